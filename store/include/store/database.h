@@ -1,0 +1,103 @@
+// A named connection to the database behind an alias, and the operations on whole tables.
+#pragma once
+
+#include "store/fielddef.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+class QSqlError;
+
+namespace store {
+
+class Query;
+class Dialect;
+class LockManager;
+
+enum class Backend { SQLite, PostgreSQL };
+
+// The database file inside an alias directory.
+inline constexpr const char* kDatabaseFileName = "pelta.sqlite";
+
+// One connection. Not copyable; disconnects when destroyed. Every method that fails throws StoreError with a
+// message naming the database file or server (and the table, when one is concerned).
+// A Database is used from the thread that created it.
+class Database {
+public:
+    enum class OpenMode { MustExist, Create };
+
+    // A connection on an alias; the alias is resolved at connect().
+    explicit Database(const QString& alias, const QString& connectionName = {});
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Connects. MustExist fails with DatabaseUnavailable when the directory or database file is missing,
+    // unreadable or not a database; Create makes the directory and an empty database first.
+    void connect(OpenMode mode = OpenMode::MustExist);
+    void disconnect();
+    bool isConnected() const;
+
+    const QString& alias() const { return m_alias; }
+    const QString& connectionName() const { return m_name; }
+    QString location() const;    // directory or URL, after connect()
+    QString description() const; // "database /home/x/DATA/pelta.sqlite" or "server 127.0.0.1:5432/pelta"
+    Backend backend() const;
+
+    // Tables. Names compare without regard to case and may carry a ".db" extension.
+    bool tableExists(const QString& table);
+    QStringList tableNames(); // the tables of the practice, without the store's own
+    // Structure as stored: fields in order with types and Alpha sizes, primary key, named indexes.
+    TableDef tableDef(const QString& table);
+    void createTable(const TableDef& def); // fails when the table exists
+    void dropTable(const QString& table);  // no error when absent
+    void emptyTable(const QString& table);
+    void addField(const QString& table, const FieldDef& field);
+    void createIndex(const QString& table, const IndexDef& index);
+    void renameField(const QString& table, const QString& from, const QString& to);
+    void renameTable(const QString& from, const QString& to);
+    qint64 recordCount(const QString& table);
+    // Runs a SELECT (old dialect, values bound) and stores its rows in a new table; returns the row count.
+    qint64 copyQueryInto(const QString& sql, const QVariantList& params, const QString& newTable);
+
+    // Local SQL in the old dialect: double-quoted literals, "||", upper, like, "ALTER TABLE t ADD a type, ADD
+    // b type". Values typed by users are passed in `params` (positional '?'), never pasted into `sql`.
+    Query query(const QString& sql, const QVariantList& params = {});
+    int execute(const QString& sql, const QVariantList& params = {}); // rows affected (0 for DDL)
+
+    // Write lock on one table, seen by every other connection and process: their posts and deletes on that
+    // table fail with Locked until unlockTable(). Locking a table another connection holds fails with Locked.
+    void lockTable(const QString& table);
+    void unlockTable(const QString& table);
+    // True when another connection holds a write lock or an exclusive open on the table.
+    bool isLockedByOther(const QString& table);
+
+    // Explicit transaction around several posts (they are committed one by one otherwise).
+    void transaction();
+    void commit();
+    void rollback();
+
+    // Integrity check of the whole database; empty when sound.
+    QStringList integrityProblems();
+
+    // The underlying Qt connection, for Qt models over the same data.
+    QSqlDatabase sqlDatabase() const;
+
+    // Internal: the dialect of the connected backend and the lock manager of this connection.
+    const Dialect& dialect() const;
+    LockManager& locks();
+    // Internal: throws StoreError naming this database and `object` for a failed Qt statement.
+    [[noreturn]] void raise(const QString& object, const QSqlError& error, const QString& what) const;
+
+private:
+    QString m_alias;
+    QString m_name;
+    QString m_location;
+    std::unique_ptr<Dialect> m_dialect;
+    std::unique_ptr<LockManager> m_locks;
+};
+
+} // namespace store

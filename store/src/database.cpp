@@ -1,0 +1,525 @@
+#include "store/database.h"
+
+#include "dialect.h"
+#include "locks.h"
+#include "store/aliases.h"
+#include "store/error.h"
+#include "store/query.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace store {
+namespace {
+
+QString uniqueConnectionName(const QString& base) {
+    static QAtomicInt counter;
+    return QStringLiteral("store-%1-%2")
+        .arg(base.isEmpty() ? QStringLiteral("DB") : base)
+        .arg(counter.fetchAndAddOrdered(1));
+}
+
+bool isUrl(const QString& location) {
+    return location.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           location.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+FieldType typeOfValue(const QSqlField& field) {
+    switch (field.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FieldType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::Bool:
+        return FieldType::Logical;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return FieldType::Memo;
+    }
+}
+
+} // namespace
+
+Database::Database(const QString& alias, const QString& connectionName)
+    : m_alias(alias)
+    , m_name(uniqueConnectionName(connectionName)) {}
+
+Database::~Database() {
+    try {
+        disconnect();
+    } catch (...) {
+    }
+}
+
+void Database::raise(const QString& object, const QSqlError& error, const QString& what) const {
+    int code = SqlError;
+    if (m_dialect && m_dialect->isKeyViolation(error))
+        code = KeyViolation;
+    else if (m_dialect && m_dialect->isDamage(error))
+        code = Damaged;
+    QString msg = QStringLiteral("%1 (%2%3): %4")
+                      .arg(what, description(),
+                           object.isEmpty() ? QString() : QStringLiteral(", table ") + object, error.text());
+    if (code == KeyViolation)
+        msg = QStringLiteral("Key violation in table %1 (%2): %3")
+                  .arg(object, description(), error.databaseText());
+    throw StoreError(code, object.isEmpty() ? description() : object, msg);
+}
+
+void Database::connect(OpenMode mode) {
+    if (isConnected()) return;
+    m_location = aliases::path(m_alias);
+    if (isUrl(m_location)) {
+        const QUrl url(m_location);
+        const QString schema = QUrlQuery(url).queryItemValue(QStringLiteral("schema"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        db.setHostName(url.host());
+        db.setPort(url.port(5432));
+        db.setDatabaseName(url.path().mid(1).isEmpty() ? QStringLiteral("postgres") : url.path().mid(1));
+        db.setUserName(url.userName());
+        db.setPassword(url.password());
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        m_dialect = std::make_unique<Dialect>(Backend::PostgreSQL);
+        if (!db.open()) {
+            const QSqlError e = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            m_dialect.reset();
+            throw StoreError(DatabaseUnavailable, description(),
+                             QStringLiteral("Cannot reach the database %1: %2").arg(description(), e.text()));
+        }
+        if (!schema.isEmpty()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"));
+            q.addBindValue(schema);
+            const bool present = q.exec() && q.next();
+            if (!present && mode == OpenMode::MustExist) {
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(m_name);
+                m_dialect.reset();
+                throw StoreError(DatabaseUnavailable, description(),
+                                 QStringLiteral("The database %1 does not exist").arg(description()));
+            }
+            if (!present && !q.exec(QStringLiteral("CREATE SCHEMA %1").arg(m_dialect->ident(schema))))
+                raise(QString(), q.lastError(), QStringLiteral("Cannot create the database"));
+            if (!q.exec(QStringLiteral("SET search_path TO %1").arg(m_dialect->ident(schema))))
+                raise(QString(), q.lastError(), QStringLiteral("Cannot select the database"));
+        }
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_min_messages TO warning"));
+        m_locks.reset(newPostgresLocks(db));
+    } else {
+        m_dialect = std::make_unique<Dialect>(Backend::SQLite);
+        const QDir dir(m_location);
+        const QString file = dir.filePath(QLatin1String(kDatabaseFileName));
+        if (mode == OpenMode::MustExist) {
+            if (!dir.exists())
+                throw StoreError(DatabaseUnavailable, m_location,
+                                 QStringLiteral("Database directory %1 not found").arg(m_location));
+            if (!QFileInfo::exists(file))
+                throw StoreError(DatabaseUnavailable, file,
+                                 QStringLiteral("Database file %1 not found").arg(file));
+            if (!QFileInfo(file).isReadable())
+                throw StoreError(DatabaseUnavailable, file,
+                                 QStringLiteral("Database file %1 is not readable").arg(file));
+        } else if (!QDir().mkpath(m_location)) {
+            throw StoreError(DatabaseUnavailable, m_location,
+                             QStringLiteral("Cannot create the database directory %1").arg(m_location));
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        auto fail = [&](int code, const QString& text) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            m_dialect.reset();
+            throw StoreError(code, file, text);
+        };
+        if (!db.open())
+            fail(DatabaseUnavailable,
+                 QStringLiteral("Cannot open the database file %1: %2").arg(file, db.lastError().text()));
+        QSqlQuery q(db);
+        // Reading the schema fails on a file that is not a database, or a damaged one.
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next())
+            fail(Damaged, QStringLiteral("The database file %1 is damaged or is not a database: %2")
+                              .arg(file, q.lastError().text()));
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        m_locks.reset(newSQLiteLocks(db));
+    }
+    QSqlQuery q(sqlDatabase());
+    if (!q.exec(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS _store_indexes (tbl VARCHAR(128) NOT NULL, name "
+                           "VARCHAR(128) NOT NULL, fields TEXT NOT NULL, is_unique INTEGER NOT NULL, PRIMARY "
+                           "KEY (tbl, name))")))
+        raise(QString(), q.lastError(), QStringLiteral("Cannot prepare the database"));
+}
+
+void Database::disconnect() {
+    if (!QSqlDatabase::contains(m_name)) return;
+    {
+        if (m_locks) m_locks->releaseAll();
+        m_locks.reset();
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_dialect.reset();
+}
+
+bool Database::isConnected() const {
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QString Database::location() const {
+    return m_location;
+}
+
+QString Database::description() const {
+    if (isUrl(m_location)) {
+        const QUrl url(m_location);
+        QString d =
+            QStringLiteral("server %1:%2/%3").arg(url.host()).arg(url.port(5432)).arg(url.path().mid(1));
+        const QString schema = QUrlQuery(url).queryItemValue(QStringLiteral("schema"));
+        if (!schema.isEmpty()) d += QStringLiteral(" (schema %1)").arg(schema);
+        return d;
+    }
+    if (m_location.isEmpty()) return QStringLiteral("alias %1").arg(m_alias);
+    return QStringLiteral("database %1").arg(QDir(m_location).filePath(QLatin1String(kDatabaseFileName)));
+}
+
+Backend Database::backend() const {
+    return dialect().backend();
+}
+
+const Dialect& Database::dialect() const {
+    if (!m_dialect)
+        throw StoreError(NotOpen, m_alias,
+                         QStringLiteral("The connection on alias %1 is not open").arg(m_alias));
+    return *m_dialect;
+}
+
+LockManager& Database::locks() {
+    if (!m_locks)
+        throw StoreError(NotOpen, m_alias,
+                         QStringLiteral("The connection on alias %1 is not open").arg(m_alias));
+    return *m_locks;
+}
+
+QSqlDatabase Database::sqlDatabase() const {
+    if (!QSqlDatabase::contains(m_name))
+        throw StoreError(NotOpen, m_alias,
+                         QStringLiteral("The connection on alias %1 is not open").arg(m_alias));
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Database::tableExists(const QString& table) {
+    const QString wanted = tableNameOf(table);
+    for (const QString& t : tableNames())
+        if (t.compare(wanted, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QStringList Database::tableNames() {
+    return dialect().tableNames(sqlDatabase());
+}
+
+TableDef Database::tableDef(const QString& table) {
+    const QString name = tableNameOf(table);
+    auto def = dialect().readStructure(sqlDatabase(), name);
+    if (!def)
+        throw StoreError(TableNotFound, name,
+                         QStringLiteral("Table %1 not found in the %2").arg(name, description()));
+    QSqlQuery q(sqlDatabase());
+    q.prepare(
+        QStringLiteral("SELECT name, fields, is_unique FROM _store_indexes WHERE tbl = ? ORDER BY name"));
+    q.addBindValue(name.toLower());
+    if (q.exec())
+        while (q.next())
+            def->indexes << IndexDef{q.value(0).toString(), q.value(1).toString().split(QLatin1Char(';')),
+                                     q.value(2).toInt() != 0};
+    return *def;
+}
+
+void Database::createTable(const TableDef& def) {
+    if (tableExists(def.name))
+        throw StoreError(SqlError, def.name,
+                         QStringLiteral("Table %1 already exists in the %2").arg(def.name, description()));
+    QSqlQuery q(sqlDatabase());
+    if (!q.exec(dialect().createTableSql(def)))
+        raise(def.name, q.lastError(), QStringLiteral("Cannot create table %1").arg(def.name));
+    for (const IndexDef& index : def.indexes)
+        createIndex(def.name, index);
+}
+
+void Database::dropTable(const QString& table) {
+    const QString name = tableNameOf(table);
+    if (!tableExists(name)) return;
+    QSqlQuery q(sqlDatabase());
+    if (!q.exec(QStringLiteral("DROP TABLE %1").arg(dialect().table(name))))
+        raise(name, q.lastError(), QStringLiteral("Cannot delete table %1").arg(name));
+    q.prepare(QStringLiteral("DELETE FROM _store_indexes WHERE tbl = ?"));
+    q.addBindValue(name.toLower());
+    q.exec();
+}
+
+void Database::emptyTable(const QString& table) {
+    const QString name = tableNameOf(table);
+    if (!tableExists(name))
+        throw StoreError(TableNotFound, name,
+                         QStringLiteral("Table %1 not found in the %2").arg(name, description()));
+    if (locks().heldByOther(name, LockKind::Write) || locks().heldByOther(name, LockKind::Exclusive))
+        throw StoreError(Locked, name, QStringLiteral("Table %1 is locked by another workstation").arg(name));
+    QSqlQuery q(sqlDatabase());
+    if (!q.exec(QStringLiteral("DELETE FROM %1").arg(dialect().table(name))))
+        raise(name, q.lastError(), QStringLiteral("Cannot empty table %1").arg(name));
+}
+
+void Database::addField(const QString& table, const FieldDef& field) {
+    const QString name = tableNameOf(table);
+    QSqlQuery q(sqlDatabase());
+    if (!q.exec(
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                .arg(dialect().table(name), dialect().ident(field.name), dialect().columnType(field, false))))
+        raise(name, q.lastError(), QStringLiteral("Cannot add field %1 to table %2").arg(field.name, name));
+}
+
+void Database::createIndex(const QString& table, const IndexDef& index) {
+    TableDef def;
+    def.name = tableNameOf(table);
+    QSqlQuery q(sqlDatabase());
+    if (!q.exec(dialect().createIndexSql(def, index)))
+        raise(def.name, q.lastError(),
+              QStringLiteral("Cannot create index %1 of table %2").arg(index.name, def.name));
+    q.prepare(
+        QStringLiteral("INSERT INTO _store_indexes (tbl, name, fields, is_unique) VALUES (?, ?, ?, ?)"));
+    q.addBindValue(def.name.toLower());
+    q.addBindValue(index.name);
+    q.addBindValue(index.fields.join(QLatin1Char(';')));
+    q.addBindValue(index.unique ? 1 : 0);
+    if (!q.exec())
+        raise(def.name, q.lastError(),
+              QStringLiteral("Cannot record index %1 of table %2").arg(index.name, def.name));
+}
+
+void Database::renameField(const QString& table, const QString& from, const QString& to) {
+    const QString name = tableNameOf(table);
+    QSqlQuery q(sqlDatabase());
+    if (!q.exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                    .arg(dialect().table(name), dialect().ident(from), dialect().ident(to))))
+        raise(name, q.lastError(), QStringLiteral("Cannot rename field %1 of table %2").arg(from, name));
+}
+
+void Database::renameTable(const QString& from, const QString& to) {
+    const QString a = tableNameOf(from), b = tableNameOf(to);
+    QSqlQuery q(sqlDatabase());
+    if (!q.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(dialect().table(a), dialect().table(b))))
+        raise(a, q.lastError(), QStringLiteral("Cannot rename table %1").arg(a));
+    q.prepare(QStringLiteral("UPDATE _store_indexes SET tbl = ? WHERE tbl = ?"));
+    q.addBindValue(b.toLower());
+    q.addBindValue(a.toLower());
+    q.exec();
+}
+
+qint64 Database::recordCount(const QString& table) {
+    const QString name = tableNameOf(table);
+    QSqlQuery q(sqlDatabase());
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(dialect().table(name))) || !q.next()) {
+        if (!tableExists(name))
+            throw StoreError(TableNotFound, name,
+                             QStringLiteral("Table %1 not found in the %2").arg(name, description()));
+        raise(name, q.lastError(), QStringLiteral("Cannot count the rows of table %1").arg(name));
+    }
+    return q.value(0).toLongLong();
+}
+
+qint64 Database::copyQueryInto(const QString& sql, const QVariantList& params, const QString& newTable) {
+    const QString name = tableNameOf(newTable);
+    QSqlQuery q(sqlDatabase());
+    q.setForwardOnly(true);
+    const QString translated = dialect().translate(sql);
+    if (!q.prepare(translated))
+        raise(name, q.lastError(), QStringLiteral("Cannot prepare the query for table %1").arg(name));
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec()) raise(name, q.lastError(), QStringLiteral("The query for table %1 failed").arg(name));
+    const QSqlRecord rec = q.record();
+    const QHash<QString, QString> spelling = identifierSpellings(sql);
+    TableDef def;
+    def.name = name;
+    for (int i = 0; i < rec.count(); ++i) {
+        FieldDef f;
+        f.name = spelling.value(rec.fieldName(i).toLower(), rec.fieldName(i));
+        f.type = typeOfValue(rec.field(i));
+        def.fields << f;
+    }
+    std::vector<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < rec.count(); ++i)
+            row << q.value(i);
+        rows.push_back(std::move(row));
+    }
+    // Types that the first rows show better than the statement (SQLite reports values, not columns).
+    for (int i = 0; i < def.fields.size(); ++i)
+        for (const QVariantList& row : rows)
+            if (!row[i].isNull()) {
+                QSqlField f(QString(), row[i].metaType());
+                def.fields[i].type = typeOfValue(f);
+                break;
+            }
+    const bool own = sqlDatabase().transaction();
+    try {
+        dropTable(name);
+        createTable(def);
+        QStringList cols, marks;
+        for (const FieldDef& f : def.fields) {
+            cols << dialect().ident(f.name);
+            marks << QStringLiteral("?");
+        }
+        QSqlQuery ins(sqlDatabase());
+        ins.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(dialect().table(name), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
+        for (const QVariantList& row : rows) {
+            for (int i = 0; i < row.size(); ++i)
+                ins.bindValue(i, row[i]);
+            if (!ins.exec()) raise(name, ins.lastError(), QStringLiteral("Cannot fill table %1").arg(name));
+        }
+        if (own) sqlDatabase().commit();
+    } catch (...) {
+        if (own) sqlDatabase().rollback();
+        throw;
+    }
+    return qint64(rows.size());
+}
+
+Query Database::query(const QString& sql, const QVariantList& params) {
+    QSqlQuery q(sqlDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(dialect().translate(sql)))
+        raise(QString(), q.lastError(), QStringLiteral("Invalid statement \"%1\"").arg(sql));
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec()) raise(QString(), q.lastError(), QStringLiteral("The statement \"%1\" failed").arg(sql));
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    if (dialect().isSQLite()) {
+        for (int i = 0; i < rec.count(); ++i)
+            names << rec.fieldName(i);
+    } else {
+        const QHash<QString, QString> spelling = identifierSpellings(sql);
+        for (int i = 0; i < rec.count(); ++i)
+            names << spelling.value(rec.fieldName(i), rec.fieldName(i));
+    }
+    return Query(std::move(q), names);
+}
+
+int Database::execute(const QString& sql, const QVariantList& params) {
+    // "ALTER TABLE t ADD a type, ADD b type": one field at a time, with the store's own column types.
+    static const QRegularExpression alter(
+        QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\"[^\"]+\"|\\S+)\\s+ADD\\s+(.*?);?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = alter.match(sql);
+    if (m.hasMatch()) {
+        QString table = m.captured(1);
+        table.remove(QLatin1Char('"'));
+        static const QRegularExpression sep(QStringLiteral(",\\s*ADD\\s+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        for (QString part : m.captured(2).split(sep)) {
+            part = part.trimmed();
+            if (part.startsWith(QLatin1String("COLUMN "), Qt::CaseInsensitive)) part = part.mid(7).trimmed();
+            const qsizetype space = part.indexOf(QLatin1Char(' '));
+            if (space < 0)
+                throw StoreError(SqlError, table, QStringLiteral("Invalid statement \"%1\"").arg(sql));
+            QString declared = part.mid(space + 1).trimmed();
+            if (declared.compare(QLatin1String("MEMO"), Qt::CaseInsensitive) == 0)
+                declared = QStringLiteral("TEXT");
+            addField(table, fieldFromDeclaredType(part.left(space), declared));
+        }
+        return 0;
+    }
+    QSqlQuery q(sqlDatabase());
+    if (!q.prepare(dialect().translate(sql)))
+        raise(QString(), q.lastError(), QStringLiteral("Invalid statement \"%1\"").arg(sql));
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec()) raise(QString(), q.lastError(), QStringLiteral("The statement \"%1\" failed").arg(sql));
+    return std::max(0, q.numRowsAffected());
+}
+
+void Database::lockTable(const QString& table) {
+    const QString name = tableNameOf(table);
+    if (!tableExists(name))
+        throw StoreError(TableNotFound, name,
+                         QStringLiteral("Table %1 not found in the %2").arg(name, description()));
+    if (!locks().acquire(name, LockKind::Write))
+        throw StoreError(
+            Locked, name,
+            QStringLiteral("Table %1 is locked by another workstation (%2)").arg(name, description()));
+}
+
+void Database::unlockTable(const QString& table) {
+    locks().release(tableNameOf(table), LockKind::Write);
+}
+
+bool Database::isLockedByOther(const QString& table) {
+    const QString name = tableNameOf(table);
+    return locks().heldByOther(name, LockKind::Write) || locks().heldByOther(name, LockKind::Exclusive);
+}
+
+void Database::transaction() {
+    if (!sqlDatabase().transaction())
+        raise(QString(), sqlDatabase().lastError(), QStringLiteral("Cannot start a transaction"));
+}
+
+void Database::commit() {
+    if (!sqlDatabase().commit()) raise(QString(), sqlDatabase().lastError(), QStringLiteral("Cannot commit"));
+}
+
+void Database::rollback() {
+    sqlDatabase().rollback();
+}
+
+QStringList Database::integrityProblems() {
+    QStringList problems;
+    QSqlQuery q(sqlDatabase());
+    if (dialect().isSQLite()) {
+        if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+            problems << q.lastError().text();
+            return problems;
+        }
+        while (q.next()) {
+            const QString line = q.value(0).toString();
+            if (line != QLatin1String("ok")) problems << line;
+        }
+    } else if (!q.exec(QStringLiteral("SELECT 1"))) {
+        problems << q.lastError().text();
+    }
+    return problems;
+}
+
+} // namespace store

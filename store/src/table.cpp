@@ -1,0 +1,844 @@
+#include "store/table.h"
+
+#include "dialect.h"
+#include "locks.h"
+#include "store/database.h"
+#include "store/error.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <functional>
+
+namespace store {
+namespace {
+
+constexpr int kChunk = 64; // rows fetched ahead by next()
+
+enum class Cmp { Greater, GreaterOrEqual, Less, LessOrEqual };
+
+// Lexicographic comparison of the columns `cols` with `vals` in an order where null values come first.
+// Appends the bound values to `params`.
+QString lexCondition(const QStringList& cols, const QVariantList& vals, Cmp cmp, QVariantList& params) {
+    const bool up = cmp == Cmp::Greater || cmp == Cmp::GreaterOrEqual;
+    const bool orEqual = cmp == Cmp::GreaterOrEqual || cmp == Cmp::LessOrEqual;
+    QString cond;
+    QVariantList ps;
+    // Built from the last column back to the first: c_i beyond v_i, or equal and the rest beyond.
+    for (qsizetype i = cols.size() - 1; i >= 0; --i) {
+        const QString& c = cols[i];
+        const QVariant& v = vals[i];
+        const bool isNull = v.isNull();
+        QString beyond, equal;
+        QVariantList pb, pe;
+        if (up)
+            beyond = isNull ? c + QStringLiteral(" IS NOT NULL") : c + QStringLiteral(" > ?");
+        else
+            beyond = isNull ? QStringLiteral("1=0") : QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(c);
+        if (!isNull) pb << v;
+        equal = isNull ? c + QStringLiteral(" IS NULL") : c + QStringLiteral(" = ?");
+        if (!isNull) pe << v;
+        if (i == cols.size() - 1) {
+            if (orEqual) {
+                cond = QStringLiteral("(%1 OR %2)").arg(beyond, equal);
+                ps = pb + pe;
+            } else {
+                cond = beyond;
+                ps = pb;
+            }
+        } else {
+            cond = QStringLiteral("(%1 OR (%2 AND %3))").arg(beyond, equal, cond);
+            ps = pb + pe + ps;
+        }
+    }
+    // A plain bound on the first column lets the backend start the index scan at the right place.
+    if (!vals.isEmpty() && !vals.first().isNull()) {
+        if (up) {
+            cond = QStringLiteral("%1 >= ? AND %2").arg(cols.first(), cond);
+            ps.prepend(vals.first());
+        }
+    }
+    params += ps;
+    return cond;
+}
+
+} // namespace
+
+Table::Table(Database& db, const QString& name)
+    : m_db(db)
+    , m_name(tableNameOf(name)) {}
+
+Table::~Table() {
+    try {
+        clearMasterLink();
+        for (Table* d : std::as_const(m_details))
+            d->m_master = nullptr;
+        m_details.clear();
+        close();
+    } catch (...) {
+    }
+}
+
+void Table::requireOpen(const char* what) const {
+    if (m_state == State::Inactive)
+        throw StoreError(NotOpen, m_name,
+                         QStringLiteral("Table %1 is not open (%2)").arg(m_name, QLatin1String(what)));
+}
+
+void Table::loadDefinition() {
+    m_def = m_db.tableDef(m_name);
+    m_name = m_def.name.isEmpty() ? m_name : m_name; // keep the caller's spelling
+    m_quotedName = m_db.dialect().table(m_name);
+    m_blobFields.clear();
+    for (int i = 0; i < m_def.fields.size(); ++i)
+        if (m_def.fields[i].type == FieldType::Blob) m_blobFields << i;
+}
+
+void Table::open(OpenMode mode) {
+    if (isOpen()) return;
+    if (!m_db.isConnected())
+        throw StoreError(NotOpen, m_name,
+                         QStringLiteral("Cannot open table %1: the connection on alias %2 is not open")
+                             .arg(m_name, m_db.alias()));
+    loadDefinition();
+    const LockKind kind = mode == OpenMode::Exclusive ? LockKind::Exclusive : LockKind::Shared;
+    if (!m_db.locks().acquire(m_name, kind))
+        throw StoreError(
+            Locked, m_name,
+            QStringLiteral("Table %1 is in use by another workstation (%2)").arg(m_name, m_db.description()));
+    m_openMode = mode;
+    // Reading one row proves the table readable.
+    QSqlQuery probe(m_db.sqlDatabase());
+    if (!probe.exec(QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(m_db.dialect().rowId(), m_quotedName))) {
+        m_db.locks().release(m_name, kind);
+        m_db.raise(m_name, probe.lastError(), QStringLiteral("Cannot open table %1").arg(m_name));
+    }
+    if (m_indexFields.isEmpty()) m_indexFields = m_def.primaryKey;
+    m_state = State::Browse;
+    first();
+}
+
+void Table::close() {
+    if (!isOpen()) return;
+    m_state = State::Browse; // drop any pending edit
+    m_db.locks().release(m_name, m_openMode == OpenMode::Exclusive ? LockKind::Exclusive : LockKind::Shared);
+    m_state = State::Inactive;
+    m_ahead.clear();
+    m_hasRow = false;
+    m_values.clear();
+    m_blobs.clear();
+    m_eof = m_bof = true;
+}
+
+void Table::setIndexName(const QString& indexName) {
+    if (m_def.fields.isEmpty()) loadDefinition();
+    if (indexName.isEmpty()) {
+        m_indexFields = m_def.primaryKey;
+    } else {
+        const IndexDef* found = nullptr;
+        for (const IndexDef& i : std::as_const(m_def.indexes))
+            if (i.name.compare(indexName, Qt::CaseInsensitive) == 0) found = &i;
+        if (!found)
+            throw StoreError(InvalidField, m_name,
+                             QStringLiteral("Table %1 has no index %2").arg(m_name, indexName));
+        m_indexFields = found->fields;
+    }
+    if (isOpen()) first();
+}
+
+void Table::setIndexFields(const QStringList& fields) {
+    if (m_def.fields.isEmpty()) loadDefinition();
+    for (const QString& f : fields)
+        fieldIndex(f);
+    m_indexFields = fields;
+    if (isOpen()) first();
+}
+
+void Table::setFilter(const QString& expression, const QVariantList& params) {
+    m_filter = expression;
+    m_filterParams = params;
+    if (isOpen() && m_filtered) first();
+}
+
+void Table::setFiltered(bool on) {
+    m_filtered = on;
+    if (isOpen()) first();
+}
+
+void Table::setRange(const QVariantList& from, const QVariantList& to) {
+    if (from.size() > m_indexFields.size() || to.size() > m_indexFields.size())
+        throw StoreError(InvalidField, m_name,
+                         QStringLiteral("Range of table %1 longer than its index").arg(m_name));
+    m_rangeFrom = from;
+    m_rangeTo = to;
+    if (isOpen()) first();
+}
+
+void Table::cancelRange() {
+    m_rangeFrom.clear();
+    m_rangeTo.clear();
+    if (isOpen()) first();
+}
+
+void Table::setMasterLink(Table* master, const QStringList& detailFields, const QStringList& masterFields) {
+    clearMasterLink();
+    if (!master || detailFields.size() != masterFields.size() || detailFields.isEmpty())
+        throw StoreError(InvalidField, m_name, QStringLiteral("Invalid master link of table %1").arg(m_name));
+    m_master = master;
+    m_detailFields = detailFields;
+    m_masterFields = masterFields;
+    master->m_details << this;
+    if (isOpen()) first();
+}
+
+void Table::clearMasterLink() {
+    if (m_master) m_master->m_details.removeAll(this);
+    m_master = nullptr;
+    m_detailFields.clear();
+    m_masterFields.clear();
+}
+
+int Table::fieldIndex(const QString& field) const {
+    for (int i = 0; i < m_def.fields.size(); ++i)
+        if (m_def.fields[i].name.compare(field, Qt::CaseInsensitive) == 0) return i;
+    throw StoreError(InvalidField, m_name, QStringLiteral("Table %1 has no field %2").arg(m_name, field));
+}
+
+QString Table::selectList() const {
+    const Dialect& d = m_db.dialect();
+    QStringList cols{d.rowId()};
+    for (int i = 0; i < m_def.fields.size(); ++i)
+        if (!m_blobFields.contains(i)) cols << d.ident(m_def.fields[i].name);
+    return cols.join(QLatin1String(", "));
+}
+
+QString Table::viewCondition(QVariantList& params) const {
+    const Dialect& d = m_db.dialect();
+    QStringList parts;
+    if (m_filtered && !m_filter.trimmed().isEmpty()) {
+        parts << QStringLiteral("(%1)").arg(d.translate(m_filter));
+        params += m_filterParams;
+    }
+    if (!m_rangeFrom.isEmpty() || !m_rangeTo.isEmpty()) {
+        auto boundOf = [&](const QVariantList& vals, Cmp cmp) {
+            QStringList cols;
+            QVariantList stored;
+            for (int i = 0; i < vals.size(); ++i) {
+                const FieldDef& f = m_def.fields[fieldIndex(m_indexFields[i])];
+                cols << d.ident(f.name);
+                stored << storedValue(f, vals[i]);
+            }
+            parts << lexCondition(cols, stored, cmp, params);
+        };
+        if (!m_rangeFrom.isEmpty()) boundOf(m_rangeFrom, Cmp::GreaterOrEqual);
+        if (!m_rangeTo.isEmpty()) boundOf(m_rangeTo, Cmp::LessOrEqual);
+    }
+    if (m_master) {
+        if (!m_master->isOpen() || !m_master->m_hasRow) {
+            parts << QStringLiteral("1=0");
+        } else {
+            for (int i = 0; i < m_detailFields.size(); ++i) {
+                const FieldDef& f = m_def.fields[fieldIndex(m_detailFields[i])];
+                const QVariant v = m_master->value(m_masterFields[i]);
+                if (v.isNull()) {
+                    parts << d.ident(f.name) + QStringLiteral(" IS NULL");
+                } else {
+                    parts << d.ident(f.name) + QStringLiteral(" = ?");
+                    params << storedValue(f, v);
+                }
+            }
+        }
+    }
+    return parts.join(QLatin1String(" AND "));
+}
+
+QString Table::orderBy(bool descending) const {
+    const Dialect& d = m_db.dialect();
+    QStringList cols;
+    const QString dir = descending ? d.descending() : d.ascending();
+    for (const QString& f : m_indexFields)
+        cols << d.ident(f) + dir;
+    cols << d.rowId() + (descending ? QStringLiteral(" DESC") : QString());
+    return cols.join(QLatin1String(", "));
+}
+
+Table::Row Table::rowFromQuery(const QSqlQuery& q) const {
+    Row r;
+    r.id = q.value(0).toLongLong();
+    r.values.reserve(m_def.fields.size());
+    int col = 1;
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        if (m_blobFields.contains(i))
+            r.values << QVariant();
+        else
+            r.values << readValue(m_def.fields[i], q.value(col++));
+    }
+    return r;
+}
+
+std::vector<Table::Row> Table::fetch(const QString& extraCondition, const QVariantList& extraParams,
+                                     bool descending, int limit) {
+    QVariantList params;
+    QString where = viewCondition(params);
+    if (!extraCondition.isEmpty()) {
+        where = where.isEmpty() ? extraCondition : where + QStringLiteral(" AND ") + extraCondition;
+        params += extraParams;
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), m_quotedName);
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + orderBy(descending);
+    if (limit > 0) sql += QStringLiteral(" LIMIT %1").arg(limit);
+    QSqlQuery q(m_db.sqlDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        m_db.raise(m_name, q.lastError(), QStringLiteral("Cannot read table %1").arg(m_name));
+    for (const QVariant& p : std::as_const(params))
+        q.addBindValue(p);
+    if (!q.exec()) m_db.raise(m_name, q.lastError(), QStringLiteral("Cannot read table %1").arg(m_name));
+    std::vector<Row> rows;
+    while (q.next())
+        rows.push_back(rowFromQuery(q));
+    return rows;
+}
+
+void Table::setCurrent(const Row& row) {
+    m_rowId = row.id;
+    m_values = row.values;
+    m_blobs.clear();
+    m_hasRow = true;
+    notifyDetails();
+}
+
+void Table::setNoRow() {
+    m_rowId = 0;
+    m_values = QVariantList(m_def.fields.size());
+    m_blobs.clear();
+    m_hasRow = false;
+    m_ahead.clear();
+    m_eof = m_bof = true;
+    notifyDetails();
+}
+
+void Table::notifyDetails() {
+    for (Table* d : std::as_const(m_details))
+        if (d->isOpen()) d->first();
+}
+
+void Table::first() {
+    requireOpen("first");
+    if (m_state != State::Browse) cancel();
+    auto rows = fetch(QString(), {}, false, kChunk);
+    m_ahead.clear();
+    if (rows.empty()) {
+        setNoRow();
+        return;
+    }
+    for (size_t i = 1; i < rows.size(); ++i)
+        m_ahead.push_back(std::move(rows[i]));
+    m_eof = false;
+    m_bof = true;
+    setCurrent(rows[0]);
+}
+
+void Table::last() {
+    requireOpen("last");
+    if (m_state != State::Browse) cancel();
+    auto rows = fetch(QString(), {}, true, 1);
+    m_ahead.clear();
+    if (rows.empty()) {
+        setNoRow();
+        return;
+    }
+    m_eof = true;
+    m_bof = false;
+    setCurrent(rows[0]);
+}
+
+// Condition selecting the rows after (or before) the current one in index order.
+static QString afterCurrent(const Database& db, const TableDef& def, const QStringList& indexFields,
+                            const QVariantList& values, qint64 rowId, bool before, QVariantList& params,
+                            const std::function<QVariant(const FieldDef&, const QVariant&)>& stored) {
+    const Dialect& d = db.dialect();
+    QStringList cols;
+    QVariantList vals;
+    for (const QString& name : indexFields) {
+        const FieldDef* f = def.field(name);
+        cols << d.ident(f->name);
+        int idx = 0;
+        for (; idx < def.fields.size(); ++idx)
+            if (&def.fields[idx] == f) break;
+        vals << stored(*f, values[idx]);
+    }
+    cols << d.rowId();
+    vals << rowId;
+    return lexCondition(cols, vals, before ? Cmp::Less : Cmp::Greater, params);
+}
+
+void Table::moveTo(bool descending) {
+    QVariantList params;
+    const QString cond =
+        afterCurrent(m_db, m_def, m_indexFields, m_values, m_rowId, descending, params,
+                     [this](const FieldDef& f, const QVariant& v) { return storedValue(f, v); });
+    auto rows = fetch(cond, params, descending, descending ? 1 : kChunk);
+    if (rows.empty()) {
+        if (descending)
+            m_bof = true;
+        else
+            m_eof = true;
+        return;
+    }
+    m_eof = m_bof = false;
+    if (!descending)
+        for (size_t i = 1; i < rows.size(); ++i)
+            m_ahead.push_back(std::move(rows[i]));
+    setCurrent(rows[0]);
+}
+
+void Table::next() {
+    requireOpen("next");
+    if (m_state != State::Browse) post();
+    if (!m_hasRow) {
+        m_eof = true;
+        return;
+    }
+    if (!m_ahead.empty()) {
+        Row r = std::move(m_ahead.front());
+        m_ahead.pop_front();
+        m_bof = false;
+        setCurrent(r);
+        return;
+    }
+    moveTo(false);
+}
+
+void Table::prior() {
+    requireOpen("prior");
+    if (m_state != State::Browse) post();
+    if (!m_hasRow) {
+        m_bof = true;
+        return;
+    }
+    m_ahead.clear();
+    moveTo(true);
+}
+
+bool Table::isEmpty() {
+    requireOpen("isEmpty");
+    return fetch(QString(), {}, false, 1).empty();
+}
+
+qint64 Table::recordCount() {
+    requireOpen("recordCount");
+    QVariantList params;
+    const QString where = viewCondition(params);
+    QSqlQuery q(m_db.sqlDatabase());
+    q.prepare(QStringLiteral("SELECT count(*) FROM %1%2")
+                  .arg(m_quotedName, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+    for (const QVariant& p : std::as_const(params))
+        q.addBindValue(p);
+    if (!q.exec() || !q.next())
+        m_db.raise(m_name, q.lastError(), QStringLiteral("Cannot count the rows of table %1").arg(m_name));
+    return q.value(0).toLongLong();
+}
+
+void Table::refresh() {
+    requireOpen("refresh");
+    if (!m_hasRow || !gotoRow(m_rowId)) first();
+}
+
+bool Table::gotoRow(qint64 rowId) {
+    requireOpen("gotoRow");
+    auto rows = fetch(m_db.dialect().rowId() + QStringLiteral(" = ?"), {rowId}, false, 1);
+    if (rows.empty()) return false;
+    m_ahead.clear();
+    m_eof = m_bof = false;
+    setCurrent(rows[0]);
+    return true;
+}
+
+bool Table::findKey(const QVariantList& key) {
+    requireOpen("findKey");
+    if (m_state != State::Browse) cancel();
+    if (key.size() > m_indexFields.size() || key.isEmpty())
+        throw StoreError(InvalidField, m_name,
+                         QStringLiteral("Key of table %1 longer than its index").arg(m_name));
+    QStringList fields = m_indexFields.mid(0, key.size());
+    return locate(fields, key);
+}
+
+void Table::findNearest(const QVariantList& key) {
+    requireOpen("findNearest");
+    if (m_state != State::Browse) cancel();
+    if (key.size() > m_indexFields.size() || key.isEmpty())
+        throw StoreError(InvalidField, m_name,
+                         QStringLiteral("Key of table %1 longer than its index").arg(m_name));
+    QStringList cols;
+    QVariantList vals;
+    for (int i = 0; i < key.size(); ++i) {
+        const FieldDef& f = m_def.fields[fieldIndex(m_indexFields[i])];
+        cols << m_db.dialect().ident(f.name);
+        vals << storedValue(f, key[i]);
+    }
+    QVariantList params;
+    const QString cond = lexCondition(cols, vals, Cmp::GreaterOrEqual, params);
+    auto rows = fetch(cond, params, false, kChunk);
+    m_ahead.clear();
+    if (rows.empty()) {
+        m_eof = true;
+        return;
+    }
+    for (size_t i = 1; i < rows.size(); ++i)
+        m_ahead.push_back(std::move(rows[i]));
+    m_eof = m_bof = false;
+    setCurrent(rows[0]);
+}
+
+bool Table::locate(const QStringList& fields, const QVariantList& values) {
+    requireOpen("locate");
+    if (fields.size() != values.size())
+        throw StoreError(InvalidField, m_name,
+                         QStringLiteral("Locate on table %1: fields and values differ").arg(m_name));
+    QStringList parts;
+    QVariantList params;
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldDef& f = m_def.fields[fieldIndex(fields[i])];
+        const QVariant v = storedValue(f, values[i]);
+        if (v.isNull()) {
+            parts << m_db.dialect().ident(f.name) + QStringLiteral(" IS NULL");
+        } else {
+            parts << m_db.dialect().ident(f.name) + QStringLiteral(" = ?");
+            params << v;
+        }
+    }
+    auto rows = fetch(parts.join(QLatin1String(" AND ")), params, false, 1);
+    if (rows.empty()) return false;
+    m_ahead.clear();
+    m_eof = m_bof = false;
+    setCurrent(rows[0]);
+    return true;
+}
+
+void Table::append() {
+    requireOpen("append");
+    if (m_state != State::Browse) post();
+    m_savedValues = m_values;
+    m_values = QVariantList(m_def.fields.size());
+    m_blobs.clear();
+    m_changed = QList<bool>(m_def.fields.size(), false);
+    m_state = State::Insert;
+    if (m_master && m_master->m_hasRow)
+        for (int i = 0; i < m_detailFields.size(); ++i)
+            setValue(m_detailFields[i], m_master->value(m_masterFields[i]));
+}
+
+void Table::edit() {
+    requireOpen("edit");
+    if (m_state != State::Browse) return;
+    if (!m_hasRow)
+        throw StoreError(InvalidState, m_name,
+                         QStringLiteral("Table %1 has no current row to edit").arg(m_name));
+    m_savedValues = m_values;
+    m_changed = QList<bool>(m_def.fields.size(), false);
+    m_state = State::Edit;
+}
+
+void Table::checkWriteLock() {
+    if (m_db.locks().heldByOther(m_name, LockKind::Write))
+        throw StoreError(Locked, m_name,
+                         QStringLiteral("Table %1 is locked by another workstation; try again later (%2)")
+                             .arg(m_name, m_db.description()));
+}
+
+void Table::post() {
+    requireOpen("post");
+    if (m_state == State::Browse) return;
+    checkWriteLock();
+    const Dialect& d = m_db.dialect();
+    QStringList cols;
+    QVariantList vals;
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        if (!m_changed[i]) continue;
+        cols << d.ident(m_def.fields[i].name);
+        vals << storedValue(m_def.fields[i],
+                            m_blobFields.contains(i) ? QVariant(m_blobs.value(i)) : m_values[i]);
+        if (m_blobFields.contains(i) && !m_blobs.contains(i))
+            vals.last() = QVariant(QMetaType::fromType<QByteArray>());
+    }
+    QSqlQuery q(m_db.sqlDatabase());
+    qint64 id = m_rowId;
+    if (m_state == State::Insert) {
+        QString sql;
+        if (cols.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedName);
+        } else {
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(m_quotedName, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        }
+        if (!d.isSQLite()) sql += QStringLiteral(" RETURNING \"_rid\"");
+        q.prepare(sql);
+        for (const QVariant& v : std::as_const(vals))
+            q.addBindValue(v);
+        if (!q.exec())
+            m_db.raise(m_name, q.lastError(),
+                       QStringLiteral("Cannot post the new row of table %1").arg(m_name));
+        if (d.isSQLite()) {
+            id = q.lastInsertId().toLongLong();
+        } else {
+            q.next();
+            id = q.value(0).toLongLong();
+            // An auto-increment key given explicitly (imports) must not be handed out again later.
+            for (int i = 0; i < m_def.fields.size(); ++i)
+                if (m_def.fields[i].type == FieldType::AutoInc && m_changed[i]) {
+                    QSqlQuery s(m_db.sqlDatabase());
+                    s.exec(QStringLiteral(
+                               "SELECT setval(pg_get_serial_sequence('%1', '%2'), (SELECT max(%3) FROM %4))")
+                               .arg(m_name.toLower(), m_def.fields[i].name.toLower(),
+                                    d.ident(m_def.fields[i].name), m_quotedName));
+                }
+        }
+    } else {
+        if (!cols.isEmpty()) {
+            QStringList sets;
+            for (const QString& c : std::as_const(cols))
+                sets << c + QStringLiteral(" = ?");
+            q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                          .arg(m_quotedName, sets.join(QLatin1String(", ")), d.rowId()));
+            for (const QVariant& v : std::as_const(vals))
+                q.addBindValue(v);
+            q.addBindValue(m_rowId);
+            if (!q.exec())
+                m_db.raise(m_name, q.lastError(),
+                           QStringLiteral("Cannot post the row of table %1").arg(m_name));
+        }
+    }
+    // Read the row back as stored (assigned keys, cut texts).
+    QSqlQuery back(m_db.sqlDatabase());
+    back.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selectList(), m_quotedName, d.rowId()));
+    back.addBindValue(id);
+    m_state = State::Browse;
+    m_ahead.clear();
+    if (back.exec() && back.next()) {
+        const QHash<int, QByteArray> blobs = m_blobs;
+        setCurrent(rowFromQuery(back));
+        m_blobs = blobs;
+        m_eof = m_bof = false;
+    } else {
+        first();
+    }
+}
+
+void Table::cancel() {
+    if (m_state == State::Browse || m_state == State::Inactive) return;
+    m_values = m_savedValues;
+    m_blobs.clear();
+    m_state = State::Browse;
+}
+
+void Table::remove() {
+    requireOpen("remove");
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    cancel();
+    if (!m_hasRow)
+        throw StoreError(InvalidState, m_name,
+                         QStringLiteral("Table %1 has no current row to delete").arg(m_name));
+    checkWriteLock();
+    const QVariantList values = m_values;
+    const qint64 id = m_rowId;
+    QSqlQuery q(m_db.sqlDatabase());
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_quotedName, m_db.dialect().rowId()));
+    q.addBindValue(id);
+    if (!q.exec())
+        m_db.raise(m_name, q.lastError(), QStringLiteral("Cannot delete the row of table %1").arg(m_name));
+    m_ahead.clear();
+    // Move to the row that followed the deleted one, else to the one before it.
+    moveTo(false);
+    if (m_rowId == id) {
+        moveTo(true);
+        if (m_rowId == id)
+            setNoRow();
+        else
+            m_eof = true;
+    }
+    (void)values;
+}
+
+void Table::flush() {
+    requireOpen("flush");
+    if (m_state != State::Browse) post();
+    QSqlDatabase db = m_db.sqlDatabase();
+    // Posts are committed as they happen; an explicit transaction of the connection ends here.
+    db.commit();
+}
+
+QVariant Table::value(const QString& field) const {
+    const int i = fieldIndex(field);
+    if (m_blobFields.contains(i)) return QVariant(asBlob(field));
+    return m_values.value(i);
+}
+
+bool Table::isNull(const QString& field) const {
+    const int i = fieldIndex(field);
+    if (m_blobFields.contains(i)) return asBlob(field).isEmpty();
+    return m_values.value(i).isNull();
+}
+
+int Table::asInteger(const QString& field) const {
+    return value(field).toInt();
+}
+double Table::asFloat(const QString& field) const {
+    return value(field).toDouble();
+}
+QString Table::asString(const QString& field) const {
+    const QVariant v = value(field);
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
+}
+QDate Table::asDate(const QString& field) const {
+    return value(field).toDate();
+}
+QTime Table::asTime(const QString& field) const {
+    return value(field).toTime();
+}
+QDateTime Table::asDateTime(const QString& field) const {
+    return value(field).toDateTime();
+}
+bool Table::asBoolean(const QString& field) const {
+    return value(field).toBool();
+}
+
+QByteArray Table::asBlob(const QString& field) const {
+    const int i = fieldIndex(field);
+    if (!m_blobFields.contains(i)) return value(field).toByteArray();
+    const auto it = m_blobs.constFind(i);
+    if (it != m_blobs.constEnd()) return *it;
+    if (!m_hasRow || m_state == State::Insert) return {};
+    QSqlQuery q(m_db.sqlDatabase());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                  .arg(m_db.dialect().ident(m_def.fields[i].name), m_quotedName, m_db.dialect().rowId()));
+    q.addBindValue(m_rowId);
+    if (!q.exec())
+        m_db.raise(m_name, q.lastError(),
+                   QStringLiteral("Cannot read field %1 of table %2").arg(field, m_name));
+    QByteArray bytes;
+    if (q.next()) bytes = q.value(0).toByteArray();
+    m_blobs.insert(i, bytes);
+    return bytes;
+}
+
+void Table::setValue(const QString& field, const QVariant& v) {
+    const int i = fieldIndex(field);
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw StoreError(
+            InvalidState, m_name,
+            QStringLiteral("Table %1 is not in edit or insert mode (field %2)").arg(m_name, field));
+    const FieldDef& f = m_def.fields[i];
+    m_changed[i] = true;
+    if (f.type == FieldType::Blob) {
+        m_blobs.insert(i, v.toByteArray());
+        return;
+    }
+    m_values[i] = readValue(f, v.isNull() ? QVariant() : v);
+}
+
+// The value as the application sees it: typed, texts cut to their field's length.
+QVariant Table::readValue(const FieldDef& f, const QVariant& v) const {
+    if (v.isNull()) return QVariant();
+    switch (f.type) {
+    case FieldType::AutoInc:
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+        return QVariant(v.toInt());
+    case FieldType::Float:
+        return QVariant(v.toDouble());
+    case FieldType::Logical: {
+        if (v.metaType().id() == QMetaType::QString) {
+            const QString s = v.toString().trimmed().toLower();
+            return QVariant(s == QLatin1String("1") || s == QLatin1String("true") || s == QLatin1String("t"));
+        }
+        return QVariant(v.toBool());
+    }
+    case FieldType::Date: {
+        if (v.metaType().id() == QMetaType::QDate) return v;
+        if (v.metaType().id() == QMetaType::QDateTime) return QVariant(v.toDateTime().date());
+        const QString s = v.toString();
+        QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+        if (!d.isValid()) d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Time: {
+        if (v.metaType().id() == QMetaType::QTime) return v;
+        if (v.metaType().id() == QMetaType::QDateTime) return QVariant(v.toDateTime().time());
+        const QTime t = QTime::fromString(v.toString(), Qt::ISODateWithMs);
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case FieldType::DateTime: {
+        if (v.metaType().id() == QMetaType::QDateTime) return v;
+        const QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case FieldType::Alpha:
+        return QVariant(v.toString().left(f.size));
+    case FieldType::Memo:
+        return QVariant(v.toString());
+    case FieldType::Blob:
+        return QVariant(v.toByteArray());
+    }
+    return v;
+}
+
+// The value as the backend stores it.
+QVariant Table::storedValue(const FieldDef& f, const QVariant& v) const {
+    const bool lite = m_db.dialect().isSQLite();
+    const QVariant typed = readValue(f, v);
+    if (typed.isNull()) {
+        switch (f.type) {
+        case FieldType::Blob:
+            return QVariant(QMetaType::fromType<QByteArray>());
+        case FieldType::Float:
+            return QVariant(QMetaType::fromType<double>());
+        case FieldType::Alpha:
+        case FieldType::Memo:
+            return QVariant(QMetaType::fromType<QString>());
+        case FieldType::Date:
+            return lite ? QVariant(QMetaType::fromType<QString>()) : QVariant(QMetaType::fromType<QDate>());
+        case FieldType::Time:
+            return lite ? QVariant(QMetaType::fromType<QString>()) : QVariant(QMetaType::fromType<QTime>());
+        case FieldType::DateTime:
+            return lite ? QVariant(QMetaType::fromType<QString>())
+                        : QVariant(QMetaType::fromType<QDateTime>());
+        case FieldType::Logical:
+            return lite ? QVariant(QMetaType::fromType<int>()) : QVariant(QMetaType::fromType<bool>());
+        default:
+            return QVariant(QMetaType::fromType<int>());
+        }
+    }
+    if (!lite) return typed;
+    switch (f.type) {
+    case FieldType::Date:
+        return QVariant(typed.toDate().toString(Qt::ISODate));
+    case FieldType::Time:
+        return QVariant(typed.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+    case FieldType::DateTime:
+        return QVariant(typed.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+    case FieldType::Logical:
+        return QVariant(typed.toBool() ? 1 : 0);
+    default:
+        return typed;
+    }
+}
+
+} // namespace store
