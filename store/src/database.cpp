@@ -494,13 +494,18 @@ bool Database::isLockedByOther(const QString& table) {
 void Database::transaction() {
     if (!sqlDatabase().transaction())
         raise(QString(), sqlDatabase().lastError(), QStringLiteral("Cannot start a transaction"));
+    m_inTransaction = true;
 }
 
 void Database::commit() {
+    if (!m_inTransaction) return;
+    m_inTransaction = false;
     if (!sqlDatabase().commit()) raise(QString(), sqlDatabase().lastError(), QStringLiteral("Cannot commit"));
 }
 
 void Database::rollback() {
+    if (!m_inTransaction) return;
+    m_inTransaction = false;
     sqlDatabase().rollback();
 }
 

@@ -670,9 +670,8 @@ void Table::remove() {
 void Table::flush() {
     requireOpen("flush");
     if (m_state != State::Browse) post();
-    QSqlDatabase db = m_db.sqlDatabase();
     // Posts are committed as they happen; an explicit transaction of the connection ends here.
-    db.commit();
+    m_db.commit();
 }
 
 QVariant Table::value(const QString& field) const {

@@ -79,6 +79,7 @@ public:
     void transaction();
     void commit();
     void rollback();
+    bool inTransaction() const { return m_inTransaction; }
 
     // Integrity check of the whole database; empty when sound.
     QStringList integrityProblems();
@@ -98,6 +99,7 @@ private:
     QString m_location;
     std::unique_ptr<Dialect> m_dialect;
     std::unique_ptr<LockManager> m_locks;
+    bool m_inTransaction = false;
 };
 
 } // namespace store
