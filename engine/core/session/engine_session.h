@@ -1,0 +1,123 @@
+#pragma once
+#include "../plate/plate.h"
+#include "../record/acqui.h"
+#include "../record/mesures.h"
+#include "../settings/display_options.h"
+#include "../settings/engine_settings.h"
+#include "../settings/units.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace store {
+class Database;
+class Table;
+} // namespace store
+
+namespace pelta::engine {
+
+// Bits of the flags given to init().
+enum InitFlag : uint32_t {
+    kFlagDynamic = 1u << 0,
+    kFlagPosturo = 1u << 1,
+    kFlagSpeedCurve = 1u << 3,
+    kFlagRotationCurve = 1u << 4,
+    kFlagCurveLabels = 1u << 5,
+    kFlagReferenceCurves = 1u << 6,
+    kFlagCurveSelect = 1u << 7,
+    kFlagPopupMenus = 1u << 9,
+    kFlagCoupling = 1u << 10,
+};
+
+struct DrawingRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The engine session: one per loaded library.  It owns the engine tables, the settings, the live plate and
+// the one current measurement that most exports work on.  Everything runs on the caller's thread.
+class EngineSession {
+public:
+    static constexpr int kVersion = 227;
+    static EngineSession& instance();
+
+    // Library load: records the practice home and the process, recreates the log with its first line, sets
+    // the defaults and creates the empty current measurement.  Safe to call again (tests): it resets all.
+    void load(const QString& home = {});
+
+    // Session start: 1 (frames arrive), 2 / −6 (coupled force platform, later), −1 other process,
+    // −2 already initialised, −3 an error interrupted the start (the session is closed again),
+    // −5 started but no frame arrives.
+    int init(void* hostWindow, const QString& alias, uint32_t flags);
+    // 1, or −1 while an acquisition runs (nothing is closed).
+    int exit();
+    // 1 complete at version 2.3; −1 alias unreadable; −2 no version table; −3 no "Data" row;
+    // −4 wrong version; −5 a listed table missing.
+    int checkDbVersion(const QString& alias, bool redefine);
+    // Selects the dictionary language and recomputes the unit items.
+    void translate(int language);
+    // Writes the four saved keys into the settings file.  False when the file cannot be written.
+    bool saveIni();
+
+    // Loads `id` into the current measurement when it is not already there (or not loaded).  Returns N, 0
+    // when nothing had to be loaded, or the load error.  Throws nothing.
+    int ensureLoaded(int32_t id, bool force = false);
+    // Reloads the current measurement by its identifier (after a threshold change).
+    int reloadCurrent();
+
+    bool initialised() const { return !notInitialised_; }
+    bool idle() const { return idle_; }
+    void setIdle(bool idle) { idle_ = idle; }
+    uint32_t flags() const { return flags_; }
+    bool flag(InitFlag f) const { return (flags_ & f) != 0; }
+    const QString& home() const { return home_; }
+    QString homeFile(const QString& name) const;
+    uint16_t frameRate() const { return frameRate_; }
+    int language() const { return language_; }
+
+    EngineSettings settings;
+    Units units;
+    DisplayOptions options;
+    TPlate currentPlate;
+    TAcqui current;
+    TMesures measures;
+    std::array<int, 3> phaseShares{33, 33, 34};
+
+    // Drawing target stored by the drawing set-up.
+    void* drawingWindow = nullptr;
+    bool drawingInitialised = false;
+    DrawingRect drawingRect;
+
+    // Open tables (nullptr when closed).
+    ::store::Table* dataTable() const { return data_.get(); }
+    ::store::Table* platesTable() const { return plates_.get(); }
+    ::store::Table* refTable() const { return ref_.get(); }
+    ::store::Table* posturoTable() const { return posturo_.get(); }
+    ::store::Table* tmpStepTable() const { return tmpStep_.get(); }
+
+private:
+    EngineSession() = default;
+    void readSettingsFile();
+    int scanPlateSpeed();
+    void closeTables();
+
+    uint64_t loadPid_ = 0;
+    bool notInitialised_ = true;
+    bool idle_ = true;
+    void* hostWindow_ = nullptr;
+    QString home_;
+    uint16_t frameRate_ = 0;
+    uint32_t flags_ = kFlagPopupMenus;
+    int language_ = 0;
+
+    std::unique_ptr<::store::Database> db_;
+    std::unique_ptr<::store::Database> stepDb_;
+    std::unique_ptr<::store::Table> data_, plates_, ref_, posturo_, tmpStep_;
+};
+
+inline EngineSession& session() {
+    return EngineSession::instance();
+}
+
+} // namespace pelta::engine

@@ -1,0 +1,157 @@
+#include "record_queries.h"
+
+#include "../log/engine_log.h"
+#include "engine_session.h"
+
+#include <store/table.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace pelta::engine::records {
+
+namespace {
+const QString kId = QStringLiteral("ID_Acq");
+
+// Positions the measurement table on `id`; nullptr when the table is closed or the record is absent.
+::store::Table* find(EngineSession& s, int32_t id, bool refresh = false) {
+    ::store::Table* t = s.dataTable();
+    if (!t || !t->isOpen()) return nullptr;
+    if (refresh) t->refresh();
+    return t->locate({kId}, {id}) ? t : nullptr;
+}
+
+// Loads when needed; true when the current measurement is `id` afterwards.
+bool loaded(EngineSession& s, int32_t id) {
+    return s.ensureLoaded(id) >= 0;
+}
+} // namespace
+
+int32_t loadData(EngineSession& s, int32_t id, uint8_t* buffer) {
+    const int32_t result = s.ensureLoaded(id);
+    if (result >= 0 && buffer) {
+        const size_t n = static_cast<size_t>(s.current.NbImages) * s.current.DimImage;
+        std::memcpy(buffer, s.current.Images.data(), std::min(n, s.current.Images.size()));
+    }
+    return result;
+}
+
+int32_t loadDataPost(EngineSession& s, int32_t id, uint8_t* buffer) {
+    TAcqui& m = s.current;
+    int32_t result;
+    if (m.Loaded && id == m.Id) {
+        result = 0;
+        const double wanted = std::nearbyint(m.NbImages * static_cast<double>(m.Rate) * 0.2);
+        const size_t records =
+            std::min(static_cast<size_t>(std::max(wanted, 0.0)), m.CoupledData.size() / 32);
+        for (size_t r = 0; r < records && result == 0; ++r) {
+            for (size_t off : {size_t{24}, size_t{28}}) {
+                float v;
+                std::memcpy(&v, m.CoupledData.data() + r * 32 + off, sizeof v);
+                if (!(std::fabs(v) <= 1000.0f)) { // NaN counts as out of range
+                    logLine(
+                        QStringLiteral("PBLoadDataPost : force coordinate out of range in record %1").arg(r));
+                    result = -2;
+                    break;
+                }
+            }
+        }
+    } else {
+        result = s.ensureLoaded(id, true);
+    }
+    if (result >= 0 && buffer && !m.CoupledData.empty())
+        std::memcpy(buffer, m.CoupledData.data(), m.CoupledData.size());
+    return result;
+}
+
+int32_t saveModif(EngineSession& s) {
+    if (s.current.Id < 0 || !s.dataTable()) return -1;
+    return s.current.updateInTable(*s.dataTable());
+}
+
+int32_t remove(EngineSession& s, int32_t id) {
+    ::store::Table* t = find(s, id);
+    if (!t) return -1;
+    const int32_t vp = t->asInteger(QStringLiteral("VP"));
+    if (s.flag(kFlagCoupling) && s.posturoTable() && s.posturoTable()->isOpen() &&
+        s.posturoTable()->locate({kId}, {vp})) {
+        s.posturoTable()->remove();
+        s.posturoTable()->flush();
+    }
+    if (!t->locate({kId}, {id})) return -1;
+    t->remove();
+    t->flush();
+    if (s.current.Id == id) s.current.forget();
+    return 1;
+}
+
+int32_t nbImg(EngineSession& s, int32_t id) {
+    ::store::Table* t = find(s, id, true);
+    if (!t) return -1;
+    const int n = t->asInteger(QStringLiteral("NbImages"));
+    return t->asInteger(QStringLiteral("TypeAcq")) == kDynamic ? n / 2 : n;
+}
+
+int32_t type(EngineSession& s, int32_t id) {
+    ::store::Table* t = find(s, id);
+    return t ? t->asInteger(QStringLiteral("TypeAcq")) : -1;
+}
+
+int32_t size(EngineSession& s, int32_t id) {
+    ::store::Table* t = find(s, id);
+    return t ? t->asInteger(QStringLiteral("DimImage")) : -1;
+}
+
+int16_t freq(EngineSession& s, int32_t id) {
+    ::store::Table* t = find(s, id);
+    return t ? static_cast<int16_t>(t->asInteger(QStringLiteral("Frequence"))) : int16_t{0};
+}
+
+double duration(EngineSession& s, int32_t id) {
+    ::store::Table* t = find(s, id);
+    if (!t) return -1;
+    if (t->asInteger(QStringLiteral("TypeAcq")) == kStatic) return 0;
+    const int rate = t->asInteger(QStringLiteral("Frequence"));
+    // A record without a rate has no duration rather than an infinite one.
+    return rate > 0 ? static_cast<double>(t->asInteger(QStringLiteral("NbImages"))) / rate : 0.0;
+}
+
+double imageInterval(EngineSession& s, int32_t id) {
+    if (!loaded(s, id)) return -1;
+    return s.current.ImageInterval;
+}
+
+int32_t imageTime(EngineSession& s, int32_t id, int32_t image) {
+    if (!loaded(s, id)) return -1;
+    const TAcqui& m = s.current;
+    if (m.Kind == kStatic || m.Rate <= 0) return 0;
+    const int limit = m.Kind == kDynamic ? m.NbImages / 2 : m.NbImages;
+    const int n = std::clamp(image, 0, limit);
+    return static_cast<int32_t>(std::nearbyint(1000.0 / static_cast<double>(m.Rate) * n)); // halves to even
+}
+
+bool setTimeDyn(EngineSession& s, int32_t id, int32_t foot, int32_t index, int32_t value) {
+    if (index < 1 || index > 4) return false; // only I1 … I8 exist
+    if (!loaded(s, id) || !s.dataTable()) return false;
+    TAcqui& m = s.current;
+    m.Times[static_cast<size_t>(foot == 1 ? index - 1 : 3 + index)] = value;
+    m.updateTimeCounts();
+    m.saveTimes(*s.dataTable());
+    return true;
+}
+
+bool getTimeDyn(EngineSession& s, int32_t id, int32_t foot, int32_t out[4]) {
+    if (!loaded(s, id)) return false;
+    const size_t base = foot == 1 ? 0 : 4;
+    for (size_t i = 0; i < 4; ++i)
+        out[i] = s.current.Times[base + i];
+    return true;
+}
+
+int32_t setPhaseShares(EngineSession& s, int32_t first, int32_t second, int32_t third) {
+    s.phaseShares = {first, second, first + second + third == 100 ? third : 100 - first - second};
+    return 1;
+}
+
+} // namespace pelta::engine::records

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+namespace pelta::engine {
+
+class EngineSession;
+
+// Metadata of stored measurements and the current measurement's phase times.  Each returns its export's
+// result code; see the engine's C header.
+namespace records {
+int32_t loadData(EngineSession& s, int32_t id, uint8_t* buffer);
+int32_t loadDataPost(EngineSession& s, int32_t id, uint8_t* buffer);
+int32_t saveModif(EngineSession& s);
+int32_t remove(EngineSession& s, int32_t id);
+int32_t nbImg(EngineSession& s, int32_t id);
+int32_t type(EngineSession& s, int32_t id);
+int32_t size(EngineSession& s, int32_t id);
+int16_t freq(EngineSession& s, int32_t id);
+double duration(EngineSession& s, int32_t id);
+double imageInterval(EngineSession& s, int32_t id);
+int32_t imageTime(EngineSession& s, int32_t id, int32_t image);
+bool setTimeDyn(EngineSession& s, int32_t id, int32_t foot, int32_t index, int32_t value);
+bool getTimeDyn(EngineSession& s, int32_t id, int32_t foot, int32_t out[4]);
+int32_t setPhaseShares(EngineSession& s, int32_t first, int32_t second, int32_t third);
+} // namespace records
+
+} // namespace pelta::engine

@@ -1,0 +1,71 @@
+#include "engine_settings.h"
+
+#include "ini_file.h"
+
+namespace pelta::engine {
+
+namespace {
+uint8_t lowByte(int v) {
+    return static_cast<uint8_t>(static_cast<unsigned>(v) & 0xFFu);
+}
+} // namespace
+
+double parseDecimal(const QString& text, double fallback) {
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : fallback;
+}
+
+void EngineSettings::readEngineIni(const IniFile& ini) {
+    const EngineSettings def;
+    unitPressure = ini.integer("CONFIG", "UnitPressure", def.unitPressure);
+    mesureSystem = ini.integer("CONFIG", "MesureSystem", def.mesureSystem);
+    positioneur = lowByte(ini.integer("CONFIG", "Positioneur", def.positioneur));
+    lastUser = ini.integer("Main", "LastUser", def.lastUser);
+    interfaceName = ini.text("PLATE", "Interface", def.interfaceName);
+    plateName = ini.text("PLATE", "NAME", def.plateName);
+    filter = lowByte(ini.integer("PLATE", "Filter", def.filter));
+    usbFilter = lowByte(ini.integer("PLATE", "UsbFilter", def.usbFilter));
+    vyrHightFilter = lowByte(ini.integer("PLATE", "vyrHightFilter", def.vyrHightFilter));
+    freqMax = ini.integer("PLATE", "FreqMax", def.freqMax);
+    calibrateMinVal = lowByte(ini.integer("PLATE", "CalibrateMinVal", def.calibrateMinVal));
+    nbScan = ini.integer("STATIC", "NBSCAN", def.nbScan);
+    dynDuration = parseDecimal(ini.text("DYNAMIC", "Duration", "1.0"), 1.0);
+    dynNbImgMax = ini.integer("DYNAMIC", "NBImgMax", def.dynNbImgMax);
+    dynFreq = ini.integer("DYNAMIC", "Freq", def.dynFreq);
+    freqSlow = ini.integer("DYNAMIC", "FreqSlow", def.freqSlow);
+    freqNorm = ini.integer("DYNAMIC", "FreqNorm", def.freqNorm);
+    freqFast = ini.integer("DYNAMIC", "FreqFast", def.freqFast);
+    freqRun = ini.integer("DYNAMIC", "FreqRun", def.freqRun);
+    nbStart = ini.integer("DYNAMIC", "NbStart", def.nbStart);
+    dynRotation = ini.integer("DYNAMIC", "rotation", def.dynRotation);
+    posDuration = parseDecimal(ini.text("POSTURO", "Duration", "51.2"), 51.2);
+    posNbImgMax = ini.integer("POSTURO", "NBImgMax", def.posNbImgMax);
+    posFreq = ini.integer("POSTURO", "Freq", def.posFreq);
+    scanFact = ini.integer("POSTURO", "ScanFact", def.scanFact);
+    pc1 = lowByte(ini.integer("IsoPression", "PC1", def.pc1));
+    pc2 = lowByte(ini.integer("IsoPression", "PC2", def.pc2));
+    pc3 = lowByte(ini.integer("IsoPression", "PC3", def.pc3));
+    portComm = ini.integer("PlatePosturo", "PortComm", def.portComm);
+    freqAcq5Hz = ini.integer("PlatePosturo", "FreqAcq5Hz", def.freqAcq5Hz);
+    freqAcq40Hz = ini.integer("PlatePosturo", "FreqAcq40Hz", def.freqAcq40Hz);
+    mesureEtendue = ini.boolean("win_sl", "mesure_etendue", def.mesureEtendue);
+}
+
+void EngineSettings::readMainIni(const IniFile& ini) {
+    centerDyn = ini.text("Options", "cbCenterDyn_Checked", "False") == QLatin1String("True");
+    centerSta = ini.text("Options", "cbCenterSta_Checked", "False") == QLatin1String("True");
+    videoFrameRate = ini.integer("Video", "FrameRate", 30);
+    capture640 = ini.integer("Video", "CapWidth", 0) == 640;
+}
+
+void EngineSettings::writeBack(IniFile& ini) const {
+    ini.setInteger("Dynamic", "Freq", dynFreq);
+    ini.setInteger("Config", "UnitPressure", unitPressure);
+    ini.setInteger("Config", "MesureSystem", mesureSystem);
+    ini.setInteger("Main", "LastUser", lastUser);
+}
+
+} // namespace pelta::engine

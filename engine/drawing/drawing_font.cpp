@@ -1,0 +1,70 @@
+#include "drawing_font.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+namespace pelta::engine {
+
+namespace {
+
+const char* const kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans.ttf",
+};
+
+QFont makeFont(int pixelSize, QFont::Weight weight) {
+    QFont f(pictureFontFamily());
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
+    f.setHintingPreference(QFont::PreferFullHinting);
+    f.setKerning(false);
+    return f;
+}
+
+} // namespace
+
+QString pictureFontFamily() {
+    static const QString family = [] {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            for (const char* path : kFontFiles) {
+                if (!QFile::exists(QString::fromLatin1(path))) continue;
+                const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+                const QStringList families = QFontDatabase::applicationFontFamilies(id);
+                if (!families.isEmpty()) return families.first();
+            }
+        }
+        return QStringLiteral("DejaVu Sans");
+    }();
+    return family;
+}
+
+QFont overlayFont() {
+    return makeFont(11, QFont::Normal);
+}
+
+QFont overlayFontForLanguage(int language) {
+    return language == 7 ? makeFont(13, QFont::Normal) : overlayFont();
+}
+
+QFont percentageFont(int plateKind) {
+    return makeFont(plateKind == 7 ? 8 : 12, QFont::ExtraLight);
+}
+
+void drawTextTopLeft(QPainter& p, int x, int y, const QString& text) {
+    p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
+}
+
+void drawTextBottomLeft(QPainter& p, int x, int y, const QString& text) {
+    p.drawText(QPoint(x, y - p.fontMetrics().descent()), text);
+}
+
+void drawTextCentredFromTop(QPainter& p, int left, int right, int top, const QString& text) {
+    const int w = p.fontMetrics().horizontalAdvance(text);
+    const int x = left + ((right - left) - w) / 2;
+    drawTextTopLeft(p, x, top, text);
+}
+
+} // namespace pelta::engine

@@ -1,0 +1,59 @@
+// Session exports: start, end, version, language, database check.
+#include "export_guard.h"
+
+#include <peltabox/peltabox.h>
+#include <session/engine_session.h>
+
+#include <cstring>
+
+using namespace pelta::engine;
+
+namespace pelta::engine {
+int32_t copyText(const QString& text, char* buffer, int32_t capacity) noexcept {
+    try {
+        const QByteArray utf8 = text.toUtf8();
+        if (buffer && capacity > 0) {
+            const size_t n =
+                std::min<size_t>(static_cast<size_t>(utf8.size()), static_cast<size_t>(capacity - 1));
+            std::memcpy(buffer, utf8.constData(), n);
+            buffer[n] = '\0';
+        }
+        return static_cast<int32_t>(utf8.size());
+    } catch (...) {
+        return -1;
+    }
+}
+} // namespace pelta::engine
+
+extern "C" {
+
+PB_EXPORT int32_t PBInit(void* /*instance*/, PBWindow host, const char* alias, int32_t flags) {
+    return guarded("PBInit", -3, [&] {
+        return session().init(host, QString::fromUtf8(alias ? alias : ""), static_cast<uint32_t>(flags));
+    });
+}
+
+PB_EXPORT int32_t PBExit(void) {
+    return guarded("PBExit", -1, [] { return session().exit(); });
+}
+
+PB_EXPORT int32_t PBGetVersionInt(void) {
+    return EngineSession::kVersion;
+}
+
+PB_EXPORT void PBShowDlgbox(int32_t /*window*/, int32_t /*command*/) {
+    // The analysis windows it shows or hides are created by their own exports; none exists in this build.
+}
+
+PB_EXPORT int32_t PBTranslate(int32_t language) {
+    guardedVoid("PBTranslate", [&] { session().translate(language); });
+    return 1;
+}
+
+PB_EXPORT int32_t PBCheckDBVersion(const char* alias, uint8_t redefine) {
+    return guarded("PBCheckDBVersion", -1, [&] {
+        return session().checkDbVersion(QString::fromUtf8(alias ? alias : ""), redefine != 0);
+    });
+}
+
+} // extern "C"
