@@ -1,0 +1,134 @@
+#include "platestub/platestub.h"
+
+#include "simulation/scene.h"
+
+#include <SimpleIni.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct Plate {
+    std::mutex mutex;
+    std::unique_ptr<pelta::sim::Scene> scene;
+    bool initialised = false;
+    std::int64_t nextFrame = 0;
+    std::int64_t framesSinceInit = 0;
+    std::int64_t loseInitAfter = 0;
+    double frequency = 100.0;
+    std::chrono::steady_clock::time_point start;
+    std::int32_t outputSetting = 0;
+};
+
+Plate& plate() {
+    static Plate instance;
+    return instance;
+}
+
+std::string settingsPath() {
+    if (const char* path = std::getenv("PLATESTUB_CONFIG"); path && *path) return path;
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + "/.config";
+    else
+        base = ".";
+    return base + "/pelta/platestub.ini";
+}
+
+int32_t initialise() {
+    CSimpleIniA ini(false, false, false);
+    ini.LoadFile(settingsPath().c_str()); // a missing file gives the defaults
+    const std::string scene = ini.GetValue("Plate", "Scene", "standing");
+    const auto seed = static_cast<std::uint64_t>(ini.GetLongValue("Plate", "Seed", 1));
+    const double frequency = ini.GetDoubleValue("Plate", "Frequency", 100.0);
+    double pitch = ini.GetDoubleValue("Plate", "PitchMm", 10.0);
+    if (!(pitch > 0.0 && pitch < 100.0)) pitch = 10.0;
+    const long loseAfter = ini.GetLongValue("Plate", "LoseInitAfter", 0);
+
+    Plate& p = plate();
+    std::lock_guard lock(p.mutex);
+    auto made = pelta::sim::makeScene(scene, {PLATESTUB_COLUMNS, PLATESTUB_ROWS, pitch, pitch},
+                                      frequency > 0.0 ? frequency : 100.0, seed);
+    if (!made) {
+        p.initialised = false;
+        return -1;
+    }
+    p.scene = std::move(made);
+    p.frequency = frequency > 0.0 ? frequency : 0.0;
+    p.loseInitAfter = loseAfter > 0 ? loseAfter : 0;
+    p.nextFrame = 0;
+    p.framesSinceInit = 0;
+    p.start = std::chrono::steady_clock::now();
+    p.initialised = true;
+    return 0;
+}
+
+int32_t acquire(uint8_t* frame) {
+    if (!frame) return -1;
+    Plate& p = plate();
+    std::unique_lock lock(p.mutex);
+    if (!p.initialised || !p.scene) return -2;
+    if (p.loseInitAfter > 0 && p.framesSinceInit >= p.loseInitAfter) {
+        p.initialised = false;
+        return -2;
+    }
+    const std::int64_t index = p.nextFrame++;
+    ++p.framesSinceInit;
+    if (p.frequency > 0.0) {
+        // A board delivers a frame per period: wait for this frame's time.
+        const auto due =
+            p.start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::duration<double>(static_cast<double>(index) / p.frequency));
+        lock.unlock();
+        std::this_thread::sleep_until(due);
+        lock.lock();
+    }
+    const pelta::sim::Frame image = p.scene->frame(index);
+    std::memcpy(frame, image.data(), PLATESTUB_COLUMNS * PLATESTUB_ROWS);
+    return 0;
+}
+
+template <typename Body> int32_t guarded(Body body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // namespace
+
+int32_t init_interface_trellis(int32_t) noexcept {
+    return guarded([] { return initialise(); });
+}
+
+int32_t acquisition_image_trellis4040(int32_t, uint8_t* frame) noexcept {
+    return guarded([&] { return acquire(frame); });
+}
+
+int32_t acquisition_image_trellis(int32_t, uint8_t* frame) noexcept {
+    return guarded([&] { return acquire(frame); });
+}
+
+int32_t init_interface_qor38(int32_t) noexcept {
+    return guarded([] { return initialise(); });
+}
+
+int32_t reglage_tension_sortie_qor38(int32_t setting) noexcept {
+    Plate& p = plate();
+    std::lock_guard lock(p.mutex);
+    p.outputSetting = setting;
+    return 0;
+}
+
+int32_t acquisition_image_qor38(int32_t, uint8_t* frame) noexcept {
+    return guarded([&] { return acquire(frame); });
+}
