@@ -171,6 +171,12 @@ void Database::connect(OpenMode mode) {
         m_locks.reset(newSQLiteLocks(db));
     }
     QSqlQuery q(sqlDatabase());
+    // PostgreSQL folds names to lower case: the spellings of tables and fields are kept beside them.
+    if (!m_dialect->isSQLite() &&
+        !q.exec(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS _store_names (name_lower VARCHAR(300) PRIMARY KEY, "
+                           "spelling VARCHAR(300) NOT NULL)")))
+        raise(QString(), q.lastError(), QStringLiteral("Cannot prepare the database"));
     if (!q.exec(
             QStringLiteral("CREATE TABLE IF NOT EXISTS _store_indexes (tbl VARCHAR(128) NOT NULL, name "
                            "VARCHAR(128) NOT NULL, fields TEXT NOT NULL, is_unique INTEGER NOT NULL, PRIMARY "
@@ -236,6 +242,32 @@ QSqlDatabase Database::sqlDatabase() const {
     return QSqlDatabase::database(m_name, false);
 }
 
+void Database::rememberSpelling(const QString& table, const QString& field) {
+    if (dialect().isSQLite()) return;
+    const QString key = field.isEmpty() ? QStringLiteral("t:") + table.toLower()
+                                        : QStringLiteral("c:%1.%2").arg(table.toLower(), field.toLower());
+    QSqlQuery q(sqlDatabase());
+    q.prepare(QStringLiteral(
+        "INSERT INTO _store_names (name_lower, spelling) VALUES (?, ?) ON CONFLICT (name_lower) "
+        "DO UPDATE SET spelling = EXCLUDED.spelling"));
+    q.addBindValue(key);
+    q.addBindValue(field.isEmpty() ? table : field);
+    if (!q.exec())
+        raise(table, q.lastError(), QStringLiteral("Cannot record the names of table %1").arg(table));
+}
+
+QHash<QString, QString> Database::spellings(const QString& prefix) {
+    QHash<QString, QString> map;
+    if (dialect().isSQLite()) return map;
+    QSqlQuery q(sqlDatabase());
+    q.prepare(QStringLiteral("SELECT name_lower, spelling FROM _store_names WHERE name_lower LIKE ?"));
+    q.addBindValue(prefix + QLatin1Char('%'));
+    if (q.exec())
+        while (q.next())
+            map.insert(q.value(0).toString().mid(prefix.size()), q.value(1).toString());
+    return map;
+}
+
 bool Database::tableExists(const QString& table) {
     const QString wanted = tableNameOf(table);
     for (const QString& t : tableNames())
@@ -244,12 +276,24 @@ bool Database::tableExists(const QString& table) {
 }
 
 QStringList Database::tableNames() {
-    return dialect().tableNames(sqlDatabase());
+    QStringList names = dialect().tableNames(sqlDatabase());
+    const QHash<QString, QString> spelled = spellings(QStringLiteral("t:"));
+    for (QString& n : names)
+        n = spelled.value(n, n);
+    return names;
 }
 
 TableDef Database::tableDef(const QString& table) {
     const QString name = tableNameOf(table);
     auto def = dialect().readStructure(sqlDatabase(), name);
+    if (def && !dialect().isSQLite()) {
+        def->name = spellings(QStringLiteral("t:")).value(name.toLower(), name);
+        const QHash<QString, QString> spelled = spellings(QStringLiteral("c:%1.").arg(name.toLower()));
+        for (FieldDef& f : def->fields)
+            f.name = spelled.value(f.name, f.name);
+        for (QString& k : def->primaryKey)
+            k = spelled.value(k, k);
+    }
     if (!def)
         throw StoreError(TableNotFound, name,
                          QStringLiteral("Table %1 not found in the %2").arg(name, description()));
@@ -271,6 +315,9 @@ void Database::createTable(const TableDef& def) {
     QSqlQuery q(sqlDatabase());
     if (!q.exec(dialect().createTableSql(def)))
         raise(def.name, q.lastError(), QStringLiteral("Cannot create table %1").arg(def.name));
+    rememberSpelling(def.name, QString());
+    for (const FieldDef& f : def.fields)
+        rememberSpelling(def.name, f.name);
     for (const IndexDef& index : def.indexes)
         createIndex(def.name, index);
 }
@@ -284,6 +331,12 @@ void Database::dropTable(const QString& table) {
     q.prepare(QStringLiteral("DELETE FROM _store_indexes WHERE tbl = ?"));
     q.addBindValue(name.toLower());
     q.exec();
+    if (!dialect().isSQLite()) {
+        q.prepare(QStringLiteral("DELETE FROM _store_names WHERE name_lower = ? OR name_lower LIKE ?"));
+        q.addBindValue(QStringLiteral("t:") + name.toLower());
+        q.addBindValue(QStringLiteral("c:%1.%").arg(name.toLower()));
+        q.exec();
+    }
 }
 
 void Database::emptyTable(const QString& table) {
@@ -305,6 +358,7 @@ void Database::addField(const QString& table, const FieldDef& field) {
             QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                 .arg(dialect().table(name), dialect().ident(field.name), dialect().columnType(field, false))))
         raise(name, q.lastError(), QStringLiteral("Cannot add field %1 to table %2").arg(field.name, name));
+    rememberSpelling(name, field.name);
 }
 
 void Database::createIndex(const QString& table, const IndexDef& index) {
@@ -331,6 +385,7 @@ void Database::renameField(const QString& table, const QString& from, const QStr
     if (!q.exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
                     .arg(dialect().table(name), dialect().ident(from), dialect().ident(to))))
         raise(name, q.lastError(), QStringLiteral("Cannot rename field %1 of table %2").arg(from, name));
+    rememberSpelling(name, to);
 }
 
 void Database::renameTable(const QString& from, const QString& to) {
@@ -342,6 +397,19 @@ void Database::renameTable(const QString& from, const QString& to) {
     q.addBindValue(b.toLower());
     q.addBindValue(a.toLower());
     q.exec();
+    if (!dialect().isSQLite()) {
+        q.prepare(
+            QStringLiteral("UPDATE _store_names SET name_lower = ? || substr(name_lower, ?) WHERE name_lower "
+                           "LIKE ?"));
+        q.addBindValue(QStringLiteral("c:%1.").arg(b.toLower()));
+        q.addBindValue(int(QStringLiteral("c:%1.").arg(a.toLower()).size()) + 1);
+        q.addBindValue(QStringLiteral("c:%1.%").arg(a.toLower()));
+        q.exec();
+        q.prepare(QStringLiteral("DELETE FROM _store_names WHERE name_lower = ?"));
+        q.addBindValue(QStringLiteral("t:") + a.toLower());
+        q.exec();
+        rememberSpelling(b, QString());
+    }
 }
 
 qint64 Database::recordCount(const QString& table) {

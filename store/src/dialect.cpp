@@ -159,9 +159,10 @@ std::optional<TableDef> Dialect::readStructure(const QSqlDatabase& db, const QSt
     QSqlQuery q(db);
     if (isSQLite()) {
         q.prepare(
-            QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
+            QStringLiteral("SELECT sql, name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
         q.addBindValue(def.name);
         if (!q.exec() || !q.next()) return std::nullopt;
+        def.name = q.value(1).toString();
         const bool autoInc =
             q.value(0).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
         QSqlQuery info(db);

@@ -197,7 +197,7 @@ private slots:
         const TableDef want = patientDef();
         QCOMPARE(def.fields.size(), want.fields.size());
         for (int i = 0; i < want.fields.size(); ++i) {
-            QCOMPARE(def.fields[i].name.toUpper(), want.fields[i].name.toUpper());
+            QCOMPARE(def.fields[i].name, want.fields[i].name); // spelled as created on both backends
             QCOMPARE(int(def.fields[i].type), int(want.fields[i].type));
             QCOMPARE(def.fields[i].size, want.fields[i].size);
         }
@@ -205,7 +205,18 @@ private slots:
         QCOMPARE(def.indexes.size(), 1);
         QCOMPARE(def.indexes[0].name, QStringLiteral("Patient_Existant"));
         QVERIFY(def.indexes[0].unique);
+        QCOMPARE(def.name, QStringLiteral("Patient"));
+        QCOMPARE(def.primaryKey, QStringList{QStringLiteral("PK_PAT")});
+        QVERIFY(m_db->tableNames().contains(QStringLiteral("Patient")));
         QVERIFY(m_db->tableExists(QStringLiteral("PATIENT.DB")));
+        // Renamed tables and fields keep their new spelling and their data.
+        m_db->renameField(QStringLiteral("Examen"), QStringLiteral("DATE_EXA"), QStringLiteral("Date_Exam"));
+        m_db->renameTable(QStringLiteral("Examen"), QStringLiteral("ExamenOld"));
+        const TableDef renamed = m_db->tableDef(QStringLiteral("examenold"));
+        QCOMPARE(renamed.name, QStringLiteral("ExamenOld"));
+        QCOMPARE(renamed.fields.at(2).name, QStringLiteral("Date_Exam"));
+        QCOMPARE(renamed.indexes.size(), 1);
+        QVERIFY(!m_db->tableExists(QStringLiteral("Examen")));
         QVERIFY(!m_db->tableExists(QStringLiteral("Nowhere")));
     }
 

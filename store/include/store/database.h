@@ -3,6 +3,7 @@
 
 #include "store/fielddef.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -94,6 +95,9 @@ public:
     [[noreturn]] void raise(const QString& object, const QSqlError& error, const QString& what) const;
 
 private:
+    void rememberSpelling(const QString& table, const QString& field); // field empty: the table's own name
+    QHash<QString, QString> spellings(const QString& prefix);          // lower-case name -> spelling
+
     QString m_alias;
     QString m_name;
     QString m_location;
