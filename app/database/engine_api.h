@@ -1,0 +1,59 @@
+// The measurement engine as the practice program sees it. The real implementation calls the C functions of
+// libpeltabox (include/peltabox/peltabox.h); tests use a fake that records the calls. Every method returns
+// the engine's own result code (positive: success; negative: the error the engine lists); nothing throws.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <memory>
+
+namespace pelta {
+
+class EngineApi {
+public:
+    virtual ~EngineApi() = default;
+
+    // Session.
+    virtual int init(void* hostWindow, const QString& alias, int flags) = 0;
+    virtual int exit() = 0;
+    virtual int checkDbVersion(const QString& alias, bool redefine) = 0;
+    virtual int translate(int language) = 0;
+    virtual int version() = 0; // engine version x 100, 0 or less when unknown
+
+    // Settings and units.
+    virtual int config(int code, int value) = 0;
+    virtual int setConfiguration(int code, int value) = 0;
+    virtual void saveIni() = 0;
+    virtual int unitPressure() = 0;
+    virtual int setUnitPressure(int value) = 0;
+    virtual int measureSystem() = 0;
+    virtual int setLastUser(int user) = 0;
+    virtual int lastUser() = 0;
+    virtual int setFilter(int filter, int usbFilter) = 0;
+    virtual int filter() = 0;
+    virtual int usbFilter() = 0;
+    virtual int setPhases(int first, int second, int third) = 0;
+    // The default isopressure percentages of new views.
+    virtual void isoPercentages(int* a, int* b, int* c) = 0;
+    // Colour slots 0-36.
+    virtual QColor color(int slot) = 0;
+    virtual void setColor(int slot, const QColor& colour) = 0;
+    virtual void initColors() = 0;
+    // The measuring tool.
+    virtual void measureToolHide() = 0;
+    virtual void measureToolClear() = 0;
+
+    // Measurement records.
+    virtual int loadData(int id) = 0;
+    virtual int type(int id) = 0;
+    virtual int imageCount(int id) = 0;
+    virtual int time(int id, int image) = 0;
+    virtual int frequency(int id) = 0;
+    virtual int deleteMeasurement(int id) = 0;
+};
+
+// The engine of libpeltabox. Returns an engine whose every call fails (init gives -3) when the program was
+// built without the engine library. The caller owns the result.
+std::unique_ptr<EngineApi> createPeltaboxEngine();
+
+} // namespace pelta

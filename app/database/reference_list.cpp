@@ -1,0 +1,174 @@
+#include "reference_list.h"
+
+#include "schema/queries.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/query.h"
+#include "store/table.h"
+
+namespace pelta {
+namespace {
+
+const ReferenceInfo kInfos[] = {
+    {ReferenceKind::Profession, "Prof", "PK_PRO", "Nom", "Profession existante", "Professions",
+     "Ajout de la profession", "d'une profession", "La profession :", "est référencé par les patients :",
+     "Supprimer la profession et en définir une autre pour les patients concernés.",
+     "Supprimer la profession, les patients concernés n'auront plus de profession.",
+     "Choix d'une nouvelle profession :", "La profession \"%1\" va être supprimée.",
+     "Les patients concernés vont être associés à la profession \"%1\".",
+     "Les patients concernés n'auront plus de profession."},
+    {ReferenceKind::Pathology, "Path", "PK_PTH", "NOM", "Pathologie existante", "Pathologies",
+     "Ajout de la pathologie", "d'une pathologie",
+     "La pathologie :", "est référencé par les patients et les examens suivants :",
+     "Supprimer la pathologie et en définir une autre pour les examens concernés.",
+     "Supprimer la pathologie, les examens concernés n'auront plus de pathologie.",
+     "Choix d'une nouvelle pathologie :", "La pathologie \"%1\" va être supprimée.",
+     "Les examens concernés vont être associés à la pathologie \"%1\".",
+     "Les examens concernés n'auront plus de pathologie."},
+    {ReferenceKind::Prescriber, "Pres", "PK_PRE", "NOM", "Prescripteur existant", "Prescripteurs",
+     "Ajout du prescripteur", "d'un prescripteur",
+     "Le prescripteur :", "est référencé par les patients et les examens suivants :",
+     "Supprimer le prescripteur et en définir un autre pour les examens concernés.",
+     "Supprimer le prescripteur, les examens concernés n'auront plus de prescripteur.",
+     "Choix d'un nouveau prescripteur :", "Le prescripteur \"%1\" va être supprimé.",
+     "Les examens concernés vont être associés au prescripteur \"%1\".",
+     "Les examens concernés n'auront plus de prescripteur."},
+};
+
+QString fromUtf8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+const ReferenceInfo& referenceInfo(ReferenceKind kind) {
+    return kInfos[int(kind)];
+}
+
+ReferenceList::ReferenceList(store::Database& db, ReferenceKind kind)
+    : m_db(db)
+    , m_info(referenceInfo(kind)) {}
+
+int ReferenceList::find(const QString& name, const QString& firstName) const {
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(fromUtf8(m_info.key), fromUtf8(m_info.table), fromUtf8(m_info.nameField));
+    QVariantList params{name};
+    if (m_info.kind == ReferenceKind::Prescriber) {
+        sql += QStringLiteral(" AND PRENOM = ?");
+        params << firstName;
+    }
+    store::Query q = m_db.query(sql, params);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+int ReferenceList::add(const QString& name, const QString& firstName) {
+    store::Table t(m_db, fromUtf8(m_info.table));
+    t.open();
+    t.append();
+    t.setString(fromUtf8(m_info.nameField), name);
+    if (m_info.kind == ReferenceKind::Prescriber) t.setString(QStringLiteral("PRENOM"), firstName);
+    t.post();
+    t.flush();
+    return t.asInteger(fromUtf8(m_info.key));
+}
+
+void ReferenceList::rename(int key, const QString& name) {
+    store::Table t(m_db, fromUtf8(m_info.table));
+    t.open();
+    if (!t.locate({fromUtf8(m_info.key)}, {key})) return;
+    t.edit();
+    t.setString(fromUtf8(m_info.nameField), name);
+    try {
+        t.post();
+    } catch (const store::StoreError&) {
+        t.cancel();
+        throw;
+    }
+    t.flush();
+}
+
+int ReferenceList::referenceCount(int key) const {
+    const char* prefix =
+        m_info.kind == ReferenceKind::Profession  ? schema::queries::kCountPatientsOfProfession
+        : m_info.kind == ReferenceKind::Pathology ? schema::queries::kCountExamensOfPathologie
+                                                  : schema::queries::kCountExamensOfPrescripteur;
+    store::Query q = m_db.query(fromUtf8(prefix) + QStringLiteral("?"), {key});
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QList<QStringList> ReferenceList::referringRows(int key) const {
+    QString sql;
+    if (m_info.kind == ReferenceKind::Profession) {
+        sql = QStringLiteral("SELECT Patient.Nom, Patient.Prenom\n"
+                             "FROM Prof INNER JOIN Patient ON Prof.PK_PRO = Patient.FK_PRO\n"
+                             "WHERE Prof.PK_PRO=?\n"
+                             "ORDER BY Patient.Nom, Patient.Prenom;");
+    } else {
+        const bool path = m_info.kind == ReferenceKind::Pathology;
+        sql = QStringLiteral("SELECT DISTINCT Patient.Nom, Patient.Prenom, Examen.Date_Exa, Examen.Intitule\n"
+                             "FROM (Examen INNER JOIN Patient ON Examen.FK_PAT = Patient.PK_PAT) %1\n"
+                             "WHERE %2=?\n"
+                             "ORDER BY Patient.Nom, Patient.Prenom, Examen.Date_Exa;")
+                  .arg(path ? QStringLiteral("INNER JOIN Path ON Examen.FK_PTH = Path.PK_PTH")
+                            : QStringLiteral("INNER JOIN Pres ON Examen.FK_PRE = Pres.PK_PRE"),
+                       path ? QStringLiteral("Path.PK_PTH") : QStringLiteral("Pres.PK_PRE"));
+    }
+    QList<QStringList> rows;
+    store::Query q = m_db.query(sql, {key});
+    while (q.next()) {
+        QStringList row;
+        for (int c = 0; c < q.columnCount(); ++c) {
+            const QVariant v = q.value(c);
+            row << (v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                   : v.toString());
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+void ReferenceList::replaceAndDelete(int oldKey, int newKey) {
+    const char* move = m_info.kind == ReferenceKind::Profession  ? schema::queries::kMovePatientsProfession
+                       : m_info.kind == ReferenceKind::Pathology ? schema::queries::kMoveExamensPathologie
+                                                                 : schema::queries::kMoveExamensPrescripteur;
+    const QString field = m_info.kind == ReferenceKind::Profession  ? QStringLiteral("FK_PRO")
+                          : m_info.kind == ReferenceKind::Pathology ? QStringLiteral("FK_PTH")
+                                                                    : QStringLiteral("FK_PRE");
+    m_db.transaction();
+    try {
+        m_db.execute(fromUtf8(move) + QStringLiteral("?\nWHERE ") + field + QStringLiteral("=?"),
+                     {newKey, oldKey});
+        m_db.execute(
+            QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(fromUtf8(m_info.table), fromUtf8(m_info.key)),
+            {oldKey});
+        m_db.commit();
+    } catch (const store::StoreError&) {
+        try {
+            m_db.rollback();
+        } catch (const store::StoreError&) {
+        }
+        throw;
+    }
+}
+
+void ReferenceList::remove(int key) {
+    m_db.execute(
+        QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(fromUtf8(m_info.table), fromUtf8(m_info.key)), {key});
+}
+
+QList<QPair<int, QString>> ReferenceList::entries() const {
+    QString display = fromUtf8(m_info.nameField);
+    if (m_info.kind == ReferenceKind::Prescriber)
+        display = QStringLiteral("NOM || ' ' || coalesce(PRENOM, '')");
+    store::Query q =
+        m_db.query(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+                       .arg(fromUtf8(m_info.key), display, fromUtf8(m_info.table),
+                            m_info.kind == ReferenceKind::Prescriber ? QStringLiteral("NOM, PRENOM")
+                                                                     : fromUtf8(m_info.nameField)));
+    QList<QPair<int, QString>> list;
+    while (q.next())
+        list.append({q.value(0).toInt(), q.value(1).toString().trimmed()});
+    return list;
+}
+
+} // namespace pelta

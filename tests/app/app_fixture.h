@@ -1,0 +1,16 @@
+// A practice home with a fresh database for the tests of the practice program.
+#pragma once
+
+#include <QString>
+
+namespace apptest {
+
+// A new practice home made by the program's own start-up code (settings, database, mirror).
+QString freshHome(const QString& prefix);
+
+// Adds a patient with `exams` examinations of `measures` measurements each; returns PK_PAT. The measurement
+// records are numbered from `firstRecord`.
+int addPatient(const QString& home, const QString& name, const QString& firstName, int exams, int measures,
+               int firstRecord);
+
+} // namespace apptest

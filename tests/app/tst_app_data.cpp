@@ -1,0 +1,341 @@
+// The data layer of the practice program: settings, users, record rules, deletion, reference lists, table
+// checks and backup, on a practice home made by the program's own start-up code.
+#include "app_fixture.h"
+#include "app_settings.h"
+#include "cities.h"
+#include "data_module.h"
+#include "database_backup.h"
+#include "fake_engine.h"
+#include "password_hash.h"
+#include "record_deletion.h"
+#include "record_rules.h"
+#include "reference_list.h"
+#include "store/aliases.h"
+#include "store/error.h"
+#include "store/query.h"
+#include "table_check.h"
+#include "testbackend.h"
+#include "users.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace pelta;
+
+namespace {
+
+struct Observer : TableCheckObserver {
+    QStringList events;
+    void rebuildStarted(const QString& t) override { events << QStringLiteral("start ") + t; }
+    void rebuildFinished(const QString& t, bool ok) override {
+        events << QStringLiteral("end %1 %2").arg(t).arg(ok ? 1 : 0);
+    }
+    void mirrorRepaired(const QString& t, bool ok) override {
+        events << QStringLiteral("mirror %1 %2").arg(t).arg(ok ? 1 : 0);
+    }
+};
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+int count(store::Database& db, const QString& sql, const QVariantList& params = {}) {
+    store::Query q = db.query(sql, params);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+} // namespace
+
+class TestAppData : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DataModule> openHome(const QString& home, TableCheckObserver* observer = nullptr) {
+        AppSettings settings(home);
+        QString error;
+        if (!settings.load(&error)) qWarning("%s", qPrintable(error));
+        auto data = std::make_unique<DataModule>();
+        data->open(settings, observer, {});
+        return data;
+    }
+
+private slots:
+    void settingsDefaultsAndGarbage() {
+        const QString home = testsupport::scratchDir(QStringLiteral("ini"));
+        AppSettings missing(home);
+        QString error;
+        QVERIFY(missing.load(&error));
+        QVERIFY(!missing.fileExisted());
+        QCOMPARE(missing.createAlias(), true);
+        QCOMPARE(missing.backupPeriod(), 1);
+        QCOMPARE(missing.backupIndex(), 1);
+        QCOMPARE(missing.videoSpeed(), 10);
+        QCOMPARE(missing.linkEnabled(), false);
+
+        writeFile(QDir(home).filePath(QStringLiteral("pelta.ini")),
+                  "garbage line without equals\n[main]\nlocktables=1\n\x01\x02 noise\n[OPTIONS]\n"
+                  "CBLINK_CHECKED=True\nePhase1_Text=abc\n=novalue\n[Video]\nVideoSpeed=7\n");
+        AppSettings s(home);
+        QVERIFY(s.load(&error));
+        QVERIFY(s.fileExisted());
+        QCOMPARE(s.lockTables(), true);
+        QCOMPARE(s.linkEnabled(), true);
+        QCOMPARE(s.videoSpeed(), 7);
+        int p1, p2, p3;
+        s.phases(&p1, &p2, &p3);
+        QCOMPARE(QList<int>({p1, p2, p3}), QList<int>({33, 33, 34}));
+        s.setInteger("Main", "Patient", 42);
+        QVERIFY(s.save(&error));
+        AppSettings back(home);
+        QVERIFY(back.load(&error));
+        QCOMPARE(back.integer("MAIN", "patient", 0), 42);
+        QCOMPARE(back.lockTables(), true);
+    }
+
+    void backupDue_data() {
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("due") << true << 3 << 3 << true;
+        QTest::newRow("not yet") << true << 3 << 2 << false;
+        QTest::newRow("inactive") << false << 3 << 3 << false;
+    }
+    void backupDue() {
+        QFETCH(bool, active);
+        QFETCH(int, period);
+        QFETCH(int, index);
+        QFETCH(bool, due);
+        QCOMPARE(AppSettings::backupDue(active, period, index), due);
+    }
+
+    void weights_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("comma") << "72,5" << true;
+        QTest::newRow("point") << "72.5" << true;
+        QTest::newRow("whole") << "80" << true;
+        QTest::newRow("two commas") << "72,5,3" << false;
+        QTest::newRow("zero") << "0" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("letters") << "7a" << false;
+        QTest::newRow("negative") << "-3" << false;
+        QTest::newRow("percent") << "70%" << false;
+    }
+    void weights() {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        double v = 0;
+        QCOMPARE(parseWeight(text, &v), ok);
+        QCOMPARE(filterWeightKey(QLatin1Char('.')), QChar(QLatin1Char(',')));
+        QCOMPARE(filterWeightKey(QLatin1Char('a')), QChar());
+    }
+
+    void dates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("valid") << "29/02/2000" << true << QDate(2000, 2, 29);
+        QTest::newRow("31 February") << "31/02/2001" << false << QDate();
+        QTest::newRow("month 13") << "12/13/2000" << false << QDate();
+        QTest::newRow("empty mask") << "__/__/____" << true << QDate();
+        QTest::newRow("half typed") << "12/0_/____" << false << QDate();
+    }
+    void dates() {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(QDate, date);
+        QDate d;
+        QCOMPARE(parseDisplayDate(text, &d), ok);
+        if (ok) QCOMPARE(d, date);
+    }
+
+    void requiredPatientData() {
+        PatientEntry e{QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("70"),
+                       QStringLiteral("01/01/1970"), QStringLiteral("42,0")};
+        QVERIFY(patientRequiredPresent(e));
+        PatientEntry noShoe = e;
+        noShoe.shoeSize = QStringLiteral("__,_");
+        QVERIFY(!patientRequiredPresent(noShoe));
+        PatientEntry noBirth = e;
+        noBirth.birthDate = QStringLiteral("__/__/____");
+        QVERIFY(!patientRequiredPresent(noBirth));
+    }
+
+    void passwords() {
+        const QString h = hashPassword(QStringLiteral("s3cret."));
+        QVERIFY(!h.contains(QLatin1String("s3cret")));
+        QVERIFY(h.size() <= 128);
+        QVERIFY(verifyPassword(QStringLiteral("s3cret."), h));
+        QVERIFY(!verifyPassword(QStringLiteral("s3cret"), h));
+        QVERIFY(hashPassword(QStringLiteral("s3cret.")) != h); // salted
+        // The older scrambling: first character lowered by 30, second raised by 50.
+        QCOMPARE(unscrambleLegacyPassword(QString::fromLatin1(QByteArray("\x43\x64"))), QStringLiteral("a2"));
+    }
+
+    void users() {
+        const QString home = apptest::freshHome(QStringLiteral("users"));
+        auto data = openHome(home);
+        Users users(data->db(), data->tUsers());
+        QCOMPARE(users.create(QStringLiteral("dupont"), QStringLiteral("ab")).kind, UserResult::Done);
+        QCOMPARE(data->tUsers().asString(QStringLiteral("NOM")), QStringLiteral("DUPONT"));
+        QVERIFY(verifyPassword(QStringLiteral("ab"), data->tUsers().asString(QStringLiteral("PASS_WD"))));
+        // The same name in any case, or empty, is refused.
+        QCOMPARE(users.create(QStringLiteral("Dupont"), {}).message, QString::fromUtf8(kMsgUserExists));
+        QCOMPARE(users.create(QString(), {}).message, QString::fromUtf8(kMsgUserExists));
+        const int dupont = data->tUsers().asInteger(QStringLiteral("PK_USE"));
+
+        // Modifying without a new password keeps the stored one.
+        const QString stored = data->tUsers().asString(QStringLiteral("PASS_WD"));
+        QCOMPARE(users.modifyCurrent(QStringLiteral("durand"), QString()).kind, UserResult::Done);
+        QCOMPARE(data->tUsers().asString(QStringLiteral("NOM")), QStringLiteral("DURAND"));
+        QCOMPARE(data->tUsers().asString(QStringLiteral("PASS_WD")), stored);
+        QCOMPARE(users.modifyCurrent(QStringLiteral("admin"), QString()).message,
+                 QString::fromUtf8(kMsgReferenceExists));
+
+        QVERIFY(users.moveTo(1));
+        QVERIFY(users.currentIsAdmin());
+        QCOMPARE(users.modifyCurrent(QStringLiteral("BOSS"), QString()).message,
+                 QString::fromUtf8(kMsgAdminProtected));
+        QCOMPARE(users.removeCurrent().message, QString::fromUtf8(kMsgAdminProtected));
+
+        // A user referred to by a patient stays.
+        apptest::addPatient(home, QStringLiteral("A"), QStringLiteral("B"), 0, 0, 1);
+        data->db().execute(QStringLiteral("UPDATE Patient SET FK_USE=?"), {dupont});
+        QVERIFY(users.moveTo(dupont));
+        QCOMPARE(users.removeCurrent().message, QString::fromUtf8(kMsgReferenceInUse));
+        data->db().execute(QStringLiteral("UPDATE Patient SET FK_USE=1"));
+        QCOMPARE(users.removeCurrent().kind, UserResult::Done);
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM USERS")), 1);
+    }
+
+    void deletionCascade() {
+        const QString home = apptest::freshHome(QStringLiteral("cascade"));
+        const int victim =
+            apptest::addPatient(home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 2, 3, 100);
+        const int other =
+            apptest::addPatient(home, QStringLiteral("ZOLA"), QStringLiteral("Emile"), 1, 1, 200);
+        auto data = openHome(home);
+        // A hidden "C" row of the victim's first examination.
+        data->db().execute(
+            QStringLiteral("INSERT INTO Mesure (FK_EXA, TYPE, FK_DAT) SELECT min(PK_EXA), 'C', 999 "
+                           "FROM Examen WHERE FK_PAT=?"),
+            {victim});
+        QVERIFY(data->tPat().locate({QStringLiteral("PK_PAT")}, {victim}));
+        FakeEngine engine;
+        RecordDeletion(*data, engine).deletePatient();
+        QCOMPARE(engine.deleted.size(), 6);
+        QCOMPARE(QSet<int>(engine.deleted.begin(), engine.deleted.end()),
+                 QSet<int>({100, 101, 102, 103, 104, 105}));
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Examen WHERE FK_PAT=?"), {victim}),
+                 0);
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Mesure WHERE TYPE<>'C'")), 1);
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Mesure WHERE TYPE='C'")), 1);
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Patient WHERE PK_PAT=?"), {other}),
+                 1);
+    }
+
+    void deletionLockedLeavesEverything() {
+        const QString home = apptest::freshHome(QStringLiteral("locked"));
+        const int victim =
+            apptest::addPatient(home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 2, 2, 100);
+        auto data = openHome(home);
+        store::Database other(QStringLiteral("PELTAQOR"), QStringLiteral("other-workstation"));
+        other.connect();
+        other.lockTable(QStringLiteral("Examen"));
+        QVERIFY(data->tPat().locate({QStringLiteral("PK_PAT")}, {victim}));
+        FakeEngine engine;
+        bool locked = false;
+        try {
+            RecordDeletion(*data, engine).deletePatient();
+        } catch (const store::StoreError& e) {
+            locked = e.code() == store::Locked;
+        }
+        QVERIFY(locked);
+        QVERIFY(engine.deleted.isEmpty());
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Mesure")), 4);
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Examen")), 2);
+        QCOMPARE(data->tPat().asInteger(QStringLiteral("PK_PAT")), victim);
+        other.unlockTable(QStringLiteral("Examen"));
+    }
+
+    void referenceLists() {
+        const QString home = apptest::freshHome(QStringLiteral("refs"));
+        const int pat = apptest::addPatient(home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1, 0, 1);
+        auto data = openHome(home);
+        ReferenceList prof(data->db(), ReferenceKind::Profession);
+        const QString tricky = QStringLiteral("Pédicure \"50%\" d'O'Neil; DROP TABLE Patient");
+        const int a = prof.add(tricky);
+        const int b = prof.add(QStringLiteral("Danseur"));
+        QCOMPARE(prof.find(tricky), a);
+        data->db().execute(QStringLiteral("UPDATE Patient SET FK_PRO=? WHERE PK_PAT=?"), {a, pat});
+        QCOMPARE(prof.referenceCount(a), 1);
+        QCOMPARE(prof.referringRows(a),
+                 QList<QStringList>({{QStringLiteral("MARTIN"), QStringLiteral("Paul")}}));
+        prof.replaceAndDelete(a, b);
+        QCOMPARE(prof.find(tricky), 0);
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT FK_PRO FROM Patient WHERE PK_PAT=?"), {pat}), b);
+        prof.replaceAndDelete(b, 0);
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT FK_PRO FROM Patient WHERE PK_PAT=?"), {pat}), 0);
+
+        ReferenceList path(data->db(), ReferenceKind::Pathology);
+        const int p = path.add(QStringLiteral("Hallux valgus"));
+        data->db().execute(QStringLiteral("UPDATE Examen SET FK_PTH=?"), {p});
+        QCOMPARE(path.referringRows(p).size(), 1);
+        QCOMPARE(path.referringRows(p).first().last(), QStringLiteral("Examen 1"));
+
+        QVERIFY(rememberCity(data->db(), QStringLiteral("75001"), QStringLiteral("Paris \"1er\" 100%")));
+        QVERIFY(!rememberCity(data->db(), QStringLiteral("75001"), QStringLiteral("Paris \"1er\" 100%")));
+        QCOMPARE(citiesOfPostcode(data->db(), QStringLiteral("75001")), QStringList{"Paris \"1er\" 100%"});
+    }
+
+    void damagedTableIsRebuilt() {
+        const QString home = apptest::freshHome(QStringLiteral("rebuild"));
+        apptest::addPatient(home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1, 0, 1);
+        {
+            store::aliases::add(QStringLiteral("DAMAGE"), QDir(home).filePath(QStringLiteral("DATA")));
+            store::Database db(QStringLiteral("DAMAGE"), QStringLiteral("damage"));
+            db.connect();
+            // The patient table loses a field, and the users table disappears.
+            QSqlQuery q(db.sqlDatabase());
+            QVERIFY(q.exec(QStringLiteral("ALTER TABLE Patient DROP COLUMN CLASSE")));
+            db.dropTable(QStringLiteral("USERS"));
+        }
+        Observer observer;
+        auto data = openHome(home, &observer);
+        QCOMPARE(observer.events,
+                 QStringList({"start Patient", "end Patient 1", "start USERS", "end USERS 1"}));
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Patient")), 1);
+        QVERIFY(data->db().tableDef(QStringLiteral("Patient")).field(QStringLiteral("CLASSE")));
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM USERS WHERE NOM='ADMIN'")), 1);
+        QVERIFY(QFile::exists(QDir(home).filePath(QStringLiteral("DBERROR.TXT"))));
+        // A second opening finds nothing to do.
+        data.reset();
+        Observer quiet;
+        data = openHome(home, &quiet);
+        QVERIFY(quiet.events.isEmpty());
+    }
+
+    void backupOfLiveDatabase() {
+        const QString home = apptest::freshHome(QStringLiteral("backup"));
+        apptest::addPatient(home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1, 1, 1);
+        auto data = openHome(home);
+        data->db().transaction(); // a write in progress on the live connection
+        data->db().execute(QStringLiteral("UPDATE Patient SET NOM='X'"));
+        const QString target = QDir(home).filePath(QStringLiteral("save"));
+        const BackupResult r = backupDatabase(data->location(), target);
+        data->db().rollback();
+        QVERIFY2(r.ok, qPrintable(r.error));
+        store::aliases::add(QStringLiteral("SAVED"), target);
+        store::Database saved(QStringLiteral("SAVED"), QStringLiteral("saved"));
+        saved.connect();
+        QVERIFY(saved.integrityProblems().isEmpty());
+        QCOMPARE(count(saved, QStringLiteral("SELECT count(*) FROM Patient WHERE NOM='MARTIN'")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppData)
+#include "tst_app_data.moc"
