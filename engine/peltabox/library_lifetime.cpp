@@ -1,10 +1,13 @@
 // What happens when the library is loaded and unloaded.
 #include <log/engine_log.h>
 #include <results/results.h>
+#include <session/application.h>
 #include <session/engine_session.h>
 
+#include <picture_output.h>
 #ifdef PELTABOX_WITH_WIDGETS
 #include <message_box.h>
+#include <window_presenter.h>
 #endif
 
 namespace pelta::engine {
@@ -25,6 +28,9 @@ struct LibraryLifetime {
         TAcqui::setResultsCalculator(&calcResultsForSession);
 #ifdef PELTABOX_WITH_WIDGETS
         installEngineWindows();
+        installWindowPresenter();
+#else
+        setApplicationFactory(&createGuiApplication); // pictures need a GUI application for their texts
 #endif
         session().load();
     }

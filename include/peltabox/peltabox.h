@@ -25,6 +25,7 @@ extern "C" {
 #endif
 
 typedef void* PBWindow; /* a QWidget* of the host, or NULL */
+typedef void* PBCanvas; /* a QPainter* of the caller, active on its paint device */
 
 /* Results of one image: surface (surface unit), peak and mean pressure (pressure unit). */
 typedef struct PBResultValues {
@@ -138,9 +139,71 @@ PB_EXPORT int32_t PBGetPlateAcq(void);
 /* ---- Drawing area ---------------------------------------------------------------------------------------
  */
 
-/* Stores the window and the rectangle that pictures are drawn into (and that PBGetValue reads).  This build
- * only stores them: painting comes with the drawing layer. */
+/* Stores the window and the rectangle that pictures are drawn into (and that PBGetValue reads).  The
+ * window is not owned; it must outlive the drawings into it (the engine keeps a child surface on it that
+ * shows the last picture). */
 PB_EXPORT void PBInitDraw(PBWindow window, int16_t top, int16_t left, int16_t bottom, int16_t right);
+
+/* ---- Colours -------------------------------------------------------------------------------------------- */
+
+/* Colours are Windows colour values 0x00BBGGRR.  37 slots: 0 background, 1-20 pressure levels, 21 texts,
+ * 22 axes, 23 outlines, 24-26 iso zones, 27-30 curves, 31 gait line, 32 line of maxima, 33 background
+ * footprint, 34 cell outline, 35 controls, 36 positioner. */
+PB_EXPORT void PBInitColors(void);
+/* Stores the colour; returns the slot, or -1 (nothing stored) for a slot above 36. */
+PB_EXPORT int32_t PBSetColor(uint8_t slot, uint32_t colour);
+/* The colour of the slot in the low byte of the argument; 0 for a slot above 36. */
+PB_EXPORT uint32_t PBGetColor(int32_t slot);
+/* The colour legend (20 boxes, horizontal when wider than high, every step-th box labelled; step 0: no
+ * labels) on a window, on a caller's painter, or into a new bitmap file of right x bottom pixels with black
+ * on white.  Nothing is reported; nothing is drawn for an empty rectangle. */
+PB_EXPORT void PBColorSample(PBWindow window, int32_t left, int32_t top, int32_t right, int32_t bottom, int16_t step,
+                             uint8_t transparent);
+PB_EXPORT void PBColorSampleDC(PBCanvas canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                               int16_t step, uint8_t transparent);
+PB_EXPORT void PBColorSampleToFile(int32_t left, int32_t top, int32_t right, int32_t bottom, int16_t step,
+                                   uint8_t transparent, const char* file);
+
+/* ---- Pictures ------------------------------------------------------------------------------------------- */
+
+/* Paints image `image` (1-based; with foot 2 the same image of the right foot of a dynamic measurement,
+ * numbers above N/2 the foot's summary) in mode 0 preview, 1 normal, 2 iso-pressure, 3 outlines, 4
+ * percentages, 5 duration x pressure, 6 contact duration (5 and 6 dynamic only; above 6 nothing) into the
+ * drawing rectangle.  1; -2 no PBInitDraw; -1 the measurement cannot be loaded (the rectangle is cleared);
+ * -5 invalid image number. */
+PB_EXPORT int32_t PBDraw(int32_t id, int32_t image, int32_t foot, int32_t mode);
+/* Mosaic of images first..last.  1; -3 static measurement; -2 no PBInitDraw; -1 cannot load; -5 unless
+ * 1 <= first < last <= N; -4 nothing to draw on. */
+PB_EXPORT int32_t PBDrawMulti(int32_t id, int16_t first, int16_t last);
+/* The mosaic in black on white into a width x height bitmap file (file NULL: the clipboard).  Always 1; the
+ * drawing target is left as it was. */
+PB_EXPORT int32_t PBDrawMultiSave(int32_t id, int16_t first, int16_t last, int16_t height, int16_t width,
+                                  const char* file);
+/* The picture of PBDraw, in print colours, for a rectangle of that size, into a file (BMP when the name ends
+ * in ".bmp" in any case, JPEG otherwise; grey levels when the grey-save option is on) or onto the clipboard.
+ * The current measurement is not changed.  1; 0 when the measurement cannot be loaded, the image number is
+ * invalid, the rectangle is empty or the file cannot be written. */
+PB_EXPORT int32_t PBSaveToFile(int32_t id, int32_t image, int32_t foot, int32_t mode, int32_t left, int32_t top,
+                               int32_t right, int32_t bottom, const char* file);
+PB_EXPORT int32_t PBCopyToClipBoard(int32_t id, int32_t image, int32_t foot, int32_t mode, int32_t left,
+                                    int32_t top, int32_t right, int32_t bottom);
+/* Edits of the current measurement's recorded images (range 0 all, 1 left half, 2 right half; direction 0
+ * left, 1 up, 2 right, 3 down).  -1 when no measurement is loaded, or when a loaded sensor would be pushed
+ * out (nothing changes); else 1.  PBCenter always returns 1. */
+PB_EXPORT int32_t PBMove(int32_t range, int32_t direction);
+PB_EXPORT int32_t PBRotateLeft(int32_t range);
+PB_EXPORT int32_t PBRotateRight(int32_t range);
+PB_EXPORT int32_t PBCenter(int32_t range);
+/* The three iso-pressure levels in percent of an image's highest value (in memory only). */
+PB_EXPORT void PBIsoSetPc(uint8_t pc1, uint8_t pc2, uint8_t pc3);
+PB_EXPORT void PBIsoGetPc(uint8_t* pc1, uint8_t* pc2, uint8_t* pc3);
+/* Prepares the force-platform view of a coupled measurement for the next pictures: last sample (0: all),
+ * pan, zoom, placement 0-4; output 1 sends the following pictures to "_kinora.bmp" in the current
+ * directory, 2 to the clipboard, other values to the window.  1; -2 no PBInitDraw; -1 cannot load. */
+PB_EXPORT int32_t PBDrawCG(int32_t id, int16_t sample, uint16_t panX, uint16_t panY, float zoom, uint8_t placement,
+                           uint8_t output);
+/* Optional parts of the force-platform view: bit 0 ellipse, 1 grid, 2 sample boxes, 3 axes, 4 target. */
+PB_EXPORT void PBSetOutilsDraw(int32_t flags);
 
 /* ---- Pressure results ------------------------------------------------------------------------------------
  */

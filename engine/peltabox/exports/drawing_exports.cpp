@@ -1,8 +1,8 @@
-// The drawing target.  Only the window and the rectangle are kept here; painting belongs to the drawing
-// layer, which reads the same session state.
+// The drawing target: the window and the rectangle that the pictures of the drawing layer go to.
 #include "export_guard.h"
 
 #include <peltabox/peltabox.h>
+#include <drawing_service.h>
 #include <session/engine_session.h>
 
 #include <QCoreApplication>
@@ -18,6 +18,7 @@ PB_EXPORT void PBInitDraw(PBWindow window, int16_t top, int16_t left, int16_t bo
         s.drawingWindow = window;
         s.drawingRect = {left, top, right, bottom};
         s.drawingInitialised = true;
+        setDrawingCanvas(false);
     });
 }
 

@@ -1,0 +1,244 @@
+#include "drawing_service.h"
+
+#include "colour_table.h"
+
+#include <log/engine_log.h>
+#include <session/engine_session.h>
+
+#include <QPainter>
+
+namespace pelta::engine {
+
+namespace {
+bool& canvasMode() {
+    static bool canvas = false;
+    return canvas;
+}
+
+QSize rectSize(const DrawingRect& r) {
+    return QSize(r.right - r.left, r.bottom - r.top);
+}
+QRect toQRect(const DrawingRect& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// Print colours: white background, black texts, axes and outlines, black traces where they are white.
+void setPrintColours(ColourTable& t, bool tracesAlwaysBlack) {
+    t.set(kSlotBackground, 0xFFFFFF);
+    for (int s : {kSlotText, kSlotAxes, kSlotOutline})
+        t.set(s, 0x000000);
+    for (int s : {kSlotGaitLine, kSlotMaxLine})
+        if (tracesAlwaysBlack || t.get(s) == 0xFFFFFF) t.set(s, 0x000000);
+}
+} // namespace
+
+void setDrawingCanvas(bool canvas) {
+    canvasMode() = canvas;
+}
+
+PictureContext sessionContext(bool printMode) {
+    EngineSession& s = session();
+    PictureContext ctx;
+    ctx.options = &s.options;
+    ctx.colours = &colourTable();
+    ctx.state = &drawingState();
+    ctx.state->iso = IsoLevels{s.settings.pc1, s.settings.pc2, s.settings.pc3};
+    ctx.forceView = &drawingState().forceView;
+    ctx.items = &s.measures;
+    ctx.threshold = thresholds().active;
+    ctx.language = s.language();
+    ctx.phaseShares = s.phaseShares;
+    ctx.printMode = printMode;
+    return ctx;
+}
+
+PictureOutput sessionOutput() {
+    const EngineSession& s = session();
+    PictureOutput out;
+    out.rect = toQRect(s.drawingRect);
+    if (canvasMode()) {
+        out.mode = OutputMode::Canvas;
+        out.canvas = static_cast<QPainter*>(s.drawingWindow);
+    } else {
+        out.mode = OutputMode::Window;
+        out.window = s.drawingWindow;
+    }
+    return out;
+}
+
+void chooseImage(const TAcqui& m, int number, int foot, int& index, int& frameKind) {
+    const int n = m.NbImages;
+    switch (m.Kind) {
+    case kStatic:
+        index = 0;
+        frameKind = kFrameCross;
+        return;
+    case kDynamic:
+        if (number > n / 2)
+            number = foot == 1 ? n + 1 : n + 2;
+        else if (foot == 2)
+            number = n / 2 + number;
+        index = number - 1;
+        frameKind = kFrameNone;
+        return;
+    default:
+        index = number - 1;
+        frameKind = kFrameCross;
+        return;
+    }
+}
+
+void clearDrawingRect() {
+    const EngineSession& s = session();
+    const QSize size = rectSize(s.drawingRect);
+    if (size.width() <= 0 || size.height() <= 0 || !ensureGuiApplication()) return;
+    QImage blank(size, QImage::Format_RGB32);
+    blank.fill(colourTable().color(kSlotBackground));
+    deliverPicture(blank, sessionOutput());
+}
+
+namespace {
+// Where the pictures of the window exports go: the drawing target, or the file or clipboard that the
+// force-view export chose for later drawings.
+PictureOutput currentOutput() {
+    PictureOutput out = sessionOutput();
+    const DrawingState& st = drawingState();
+    if (st.forcedOutput == OutputMode::File) {
+        out.mode = OutputMode::File;
+        out.file = st.forcedFile;
+    } else if (st.forcedOutput == OutputMode::Clipboard) {
+        out.mode = OutputMode::Clipboard;
+    }
+    return out;
+}
+} // namespace
+
+int drawImage(int32_t id, int image, int foot, int mode) {
+    EngineSession& s = session();
+    if (!s.drawingInitialised) return -2;
+    if (s.ensureLoaded(id) < 0) {
+        clearDrawingRect();
+        return -1;
+    }
+    TAcqui& m = s.current;
+    if (!m.checkImageNumber(image, QStringLiteral("PBDraw"))) return -5;
+    m.Foot = static_cast<uint8_t>(foot);
+    int index = 0, frameKind = 0;
+    chooseImage(m, image, foot, index, frameKind);
+    const PictureOutput out = currentOutput();
+    if (!ensureGuiApplication()) {
+        logLine(QStringLiteral("PBDraw : no GUI application, nothing drawn"));
+        return 1;
+    }
+    PictureContext ctx = sessionContext(out.mode == OutputMode::File || out.mode == OutputMode::Clipboard);
+    const QImage picture = renderPicture(ctx, m, index, frameKind, mode & 0xFF, out.rect.size());
+    if (!picture.isNull()) deliverPicture(picture, out);
+    return 1;
+}
+
+int drawMulti(int32_t id, int first, int last) {
+    EngineSession& s = session();
+    if (!s.drawingInitialised) return -2;
+    if (s.ensureLoaded(id) < 0) return -1;
+    TAcqui& m = s.current;
+    if (m.Kind == kStatic) return -3;
+    if (!(first >= 1 && last - first >= 1 && last <= m.NbImages)) return -5;
+    const PictureOutput out = sessionOutput();
+    if (!ensureGuiApplication() ||
+        (out.mode == OutputMode::Window && (!out.window || !hasWindowPresenter())) ||
+        (out.mode == OutputMode::Canvas && !out.canvas))
+        return -4;
+    PictureContext ctx = sessionContext(false);
+    const QImage mosaic = renderMosaic(ctx, m, first, last, out.rect.size());
+    if (!mosaic.isNull()) deliverPicture(mosaic, out);
+    return 1;
+}
+
+int drawMultiSave(int32_t id, int first, int last, int height, int width, const QString* file) {
+    EngineSession& s = session();
+    if (width <= 0 || height <= 0 || !ensureGuiApplication()) return 1;
+    const bool background = s.options.showBackground;
+    s.options.showBackground = false;
+    ColourTable& colours = colourTable();
+    QImage picture;
+    {
+        ColourSlotsSaver saved(colours);
+        colours.set(kSlotBackground, 0xFFFFFF);
+        for (int slot : {kSlotText, kSlotAxes, kSlotOutline})
+            colours.set(slot, 0x000000);
+        picture = QImage(width, height, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        if (s.ensureLoaded(id) >= 0) {
+            PictureContext ctx = sessionContext(false);
+            const QImage mosaic = renderMosaic(ctx, s.current, first, last, QSize(width, height));
+            if (!mosaic.isNull()) picture = mosaic;
+        }
+    }
+    s.options.showBackground = background;
+    const bool ok = file ? saveBitmap(picture, *file) : copyPictureToClipboard(picture);
+    if (!ok) logLine(QStringLiteral("PBDrawMultiSave : the mosaic could not be saved"));
+    return 1;
+}
+
+int drawToOutput(int32_t id, int image, int foot, int mode, QRect rect, const QString& file, bool clipboard) {
+    EngineSession& s = session();
+    if (!s.dataTable() || !s.platesTable()) return 0;
+    TAcqui m; // a private measurement: the current one is not disturbed
+    if (m.loadFromTable(id, *s.dataTable(), *s.platesTable(), s.posturoTable(), &s.currentPlate) < 0)
+        return 0;
+    if (!m.checkImageNumber(image,
+                            clipboard ? QStringLiteral("PBCopyToClipBoard") : QStringLiteral("PBSaveToFile")))
+        return 0;
+    if (!clipboard || mode == kModeDurationPressure || mode == kModeContact)
+        m.Foot = static_cast<uint8_t>(foot);
+    int index = 0, frameKind = 0;
+    chooseImage(m, image, foot, index, frameKind);
+    if (rect.width() <= 0 || rect.height() <= 0 || !ensureGuiApplication()) return 0;
+    ColourTable& colours = colourTable();
+    QImage picture;
+    {
+        ColourSlotsSaver saved(colours);
+        setPrintColours(colours, clipboard);
+        if (!clipboard && s.options.greySave)
+            for (int k = 1; k <= 20; ++k)
+                colours.set(k, ColourTable::greyLevel(k));
+        PictureContext ctx = sessionContext(true);
+        ForceViewState view; // the private measurement's own view
+        ctx.forceView = &view;
+        picture = renderPicture(ctx, m, index, frameKind, mode & 0xFF, rect.size());
+    }
+    // A save or copy ends the file or clipboard output chosen by the force-view export.
+    drawingState().forcedOutput = OutputMode::Window;
+    if (picture.isNull()) return 0;
+    return (clipboard ? copyPictureToClipboard(picture) : savePicture(picture, file)) ? 1 : 0;
+}
+
+int prepareForceView(int32_t id, int sample, int panX, int panY, float zoom, int placement, int output) {
+    EngineSession& s = session();
+    if (!s.drawingInitialised) return -2;
+    if (s.ensureLoaded(id) < 0) {
+        clearDrawingRect();
+        return -1;
+    }
+    DrawingState& st = drawingState();
+    ForceViewState& v = st.forceView;
+    // The offset of the reference origin by foot placement comes with the stabilometric statistics; until
+    // then the origin is not moved.
+    v.offsetY = 0;
+    v.panX = static_cast<uint16_t>(panX);
+    v.panY = static_cast<uint16_t>(panY);
+    v.zoom = zoom;
+    v.placement = static_cast<uint8_t>(placement);
+    if (output == 1) {
+        st.forcedOutput = OutputMode::File;
+        st.forcedFile = QStringLiteral("_kinora.bmp");
+    } else if (output == 2) {
+        st.forcedOutput = OutputMode::Clipboard;
+    } else {
+        st.forcedOutput = OutputMode::Window;
+    }
+    v.sample = static_cast<uint16_t>(sample - 1);
+    return 1;
+}
+
+} // namespace pelta::engine

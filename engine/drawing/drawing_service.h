@@ -1,0 +1,35 @@
+#pragma once
+#include "picture_output.h"
+#include "pictures.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace pelta::engine {
+
+// The drawing exports' work on the engine session: its current measurement, its drawing target and its
+// display options.  Results are the export codes.
+
+// A context over the session's options, colours, threshold, language, phase shares, items and view.
+PictureContext sessionContext(bool printMode);
+// The drawing target of the session as an output (window or canvas) over its rectangle.
+PictureOutput sessionOutput();
+
+// The 0-based image index and the frame kind that a 1-based image number and a foot choose.
+void chooseImage(const TAcqui& m, int number, int foot, int& index, int& frameKind);
+
+// The drawing rectangle filled with the background colour on the drawing target.
+void clearDrawingRect();
+
+int drawImage(int32_t id, int image, int foot, int mode);
+int drawMulti(int32_t id, int first, int last);
+int drawMultiSave(int32_t id, int first, int last, int height, int width, const QString* file);
+// File (clipboard false) or clipboard output of one picture; 1 when it was delivered, 0 otherwise.
+int drawToOutput(int32_t id, int image, int foot, int mode, QRect rect, const QString& file, bool clipboard);
+// Prepares the force-platform view of a measurement (drawn by the next pictures): 1, −2, −1.
+int prepareForceView(int32_t id, int sample, int panX, int panY, float zoom, int placement, int output);
+
+// Canvas mode of the drawing target: the "window" handle is a QPainter* of the caller.
+void setDrawingCanvas(bool canvas);
+
+} // namespace pelta::engine
