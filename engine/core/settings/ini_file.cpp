@@ -16,7 +16,9 @@ struct IniFile::Impl {
 };
 
 IniFile::IniFile()
-    : d(std::make_unique<Impl>()) {}
+    : d(std::make_unique<Impl>()) {
+    d->ini.SetSpaces(false); // key=value, as Windows writes them
+}
 IniFile::~IniFile() = default;
 
 bool IniFile::load(const QString& path) {
