@@ -114,7 +114,9 @@ QImage renderIso(PictureContext& ctx, const TAcqui& m, int index, int frameKind,
             const QPoint at = cells.centre(r, c);
             const CellStyle style{false, ctx.colour(z), ctx.colour(z), false};
             if (z == kSlotOutline) {
-                drawCellShape(p, QRect(at.x() - 1, at.y() - 1, 2, 2), style);
+                // A dot of two by two pixels, which is what an ellipse of that size covers.
+                drawCellShape(p, QRect(at.x() - 1, at.y() - 1, 2, 2),
+                              CellStyle{true, style.fill, style.fill, false});
                 continue;
             }
             const QRect box = cells.box(at);

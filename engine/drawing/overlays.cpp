@@ -105,6 +105,27 @@ void drawMeasureItems(QPainter& p, PictureContext& ctx, const SensorScale& s) {
 
 } // namespace
 
+QString imageLabelText(const TAcqui& m, int index, const DisplayOptions& o) {
+    const int n = m.NbImages, half = n / 2;
+    QString label;
+    int total = n;
+    if (m.Kind == kDynamic) {
+        total = half;
+        if (index < half)
+            label = QString::number(index + 1);
+        else if (index < n)
+            label = QString::number(index - half + 1);
+        else
+            label = QStringLiteral("G");
+    } else {
+        label = index < n ? QString::number(index + 1) : QStringLiteral("G");
+    }
+    if (o.showFraction) label += QLatin1Char('/') + QString::number(total);
+    const int mark = timeMarkLabel(m, index);
+    if (mark > 0) label += QStringLiteral(" - T") + QString::number(mark);
+    return label;
+}
+
 // The images a trace covers for image `index`: a foot's recorded images for its summary image, the images
 // of the foot up to the drawn one, or the recording up to the drawn one.
 void curveRange(const TAcqui& m, int index, int& first, int& last) {
@@ -129,7 +150,6 @@ void drawOverlays(QPainter& p, PictureContext& ctx, const TAcqui& m, int index, 
     if (C <= 0 || R <= 0) return;
     const SensorScale s{static_cast<float>(W) / static_cast<float>(C),
                         static_cast<float>(H) / static_cast<float>(R)};
-    const int n = m.NbImages, half = n / 2;
     const bool dynamic = m.Kind == kDynamic;
 
     p.save();
@@ -253,22 +273,7 @@ void drawOverlays(QPainter& p, PictureContext& ctx, const TAcqui& m, int index, 
 
     // Image label.
     if (o.showImageLabel && (m.Kind == kDynamic || m.Kind == kPosture || m.Kind == 3)) {
-        QString label;
-        int total = n;
-        if (dynamic) {
-            total = half;
-            if (index < half)
-                label = QString::number(index + 1);
-            else if (index < n)
-                label = QString::number(index - half + 1);
-            else
-                label = QStringLiteral("G");
-        } else {
-            label = index < n ? QString::number(index + 1) : QStringLiteral("G");
-        }
-        if (o.showFraction) label += QLatin1Char('/') + QString::number(total);
-        const int mark = timeMarkLabel(m, index);
-        if (mark > 0) label += QStringLiteral(" - T") + QString::number(mark);
+        const QString label = imageLabelText(m, index, o);
         p.setPen(ctx.colour(kSlotText));
         drawTextTopLeft(p, 1, 1, label);
         p.setPen(axisPen);

@@ -44,6 +44,10 @@ QImage renderContact(PictureContext& ctx, const TAcqui& m, int largest, int mode
 void drawOverlays(QPainter& p, PictureContext& ctx, const TAcqui& m, int index, int frameKind, QSize size);
 void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize size);
 
+// The label of a picture: the image number within its foot or recording ("G" for a summary image), "/"
+// and the total with the fraction option, and the time mark that falls on the image.
+QString imageLabelText(const TAcqui& m, int index, const DisplayOptions& options);
+
 // The three zone slots (24, 25, 26), the outline slot (23) or 0 for every sensor of an image.
 std::vector<uint8_t> classifyIso(const uint8_t* image, int count, IsoLevels levels, uint8_t threshold);
 // Marks with 23 the first cell above the threshold from each end of every row and column of the given

@@ -1,0 +1,170 @@
+#include "drawing_records.h"
+
+#include <results/results.h>
+#include <schema/fresh_database.h>
+#include <schema/plates.h>
+#include <simulation/standing_scene.h>
+#include <simulation/walking_scene.h>
+#include <store/aliases.h>
+#include <store/database.h>
+#include <store/table.h>
+
+#include <QDir>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace drawingtest {
+
+using namespace pelta::engine;
+
+TPlate plateOfKind(int kind) {
+    TPlate p;
+    for (const auto& row : schema::plateRows())
+        if (row.kind == kind) {
+            p.kind = row.kind;
+            p.name = QString::fromLatin1(row.name);
+            p.columns = static_cast<uint16_t>(row.columns);
+            p.rows = static_cast<uint16_t>(row.rows);
+            p.pitchX = static_cast<float>(row.pitchX);
+            p.pitchY = static_cast<float>(row.pitchY);
+        }
+    p.recomputeSensorCount();
+    return p;
+}
+
+namespace {
+
+pelta::sim::PlateGeometry geometryOf(const TPlate& p) {
+    return {p.columns, p.rows, p.pitchX, p.pitchY};
+}
+
+TAcqui blankRecord(uint8_t kind, const TPlate& plate, int images, float rate) {
+    TAcqui m;
+    m.Kind = kind;
+    m.Plate = plate;
+    m.DimImage = plate.sensorCount;
+    m.NbImages = static_cast<uint16_t>(images);
+    m.Rate = rate;
+    m.updateImageInterval();
+    m.Weight = 70;
+    m.Images.assign(m.expectedStreamSize(), 0);
+    m.Loaded = true;
+    return m;
+}
+
+void put(TAcqui& m, int k, const pelta::sim::Frame& f) {
+    std::memcpy(m.image(k), f.data(), std::min<size_t>(f.size(), m.DimImage));
+}
+
+void installCalculator() {
+    TAcqui::setResultsCalculator([](TAcqui& m) { calcResults(m, 1.0f); });
+}
+
+} // namespace
+
+void finish(TAcqui& m) {
+    installCalculator();
+    m.calcMaxImages();
+    m.calcResults();
+}
+
+TAcqui makeBlank(int acqKind, int plateKind, int images) {
+    installCalculator();
+    return blankRecord(static_cast<uint8_t>(acqKind), plateOfKind(plateKind), images, 25);
+}
+
+TAcqui makeStatic(int kind, uint64_t seed) {
+    const TPlate plate = plateOfKind(kind);
+    pelta::sim::StandingParams params;
+    params.seed = seed;
+    pelta::sim::StandingScene scene(geometryOf(plate), params);
+    TAcqui m = blankRecord(kStatic, plate, 1, 0);
+    put(m, 0, scene.frame(10));
+    finish(m);
+    return m;
+}
+
+TAcqui makePosture(int kind, int images, uint64_t seed) {
+    const TPlate plate = plateOfKind(kind);
+    pelta::sim::StandingParams params;
+    params.seed = seed;
+    params.frequency = 10;
+    params.driftMm = 8;
+    pelta::sim::StandingScene scene(geometryOf(plate), params);
+    TAcqui m = blankRecord(kPosture, plate, images, 10);
+    for (int k = 0; k < images; ++k)
+        put(m, k, scene.frame(k));
+    finish(m);
+    return m;
+}
+
+TAcqui makeCoupled(int kind, int images, uint64_t seed) {
+    const TPlate plate = plateOfKind(kind);
+    pelta::sim::StandingParams params;
+    params.seed = seed;
+    params.frequency = 5;
+    params.driftMm = 8;
+    pelta::sim::StandingScene scene(geometryOf(plate), params);
+    TAcqui m = blankRecord(kCoupled, plate, images, 5); // one force sample per image
+    m.CoupledData.assign(static_cast<size_t>(images) * 32, 0);
+    for (int k = 0; k < images; ++k) {
+        put(m, k, scene.frame(k));
+        const pelta::sim::GroundTruth t = scene.truth(k);
+        const float sample[8] = {float(t.copColumn), float(t.copRow),  0, 0, 0, 0,
+                                 float(t.forceXmm),  float(t.forceYmm)};
+        std::memcpy(m.CoupledData.data() + static_cast<size_t>(k) * 32, sample, sizeof sample);
+    }
+    finish(m);
+    return m;
+}
+
+TAcqui makeDynamic(int kind, int perFoot, uint64_t seed) {
+    const TPlate plate = plateOfKind(kind);
+    pelta::sim::WalkingParams params;
+    params.seed = seed;
+    params.frequency = 30;
+    params.steps = 2;
+    pelta::sim::WalkingScene scene(geometryOf(plate), params);
+    TAcqui m = blankRecord(kDynamic, plate, 2 * perFoot, 30);
+    // The frames of each step, from heel strike on.
+    int filled[2] = {0, 0};
+    for (int64_t f = 0; f < scene.frameCount() && (filled[0] < perFoot || filled[1] < perFoot); ++f) {
+        int step = 0;
+        double phase = 0;
+        if (!scene.phaseAt(f, step, phase) || step > 1 || filled[step] >= perFoot) continue;
+        put(m, step * perFoot + filled[step]++, scene.frame(f));
+    }
+    finish(m);
+    return m;
+}
+
+void createPracticeHome(const QString& dir, const QString& alias) {
+    const QString data = QDir(dir).filePath(QStringLiteral("DATA"));
+    if (!QDir().mkpath(data)) throw std::runtime_error("cannot create the practice home");
+    if (store::aliases::exists(alias)) store::aliases::remove(alias);
+    store::aliases::add(alias, data);
+    store::Database db(alias, QStringLiteral("drawingtest_create"));
+    db.connect();
+    schema::createFreshDatabase(db);
+    db.disconnect();
+}
+
+int32_t storeRecord(TAcqui& m, const QString& alias) {
+    store::Database db(alias, QStringLiteral("drawingtest_store"));
+    db.connect();
+    int32_t id = -1;
+    {
+        store::Table data(db, QStringLiteral("Data"));
+        data.open();
+        id = m.appendToTable(data);
+        if (m.Kind == kCoupled) {
+            // The force samples live in the posture table, linked by VP.
+        }
+        data.close();
+    }
+    db.disconnect();
+    return id;
+}
+
+} // namespace drawingtest
