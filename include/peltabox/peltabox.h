@@ -99,6 +99,14 @@ PB_EXPORT int32_t PBGetTimeDyn(int32_t id, int32_t foot, int32_t* t1, int32_t* t
 /* Step phase shares; the third becomes 100 - first - second unless the three add up to 100.  1. */
 PB_EXPORT int32_t PBSetPhasePas(int32_t first, int32_t second, int32_t third);
 
+/* Stores a measurement given by the caller (an addition of this engine, for tools and tests that have no
+ * acquisition): kind 0/1/2/4, N recorded images of the plate kind's sensor count, rate, weight in kg.
+ * images holds the N recorded images (length = N x sensors; the summary images are computed) or the whole
+ * stream.  The current measurement is not changed.  Returns the new id; -1 engine not started; -2 unknown
+ * plate kind; -3 wrong length or kind. */
+PB_EXPORT int32_t PBAppendRecord(int32_t kind, int32_t nbImages, int32_t rate, int32_t plateKind,
+                                 double weight, const uint8_t* images, int32_t length);
+
 /* ---- Settings and units ----------------------------------------------------------------------------- */
 
 /* Sets a display option from the low byte of value.  1 for codes 1–28, -1 otherwise. */
@@ -144,7 +152,8 @@ PB_EXPORT int32_t PBGetPlateAcq(void);
  * shows the last picture). */
 PB_EXPORT void PBInitDraw(PBWindow window, int16_t top, int16_t left, int16_t bottom, int16_t right);
 
-/* ---- Colours -------------------------------------------------------------------------------------------- */
+/* ---- Colours --------------------------------------------------------------------------------------------
+ */
 
 /* Colours are Windows colour values 0x00BBGGRR.  37 slots: 0 background, 1-20 pressure levels, 21 texts,
  * 22 axes, 23 outlines, 24-26 iso zones, 27-30 curves, 31 gait line, 32 line of maxima, 33 background
@@ -157,14 +166,15 @@ PB_EXPORT uint32_t PBGetColor(int32_t slot);
 /* The colour legend (20 boxes, horizontal when wider than high, every step-th box labelled; step 0: no
  * labels) on a window, on a caller's painter, or into a new bitmap file of right x bottom pixels with black
  * on white.  Nothing is reported; nothing is drawn for an empty rectangle. */
-PB_EXPORT void PBColorSample(PBWindow window, int32_t left, int32_t top, int32_t right, int32_t bottom, int16_t step,
-                             uint8_t transparent);
+PB_EXPORT void PBColorSample(PBWindow window, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                             int16_t step, uint8_t transparent);
 PB_EXPORT void PBColorSampleDC(PBCanvas canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
                                int16_t step, uint8_t transparent);
 PB_EXPORT void PBColorSampleToFile(int32_t left, int32_t top, int32_t right, int32_t bottom, int16_t step,
                                    uint8_t transparent, const char* file);
 
-/* ---- Pictures ------------------------------------------------------------------------------------------- */
+/* ---- Pictures -------------------------------------------------------------------------------------------
+ */
 
 /* Paints image `image` (1-based; with foot 2 the same image of the right foot of a dynamic measurement,
  * numbers above N/2 the foot's summary) in mode 0 preview, 1 normal, 2 iso-pressure, 3 outlines, 4
@@ -183,8 +193,8 @@ PB_EXPORT int32_t PBDrawMultiSave(int32_t id, int16_t first, int16_t last, int16
  * in ".bmp" in any case, JPEG otherwise; grey levels when the grey-save option is on) or onto the clipboard.
  * The current measurement is not changed.  1; 0 when the measurement cannot be loaded, the image number is
  * invalid, the rectangle is empty or the file cannot be written. */
-PB_EXPORT int32_t PBSaveToFile(int32_t id, int32_t image, int32_t foot, int32_t mode, int32_t left, int32_t top,
-                               int32_t right, int32_t bottom, const char* file);
+PB_EXPORT int32_t PBSaveToFile(int32_t id, int32_t image, int32_t foot, int32_t mode, int32_t left,
+                               int32_t top, int32_t right, int32_t bottom, const char* file);
 PB_EXPORT int32_t PBCopyToClipBoard(int32_t id, int32_t image, int32_t foot, int32_t mode, int32_t left,
                                     int32_t top, int32_t right, int32_t bottom);
 /* Edits of the current measurement's recorded images (range 0 all, 1 left half, 2 right half; direction 0
@@ -200,8 +210,8 @@ PB_EXPORT void PBIsoGetPc(uint8_t* pc1, uint8_t* pc2, uint8_t* pc3);
 /* Prepares the force-platform view of a coupled measurement for the next pictures: last sample (0: all),
  * pan, zoom, placement 0-4; output 1 sends the following pictures to "_kinora.bmp" in the current
  * directory, 2 to the clipboard, other values to the window.  1; -2 no PBInitDraw; -1 cannot load. */
-PB_EXPORT int32_t PBDrawCG(int32_t id, int16_t sample, uint16_t panX, uint16_t panY, float zoom, uint8_t placement,
-                           uint8_t output);
+PB_EXPORT int32_t PBDrawCG(int32_t id, int16_t sample, uint16_t panX, uint16_t panY, float zoom,
+                           uint8_t placement, uint8_t output);
 /* Optional parts of the force-platform view: bit 0 ellipse, 1 grid, 2 sample boxes, 3 axes, 4 target. */
 PB_EXPORT void PBSetOutilsDraw(int32_t flags);
 

@@ -1,6 +1,7 @@
 #include "record_queries.h"
 
 #include "../log/engine_log.h"
+#include "../plate/plate_table.h"
 #include "engine_session.h"
 
 #include <store/table.h>
@@ -152,6 +153,27 @@ bool getTimeDyn(EngineSession& s, int32_t id, int32_t foot, int32_t out[4]) {
 int32_t setPhaseShares(EngineSession& s, int32_t first, int32_t second, int32_t third) {
     s.phaseShares = {first, second, first + second + third == 100 ? third : 100 - first - second};
     return 1;
+}
+
+int32_t appendRecord(EngineSession& s, int32_t kind, int32_t nbImages, int32_t rate, int32_t plateKind,
+                     double weight, const uint8_t* images, int64_t length) {
+    if (!s.dataTable() || !s.platesTable()) return -1;
+    if (!isKnownAcqKind(kind) || nbImages < 1 || nbImages > 32767 || (kind == kStatic && nbImages != 1) ||
+        !images)
+        return -3;
+    TAcqui a;
+    if (!loadPlateById(a.Plate, plateKind, *s.platesTable(), &s.currentPlate)) return -2;
+    a.Kind = static_cast<uint8_t>(kind);
+    a.NbImages = static_cast<uint16_t>(nbImages);
+    a.DimImage = a.Plate.sensorCount;
+    a.Rate = static_cast<float>(rate);
+    a.Weight = weight;
+    const int64_t recorded = int64_t{nbImages} * a.DimImage;
+    if (length != recorded && length != static_cast<int64_t>(a.expectedStreamSize())) return -3;
+    a.Images.assign(images, images + recorded);
+    a.Images.resize(a.expectedStreamSize(), 0);
+    a.calcMaxImages();
+    return a.appendToTable(*s.dataTable());
 }
 
 } // namespace pelta::engine::records

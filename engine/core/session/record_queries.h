@@ -22,6 +22,10 @@ int32_t imageTime(EngineSession& s, int32_t id, int32_t image);
 bool setTimeDyn(EngineSession& s, int32_t id, int32_t foot, int32_t index, int32_t value);
 bool getTimeDyn(EngineSession& s, int32_t id, int32_t foot, int32_t out[4]);
 int32_t setPhaseShares(EngineSession& s, int32_t first, int32_t second, int32_t third);
+// Stores a measurement given by the caller; the new identifier, −1 engine not started, −2 unknown plate
+// kind, −3 images of the wrong length or an unknown measurement kind.
+int32_t appendRecord(EngineSession& s, int32_t kind, int32_t nbImages, int32_t rate, int32_t plateKind,
+                     double weight, const uint8_t* images, int64_t length);
 } // namespace records
 
 } // namespace pelta::engine

@@ -74,4 +74,11 @@ PB_EXPORT int32_t PBSetPhasePas(int32_t first, int32_t second, int32_t third) {
                    [&] { return records::setPhaseShares(session(), first, second, third); });
 }
 
+PB_EXPORT int32_t PBAppendRecord(int32_t kind, int32_t nbImages, int32_t rate, int32_t plateKind,
+                                 double weight, const uint8_t* images, int32_t length) {
+    return guarded("PBAppendRecord", -3, [&] {
+        return records::appendRecord(session(), kind, nbImages, rate, plateKind, weight, images, length);
+    });
+}
+
 } // extern "C"
