@@ -52,6 +52,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pbrender: the engine did not start (%d)\n", started);
         return 2;
     }
+    // The engine tables close before the application object goes, whichever way the rendering ends.
+    struct Closer {
+        EngineSession& s;
+        ~Closer() { s.exit(); }
+    } closer{s};
     const int loaded = s.ensureLoaded(id);
     if (loaded < 0) {
         std::fprintf(stderr, "pbrender: measurement %d cannot be loaded (%d)\n", id, loaded);
@@ -76,6 +81,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pbrender: cannot write %s\n", qPrintable(args[8]));
         return 6;
     }
-    s.exit();
     return 0;
 }

@@ -145,7 +145,7 @@ void createPracticeHome(const QString& dir, const QString& alias) {
     if (store::aliases::exists(alias)) store::aliases::remove(alias);
     store::aliases::add(alias, data);
     store::Database db(alias, QStringLiteral("drawingtest_create"));
-    db.connect();
+    db.connect(store::Database::OpenMode::Create);
     schema::createFreshDatabase(db);
     db.disconnect();
 }

@@ -1,0 +1,226 @@
+// Pictures of stored measurements: golden pictures rendered by pbrender from a practice home, and the
+// picture exports of the engine's C interface.
+#include "support/drawing_records.h"
+
+#include <peltabox/peltabox.h>
+
+#include <QDir>
+#include <QImageReader>
+#include <QProcess>
+#include <QtTest>
+
+using namespace drawingtest;
+using namespace pelta::engine;
+
+namespace {
+
+const QString kAlias = QStringLiteral("PELTAQOR");
+
+QString scratch(const QString& name) {
+    const QString root = qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath());
+    QDir dir(QDir(root).filePath(QStringLiteral("drawing/") + name));
+    dir.removeRecursively();
+    QDir().mkpath(dir.path());
+    return dir.path();
+}
+
+// Red where two pictures differ, the expected picture dimmed elsewhere.
+QImage diffImage(const QImage& expected, const QImage& actual) {
+    QImage d(expected.size().expandedTo(actual.size()), QImage::Format_RGB32);
+    for (int y = 0; y < d.height(); ++y)
+        for (int x = 0; x < d.width(); ++x) {
+            const bool inBoth = expected.rect().contains(x, y) && actual.rect().contains(x, y);
+            if (inBoth && expected.pixel(x, y) == actual.pixel(x, y)) {
+                const QColor c = expected.pixelColor(x, y);
+                d.setPixelColor(x, y, QColor(c.red() / 3, c.green() / 3, c.blue() / 3));
+            } else {
+                d.setPixel(x, y, qRgb(255, 0, 0));
+            }
+        }
+    return d;
+}
+
+} // namespace
+
+class TestDrawingStored : public QObject {
+    Q_OBJECT
+
+    QString home_;
+    int32_t static_ = -1, dynamic_ = -1, posture_ = -1;
+
+private slots:
+    void initTestCase() {
+        // The engine library takes its practice home from PELTA_HOME when it is loaded.
+        home_ = qEnvironmentVariable("PELTA_HOME");
+        QVERIFY2(!home_.isEmpty(), "PELTA_HOME must name the test's practice home");
+        QDir(home_).removeRecursively();
+        createPracticeHome(home_, kAlias);
+        TAcqui s = makeStatic(9), d = makeDynamic(9, 20), p = makePosture(9, 40);
+        static_ = storeRecord(s, kAlias);
+        dynamic_ = storeRecord(d, kAlias);
+        posture_ = storeRecord(p, kAlias);
+        QVERIFY(static_ > 0 && dynamic_ > 0 && posture_ > 0);
+    }
+
+    // Golden pictures made with pbrender; PELTA_UPDATE_GOLDEN=1 writes them again.
+    void golden_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("record"); // 0 static, 1 dynamic, 2 posture
+        QTest::addColumn<int>("image");
+        QTest::addColumn<int>("foot");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("static normal") << "static_normal" << 0 << 1 << 0 << 1;
+        QTest::newRow("static iso") << "static_iso" << 0 << 1 << 0 << 2;
+        QTest::newRow("static percentages") << "static_percentages" << 0 << 1 << 0 << 4;
+        QTest::newRow("dynamic image") << "dynamic_image8" << 1 << 8 << 1 << 1;
+        QTest::newRow("dynamic left summary") << "dynamic_left_summary" << 1 << 21 << 1 << 1;
+        QTest::newRow("dynamic right contact") << "dynamic_right_contact" << 1 << 1 << 2 << 6;
+        QTest::newRow("dynamic duration x pressure") << "dynamic_duration_pressure" << 1 << 1 << 1 << 5;
+        QTest::newRow("posture summary") << "posture_summary" << 2 << 41 << 0 << 1;
+        QTest::newRow("posture outline") << "posture_outline" << 2 << 41 << 0 << 3;
+    }
+    void golden() {
+        QFETCH(QString, name);
+        QFETCH(int, record);
+        QFETCH(int, image);
+        QFETCH(int, foot);
+        QFETCH(int, mode);
+        const int id = record == 0 ? static_ : record == 1 ? dynamic_ : posture_;
+        const QString out = QDir(scratch(QStringLiteral("golden"))).filePath(name + QStringLiteral(".png"));
+        QProcess render;
+        render.start(QStringLiteral(PBRENDER_PATH),
+                     {QStringLiteral("--home"), home_, QString::number(id), QString::number(image),
+                      QString::number(foot), QString::number(mode), QStringLiteral("400x400"), out});
+        QVERIFY(render.waitForFinished(60000));
+        QVERIFY2(render.exitCode() == 0, render.readAllStandardError().constData());
+        const QImage actual = QImage(out).convertToFormat(QImage::Format_RGB32);
+        const QString goldenPath = QStringLiteral(GOLDEN_DIR "/") + name + QStringLiteral(".png");
+        if (qEnvironmentVariable("PELTA_UPDATE_GOLDEN") == QLatin1String("1"))
+            QVERIFY(actual.save(goldenPath));
+        const QImage expected = QImage(goldenPath).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!expected.isNull(), qPrintable(goldenPath));
+        if (expected != actual) {
+            const QString diff = out + QStringLiteral(".diff.png");
+            diffImage(expected, actual).save(diff);
+            QFAIL(qPrintable(QStringLiteral("%1 differs from its golden picture; differences in red: %2")
+                                 .arg(name, diff)));
+        }
+    }
+
+    void pbrenderRefusesBadInput() {
+        auto run = [&](const QStringList& args) {
+            QProcess p;
+            p.start(QStringLiteral(PBRENDER_PATH), args);
+            p.waitForFinished(60000);
+            return p.exitCode();
+        };
+        const QString out = QDir(scratch(QStringLiteral("bad"))).filePath(QStringLiteral("x.png"));
+        QCOMPARE(run({QStringLiteral("--home"), home_, QStringLiteral("99999"), QStringLiteral("1"),
+                      QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("100x100"), out}),
+                 3);
+        QCOMPARE(run({QStringLiteral("--home"), home_, QString::number(static_), QStringLiteral("1"),
+                      QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0x100"), out}),
+                 1);
+        QCOMPARE(run({QStringLiteral("--home"), home_, QString::number(dynamic_), QStringLiteral("99"),
+                      QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100x100"), out}),
+                 4);
+    }
+
+    void exportsBeforeAndAfterInit() {
+        QCOMPARE(PBDraw(static_, 1, 0, 1), -2); // no drawing target yet
+        QCOMPARE(PBCheckDBVersion(kAlias.toUtf8().constData(), 1), 1);
+        const int started = PBInit(nullptr, nullptr, kAlias.toUtf8().constData(), 0);
+        QVERIFY2(started == 1 || started == -5, qPrintable(QString::number(started)));
+        QCOMPARE(PBMove(0, 0), -1); // nothing loaded yet
+        uint8_t a = 0, b = 0, c = 0;
+        PBIsoSetPc(90, 60, 20);
+        PBIsoGetPc(&a, &b, &c);
+        QCOMPARE(QList<int>({a, b, c}), QList<int>({90, 60, 20}));
+        PBIsoSetPc(75, 50, 30);
+    }
+
+    void colourExports() {
+        QCOMPARE(PBSetColor(5, 0x123456), 5);
+        QCOMPARE(PBGetColor(5), 0x123456u);
+        QCOMPARE(PBGetColor(0x105), 0x123456u); // the low byte is the slot
+        PBInitColors();
+        QCOMPARE(PBGetColor(5), 0xFFAAAAu);
+        QCOMPARE(PBSetColor(40, 1), -1);
+        const QString file = QDir(scratch(QStringLiteral("legend"))).filePath(QStringLiteral("legend.jpg"));
+        PBColorSampleToFile(0, 0, 200, 20, 5, 0, file.toUtf8().constData());
+        QImageReader reader(file);
+        QCOMPARE(reader.format(), QByteArray("bmp")); // always a bitmap
+        const QImage legend = reader.read();
+        QCOMPARE(legend.size(), QSize(200, 20));
+        QCOMPARE(legend.pixelColor(95, 2), QColor(0, 255, 0));                   // box 9: level 10, green
+        PBColorSampleToFile(0, 0, 200, 20, 5, 0, "/nonexistent/dir/legend.bmp"); // swallowed
+    }
+
+    void saveToFileFormats_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("bmp") << "a.bmp" << QByteArray("bmp");
+        QTest::newRow("BMP") << "b.BMP" << QByteArray("bmp");
+        QTest::newRow("Bmp") << "c.Bmp" << QByteArray("bmp");
+        QTest::newRow("jpg") << "d.jpg" << QByteArray("jpeg");
+        QTest::newRow("none") << "e" << QByteArray("jpeg");
+    }
+    void saveToFileFormats() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        const QString file = QDir(scratch(QStringLiteral("save"))).filePath(name);
+        QCOMPARE(PBSaveToFile(static_, 1, 0, 1, 10, 10, 210, 110, file.toUtf8().constData()), 1);
+        QImageReader reader(file);
+        reader.setDecideFormatFromContent(true);
+        QCOMPARE(reader.format(), format);
+        const QImage img = reader.read();
+        QCOMPARE(img.size(), QSize(200, 100));
+        QCOMPARE(img.pixelColor(0, 99).lightness() > 240, true); // print colours: white background
+    }
+
+    void saveToFileFailures() {
+        const QByteArray ok =
+            QDir(scratch(QStringLiteral("fail"))).filePath(QStringLiteral("x.bmp")).toUtf8();
+        QCOMPARE(PBSaveToFile(99999, 1, 0, 1, 0, 0, 100, 100, ok.constData()), 0);         // no record
+        QCOMPARE(PBSaveToFile(dynamic_, 500, 1, 1, 0, 0, 100, 100, ok.constData()), 0);    // no image
+        QCOMPARE(PBSaveToFile(static_, 1, 0, 1, 0, 0, 0, 100, ok.constData()), 0);         // empty rectangle
+        QCOMPARE(PBSaveToFile(static_, 1, 0, 1, 0, 0, 100, 100, "/nonexistent/x.bmp"), 0); // unwritable
+        QCOMPARE(PBSaveToFile(static_, 1, 0, 1, 0, 0, 100, 100, nullptr), 0);
+    }
+
+    void drawCodes() {
+        PBInitDraw(nullptr, 0, 0, 100, 100); // a target without a window: nothing is shown
+        QCOMPARE(PBDraw(99999, 1, 0, 1), -1);
+        QCOMPARE(PBDraw(dynamic_, 500, 1, 1), -5);
+        QCOMPARE(PBDraw(dynamic_, 25, 2, 1), 1);
+        QCOMPARE(PBDraw(dynamic_, 1, 1, 9), 1); // modes above 6 draw nothing
+        QCOMPARE(PBDrawMulti(static_, 1, 2), -3);
+        QCOMPARE(PBDrawMulti(dynamic_, 3, 3), -5);
+        QCOMPARE(PBDrawMulti(99999, 1, 3), -1);
+        QCOMPARE(PBDrawMulti(dynamic_, 1, 10), -4); // no window to draw on
+        PBInitDraw(nullptr, 0, 0, 0, 0);            // a zero-size rectangle
+        QCOMPARE(PBDraw(static_, 1, 0, 1), 1);
+        QCOMPARE(PBDrawCG(99999, 0, 0, 0, 1.0f, 0, 0), -1);
+        QCOMPARE(PBDrawCG(posture_, 0, 0, 0, 1.0f, 0, 0), 1);
+    }
+
+    void mosaicSave() {
+        const QString file = QDir(scratch(QStringLiteral("mosaic"))).filePath(QStringLiteral("mosaic.bmp"));
+        QCOMPARE(PBDrawMultiSave(dynamic_, 1, 10, 300, 300, file.toUtf8().constData()), 1);
+        const QImage img(file);
+        QCOMPARE(img.size(), QSize(300, 300));
+        QCOMPARE(img.pixelColor(299, 299), QColor(Qt::white)); // last cells empty, print background
+        // Edits: the dynamic record can be moved right, and the move is undone by one to the left.
+        QCOMPARE(PBLoadData(dynamic_, nullptr) >= 0, true);
+        QCOMPARE(PBMove(0, 2), 1);
+        QCOMPARE(PBMove(0, 0), 1);
+        QCOMPARE(PBRotateLeft(1), 1);
+        QCOMPARE(PBRotateRight(1), 1);
+        QCOMPARE(PBCenter(0), 1);
+    }
+
+    void cleanupTestCase() { PBExit(); }
+};
+
+QTEST_MAIN(TestDrawingStored)
+#include "tst_drawing_stored.moc"
