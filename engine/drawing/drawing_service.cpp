@@ -127,8 +127,10 @@ int drawImage(int32_t id, int image, int foot, int mode) {
     chooseImage(m, image, foot, index, frameKind);
     const PictureOutput out = currentOutput();
     if (!ensureGuiApplication()) {
+        // A host that runs a plain QCoreApplication gives the engine nothing to draw texts with: no picture
+        // can be made, which is reported as the missing device context of the mosaic export.
         logLine(QStringLiteral("PBDraw : no GUI application, nothing drawn"));
-        return 1;
+        return -4;
     }
     PictureContext ctx = sessionContext(out.mode == OutputMode::File || out.mode == OutputMode::Clipboard);
     const QImage picture = renderPicture(ctx, m, index, frameKind, mode & 0xFF, out.rect.size());
@@ -222,8 +224,8 @@ int prepareForceView(int32_t id, int sample, int panX, int panY, float zoom, int
     }
     DrawingState& st = drawingState();
     ForceViewState& v = st.forceView;
-    // The offset of the reference origin by foot placement comes with the stabilometric statistics; until
-    // then the origin is not moved.
+    // Not computed yet: the antero-posterior offset of the reference origin by foot placement comes with the
+    // stabilometric statistics of the force samples; until then the origin is not moved.
     v.offsetY = 0;
     v.panX = static_cast<uint16_t>(panX);
     v.panY = static_cast<uint16_t>(panY);
@@ -231,7 +233,8 @@ int prepareForceView(int32_t id, int sample, int panX, int panY, float zoom, int
     v.placement = static_cast<uint8_t>(placement);
     if (output == 1) {
         st.forcedOutput = OutputMode::File;
-        st.forcedFile = QStringLiteral("_kinora.bmp");
+        // The picture for the gait program, in the practice home (the engine's program directory).
+        st.forcedFile = s.homeFile(QStringLiteral("_kinora.bmp"));
     } else if (output == 2) {
         st.forcedOutput = OutputMode::Clipboard;
     } else {

@@ -21,6 +21,9 @@ void chooseImage(const TAcqui& m, int number, int foot, int& index, int& frameKi
 // The drawing rectangle filled with the background colour on the drawing target.
 void clearDrawingRect();
 
+// One picture to the drawing target (or the file or clipboard chosen by the force-view export): 1, −2 no
+// drawing target, −1 the measurement cannot be loaded, −5 invalid image number, −4 nothing can be drawn
+// because the host's application object is not a GUI application.
 int drawImage(int32_t id, int image, int foot, int mode);
 int drawMulti(int32_t id, int first, int last);
 int drawMultiSave(int32_t id, int first, int last, int height, int width, const QString* file);

@@ -44,15 +44,24 @@ void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize siz
     const unsigned s = v.sample;
     const int last = n > 0 ? static_cast<int>(std::min<unsigned>(s, static_cast<unsigned>(n - 1))) : -1;
 
-    auto screen = [&](double x, double y) { return QPoint(px((x - panX) * zoom), px((y - panY) * zoom)); };
+    auto screenF = [&](double x, double y) { return QPointF((x - panX) * zoom, (y - panY) * zoom); };
+    auto screen = [&](double x, double y) {
+        const QPointF q = screenF(x, y);
+        return QPoint(px(q.x()), px(q.y()));
+    };
     auto pressurePoint = [&](double x, double y) {
         double py = y * ch + ch / 2;
         if (placement4) py -= H * v.offsetY / wmm;
         return screen(x * cw + cw / 2, py);
     };
-    auto forcePoint = [&](double x, double y) {
+    // A force point on the screen before rounding (the sample boxes round their corners themselves).
+    auto forceScreen = [&](double x, double y) {
         const double yy = placement4 ? y + v.offsetY : y;
-        return screen(W * x / wmm + W / 2, oy - H * yy / wmm);
+        return screenF(W * x / wmm + W / 2, oy - H * yy / wmm);
+    };
+    auto forcePoint = [&](double x, double y) {
+        const QPointF q = forceScreen(x, y);
+        return QPoint(px(q.x()), px(q.y()));
     };
 
     p.save();
@@ -61,16 +70,17 @@ void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize siz
     p.setBackgroundMode(Qt::TransparentMode);
     const QColor grey(128, 128, 128);
     const QColor startPixel = ctx.colour(kSlotAxes);
-    const double f = [&] {
+    // Grid and graduation step in millimetres, by the zoom rounded to the nearest integer.
+    const int f = [&] {
         switch (px(zoom)) {
         case 1:
-            return 50.0;
+            return 50;
         case 2:
-            return 25.0;
+            return 25;
         case 3:
-            return 15.0;
+            return 15;
         default:
-            return 10.0;
+            return 10;
         }
     }();
     const double g = f * W / wmm;
@@ -113,7 +123,9 @@ void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize siz
         }
     };
     if (o.showGaitLine) pressureTrace(0);
-    const QPen tracePen(ctx.colour(kSlotGaitLine), 0);
+    // The force trace, the sample boxes and the traces of the halves are drawn two pixels wide.
+    const QPen tracePen(ctx.colour(kSlotGaitLine), 2);
+    const QPen halvesPen(ctx.colour(kSlotAxes), 2);
     p.setPen(tracePen);
     if (o.showCoupledTrace) {
         TracePen trace(p, startPixel);
@@ -127,11 +139,11 @@ void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize siz
         p.setBrush(Qt::NoBrush);
         for (int k = 0; k <= last; ++k) {
             const CoupledSample c = sampleAt(m, k);
-            const QPoint q = forcePoint(c.forceX, c.forceY);
-            p.drawRect(QRect(q - QPoint(1, 1), q + QPoint(1, 1)));
+            const QPointF q = forceScreen(c.forceX, c.forceY);
+            p.drawRect(QRect(QPoint(px(q.x() - 1), px(q.y() - 1)), QPoint(px(q.x() + 1), px(q.y() + 1))));
         }
     }
-    p.setPen(QPen(ctx.colour(kSlotAxes), 0));
+    p.setPen(halvesPen);
     if (o.showTraceLeft) pressureTrace(1);
     if (o.showTraceRight) pressureTrace(2);
 
@@ -155,26 +167,34 @@ void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize siz
     if (zoom != 1.0) drawTextTopLeft(p, 2, int(H) - 30, formatNumber("Zoom x %3.2f", zoom));
 
     if (v.axes && g > 0) {
-        p.setPen(QPen(ctx.colour(kSlotAxes), 0));
+        // Reference axes through the force platform's origin, graduated in millimetres: lines and ticks
+        // with the two-pixel slot-22 pen, numbers in the text colour.
+        const QPen axesPen = halvesPen;
+        const QColor textColour = ctx.colour(kSlotText);
+        auto number = [&](int x, int y, int value) {
+            p.setPen(textColour);
+            drawTextTopLeft(p, x, y, QString::number(value));
+            p.setPen(axesPen);
+        };
+        p.setPen(axesPen);
         const double xa = (W / 2 - panX) * zoom;
         const double ya = (oy - H * v.offsetY / wmm - panY) * zoom;
         p.drawLine(px(xa), 0, px(xa), int(H));
         p.drawLine(0, px(ya), int(W), px(ya));
         int from, to;
         gridRange(-W / 2 - panX, W / 2 + panX, from, to);
-        p.setPen(ctx.colour(kSlotText));
         for (int k = from; k <= to; ++k) {
             const int x = px((k * g + W / 2 - panX) * zoom);
             if (!(x > 20 && x < W - 20)) continue;
             p.drawLine(x, px(ya), x, px(ya) + 5);
-            drawTextTopLeft(p, x - 10, px(ya) + 10, QString::number(f * k));
+            number(x - 10, px(ya) + 10, f * k);
         }
         gridRange(-ya - H / 2 - panY, H / 2 + ya + panY, from, to);
         for (int k = from; k <= to; ++k) {
             const int y = px((oy - H * v.offsetY / wmm + k * g - panY) * zoom);
             if (!(y > 20 && y < H - 20) || k == 0) continue;
             p.drawLine(px(xa) - 5, y, px(xa), y);
-            drawTextTopLeft(p, px(xa) - 25, y - 5, QString::number(-f * k));
+            number(px(xa) - 25, y - 5, -f * k);
         }
     }
     if (v.target && zoom == 1.0) {
@@ -182,10 +202,15 @@ void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize siz
         p.setPen(QPen(red, 0));
         p.setBrush(red);
         const double cx = (W / 2 - panX) * zoom, cy = (W * 49 / wmm - panY) * zoom;
-        p.drawEllipse(QRect(QPoint(px(cx - 3), px(cy - 3)), QPoint(px(cx + 6) - 1, px(cy + 6) - 1)));
+        // The disc covers (left, top) up to, not including, (right, bottom); an outlined QRect ellipse
+        // reaches one pixel past its width and height.
+        const int left = px(cx - 3), top = px(cy - 3), right = px(cx + 6), bottom = px(cy + 6);
+        p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
     }
-    // The confidence ellipse of the force samples needs the stabilometric statistics, which this build does
-    // not compute yet: the ellipse option draws nothing.
+    // Not drawn yet: the confidence ellipse of the force samples (the ellipse option) needs the stabilometric
+    // statistics of the force samples, which come with the stabilometry results; until then the option draws
+    // nothing.  The antero-posterior offset of the reference origin by foot placement (offsetY) comes from
+    // the same statistics: the view uses whatever offset it holds, which the force-view export leaves at 0.
     p.restore();
 }
 

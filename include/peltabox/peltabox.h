@@ -180,7 +180,8 @@ PB_EXPORT void PBColorSampleToFile(int32_t left, int32_t top, int32_t right, int
  * numbers above N/2 the foot's summary) in mode 0 preview, 1 normal, 2 iso-pressure, 3 outlines, 4
  * percentages, 5 duration x pressure, 6 contact duration (5 and 6 dynamic only; above 6 nothing) into the
  * drawing rectangle.  1; -2 no PBInitDraw; -1 the measurement cannot be loaded (the rectangle is cleared);
- * -5 invalid image number. */
+ * -5 invalid image number; -4 nothing drawn because the host created a plain QCoreApplication (no GUI
+ * application to draw with). */
 PB_EXPORT int32_t PBDraw(int32_t id, int32_t image, int32_t foot, int32_t mode);
 /* Mosaic of images first..last.  1; -3 static measurement; -2 no PBInitDraw; -1 cannot load; -5 unless
  * 1 <= first < last <= N; -4 nothing to draw on. */
@@ -208,8 +209,8 @@ PB_EXPORT int32_t PBCenter(int32_t range);
 PB_EXPORT void PBIsoSetPc(uint8_t pc1, uint8_t pc2, uint8_t pc3);
 PB_EXPORT void PBIsoGetPc(uint8_t* pc1, uint8_t* pc2, uint8_t* pc3);
 /* Prepares the force-platform view of a coupled measurement for the next pictures: last sample (0: all),
- * pan, zoom, placement 0-4; output 1 sends the following pictures to "_kinora.bmp" in the current
- * directory, 2 to the clipboard, other values to the window.  1; -2 no PBInitDraw; -1 cannot load. */
+ * pan, zoom, placement 0-4; output 1 sends the following pictures to "_kinora.bmp" in the practice
+ * home, 2 to the clipboard, other values to the window.  1; -2 no PBInitDraw; -1 cannot load. */
 PB_EXPORT int32_t PBDrawCG(int32_t id, int16_t sample, uint16_t panX, uint16_t panY, float zoom,
                            uint8_t placement, uint8_t output);
 /* Optional parts of the force-platform view: bit 0 ellipse, 1 grid, 2 sample boxes, 3 axes, 4 target. */
