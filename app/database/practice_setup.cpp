@@ -1,5 +1,6 @@
 #include "practice_setup.h"
 
+#include "app_settings.h"
 #include "create_database_command.h"
 #include "main_settings.h"
 #include "practice_home.h"
@@ -26,8 +27,20 @@ bool ensurePracticeHome(const QString& home, QString* error) {
         return true;
     basetool::CreateDatabaseCommand create(home, QString());
     const basetool::CommandResult r = create.run();
-    if (!r.ok && error) *error = r.error;
-    return r.ok;
+    if (!r.ok) {
+        if (error) *error = r.error;
+        return false;
+    }
+    // A new home keeps its backups beside the database.
+    AppSettings app(home);
+    if (!app.load(error)) return false;
+    if (app.text("Options", "RepSauvegarde_Text").isEmpty()) {
+        const QString backups = QDir(home).filePath(QStringLiteral("DATA.SAV"));
+        QDir().mkpath(backups);
+        app.setText("Options", "RepSauvegarde_Text", backups);
+    }
+    QDir().mkpath(QDir(home).filePath(QStringLiteral("movies")));
+    return app.save(error);
 }
 
 } // namespace pelta

@@ -36,6 +36,7 @@ int addPatient(const QString& home, const QString& name, const QString& firstNam
         pat.setString(QStringLiteral("PRENOM"), firstName);
         pat.setDate(QStringLiteral("BIRTHDT"), QDate(1970, 1, 1));
         pat.setString(QStringLiteral("POIDS"), QStringLiteral("70"));
+        pat.setString(QStringLiteral("POINTURE"), QStringLiteral("42"));
         pat.setInteger(QStringLiteral("FK_USE"), 1);
         pat.post();
         key = pat.asInteger(QStringLiteral("PK_PAT"));

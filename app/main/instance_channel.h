@@ -1,0 +1,39 @@
+// One running program per practice home: the first instance listens on a local socket named after the
+// program and the home; a second start asks it to come forward and ends. Other programs reach the main
+// window through the same socket ("msg <number> <wParam> <lParam>" lines).
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace pelta {
+
+class InstanceChannel : public QObject {
+    Q_OBJECT
+public:
+    explicit InstanceChannel(QObject* parent = nullptr);
+    ~InstanceChannel() override;
+
+    static QString serverName(const QString& home);
+    enum class Reach { NoInstance, Answered, NoAnswer };
+    // Sends one command line ("raise", "msg 32531 12 0") to the instance of `home` and waits for its answer.
+    static Reach send(const QString& home, const QByteArray& command, int timeoutMs = 3000);
+    // Sends a message to the sibling gait program when it runs (it listens as "TfmKinoraMain"); false when
+    // it does not.
+    static bool sendToSibling(int message, qint64 wParam, qint64 lParam);
+
+    // Starts listening for `home`; a stale socket of a dead instance is removed. False when it cannot.
+    bool listen(const QString& home);
+
+signals:
+    void raiseRequested();
+    void messageReceived(int message, qint64 wParam, qint64 lParam);
+
+private:
+    void onConnection();
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace pelta

@@ -1,0 +1,444 @@
+#include "main_window.h"
+
+#include "app_settings.h"
+#include "data_module.h"
+#include "database_backup.h"
+#include "dialogs.h"
+#include "engine_api.h"
+#include "instance_channel.h"
+#include "options_dialog.h"
+#include "record_page.h"
+#include "schema/locations.h"
+#include "schema/tables.h"
+#include "store/error.h"
+#include "store/table.h"
+#include "wait_window.h"
+#include "window_message.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+
+namespace pelta {
+
+namespace {
+
+const char* const kMsgEditMode = "Mode édition activé ... Vous devez valider ou annuler !";
+const char* const kMsgNoMeasurement = "Selectionnez une mesure Statique, Dynamique ou Posturale";
+
+// A frame standing for a display panel that the engine paints.
+QWidget* panelFrame(const QString& caption, QWidget* parent) {
+    auto* frame = new QLabel(caption, parent);
+    frame->setObjectName(QStringLiteral("displayPanel"));
+    frame->setAlignment(Qt::AlignCenter);
+    frame->setMinimumSize(240, 240);
+    return frame;
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppSettings& settings, DataModule& data, EngineApi& engine, QWidget* parent)
+    : QMainWindow(parent)
+    , m_settings(settings)
+    , m_data(data)
+    , m_engine(engine) {
+    setObjectName(QStringLiteral("TfmPeltaMain"));
+    setWindowTitle(QApplication::applicationName());
+    m_backupIndexAtStart = settings.backupIndex();
+    m_slots = std::make_unique<ViewSlots>(engine, [this](int) { ++m_repaints; });
+    buildMenus();
+    buildPages();
+
+    // The engine starts on this window.
+    m_initResult = m_engine.init(this, QString::fromLatin1(schema::kMainAlias), 1023);
+    const int measureSystem = m_engine.measureSystem();
+    m_weightUnit = measureSystem == 0 ? QStringLiteral("Kg") : QStringLiteral("lb");
+    m_heightUnit = measureSystem == 0   ? QStringLiteral("cm")
+                   : measureSystem == 1 ? QStringLiteral("ft")
+                                        : QStringLiteral("in");
+    m_engine.translate(settings.language());
+    if (m_initResult == -5) {
+        dialogs().inform(
+            this, QStringLiteral("Carte interface introuvable ou plate-forme absente ou défectueuse !"));
+        for (QPushButton* b : m_acquisition)
+            b->setEnabled(false);
+        m_initResult = 0;
+    } else if (m_initResult < 0) {
+        dialogs().error(this, QStringLiteral("Erreur DLL PeltaBox code : %1").arg(m_initResult),
+                        QStringLiteral("Plantigo"));
+        return;
+    }
+    m_engine.config(15, 1);
+    m_engine.isoPercentages(&m_iso[0], &m_iso[1], &m_iso[2]);
+    for (QLabel* unit : findChildren<QLabel*>(QStringLiteral("weightUnit")))
+        unit->setText(m_weightUnit);
+    for (QLabel* unit : findChildren<QLabel*>(QStringLiteral("heightUnit")))
+        unit->setText(m_heightUnit);
+    m_tabs->setCurrentIndex(PatientPage);
+    m_page = PatientPage;
+    fillLookups();
+    reloadSelectedSlot();
+    m_gaitLine = m_slots->slot(1).type == ViewSlots::kDynamic;
+    m_engine.config(9, m_gaitLine);
+    m_engine.config(12, m_maxLine);
+    m_engine.config(27, m_phases);
+    if (m_gaitLine) m_slots->last(1);
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+}
+
+void MainWindow::createLongLivedWindows() {
+    m_options = new OptionsDialog(m_settings, m_data, m_engine, this);
+    m_options->initialise();
+}
+
+void MainWindow::buildMenus() {
+    QMenu* files = menuBar()->addMenu(QStringLiteral("&Fichiers"));
+    files->addAction(QStringLiteral("&Utilisateurs"), this, &MainWindow::openUsers);
+    files->addAction(QStringLiteral("&Prescripteurs"), this, [this] { openReferenceList(2); });
+    files->addAction(QStringLiteral("Pat&hologies"), this, [this] { openReferenceList(1); });
+    files->addAction(QStringLiteral("Pro&fessions"), this, [this] { openReferenceList(0); });
+    files->addSeparator();
+    files->addAction(QStringLiteral("&Quitter"), this, &QWidget::close);
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Utilitaires"));
+    tools->addAction(QStringLiteral("Exportation examens"))->setEnabled(false);
+    tools->addAction(QStringLiteral("Importation examens"))->setEnabled(false);
+    tools->addAction(QStringLiteral("&Publipostage"))->setEnabled(false);
+    tools->addAction(QStringLiteral("&Maintenance"))->setVisible(false);
+    tools->addAction(QStringLiteral("&Internet"))->setVisible(false);
+    QMenu* stats = menuBar()->addMenu(QStringLiteral("&Statistiques"));
+    QMenu* graphs = stats->addMenu(QStringLiteral("Graphiques"));
+    for (const char* t : {"Pathologies", "Prescripteurs", "Pointures", "Professions"})
+        graphs->addAction(QString::fromUtf8(t))->setEnabled(false);
+    QMenu* lists = stats->addMenu(QStringLiteral("Listes"));
+    for (const char* t :
+         {"Patients par &prescripteur", "Patients par pat&hologie", "Patients par pro&fession"})
+        lists->addAction(QString::fromUtf8(t))->setEnabled(false);
+    QMenu* config = menuBar()->addMenu(QStringLiteral("&Configuration"));
+    config->addAction(QStringLiteral("&Options"), this, &MainWindow::openOptions);
+    config->addAction(QStringLiteral("&Cabinet médical"), this, &MainWindow::openPractice);
+    config->addAction(QStringLiteral("Langue"))->setEnabled(false);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Aide"));
+    help->addAction(QStringLiteral("&Sommaire"));
+    help->addAction(QStringLiteral("&Rechercher"));
+    help->addAction(QStringLiteral("&A propos"), this, [this] {
+        dialogs().inform(this,
+                         QStringLiteral("Plantigo\nPeltaBox V%1").arg(m_engine.version() * 0.01, 0, 'f', 2));
+    });
+    m_lockedMenus = {files, tools, config, stats};
+}
+
+QWidget* MainWindow::buildPlaceholderPage(const QString& title, const QString& text) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* panel = panelFrame(text, page);
+    layout->addWidget(panel, 1);
+    page->setObjectName(title);
+    return page;
+}
+
+void MainWindow::buildPages() {
+    m_tabs = new QTabWidget(this);
+    m_tabs->setDocumentMode(true);
+    m_tabs->addTab(buildPatientPage(), QStringLiteral("Patient"));
+    m_tabs->addTab(buildExamPage(), QStringLiteral("Examen"));
+    m_tabs->addTab(buildMeasurePage(), QStringLiteral("Mesure"));
+    m_tabs->addTab(
+        buildPlaceholderPage(QStringLiteral("detail"), QStringLiteral("Analyse détaillée de la mesure")),
+        QStringLiteral("Analyse détaillée"));
+    auto* compare = new QWidget;
+    auto* grid = new QGridLayout(compare);
+    for (int i = 0; i < 4; ++i)
+        grid->addWidget(panelFrame(QStringLiteral("Mesure %1").arg(i + 1), compare), i / 2, i % 2);
+    m_tabs->addTab(compare, QStringLiteral("Comparaison"));
+    m_tabs->addTab(buildPlaceholderPage(QStringLiteral("report"), QStringLiteral("Rapport")),
+                   QStringLiteral("Rapport"));
+    m_tabs->addTab(buildPlaceholderPage(QStringLiteral("video"), QStringLiteral("Vidéo")),
+                   QStringLiteral("Video"));
+    m_tabs->addTab(buildPlaceholderPage(QStringLiteral("letter"), QStringLiteral("Courrier")),
+                   QStringLiteral("Courrier"));
+    setCentralWidget(m_tabs);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
+    for (int p = 0; p < 3; ++p) {
+        RecordPage* page = m_pages[p];
+        connect(page->button(New), &QPushButton::clicked, this, [this, p] { onNew(p); });
+        connect(page->button(Search), &QPushButton::clicked, this, &MainWindow::openSearch);
+        connect(page->button(Modify), &QPushButton::clicked, this, [this, p] { onModify(p); });
+        connect(page->button(Validate), &QPushButton::clicked, this, [this, p] { onValidate(p); });
+        connect(page->button(Cancel), &QPushButton::clicked, this, [this, p] { onCancel(p); });
+        connect(page->button(Delete), &QPushButton::clicked, this, [this, p] { onDelete(p); });
+        page->setEditing(false);
+    }
+    statusBar()->showMessage(QDir::toNativeSeparators(m_data.location()));
+    setStyleSheet(QStringLiteral(
+        "QWidget#recordToolbar { background: #eef2f6; border: 1px solid #c9d3dd; border-radius: 4px; }"
+        "QGroupBox { font-weight: bold; border: 1px solid #c9d3dd; border-radius: 4px; margin-top: 14px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; color: #2d4d6e; }"
+        "QLabel#displayPanel { background: white; border: 1px solid #b8c4d0; color: #8a99a8; }"
+        "QLineEdit[readOnly=\"true\"], QPlainTextEdit[readOnly=\"true\"] { background: #f7f9fb; }"));
+}
+
+QPushButton* MainWindow::button(int page, Button b) const {
+    return page >= 0 && page < 3 ? m_pages[page]->button(b) : nullptr;
+}
+
+QPushButton* MainWindow::acquisitionButton(int index) const {
+    return m_acquisition.at(index);
+}
+
+QWidget* MainWindow::field(int page, const QString& name) const {
+    return page >= 0 && page < 3 ? m_pages[page]->field(name) : nullptr;
+}
+
+int MainWindow::currentPage() const {
+    return m_tabs->currentIndex();
+}
+
+bool MainWindow::showPage(int page) {
+    if (page == m_tabs->currentIndex()) return true;
+    m_tabs->setCurrentIndex(page);
+    return m_tabs->currentIndex() == page;
+}
+
+void MainWindow::onTabChanged(int index) {
+    if (index == m_page) return;
+    if (isEditing()) {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(m_page);
+        dialogs().inform(this, QString::fromUtf8(kMsgEditMode));
+        return;
+    }
+    m_engine.measureToolClear();
+    m_page = index;
+    pageActivated(index);
+}
+
+void MainWindow::pageActivated(int page) {
+    m_engine.measureToolHide();
+    m_engine.config(24, m_switches.b);
+    m_engine.config(20, 0);
+    m_slots->setSelected(1);
+    switch (page) {
+    case PatientPage:
+        m_slots->setPageCode(1);
+        break;
+    case ExamPage:
+        m_slots->setPageCode(2);
+        break;
+    case MeasurePage:
+        m_engine.config(22, m_switches.c);
+        m_engine.config(23, m_switches.d);
+        m_engine.config(27, 0);
+        m_engine.config(12, m_maxLine);
+        m_engine.config(9, m_gaitLine);
+        m_slots->setPageCode(3);
+        break;
+    case DetailPage:
+        m_engine.config(22, m_switches.e);
+        m_engine.config(23, m_switches.f);
+        m_engine.config(20, 1);
+        m_engine.config(24, 0);
+        m_engine.config(27, m_phases);
+        m_engine.config(12, m_maxLine);
+        m_engine.config(9, m_gaitLine);
+        m_slots->setPageCode(4);
+        break;
+    case ComparePage:
+        m_engine.config(22, m_switches.e);
+        m_engine.config(23, m_switches.f);
+        m_engine.config(27, m_phases);
+        m_engine.config(12, m_maxLine);
+        m_engine.config(9, m_gaitLine);
+        m_slots->setPageCode(5);
+        break;
+    case VideoPage:
+        m_engine.config(27, 0);
+        m_slots->setPageCode(7);
+        break;
+    case ReportPage:
+        if (m_slots->slot(1).isEmpty()) {
+            dialogs().inform(this, QString::fromUtf8(kMsgNoMeasurement));
+            m_slots->setPageCode(1);
+        } else {
+            m_slots->setPageCode(6);
+        }
+        break;
+    case LetterPage:
+        m_slots->setPageCode(8);
+        break;
+    default:
+        break;
+    }
+    m_slots->repaint(1, m_slots->pageCode());
+    updateButtons();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->window() == this && handleKey(static_cast<QKeyEvent*>(e))) return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+bool MainWindow::handleKey(QKeyEvent* key) {
+    const int page = m_tabs->currentIndex();
+    if (page <= MeasurePage && key->key() >= Qt::Key_F2 && key->key() <= Qt::Key_F7) {
+        static const Button order[] = {New, Search, Modify, Validate, Cancel, Delete};
+        QPushButton* b = m_pages[page]->button(order[key->key() - Qt::Key_F2]);
+        if (b->isEnabled()) b->click();
+        return true;
+    }
+    // The display switches; typing in an editable text field keeps its characters.
+    QWidget* focus = QApplication::focusWidget();
+    auto* line = qobject_cast<QLineEdit*>(focus);
+    auto* memo = qobject_cast<QPlainTextEdit*>(focus);
+    if ((line && !line->isReadOnly()) || (memo && !memo->isReadOnly())) return false;
+    const QString t = key->text();
+    bool changed = false;
+    if (t == QLatin1String("*") && (page == MeasurePage || page == ComparePage)) {
+        m_switches.b = !m_switches.b;
+        m_engine.config(24, m_switches.b);
+        changed = true;
+    } else if (t == QLatin1String("+") && page >= MeasurePage && page <= ComparePage) {
+        m_switches.a = !m_switches.a;
+        m_engine.config(17, m_switches.a);
+        changed = true;
+    } else if (t == QLatin1String("-") && page == MeasurePage) {
+        m_switches.c = !m_switches.c;
+        m_engine.config(22, m_switches.c);
+        changed = true;
+    } else if (t == QLatin1String("/") && page == MeasurePage) {
+        m_switches.d = !m_switches.d;
+        m_engine.config(23, m_switches.d);
+        changed = true;
+    } else if (t == QLatin1String("/") && (page == DetailPage || page == ComparePage)) {
+        m_switches.f = !m_switches.f;
+        m_engine.config(23, m_switches.f);
+        changed = true;
+    }
+    if (!changed) return false;
+    if (page == ComparePage)
+        for (int s = 1; s <= 4; ++s)
+            m_slots->repaint(s, 5);
+    else
+        m_slots->repaint(m_slots->selected(), m_slots->pageCode());
+    return page == MeasurePage;
+}
+
+bool MainWindow::event(QEvent* e) {
+    if (e->type() == WindowMessage::eventType()) {
+        auto* m = static_cast<WindowMessage*>(e);
+        handleMessage(m->message(), m->wParam(), m->lParam());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void MainWindow::handleMessage(int message, qint64 wParam, qint64 lParam) {
+    switch (message) {
+    case kMsgPrintRequest:
+        m_lastPrint = int(wParam & 0xFF);
+        emit printRequested(m_lastPrint, lParam);
+        break;
+    case kMsgMeasureChanged:
+        if (m_tabs->currentIndex() == ComparePage)
+            for (int s = 1; s <= 4; ++s)
+                m_slots->repaint(s, 5);
+        else
+            m_slots->repaint(m_slots->selected(), m_slots->pageCode());
+        break;
+    case kMsgSelectPatient:
+        if (isEditing()) break;
+        if (wParam != 0) {
+            selectRecords(int(wParam), 0, 0);
+        } else if (m_settings.linkEnabled()) {
+            showPage(ExamPage);
+            reloadSelectedSlot();
+        }
+        break;
+    case kMsgSelectRecords:
+        if (isEditing()) break;
+        selectRecords(int(wParam), int((lParam >> 16) & 0xFFFF), int(lParam & 0xFFFF));
+        break;
+    default:
+        break;
+    }
+}
+
+bool MainWindow::selectRecords(int patient, int exam, int measure) {
+    if (!m_data.tPat().locate({QStringLiteral("PK_PAT")}, {patient})) return false;
+    showPage(PatientPage);
+    if (exam > 0 && m_data.tExa().locate({QStringLiteral("PK_EXA")}, {exam})) {
+        showPage(ExamPage);
+        if (measure > 0 && m_data.tMes().locate({QStringLiteral("PK_MES")}, {measure})) showPage(MeasurePage);
+    }
+    reloadSelectedSlot();
+    return true;
+}
+
+void MainWindow::sendToSibling(int message, qint64 w) {
+    InstanceChannel::sendToSibling(message, w, 0);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    m_engine.measureToolHide();
+    if (isEditing()) {
+        dialogs().inform(this, QString::fromUtf8(kMsgEditMode));
+        e->ignore();
+        return;
+    }
+    if (!dialogs().confirm(this, QStringLiteral("Voulez-vous quitter ?")) || m_engine.exit() <= 0) {
+        e->ignore();
+        return;
+    }
+    writeStateOnClose();
+    e->accept();
+}
+
+void MainWindow::writeStateOnClose() {
+    m_engine.setLastUser(m_options ? m_options->currentUser() : m_engine.lastUser());
+    m_engine.saveIni();
+    int index = m_backupIndexAtStart + 1;
+    if (AppSettings::backupDue(m_settings.saveActive(), m_settings.backupPeriod(), m_backupIndexAtStart)) {
+        WaitWindow wait(QStringLiteral("Sauvegarde en cours ... Patientez"), this);
+        const BackupResult r = backupDatabase(m_data.location(), m_settings.backupDirectory());
+        if (r.ok)
+            index = 0;
+        else
+            dialogs().error(this, r.error, QStringLiteral("Plantigo"));
+    }
+    if (m_options) m_options->saveSettings();
+    m_settings.setInteger("Options", "IndexSauvegarde", index);
+    m_settings.setInteger("Main", "Patient",
+                          m_data.tPat().isEmpty() ? 0 : m_data.tPat().asInteger(QStringLiteral("PK_PAT")));
+    m_settings.setInteger("Main", "Examen",
+                          m_data.tExa().isEmpty() ? 0 : m_data.tExa().asInteger(QStringLiteral("PK_EXA")));
+    m_settings.setInteger("Main", "Mesure",
+                          m_data.tMes().isEmpty() ? 0 : m_data.tMes().asInteger(QStringLiteral("PK_MES")));
+    m_settings.setInteger("Video", "VideoSpeed", m_settings.videoSpeed());
+    QString error;
+    if (!m_settings.save(&error)) dialogs().error(this, error, QStringLiteral("Plantigo"));
+}
+
+} // namespace pelta
+
+namespace pelta {
+OptionsDialog* MainWindow::options() const {
+    return m_options;
+}
+} // namespace pelta

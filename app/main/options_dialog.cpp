@@ -1,0 +1,455 @@
+#include "options_dialog.h"
+
+#include "app_settings.h"
+#include "data_module.h"
+#include "dialogs.h"
+#include "engine_api.h"
+#include "instance_channel.h"
+#include "store/query.h"
+#include "users.h"
+#include "window_message.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace pelta {
+namespace {
+
+QByteArray key(const QString& control, const char* property) {
+    return (control + QLatin1Char('_') + QLatin1String(property)).toLatin1();
+}
+
+qint64 folderBytes(const QString& path) {
+    qint64 total = 0;
+    const QDir dir(path);
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden))
+        total += f.size();
+    return total;
+}
+
+const int kSwatches[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                         18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 36};
+
+} // namespace
+
+OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi& engine, QWidget* parent)
+    : QDialog(parent)
+    , m_settings(settings)
+    , m_data(data)
+    , m_engine(engine)
+    , m_tabs(new QTabWidget(this)) {
+    setWindowTitle(QStringLiteral("Options de configuration"));
+    resize(640, 520);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    auto addCheck = [this](QLayout* l, const char* name, const char* text) {
+        auto* c = new QCheckBox(QString::fromUtf8(text));
+        c->setObjectName(QString::fromLatin1(name));
+        m_checks.insert(QString::fromLatin1(name), c);
+        l->addWidget(c);
+        return c;
+    };
+    auto addSpin = [this](const char* name, int max, int value) {
+        auto* s = new QSpinBox;
+        s->setObjectName(QString::fromLatin1(name));
+        s->setRange(0, max);
+        s->setValue(value);
+        m_spins.insert(QString::fromLatin1(name), s);
+        return s;
+    };
+
+    // Générales
+    auto* general = new QWidget;
+    auto* g = new QGridLayout(general);
+    auto* resolution = new QGroupBox(QStringLiteral("Résolution"));
+    auto* rl = new QVBoxLayout(resolution);
+    const char* radios[][2] = {{"rbNormal", "Normale cercles"},
+                               {"rbDubble", "Double cercles"},
+                               {"rbDubbleSq", "Double carrés pleins"},
+                               {"rbQuadSq", "Quadruple carrés pleins"},
+                               {"rbOctCircle", "Octuple cercles pleins"}};
+    for (auto& r : radios) {
+        auto* b = new QRadioButton(QString::fromUtf8(r[1]));
+        b->setObjectName(QString::fromLatin1(r[0]));
+        m_radios.insert(QString::fromLatin1(r[0]), b);
+        rl->addWidget(b);
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) sendResolution();
+        });
+    }
+    m_radios.value(QStringLiteral("rbNormal"))->setChecked(true);
+    g->addWidget(resolution, 0, 0, 2, 1);
+    auto* animation = new QGroupBox(QStringLiteral("Vitesse d'animation"));
+    m_speed = new QSlider(Qt::Horizontal);
+    m_speed->setObjectName(QStringLiteral("tbSpeed"));
+    m_speed->setRange(1, 1000);
+    m_speed->setValue(100);
+    (new QVBoxLayout(animation))->addWidget(m_speed);
+    g->addWidget(animation, 0, 1);
+    auto* display = new QGroupBox(QStringLiteral("Affichage"));
+    auto* dl = new QVBoxLayout(display);
+    addCheck(dl, "cbSample", "Légende des couleurs");
+    addCheck(dl, "cbLink", "Activer le couplage avec un logiciel externe");
+    g->addWidget(display, 1, 1);
+    auto* units = new QGroupBox(QStringLiteral("Unités"));
+    auto* ul = new QFormLayout(units);
+    m_system = new QComboBox;
+    m_system->addItems({QStringLiteral("métrique"), QStringLiteral("anglo-saxon")});
+    m_pressure = new QComboBox;
+    m_pressure->addItems({QStringLiteral("g/cm²"), QStringLiteral("KPa")});
+    ul->addRow(QStringLiteral("Système de mesure"), m_system);
+    ul->addRow(QStringLiteral("Unité de pression"), m_pressure);
+    g->addWidget(units, 2, 0);
+    auto* usb = new QGroupBox(QStringLiteral("Plate forme USB"));
+    auto* usbl = new QFormLayout(usb);
+    usbl->addRow(QStringLiteral("Seuil de filtrage"), addSpin("SetUsbFilter", 255, 15));
+    usbl->addRow(QStringLiteral("Tension Electrode"), addSpin("rxVelectrode", 255, 100));
+    usbl->addRow(QStringLiteral("Tension Offset"), addSpin("rxVOffset", 255, 100));
+    g->addWidget(usb, 2, 1);
+    auto* centre = new QGroupBox(QStringLiteral("Centrage Auto"));
+    auto* cl = new QHBoxLayout(centre);
+    addCheck(cl, "cbCenterSta", "Statique");
+    addCheck(cl, "cbCenterDyn", "Dynamique");
+    g->addWidget(centre, 3, 0, 1, 2);
+    m_tabs->addTab(general, QStringLiteral("Générales"));
+
+    // Couleurs
+    auto* colours = new QWidget;
+    auto* cg = new QGridLayout(colours);
+    int i = 0;
+    for (int slot : kSwatches) {
+        auto* b = new QPushButton(QString::number(slot));
+        b->setObjectName(QStringLiteral("Shape%1").arg(slot));
+        b->setFixedSize(48, 26);
+        m_swatches.insert(slot, b);
+        cg->addWidget(b, i / 9, i % 9);
+        connect(b, &QPushButton::clicked, this, [this, slot] { swatchClicked(slot); });
+        ++i;
+    }
+    auto* cbox = new QVBoxLayout;
+    addCheck(cbox, "cbText", "Afficher les chiffres 1,2 et 3");
+    addCheck(cbox, "cbBord", "Afficher les contours");
+    addCheck(cbox, "cbDynGlo", "Image globale en fond");
+    auto* init = new QPushButton(QStringLiteral("&Initialiser"));
+    init->setToolTip(QStringLiteral("Initialise les couleurs par défaut"));
+    cbox->addWidget(init);
+    cg->addLayout(cbox, 5, 0, 1, 9);
+    cg->setRowStretch(6, 1);
+    connect(init, &QPushButton::clicked, this, [this] {
+        if (!dialogs().confirm(this, QStringLiteral("Initialisation des couleurs par défaut ?"))) return;
+        m_engine.initColors();
+        for (auto it = m_swatches.cbegin(); it != m_swatches.cend(); ++it)
+            it.value()->setStyleSheet(QStringLiteral("background:%1").arg(m_engine.color(it.key()).name()));
+        emit displayChanged();
+    });
+    for (const char* name : {"cbText", "cbBord", "cbDynGlo"})
+        connect(m_checks.value(QString::fromLatin1(name)), &QCheckBox::toggled, this,
+                &OptionsDialog::sendDisplay);
+    m_tabs->addTab(colours, QStringLiteral("Couleurs"));
+
+    // Utilisateurs
+    auto* usersPage = new QWidget;
+    auto* uf = new QFormLayout(usersPage);
+    m_currentUserField = new QLineEdit;
+    m_currentUserField->setReadOnly(true);
+    m_users = new QComboBox;
+    uf->addRow(QStringLiteral("Utilisateur courant :"), m_currentUserField);
+    uf->addRow(QStringLiteral("Utilisateurs"), m_users);
+    auto* filterBox = new QVBoxLayout;
+    addCheck(filterBox, "cbUserFilter", "Filtrer les données par utilisateur");
+    uf->addRow(filterBox);
+    connect(m_users, &QComboBox::activated, this,
+            [this](int index) { setCurrentUser(m_users->itemData(index).toInt()); });
+    connect(m_checks.value(QStringLiteral("cbUserFilter")), &QCheckBox::toggled, this,
+            [this](bool on) { m_data.setUserFilter(on ? m_currentUser : 0); });
+    m_tabs->addTab(usersPage, QStringLiteral("Utilisateurs"));
+
+    // Sauvegarde
+    auto* backup = new QWidget;
+    auto* bf = new QFormLayout(backup);
+    auto* dir = new QLineEdit;
+    dir->setObjectName(QStringLiteral("RepSauvegarde"));
+    m_edits.insert(QStringLiteral("RepSauvegarde"), dir);
+    auto* choose = new QPushButton(QStringLiteral("..."));
+    auto* dirRow = new QHBoxLayout;
+    dirRow->addWidget(dir);
+    dirRow->addWidget(choose);
+    connect(choose, &QPushButton::clicked, this, [this, dir] {
+        const QString d =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("Répertoire de sauvergarde"), dir->text());
+        if (!d.isEmpty()) dir->setText(d);
+    });
+    bf->addRow(QStringLiteral("Répertoire de sauvergarde"), dirRow);
+    QSpinBox* period = addSpin("UpDown1", 10, 3);
+    period->setMinimum(1);
+    bf->addRow(QStringLiteral("Fréquence des sauvegardes"), period);
+    connect(period, &QSpinBox::valueChanged, this, [this] {
+        m_settings.setInteger("Options", "IndexSauvegarde", 0);
+        QString error;
+        m_settings.save(&error);
+    });
+    auto* base = new QGroupBox(QStringLiteral("Base de données"));
+    auto* basef = new QFormLayout(base);
+    const char* countLabels[] = {"Nombre de patients :", "Nombre d'examens :", "Nombre de mesures :",
+                                 "Taille DB :", "Taille des vidéos :"};
+    for (int c = 0; c < 5; ++c) {
+        m_counts[c] = new QLabel;
+        basef->addRow(QString::fromUtf8(countLabels[c]), m_counts[c]);
+    }
+    bf->addRow(base);
+    m_tabs->addTab(backup, QStringLiteral("Sauvegarde"));
+
+    // Phase de la marche
+    auto* phases = new QWidget;
+    auto* pf = new QFormLayout(phases);
+    const char* phaseNames[][2] = {
+        {"ePhase1", "Phase taligrade"}, {"ePhase2", "Phase digitigrade"}, {"ePhase3", "Phase plantigrade"}};
+    for (auto& p : phaseNames) {
+        auto* e = new QLineEdit;
+        e->setObjectName(QString::fromLatin1(p[0]));
+        e->setMaximumWidth(80);
+        m_edits.insert(QString::fromLatin1(p[0]), e);
+        pf->addRow(QString::fromUtf8(p[1]), e);
+    }
+    connect(m_edits.value(QStringLiteral("ePhase1")), &QLineEdit::editingFinished, this,
+            &OptionsDialog::phaseLeft);
+    connect(m_edits.value(QStringLiteral("ePhase2")), &QLineEdit::editingFinished, this,
+            &OptionsDialog::phaseLeft);
+    m_tabs->addTab(phases, QStringLiteral("Phase de la marche"));
+
+    auto* quitButton = new QPushButton(QStringLiteral("&Quitter"));
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(quitButton);
+    layout->addLayout(bottom);
+    connect(quitButton, &QPushButton::clicked, this, &OptionsDialog::quit);
+}
+
+QCheckBox* OptionsDialog::check(const QString& name) const {
+    return m_checks.value(name);
+}
+QRadioButton* OptionsDialog::radio(const QString& name) const {
+    return m_radios.value(name);
+}
+QLineEdit* OptionsDialog::edit(const QString& name) const {
+    return m_edits.value(name);
+}
+QSpinBox* OptionsDialog::spin(const QString& name) const {
+    return m_spins.value(name);
+}
+
+void OptionsDialog::initialise() {
+    const QSignalBlocker blockRadios(this);
+    for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it) {
+        const QSignalBlocker b(it.value());
+        it.value()->setChecked(
+            m_settings.text("Options", key(it.key(), "Checked").constData(), QStringLiteral("False"))
+                .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
+    }
+    for (auto it = m_radios.cbegin(); it != m_radios.cend(); ++it) {
+        const QSignalBlocker b(it.value());
+        const QString v = m_settings.text("Options", key(it.key(), "Checked").constData());
+        if (v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) it.value()->setChecked(true);
+    }
+    m_speed->setValue(m_settings.integer("Options", "tbSpeed_Position", 100));
+    for (auto it = m_spins.cbegin(); it != m_spins.cend(); ++it) {
+        const QSignalBlocker b(it.value());
+        const char* property = it.key() == QLatin1String("UpDown1") ? "Position" : "Value";
+        it.value()->setValue(
+            m_settings.integer("Options", key(it.key(), property).constData(), it.value()->value()));
+    }
+    m_edits.value(QStringLiteral("RepSauvegarde"))->setText(m_settings.backupDirectory());
+    int p1, p2, p3;
+    m_settings.phases(&p1, &p2, &p3);
+    m_edits.value(QStringLiteral("ePhase1"))->setText(QString::number(p1));
+    m_edits.value(QStringLiteral("ePhase2"))->setText(QString::number(p2));
+    m_edits.value(QStringLiteral("ePhase3"))->setText(QString::number(p3));
+    m_engine.setPhases(p1, p2, p3);
+
+    // Units are the engine's: shown, not changed here.
+    m_pressure->setCurrentIndex(m_engine.unitPressure() > 1 ? 0 : m_engine.unitPressure());
+    m_system->setCurrentIndex(m_engine.measureSystem() == 1 ? 1 : 0);
+    m_pressure->setEnabled(false);
+    m_system->setEnabled(false);
+
+    for (int slot : kSwatches) {
+        const QString stored =
+            m_settings.text("Options", QStringLiteral("Shape%1_Brush").arg(slot).toLatin1().constData());
+        const QColor c(stored);
+        if (c.isValid()) m_engine.setColor(slot, c);
+        m_swatches.value(slot)->setStyleSheet(
+            QStringLiteral("background:%1").arg(m_engine.color(slot).name()));
+    }
+    m_engine.setFilter(30, m_spins.value(QStringLiteral("SetUsbFilter"))->value());
+    sendDisplay();
+    sendResolution();
+
+    fillUsers();
+    setCurrentUser(m_engine.lastUser());
+    m_userAtOpen = m_currentUser;
+    m_checks.value(QStringLiteral("cbUserFilter"))->setEnabled(userFilterAllowed());
+    if (!userFilterAllowed()) m_checks.value(QStringLiteral("cbUserFilter"))->setChecked(false);
+    m_data.setUserFilter(m_checks.value(QStringLiteral("cbUserFilter"))->isChecked() ? m_currentUser : 0);
+    m_tabs->setCurrentIndex(0);
+}
+
+void OptionsDialog::fillUsers() {
+    m_users->clear();
+    store::Query q = m_data.db().query(QStringLiteral("SELECT PK_USE, NOM FROM USERS ORDER BY NOM"));
+    while (q.next())
+        m_users->addItem(q.value(1).toString().trimmed(), q.value(0).toInt());
+}
+
+void OptionsDialog::setCurrentUser(int keyValue) {
+    Users users(m_data.db(), m_data.tUsers());
+    if (!users.moveTo(keyValue)) {
+        users.moveTo(1);
+        keyValue = m_data.tUsers().asInteger(QStringLiteral("PK_USE"));
+    }
+    m_currentUser = keyValue;
+    m_currentUserField->setText(QStringLiteral("%1 - %2").arg(keyValue).arg(
+        m_data.tUsers().asString(QStringLiteral("NOM")).trimmed()));
+    m_users->setCurrentIndex(m_users->findData(keyValue));
+    QCheckBox* filter = m_checks.value(QStringLiteral("cbUserFilter"));
+    filter->setEnabled(userFilterAllowed());
+    if (filter->isChecked()) m_data.setUserFilter(keyValue);
+    emit userChanged(keyValue);
+}
+
+bool OptionsDialog::userFilterAllowed() const {
+    return m_data.tUsers()
+               .asString(QStringLiteral("NOM"))
+               .trimmed()
+               .compare(QLatin1String("ADMIN"), Qt::CaseInsensitive) == 0;
+}
+
+int OptionsDialog::animationInterval() const {
+    return 1000 - m_speed->value() + 1;
+}
+
+void OptionsDialog::activate() {
+    fillUsers();
+    m_users->setCurrentIndex(m_users->findData(m_currentUser));
+    m_spins.value(QStringLiteral("SetUsbFilter"))->setValue(m_engine.usbFilter());
+    m_userAtOpen = m_currentUser;
+    const char* tables[] = {"Patient", "Examen", "Mesure"};
+    for (int i = 0; i < 3; ++i)
+        m_counts[i]->setText(QString::number(m_data.db().recordCount(QString::fromLatin1(tables[i]))));
+    m_counts[3]->setText(formatSize(folderBytes(QDir(m_data.home()).filePath(QStringLiteral("DATA")))));
+    m_counts[4]->setText(formatSize(folderBytes(QDir(m_data.home()).filePath(QStringLiteral("movies")))));
+}
+
+QString OptionsDialog::formatSize(qint64 bytes) {
+    const double kb = double(bytes) / 1024.0;
+    QString text;
+    if (kb < 1000) return QStringLiteral("< 1 mo");
+    if (kb < 1000000)
+        text = QString::asprintf("%5.1f Mo", kb / 1000.0);
+    else
+        text = QString::asprintf("%5.1f Go", kb / 1000000.0);
+    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+void OptionsDialog::sendResolution() {
+    if (m_radios.value(QStringLiteral("rbNormal"))->isChecked()) {
+        m_engine.config(1, 0);
+        m_engine.config(4, 0);
+        m_engine.config(3, 0);
+    } else if (m_radios.value(QStringLiteral("rbDubble"))->isChecked()) {
+        m_engine.config(1, 1);
+        m_engine.config(4, 0);
+        m_engine.config(3, 0);
+    } else if (m_radios.value(QStringLiteral("rbDubbleSq"))->isChecked()) {
+        m_engine.config(1, 1);
+        m_engine.config(4, 1);
+        m_engine.config(3, 1);
+    } else if (m_radios.value(QStringLiteral("rbQuadSq"))->isChecked()) {
+        m_engine.config(2, 1);
+        m_engine.config(4, 1);
+        m_engine.config(3, 1);
+    } else if (m_radios.value(QStringLiteral("rbOctCircle"))->isChecked()) {
+        m_engine.config(25, 1);
+        m_engine.config(4, 1);
+        m_engine.config(3, 0);
+    }
+    emit displayChanged();
+}
+
+void OptionsDialog::sendDisplay() {
+    m_engine.config(13, m_checks.value(QStringLiteral("cbText"))->isChecked());
+    m_engine.config(14, m_checks.value(QStringLiteral("cbBord"))->isChecked());
+    m_engine.config(18, m_checks.value(QStringLiteral("cbDynGlo"))->isChecked());
+    emit displayChanged();
+}
+
+void OptionsDialog::swatchClicked(int slot) {
+    const QColor c = QColorDialog::getColor(m_engine.color(slot), this);
+    if (!c.isValid()) return;
+    m_engine.setColor(slot, c);
+    m_swatches.value(slot)->setStyleSheet(QStringLiteral("background:%1").arg(c.name()));
+    emit displayChanged();
+}
+
+void OptionsDialog::phaseLeft() {
+    bool ok1 = false, ok2 = false;
+    const int p1 = m_edits.value(QStringLiteral("ePhase1"))->text().trimmed().toInt(&ok1);
+    const int p2 = m_edits.value(QStringLiteral("ePhase2"))->text().trimmed().toInt(&ok2);
+    const int p3 = 100 - p1 - p2;
+    m_edits.value(QStringLiteral("ePhase3"))->setText(ok1 && ok2 && p3 > 0 ? QString::number(p3) : QString());
+}
+
+void OptionsDialog::quit() {
+    if (m_system->currentIndex() == 0) m_engine.setUnitPressure(m_pressure->currentIndex());
+    m_engine.setFilter(30, m_spins.value(QStringLiteral("SetUsbFilter"))->value());
+    m_engine.setConfiguration(41, m_spins.value(QStringLiteral("rxVelectrode"))->value());
+    m_engine.setConfiguration(42, m_spins.value(QStringLiteral("rxVOffset"))->value());
+    if (m_currentUser != m_userAtOpen) InstanceChannel::sendToSibling(kMsgUserChanged, m_currentUser, 0);
+    bool ok1 = false, ok2 = false, ok3 = false;
+    int p1 = m_edits.value(QStringLiteral("ePhase1"))->text().trimmed().toInt(&ok1);
+    int p2 = m_edits.value(QStringLiteral("ePhase2"))->text().trimmed().toInt(&ok2);
+    int p3 = m_edits.value(QStringLiteral("ePhase3"))->text().trimmed().toInt(&ok3);
+    if (!ok1 || !ok2 || !ok3) {
+        p1 = 33;
+        p2 = 33;
+        p3 = 34;
+    }
+    if (p1 + p2 + p3 > 100) p3 = 100 - p1 - p2;
+    m_engine.setPhases(p1, p2, p3);
+    accept();
+}
+
+void OptionsDialog::saveSettings() {
+    for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
+        m_settings.setWordBool("Options", key(it.key(), "Checked").constData(), it.value()->isChecked());
+    for (auto it = m_radios.cbegin(); it != m_radios.cend(); ++it)
+        m_settings.setWordBool("Options", key(it.key(), "Checked").constData(), it.value()->isChecked());
+    m_settings.setInteger("Options", "tbSpeed_Position", m_speed->value());
+    for (auto it = m_spins.cbegin(); it != m_spins.cend(); ++it) {
+        const char* property = it.key() == QLatin1String("UpDown1") ? "Position" : "Value";
+        m_settings.setInteger("Options", key(it.key(), property).constData(), it.value()->value());
+    }
+    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
+        m_settings.setText("Options", key(it.key(), "Text").constData(), it.value()->text());
+    for (int slot : kSwatches)
+        m_settings.setText("Options", QStringLiteral("Shape%1_Brush").arg(slot).toLatin1().constData(),
+                           m_engine.color(slot).name());
+}
+
+} // namespace pelta

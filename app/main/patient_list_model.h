@@ -1,0 +1,45 @@
+// The patient list of the search window, in the order of the name index: the row count comes from one count
+// query and the rows are read by pages of 128 when the grid shows them, so a list of any size opens at once.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QVector>
+
+namespace pelta {
+
+class PatientListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // `db` is the Qt connection of the practice database; `userFilter` > 0 keeps the patients of that user.
+    PatientListModel(QSqlDatabase db, int userFilter, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void reload();
+    // PK_PAT of a row; 0 when out of range.
+    int keyAt(int row) const;
+    // The row of a patient; -1 when it is not in the list.
+    int rowOfKey(int key) const;
+    // The first row whose name is at or after `name` (the last row when none).
+    int nearestRow(const QString& name) const;
+
+private:
+    struct Row {
+        int key;
+        QString name, firstName;
+    };
+    const Row* rowAt(int row) const;
+    QString where(const QString& extra) const;
+
+    QSqlDatabase m_db;
+    int m_userFilter;
+    int m_count = 0;
+    mutable QHash<int, QVector<Row>> m_pages;
+};
+
+} // namespace pelta

@@ -1,0 +1,74 @@
+#include "practice_dialog.h"
+
+#include "data_module.h"
+#include "dialogs.h"
+#include "store/error.h"
+#include "store/table.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace pelta {
+
+PracticeDialog::PracticeDialog(DataModule& data, QWidget* parent)
+    : QDialog(parent)
+    , m_data(data)
+    , m_name(new QLineEdit(this))
+    , m_address(new QPlainTextEdit(this))
+    , m_phone(new QLineEdit(this)) {
+    setWindowTitle(QStringLiteral("Identification du cabinet médical"));
+    resize(520, 360);
+    auto* form = new QFormLayout(this);
+    m_name->setMaxLength(120);
+    m_phone->setMaxLength(255);
+    form->addRow(QStringLiteral("Nom Cabinet"), m_name);
+    form->addRow(QStringLiteral("Adresse"), m_address);
+    form->addRow(QStringLiteral("Téléphone"), m_phone);
+    form->addRow(QStringLiteral("E-mail :"), new QLineEdit(this));
+    form->addRow(QStringLiteral("Site Web :"), new QLineEdit(this));
+    store::Table& t = data.tClefs();
+    t.first();
+    if (!t.isEmpty()) {
+        m_name->setText(t.asString(QStringLiteral("Nom")));
+        m_address->setPlainText(t.asString(QStringLiteral("Adresse")));
+        m_phone->setText(t.asString(QStringLiteral("Tel")));
+    }
+    auto* buttons = new QDialogButtonBox(this);
+    connect(buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole), &QPushButton::clicked,
+            this, [this] {
+                if (save()) accept();
+            });
+    connect(buttons->addButton(QStringLiteral("&Annuler"), QDialogButtonBox::RejectRole),
+            &QPushButton::clicked, this, &QDialog::reject);
+    form->addRow(buttons);
+}
+
+bool PracticeDialog::save() {
+    store::Table& t = m_data.tClefs();
+    try {
+        t.first();
+        if (t.isEmpty())
+            t.append();
+        else
+            t.edit();
+        t.setString(QStringLiteral("Nom"), m_name->text());
+        t.setString(QStringLiteral("Adresse"), m_address->toPlainText().left(255));
+        t.setString(QStringLiteral("Tel"), m_phone->text());
+        try {
+            t.post();
+        } catch (const store::StoreError&) {
+            t.cancel();
+            throw;
+        }
+        t.flush();
+        return true;
+    } catch (const store::StoreError& e) {
+        dialogs().inform(this, e.message());
+        return false;
+    }
+}
+
+} // namespace pelta

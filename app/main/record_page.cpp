@@ -1,0 +1,163 @@
+#include "record_page.h"
+
+#include "record_rules.h"
+#include "store/table.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace pelta {
+namespace {
+
+struct ButtonSpec {
+    const char* text;
+    QStyle::StandardPixmap icon;
+};
+const ButtonSpec kButtons[] = {{"Nouveau", QStyle::SP_FileIcon},
+                               {"Recherche", QStyle::SP_FileDialogContentsView},
+                               {"Modifier", QStyle::SP_FileDialogDetailedView},
+                               {"Valider", QStyle::SP_DialogApplyButton},
+                               {"Annuler", QStyle::SP_DialogCancelButton},
+                               {"Supprimer", QStyle::SP_TrashIcon}};
+
+} // namespace
+
+RecordPage::RecordPage(QWidget* parent)
+    : QWidget(parent) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 8, 12, 12);
+    outer->setSpacing(10);
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("recordToolbar"));
+    m_toolbar = new QHBoxLayout(bar);
+    m_toolbar->setContentsMargins(6, 6, 6, 6);
+    m_toolbar->setSpacing(6);
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new QPushButton(style()->standardIcon(kButtons[i].icon),
+                                  QString::fromUtf8(kButtons[i].text), bar);
+        b->setMinimumWidth(104);
+        b->setFocusPolicy(Qt::NoFocus);
+        m_buttons[i] = b;
+        m_toolbar->addWidget(b);
+    }
+    m_toolbar->addStretch();
+    outer->addWidget(bar);
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(10);
+    outer->addLayout(m_body, 1);
+}
+
+void RecordPage::bind(QWidget* widget, const QString& fieldName, Kind kind, bool editable,
+                      const QString& table) {
+    m_bindings.append({widget, fieldName, kind, editable, table});
+    widget->setObjectName(fieldName);
+    if (auto* e = qobject_cast<QLineEdit*>(widget)) {
+        if (kind == Kind::Date) {
+            e->setInputMask(QLatin1String(kDateMask));
+            e->setMaximumWidth(110);
+        }
+    }
+}
+
+QWidget* RecordPage::field(const QString& name) const {
+    for (const Binding& b : m_bindings)
+        if (b.field.compare(name, Qt::CaseInsensitive) == 0) return b.widget;
+    return nullptr;
+}
+
+void RecordPage::load(const QList<store::Table*>& tables) {
+    for (const Binding& b : m_bindings) {
+        store::Table* t = tables.value(0);
+        for (store::Table* candidate : tables)
+            if (!b.table.isEmpty() && candidate->name().compare(b.table, Qt::CaseInsensitive) == 0)
+                t = candidate;
+        const bool hasRow = t && t->isOpen() && (t->state() != store::Table::State::Browse || !t->isEmpty());
+        const QVariant v = hasRow ? t->value(b.field) : QVariant();
+        if (auto* e = qobject_cast<QLineEdit*>(b.widget)) {
+            if (t && hasRow) {
+                const auto* def = t->definition().field(b.field);
+                if (def && def->type == store::FieldType::Alpha && b.editable) e->setMaxLength(def->size);
+            }
+            switch (b.kind) {
+            case Kind::Date:
+                e->setText(displayDate(v.toDate()));
+                break;
+            case Kind::Time:
+                e->setText(v.toTime().isValid() ? v.toTime().toString(QStringLiteral("HH:mm:ss"))
+                                                : QString());
+                break;
+            case Kind::Number:
+                e->setText(v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 1));
+                break;
+            default:
+                e->setText(v.isNull() ? QString() : v.toString().trimmed());
+                break;
+            }
+            e->setCursorPosition(0);
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) {
+            m->setPlainText(v.toString());
+        } else if (auto* c = qobject_cast<QComboBox*>(b.widget)) {
+            if (b.kind == Kind::Sex) {
+                const QString s = v.toString().trimmed().toUpper();
+                c->setCurrentIndex(s == QLatin1String("M") ? 1 : s == QLatin1String("F") ? 2 : 0);
+            } else {
+                const int index = v.toInt() > 0 ? c->findData(v.toInt()) : -1;
+                c->setCurrentIndex(index);
+                if (index < 0 && c->isEditable()) c->setEditText(QString());
+            }
+        }
+    }
+}
+
+bool RecordPage::store(store::Table& table, QString* error) const {
+    for (const Binding& b : m_bindings) {
+        if (!b.editable) continue;
+        if (!b.table.isEmpty() && b.table.compare(table.name(), Qt::CaseInsensitive) != 0) continue;
+        if (auto* e = qobject_cast<QLineEdit*>(b.widget)) {
+            if (b.kind == Kind::Date) {
+                QDate d;
+                if (!parseDisplayDate(e->displayText(), &d)) {
+                    *error = QString::fromUtf8(kMsgBadDate).arg(e->displayText());
+                    e->setFocus();
+                    return false;
+                }
+                table.setValue(b.field, d.isValid() ? QVariant(d) : QVariant());
+            } else {
+                table.setString(b.field, e->text().trimmed());
+            }
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) {
+            table.setString(b.field, m->toPlainText());
+        } else if (auto* c = qobject_cast<QComboBox*>(b.widget)) {
+            if (b.kind == Kind::Sex) {
+                const int i = c->currentIndex();
+                table.setValue(b.field, i == 1   ? QVariant(QStringLiteral("M"))
+                                        : i == 2 ? QVariant(QStringLiteral("F"))
+                                                 : QVariant());
+            } else {
+                const int i = c->findText(c->currentText().trimmed(), Qt::MatchFixedString);
+                table.setInteger(
+                    b.field, i >= 0 && !c->currentText().trimmed().isEmpty() ? c->itemData(i).toInt() : 0);
+            }
+        }
+    }
+    return true;
+}
+
+void RecordPage::setEditing(bool editing) {
+    for (const Binding& b : m_bindings) {
+        const bool on = editing && b.editable;
+        if (auto* e = qobject_cast<QLineEdit*>(b.widget))
+            e->setReadOnly(!on);
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget))
+            m->setReadOnly(!on);
+        else
+            b.widget->setEnabled(on);
+    }
+}
+
+} // namespace pelta

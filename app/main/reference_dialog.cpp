@@ -1,0 +1,160 @@
+#include "reference_dialog.h"
+
+#include "data_module.h"
+#include "deletion_wizard.h"
+#include "dialogs.h"
+#include "store/error.h"
+#include "store/table.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelta {
+
+ReferenceDialog::ReferenceDialog(DataModule& data, ReferenceKind kind, QWidget* parent)
+    : ListWindow(QString::fromUtf8(referenceInfo(kind).listTitle), parent)
+    , m_data(data)
+    , m_list(data.db(), kind) {
+    connect(newButton(), &QPushButton::clicked, this, &ReferenceDialog::addEntry);
+    connect(modifyButton(), &QPushButton::clicked, this, &ReferenceDialog::modifyEntry);
+    connect(deleteButton(), &QPushButton::clicked, this, &ReferenceDialog::deleteEntry);
+    if (kind == ReferenceKind::Prescriber) {
+        resize(820, 480);
+        auto* box = new QGroupBox(QStringLiteral("Prescripteur"), this);
+        auto* form = new QFormLayout(box);
+        const char* fields[][2] = {{"NOM", "Nom"},         {"PRENOM", "Prénom"},  {"IDENT", "Identification"},
+                                   {"ADRESSE", "Adresse"}, {"CP", "Code postal"}, {"VILLE", "Ville"},
+                                   {"TEL", "Téléphone"}};
+        const int sizes[] = {30, 30, 15, 60, 15, 30, 30};
+        for (int i = 0; i < 7; ++i) {
+            auto* e = new QLineEdit(box);
+            e->setMaxLength(sizes[i]);
+            e->setObjectName(QString::fromLatin1(fields[i][0]));
+            m_fields.insert(QString::fromLatin1(fields[i][0]), e);
+            form->addRow(QString::fromUtf8(fields[i][1]), e);
+        }
+        auto* validate = new QPushButton(QStringLiteral("Valider"), box);
+        form->addRow(validate);
+        connect(validate, &QPushButton::clicked, this, [this] {
+            if (validatePrescriber()) accept();
+        });
+        sideLayout()->insertWidget(0, box);
+        modifyButton()->setVisible(false);
+        connect(list(), &QListWidget::currentRowChanged, this, &ReferenceDialog::showPrescriber);
+    }
+    reload(0);
+}
+
+void ReferenceDialog::reload(int keepKey) {
+    setEntries(m_list.entries(), keepKey);
+    showPrescriber();
+}
+
+void ReferenceDialog::showPrescriber() {
+    if (m_fields.isEmpty()) return;
+    store::Table t(m_data.db(), QStringLiteral("Pres"));
+    t.open();
+    const bool found = currentKey() > 0 && t.locate({QStringLiteral("PK_PRE")}, {currentKey()});
+    for (auto it = m_fields.begin(); it != m_fields.end(); ++it)
+        it.value()->setText(found ? t.asString(it.key()).trimmed() : QString());
+}
+
+bool ReferenceDialog::validatePrescriber() {
+    if (m_fields.isEmpty() || currentKey() <= 0) return true;
+    try {
+        store::Table t(m_data.db(), QStringLiteral("Pres"));
+        t.open();
+        if (!t.locate({QStringLiteral("PK_PRE")}, {currentKey()})) return true;
+        t.edit();
+        for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
+            t.setString(it.key(), it.value()->text().trimmed());
+        try {
+            t.post();
+        } catch (const store::StoreError&) {
+            t.cancel();
+            throw;
+        }
+        t.flush();
+        emit listChanged();
+        return true;
+    } catch (const store::StoreError& e) {
+        dialogs().inform(this, e.message());
+        return false;
+    }
+}
+
+void ReferenceDialog::addEntry() {
+    const ReferenceInfo& info = m_list.info();
+    QString name, firstName;
+    try {
+        if (info.kind == ReferenceKind::Prescriber) {
+            if (!dialogs().askPair(this, QStringLiteral("Prescripteurs"), QStringLiteral("Nom"),
+                                   QStringLiteral("Prénom"), &name, &firstName, false) ||
+                name.trimmed().isEmpty())
+                return;
+            if (m_list.find(name.trimmed(), firstName.trimmed()) > 0) {
+                dialogs().inform(this, QStringLiteral("Référence existante !"));
+                return;
+            }
+            reload(m_list.add(name.trimmed(), firstName.trimmed()));
+        } else {
+            if (!dialogs().askText(this, QString::fromUtf8(info.addCaption), QStringLiteral("Nom"), &name) ||
+                name.trimmed().isEmpty())
+                return;
+            if (m_list.find(name.trimmed()) > 0) {
+                selectText(name.trimmed());
+                return;
+            }
+            reload(m_list.add(name.trimmed()));
+        }
+        emit listChanged();
+    } catch (const store::StoreError& e) {
+        dialogs().inform(this, e.message());
+    }
+}
+
+void ReferenceDialog::modifyEntry() {
+    const int key = currentKey();
+    if (key <= 0 || m_list.info().kind == ReferenceKind::Prescriber) return;
+    const QString old = list()->currentItem()->text();
+    QString name = old;
+    if (!dialogs().askText(this, QString::fromUtf8(m_list.info().listTitle), QStringLiteral("Nom"), &name))
+        return;
+    name = name.trimmed();
+    if (name.isEmpty() || name == old) return;
+    if (m_list.find(name) > 0) {
+        dialogs().inform(this, QStringLiteral("Référence existante !"));
+        return;
+    }
+    try {
+        m_list.rename(key, name);
+        reload(key);
+        emit listChanged();
+    } catch (const store::StoreError& e) {
+        dialogs().inform(this, e.message());
+    }
+}
+
+void ReferenceDialog::deleteEntry() {
+    const int key = currentKey();
+    if (key <= 0) return;
+    try {
+        if (m_list.referenceCount(key) == 0) {
+            m_list.remove(key);
+        } else {
+            DeletionWizard wizard(m_list, key, list()->currentItem()->text(), this);
+            dialogs().run(&wizard);
+            if (!wizard.succeeded()) return;
+        }
+        reload(0);
+        emit listChanged();
+    } catch (const store::StoreError& e) {
+        dialogs().inform(this, e.message());
+    }
+}
+
+} // namespace pelta

@@ -1,0 +1,309 @@
+#include "search_dialog.h"
+
+#include "data_module.h"
+#include "dialogs.h"
+#include "engine_api.h"
+#include "patient_list_model.h"
+#include "record_deletion.h"
+#include "record_rules.h"
+#include "store/error.h"
+#include "store/table.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace pelta {
+namespace {
+
+QTableView* grid(QAbstractItemModel* model, QWidget* parent) {
+    auto* v = new QTableView(parent);
+    v->setModel(model);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->verticalHeader()->setVisible(false);
+    v->verticalHeader()->setDefaultSectionSize(22);
+    v->horizontalHeader()->setStretchLastSection(true);
+    v->setAlternatingRowColors(true);
+    return v;
+}
+
+QString typeName(const QString& type) {
+    if (type == QLatin1String("S")) return QStringLiteral("Statique");
+    if (type == QLatin1String("D")) return QStringLiteral("Dynamique");
+    if (type == QLatin1String("P")) return QStringLiteral("Posturologique");
+    return type;
+}
+
+} // namespace
+
+SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
+    : QDialog(parent)
+    , m_data(data)
+    , m_engine(engine) {
+    setWindowTitle(QStringLiteral("Chargement"));
+    resize(980, 640);
+    m_patientModel = new PatientListModel(data.db().sqlDatabase(), data.userFilter(), this);
+    m_examModel = new QSqlQueryModel(this);
+    m_measureModel = new QSqlQueryModel(this);
+    m_patients = grid(m_patientModel, this);
+    m_exams = grid(m_examModel, this);
+    m_measures = grid(m_measureModel, this);
+    m_search = new QLineEdit(this);
+    m_search->setPlaceholderText(QStringLiteral("Nom du patient à rechercher"));
+
+    auto* layout = new QGridLayout(this);
+    auto* patientBox = new QGroupBox(QStringLiteral("Patients"), this);
+    auto* pv = new QVBoxLayout(patientBox);
+    pv->addWidget(new QLabel(QStringLiteral("Nom du patient à rechercher"), patientBox));
+    pv->addWidget(m_search);
+    pv->addWidget(m_patients);
+    auto* examBox = new QGroupBox(QStringLiteral("Examens"), this);
+    (new QVBoxLayout(examBox))->addWidget(m_exams);
+    auto* measureBox = new QGroupBox(QStringLiteral("Mesures"), this);
+    (new QVBoxLayout(measureBox))->addWidget(m_measures);
+    m_details = new QStackedWidget(this);
+    m_patientDetails = new QLabel(this);
+    m_examDetails = new QLabel(this);
+    m_measureDetails = new QLabel(this);
+    for (QLabel* l : {m_patientDetails, m_examDetails, m_measureDetails}) {
+        l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        l->setWordWrap(true);
+        l->setTextFormat(Qt::PlainText);
+        m_details->addWidget(l);
+    }
+    auto* detailBox = new QGroupBox(QStringLiteral("Détails"), this);
+    (new QVBoxLayout(detailBox))->addWidget(m_details);
+    layout->addWidget(patientBox, 0, 0, 2, 1);
+    layout->addWidget(examBox, 0, 1);
+    layout->addWidget(measureBox, 1, 1);
+    layout->addWidget(detailBox, 0, 2, 2, 1);
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(1, 4);
+    layout->setColumnStretch(2, 3);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* remove = buttons->addButton(QStringLiteral("&Supprimer"), QDialogButtonBox::ActionRole);
+    QPushButton* ok = buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
+    QPushButton* quit = buttons->addButton(QStringLiteral("&Quitter"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons, 2, 0, 1, 3);
+    connect(remove, &QPushButton::clicked, this, &SearchDialog::deleteActive);
+    connect(ok, &QPushButton::clicked, this, [this] { done(Ok); });
+    connect(quit, &QPushButton::clicked, this, [this] { done(Quit); });
+    connect(m_search, &QLineEdit::textEdited, this, &SearchDialog::searchName);
+    connect(m_patients->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) { selectPatientRow(i.row()); });
+    connect(m_exams->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) { selectExamRow(i.row()); });
+    connect(m_measures->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) { selectMeasureRow(i.row()); });
+    connect(m_patients, &QTableView::clicked, this, [this] { showDetails(0); });
+    connect(m_exams, &QTableView::clicked, this, [this] { showDetails(1); });
+    connect(m_measures, &QTableView::clicked, this, [this] { showDetails(2); });
+    connect(m_patients, &QTableView::doubleClicked, this, [this] { done(ChosePatient); });
+    connect(m_exams, &QTableView::doubleClicked, this, [this] { done(ChoseExam); });
+    connect(m_measures, &QTableView::doubleClicked, this, [this] { done(ChoseMeasure); });
+
+    // Start on the current rows.
+    auto key = [](store::Table& t, const char* f) {
+        return t.isEmpty() ? 0 : t.asInteger(QString::fromLatin1(f));
+    };
+    m_startPatient = key(data.tPat(), "PK_PAT");
+    m_startExam = key(data.tExa(), "PK_EXA");
+    m_startMeasure = key(data.tMes(), "PK_MES");
+    const int row = m_startPatient ? m_patientModel->rowOfKey(m_startPatient) : 0;
+    selectPatientRow(qMax(0, row));
+    for (int r = 0; r < m_examModel->rowCount(); ++r)
+        if (m_examModel->data(m_examModel->index(r, 0)).toInt() == m_startExam) selectExamRow(r);
+    for (int r = 0; r < m_measureModel->rowCount(); ++r)
+        if (m_measureModel->data(m_measureModel->index(r, 0)).toInt() == m_startMeasure) selectMeasureRow(r);
+    showDetails(0);
+    m_search->setFocus();
+}
+
+SearchDialog::~SearchDialog() = default;
+
+int SearchDialog::patientRow() const {
+    return m_patients->currentIndex().row();
+}
+
+void SearchDialog::searchName(const QString& text) {
+    if (m_patientModel->rowCount() == 0) return;
+    selectPatientRow(m_patientModel->nearestRow(text.trimmed()));
+}
+
+void SearchDialog::selectPatientRow(int row) {
+    const int key = m_patientModel->keyAt(row);
+    if (m_patients->currentIndex().row() != row) {
+        const QSignalBlocker block(m_patients->selectionModel());
+        const QModelIndex i = m_patientModel->index(row, 0);
+        m_patients->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
+        m_patients->scrollTo(i, QAbstractItemView::PositionAtCenter);
+    }
+    if (key == m_patient && key != 0) return;
+    m_patient = key;
+    patientChanged();
+}
+
+void SearchDialog::patientChanged() {
+    QSqlQuery q(m_data.db().sqlDatabase());
+    q.prepare(QStringLiteral(
+        "SELECT PK_EXA, DATE_EXA, INTITULE FROM examen WHERE FK_PAT = ? ORDER BY DATE_EXA, PK_EXA"));
+    q.addBindValue(m_patient);
+    q.exec();
+    m_examModel->setQuery(std::move(q));
+    m_examModel->setHeaderData(1, Qt::Horizontal, QStringLiteral("Date"));
+    m_examModel->setHeaderData(2, Qt::Horizontal, QStringLiteral("Titre"));
+    m_exams->setColumnHidden(0, true);
+    m_exam = 0;
+    selectExamRow(m_examModel->rowCount() > 0 ? 0 : -1);
+    if (m_activeGrid == 0) showDetails(0);
+}
+
+void SearchDialog::selectExamRow(int row) {
+    const int key = row >= 0 ? m_examModel->data(m_examModel->index(row, 0)).toInt() : 0;
+    if (row >= 0 && m_exams->currentIndex().row() != row) {
+        const QSignalBlocker block(m_exams->selectionModel());
+        m_exams->selectionModel()->setCurrentIndex(
+            m_examModel->index(row, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    if (key == m_exam && row >= 0) return;
+    m_exam = key;
+    examChanged();
+}
+
+void SearchDialog::examChanged() {
+    QSqlQuery q(m_data.db().sqlDatabase());
+    q.prepare(QStringLiteral("SELECT PK_MES, HEURE, TYPE, NBIMAGE, DUREE, FREQUENCE FROM mesure "
+                             "WHERE FK_EXA = ? AND (TYPE <> 'C' OR TYPE IS NULL) ORDER BY HEURE, PK_MES"));
+    q.addBindValue(m_exam);
+    q.exec();
+    m_measureModel->setQuery(std::move(q));
+    const char* heads[] = {"", "Heure", "Type", "Nb images", "Durée", "Fréquence"};
+    for (int c = 1; c < 6; ++c)
+        m_measureModel->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(heads[c]));
+    m_measures->setColumnHidden(0, true);
+    m_measure = 0;
+    selectMeasureRow(m_measureModel->rowCount() > 0 ? 0 : -1);
+}
+
+void SearchDialog::selectMeasureRow(int row) {
+    m_measure = row >= 0 ? m_measureModel->data(m_measureModel->index(row, 0)).toInt() : 0;
+    if (row >= 0 && m_measures->currentIndex().row() != row) {
+        const QSignalBlocker block(m_measures->selectionModel());
+        m_measures->selectionModel()->setCurrentIndex(
+            m_measureModel->index(row, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+}
+
+void SearchDialog::applyChoice() {
+    if (!m_patient || !m_data.tPat().locate({QStringLiteral("PK_PAT")}, {m_patient})) return;
+    if (m_exam) m_data.tExa().locate({QStringLiteral("PK_EXA")}, {m_exam});
+    if (m_measure) m_data.tMes().locate({QStringLiteral("PK_MES")}, {m_measure});
+}
+
+void SearchDialog::showDetails(int gridIndex) {
+    m_activeGrid = gridIndex;
+    m_details->setCurrentIndex(gridIndex);
+    QSqlQuery q(m_data.db().sqlDatabase());
+    if (gridIndex == 0) {
+        q.prepare(
+            QStringLiteral("SELECT PK_PAT, NOM, PRENOM, BIRTHDT, DATE_PAT FROM patient WHERE PK_PAT = ?"));
+        q.addBindValue(m_patient);
+        if (q.exec() && q.next())
+            m_patientDetails->setText(
+                QStringLiteral("N° Dossier : %1\nNom : %2\nPrénom : %3\nDate de nais. : %4\n"
+                               "Date de création : %5")
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                         displayDate(q.value(3).toDate()), displayDate(q.value(4).toDate())));
+        else
+            m_patientDetails->clear();
+    } else if (gridIndex == 1) {
+        q.prepare(QStringLiteral("SELECT DATE_EXA, INTITULE, NOTE FROM examen WHERE PK_EXA = ?"));
+        q.addBindValue(m_exam);
+        if (q.exec() && q.next())
+            m_examDetails->setText(
+                QStringLiteral("Date : %1\nTitre : %2\nNote : %3")
+                    .arg(displayDate(q.value(0).toDate()), q.value(1).toString(), q.value(2).toString()));
+        else
+            m_examDetails->clear();
+    } else {
+        q.prepare(QStringLiteral(
+            "SELECT TYPE, NOTE, Video_left, Video_right, FK_DAT FROM mesure WHERE PK_MES = ?"));
+        q.addBindValue(m_measure);
+        if (q.exec() && q.next()) {
+            QString text = QStringLiteral("Type de mesure : %1\n%2")
+                               .arg(typeName(q.value(0).toString().trimmed()), q.value(1).toString());
+            if (!q.value(2).toString().trimmed().isEmpty() || !q.value(3).toString().trimmed().isEmpty())
+                text += QStringLiteral("\nVidéo");
+            const int id = q.value(4).toInt();
+            const int type = id > 0 ? m_engine.type(id) : -1;
+            if (type < 0 || type > 2)
+                text += QStringLiteral("\n\nSelectionnez une mesure Statique, Dynamique ou Posturale");
+            m_measureDetails->setText(text);
+        } else {
+            m_measureDetails->clear();
+        }
+    }
+}
+
+QString SearchDialog::detailText() const {
+    return static_cast<QLabel*>(m_details->currentWidget())->text();
+}
+
+void SearchDialog::deleteActive() {
+    // Move the data module to the chosen rows, then delete with the main window's cascade.
+    if (!m_data.tPat().locate({QStringLiteral("PK_PAT")}, {m_patient})) return;
+    if (m_exam) m_data.tExa().locate({QStringLiteral("PK_EXA")}, {m_exam});
+    if (m_measure) m_data.tMes().locate({QStringLiteral("PK_MES")}, {m_measure});
+    const char* question = m_activeGrid == 0
+                               ? "Voulez-vous supprimer ce patient, les examens et les mesures associés ?"
+                           : m_activeGrid == 1 ? "Voulez-vous supprimer cet examen et les mesures associées ?"
+                                               : "Voulez-vous supprimer cette mesure ?";
+    if (m_activeGrid == 1 && m_measure) {
+        QSqlQuery q(m_data.db().sqlDatabase());
+        q.prepare(QStringLiteral("SELECT FK_DAT FROM mesure WHERE PK_MES = ?"));
+        q.addBindValue(m_measure);
+        if (q.exec() && q.next() && m_engine.type(q.value(0).toInt()) == 4) {
+            dialogs().inform(
+                this, QStringLiteral("Ce patient est issu d'un logiciel externe! Vous devez le supprimer "
+                                     "dans ce logiciel !"));
+            return;
+        }
+    }
+    if (!dialogs().confirm(this, QString::fromUtf8(question))) return;
+    try {
+        RecordDeletion deletion(m_data, m_engine);
+        if (m_activeGrid == 0)
+            deletion.deletePatient();
+        else if (m_activeGrid == 1)
+            deletion.deleteExamination();
+        else
+            deletion.deleteMeasurement();
+    } catch (const store::StoreError& e) {
+        dialogs().inform(this, e.message());
+    }
+    const int row = qMax(0, m_patients->currentIndex().row());
+    m_patientModel->reload();
+    m_patient = -1;
+    selectPatientRow(qMin(row, m_patientModel->rowCount() - 1));
+}
+
+void SearchDialog::restoreStart() {
+    if (m_startPatient) m_data.tPat().locate({QStringLiteral("PK_PAT")}, {m_startPatient});
+    if (m_startExam) m_data.tExa().locate({QStringLiteral("PK_EXA")}, {m_startExam});
+    if (m_startMeasure) m_data.tMes().locate({QStringLiteral("PK_MES")}, {m_startMeasure});
+}
+
+} // namespace pelta

@@ -1,0 +1,200 @@
+#include "startup.h"
+
+#include "about_window.h"
+#include "app_settings.h"
+#include "data_module.h"
+#include "dialogs.h"
+#include "engine_api.h"
+#include "ini_settings.h"
+#include "instance_channel.h"
+#include "main_window.h"
+#include "practice_home.h"
+#include "practice_setup.h"
+#include "schema/locations.h"
+#include "table_check.h"
+#include "wait_window.h"
+#include "window_message.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+namespace pelta {
+namespace {
+
+// The wait window and messages of the table checks.
+class CheckMessages : public TableCheckObserver {
+public:
+    void rebuildStarted(const QString& table) override {
+        const QString text = QStringLiteral("La table %1 doit-être contrôlée.").arg(table);
+        if (m_wait)
+            m_wait->setText(text);
+        else
+            m_wait = std::make_unique<WaitWindow>(text);
+    }
+    void rebuildFinished(const QString& table, bool ok) override {
+        m_wait.reset();
+        if (!ok)
+            dialogs().inform(nullptr,
+                             QStringLiteral("Un problème a été détecté dans la table %1 !\n\n"
+                                            "Notez le nom de la table et contactez le service technique.")
+                                 .arg(table));
+    }
+    void mirrorRepaired(const QString& table, bool ok) override {
+        qInfo("Table repared %s %d", qPrintable(table), ok ? 1 : 0);
+    }
+
+private:
+    std::unique_ptr<WaitWindow> m_wait;
+};
+
+} // namespace
+
+Startup::Startup(const QString& home, EngineApi& engine)
+    : m_home(home)
+    , m_engine(engine) {}
+
+Startup::~Startup() {
+    m_window.reset();
+    m_data.reset();
+}
+
+Startup::Outcome Startup::run() {
+    QString error;
+    // The engine works in the same practice home.
+    qputenv("PELTA_HOME", QFile::encodeName(m_home));
+    if (!QFileInfo::exists(QDir(m_home).filePath(QStringLiteral("DATA"))) &&
+        !ensurePracticeHome(m_home, &error)) {
+        dialogs().error(nullptr, error, QStringLiteral("Plantigo"));
+        m_exitCode = 1;
+        return Failed;
+    }
+
+    // 1. Settings.
+    m_settings = std::make_unique<AppSettings>(m_home);
+    if (!m_settings->load(&error)) dialogs().error(nullptr, error, QStringLiteral("Plantigo"));
+    if (!m_settings->fileExisted())
+        dialogs().error(nullptr, QStringLiteral("Fichier de configuration absent Pelta.ini"),
+                        QStringLiteral("Plantigo"));
+    const QString engineIni = basetool::findFileNoCase(m_home, QString::fromLatin1(kEngineIniName));
+    if (!QFileInfo::exists(engineIni))
+        dialogs().error(nullptr, QStringLiteral("Fichier de configuration absent PeltaBox.ini"),
+                        QStringLiteral("Plantigo"));
+    if (!QFileInfo(m_settings->backupDirectory()).isDir())
+        dialogs().error(nullptr, QStringLiteral("Le répertoire de sauvegarde n'existe pas"),
+                        QStringLiteral("Plantigo"));
+    basetool::IniSettings engineSettings;
+    engineSettings.load(engineIni, nullptr);
+    const QString plateName = engineSettings.text(QStringLiteral("PLATE"), QStringLiteral("Name"));
+
+    // 2. One instance per practice home.
+    switch (InstanceChannel::send(m_home, "raise", 2000)) {
+    case InstanceChannel::Reach::Answered:
+        return AlreadyRunning;
+    case InstanceChannel::Reach::NoAnswer:
+        dialogs().error(nullptr, QStringLiteral("Plantigo already running !"), QStringLiteral("Plantigo"));
+        return AlreadyRunning;
+    case InstanceChannel::Reach::NoInstance:
+        break;
+    }
+    m_channel = std::make_unique<InstanceChannel>();
+    m_channel->listen(m_home);
+
+    // 3-4. Title, hourglass, splash.
+    QApplication::setApplicationName(QStringLiteral("plantigo"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AboutWindow splash(m_engine.version(), plateName);
+    splash.show();
+    splash.advance(5);
+    QApplication::processEvents();
+
+    // 5. Database version.
+    const int version =
+        m_engine.checkDbVersion(QString::fromLatin1(schema::kMainAlias), m_settings->createAlias());
+    if (version < 0) {
+        QApplication::restoreOverrideCursor();
+        dialogs().error(
+            nullptr,
+            QStringLiteral("Erreur de version de Base de donnée\n\rFermez Plantigo et Lancez l'utilitaire "
+                           "basetool (Code: %1)")
+                .arg(version),
+            QStringLiteral("Plantigo"));
+        m_exitCode = 2;
+        return Failed;
+    }
+
+    // 6. Data module.
+    CheckMessages checks;
+    m_data = std::make_unique<DataModule>();
+    try {
+        m_data->open(*m_settings, &checks, [&splash](int steps) { splash.advance(steps); });
+    } catch (const DataModuleError& e) {
+        QApplication::restoreOverrideCursor();
+        dialogs().error(nullptr, e.message(), QStringLiteral("Plantigo"));
+        m_exitCode = 3;
+        return Failed;
+    }
+    splash.advance(15);
+
+    // 7. Main window and engine.
+    m_window = std::make_unique<MainWindow>(*m_settings, *m_data, m_engine);
+    if (m_window->initResult() < 0) {
+        QApplication::restoreOverrideCursor();
+        m_exitCode = 4;
+        return Failed;
+    }
+    splash.advance(10);
+    QObject::connect(m_channel.get(), &InstanceChannel::raiseRequested, m_window.get(), [w = m_window.get()] {
+        w->showNormal();
+        w->raise();
+        w->activateWindow();
+    });
+    QObject::connect(m_channel.get(), &InstanceChannel::messageReceived, m_window.get(),
+                     [w = m_window.get()](int message, qint64 wParam, qint64 lParam) {
+                         QApplication::sendEvent(w, new WindowMessage(message, wParam, lParam));
+                     });
+
+    // 8. The other long-lived windows.
+    splash.advance(30);
+    m_window->createLongLivedWindows();
+    splash.advance(30);
+
+    // 9-10. Splash away, CNIL notice, window shown.
+    splash.endSplash();
+    QApplication::restoreOverrideCursor();
+    m_window->resize(1280, 1024);
+    m_window->showMaximized();
+    if (m_settings->infoCnil() && m_settings->language() == 3) {
+        CnilDialog cnil(m_window.get());
+        dialogs().run(&cnil);
+        m_settings->setFlag("Main", "InfoCnil", !cnil.dontShowAgain());
+    }
+    return Ready;
+}
+
+int runPelta(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("plantigo"));
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption homeOption(QStringLiteral("home"), QStringLiteral("Practice home"),
+                                  QStringLiteral("DIR"));
+    parser.addOption(homeOption);
+    parser.process(app);
+    const QString home = basetool::resolvePracticeHome(parser.value(homeOption));
+    QDir().mkpath(home);
+    std::unique_ptr<EngineApi> engine = createPeltaboxEngine();
+    Startup startup(home, *engine);
+    switch (startup.run()) {
+    case Startup::AlreadyRunning:
+        return 0;
+    case Startup::Failed:
+        return startup.exitCode();
+    case Startup::Ready:
+        break;
+    }
+    return app.exec();
+}
+
+} // namespace pelta

@@ -1,0 +1,589 @@
+// The practice program driven through its real windows, buttons and keys, on a fresh practice home with an
+// engine that records its calls.
+#include "app_fixture.h"
+#include "app_settings.h"
+#include "data_module.h"
+#include "deletion_wizard.h"
+#include "fake_engine.h"
+#include "instance_channel.h"
+#include "main_window.h"
+#include "options_dialog.h"
+#include "reference_dialog.h"
+#include "scripted_dialogs.h"
+#include "search_dialog.h"
+#include "startup.h"
+#include "store/aliases.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/query.h"
+#include "users_dialog.h"
+#include "window_message.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocalSocket>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+using namespace pelta;
+
+// Checks inside scripted windows cannot return from the test function: they count failures instead.
+#define EXPECT_EQ_HELPER(a, b) expectEqual((a), (b), #a, __LINE__)
+
+namespace {
+
+QVariant scalar(DataModule* data, const QString& sql, const QVariantList& params = {}) {
+    store::Query q = data->db().query(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+} // namespace
+
+class TestAppWindows : public QObject {
+    Q_OBJECT
+
+    QString m_home;
+    std::unique_ptr<FakeEngine> m_engine;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<Startup> m_startup;
+
+    MainWindow* win() { return m_startup->window(); }
+    DataModule* data() { return m_startup->data(); }
+    QLineEdit* lineField(int page, const char* name) {
+        return qobject_cast<QLineEdit*>(win()->field(page, QString::fromLatin1(name)));
+    }
+
+    void start(const QString& home = {}) {
+        m_startup.reset();
+        m_home = home.isEmpty() ? apptest::freshHome(QStringLiteral("win")) : home;
+        m_startup = std::make_unique<Startup>(m_home, *m_engine);
+        QCOMPARE(m_startup->run(), Startup::Ready);
+    }
+
+    // Types a new patient on the patient page (F2 ... F5).
+    void typePatient(const QString& name, const QString& first, const QString& birth,
+                     const QString& weightKeys, const QString& shoe = QStringLiteral("42"),
+                     bool validate = true) {
+        win()->showPage(MainWindow::PatientPage);
+        QTest::keyClick(win(), Qt::Key_F2);
+        QCOMPARE(win()->editPage(), 0);
+        lineField(0, "NOM")->setText(name);
+        lineField(0, "PRENOM")->setText(first);
+        QTest::keyClicks(lineField(0, "BIRTHDT"), birth);
+        QTest::keyClicks(lineField(0, "POINTURE"), shoe);
+        QTest::keyClicks(lineField(0, "POIDS"), weightKeys);
+        if (validate) QTest::keyClick(win(), Qt::Key_F5);
+    }
+
+private slots:
+    void init() {
+        m_engine = std::make_unique<FakeEngine>();
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        start();
+        QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('|'))));
+    }
+    void cleanup() {
+        m_startup.reset();
+        m_dialogs.reset();
+        m_engine.reset();
+    }
+
+    void newPatientOpensNewExamination() {
+        typePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("01021980"),
+                    QStringLiteral("72.5"));
+        QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('|'))));
+        // The weight field turned "." into ",".
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT POIDS FROM Patient")).toString(),
+                 QStringLiteral("72,5"));
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT FLAG FROM Patient")).toString(), QStringLiteral("A"));
+        QCOMPARE(win()->currentPage(), int(MainWindow::ExamPage));
+        QCOMPARE(win()->editPage(), 1);
+        QCOMPARE(lineField(1, "POIDS")->text(), QStringLiteral("72,5"));
+        // No page change and no closing while editing.
+        QVERIFY(!win()->showPage(MainWindow::PatientPage));
+        QVERIFY(!win()->close());
+        QVERIFY(m_dialogs->messages.last().startsWith(QStringLiteral("Mode édition activé")));
+        QVERIFY(!win()->button(1, MainWindow::New)->isEnabled());
+        QTest::keyClicks(lineField(1, "INTITULE"), QStringLiteral("Bilan \"postural\" 100%"));
+        QTest::keyClick(win(), Qt::Key_F5);
+        QCOMPARE(win()->editPage(), -1);
+        QCOMPARE(win()->currentPage(), int(MainWindow::MeasurePage));
+        QCOMPARE(scalar(data(), QStringLiteral(
+                                    "SELECT count(*) FROM Examen WHERE FK_PAT=(SELECT PK_PAT FROM Patient)"))
+                     .toInt(),
+                 1);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT INTITULE FROM Examen")).toString(),
+                 QStringLiteral("Bilan \"postural\" 100%"));
+        // A measurement can be started on today's examination only.
+        QVERIFY(win()->button(2, MainWindow::New)->isEnabled());
+    }
+
+    void badPatientInputIsRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("birth");
+        QTest::addColumn<QString>("weight"); // set as text (pasted), not typed
+        QTest::addColumn<QString>("shoe");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty weight") << "A"
+                                      << "01011990"
+                                      << ""
+                                      << "42"
+                                      << "obligatoires";
+        QTest::newRow("empty shoe size") << "A"
+                                         << "01011990"
+                                         << "70"
+                                         << ""
+                                         << "obligatoires";
+        QTest::newRow("empty birth date") << "A"
+                                          << ""
+                                          << "70"
+                                          << "42"
+                                          << "obligatoires";
+        QTest::newRow("two commas") << "A"
+                                    << "01011990"
+                                    << "72,5,3"
+                                    << "42"
+                                    << "Format incorrect";
+        QTest::newRow("zero weight") << "A"
+                                     << "01011990"
+                                     << "0"
+                                     << "42"
+                                     << "Format incorrect";
+        QTest::newRow("31 February") << "A"
+                                     << "31022001"
+                                     << "70"
+                                     << "42"
+                                     << "Date incorrecte";
+    }
+    void badPatientInputIsRefused() {
+        QFETCH(QString, name);
+        QFETCH(QString, birth);
+        QFETCH(QString, weight);
+        QFETCH(QString, shoe);
+        QFETCH(QString, message);
+        typePatient(name, QStringLiteral("B"), birth, QString(), shoe, false);
+        lineField(0, "POIDS")->setText(weight);
+        QTest::keyClick(win(), Qt::Key_F5);
+        QCOMPARE(m_dialogs->messages.size(), 1);
+        QVERIFY2(m_dialogs->messages.first().contains(message), qPrintable(m_dialogs->messages.first()));
+        QCOMPARE(win()->editPage(), 0);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Patient")).toInt(), 0);
+        // Cancelling leaves nothing.
+        QTest::keyClick(win(), Qt::Key_F6);
+        QCOMPARE(win()->editPage(), -1);
+    }
+
+    void duplicatePatientStaysInEditMode() {
+        typePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("01021980"),
+                    QStringLiteral("70"));
+        QTest::keyClick(win(), Qt::Key_F6); // no examination
+        typePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("01021980"),
+                    QStringLiteral("80"));
+        QCOMPARE(m_dialogs->messages,
+                 QStringList{"Patient existant ... Annuler les modifications et rechercher le patient !"});
+        QCOMPARE(win()->editPage(), 0);
+        QCOMPARE(lineField(0, "POIDS")->text(), QStringLiteral("80"));
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Patient")).toInt(), 1);
+        // Changing the first name lets it through.
+        lineField(0, "PRENOM")->setText(QStringLiteral("Paul"));
+        QTest::keyClick(win(), Qt::Key_F5);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Patient")).toInt(), 2);
+    }
+
+    void longTextsQuotesAndPercents() {
+        const QString tricky = QStringLiteral("O'Neil \"%_\" ") + QString(200, QLatin1Char('x'));
+        typePatient(QString(), QString(), QStringLiteral("01021980"), QStringLiteral("70"),
+                    QStringLiteral("42"), false);
+        QTest::keyClicks(lineField(0, "NOM"), tricky);
+        QTest::keyClicks(lineField(0, "PRENOM"), QStringLiteral("100% \"vrai\""));
+        QTest::keyClicks(lineField(0, "CP"), QStringLiteral("75'0%"));
+        QTest::keyClicks(win()->cityBox()->lineEdit(), QStringLiteral("Paris \"'%"));
+        QTest::keyClick(win(), Qt::Key_F5);
+        QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('|'))));
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT NOM FROM Patient")).toString(), tricky.left(30));
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT PRENOM FROM Patient")).toString(),
+                 QStringLiteral("100% \"vrai\""));
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT VILLE FROM Patient")).toString(),
+                 QStringLiteral("Paris \"'%"));
+    }
+
+    void lockedTableKeepsTheEdit() {
+        apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 0, 0, 1);
+        data()->tPat().first();
+        win()->refreshRecords();
+        store::Database other(QStringLiteral("PELTAQOR"), QStringLiteral("workstation-2"));
+        other.connect();
+        other.lockTable(QStringLiteral("Patient"));
+        QTest::keyClick(win(), Qt::Key_F4);
+        lineField(0, "PRENOM")->setText(QStringLiteral("Pierre"));
+        QTest::keyClick(win(), Qt::Key_F5);
+        QCOMPARE(m_dialogs->messages.size(), 1);
+        QVERIFY2(m_dialogs->messages.first().contains(QStringLiteral("verrouillée")),
+                 qPrintable(m_dialogs->messages.first()));
+        QCOMPARE(win()->editPage(), 0);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT PRENOM FROM Patient")).toString(),
+                 QStringLiteral("Paul"));
+        other.unlockTable(QStringLiteral("Patient"));
+        QTest::keyClick(win(), Qt::Key_F5);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT PRENOM FROM Patient")).toString(),
+                 QStringLiteral("Pierre"));
+    }
+
+    void deletePatientWithItsExaminations() {
+        const int victim =
+            apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 2, 3, 100);
+        apptest::addPatient(m_home, QStringLiteral("ZOLA"), QStringLiteral("Emile"), 1, 1, 200);
+        QVERIFY(win()->selectRecords(victim, 0, 0));
+        QCOMPARE(lineField(0, "NOM")->text(), QStringLiteral("MARTIN"));
+        m_dialogs->confirmAnswers.enqueue(false);
+        QTest::keyClick(win(), Qt::Key_F7);
+        QVERIFY(m_engine->deleted.isEmpty());
+        QTest::keyClick(win(), Qt::Key_F7);
+        QCOMPARE(m_dialogs->confirmations.last(),
+                 QStringLiteral("Voulez-vous supprimer ce patient, les examens et les mesures associés ?"));
+        QCOMPARE(m_engine->deleted.size(), 6);
+        QCOMPARE(
+            scalar(data(), QStringLiteral("SELECT count(*) FROM Examen WHERE FK_PAT=?"), {victim}).toInt(),
+            0);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Mesure")).toInt(), 1);
+        QCOMPARE(lineField(0, "NOM")->text(), QStringLiteral("ZOLA"));
+    }
+
+    void searchAndComeBack() {
+        const int first =
+            apptest::addPatient(m_home, QStringLiteral("ARNAUD"), QStringLiteral("Luc"), 1, 2, 1);
+        const int zola =
+            apptest::addPatient(m_home, QStringLiteral("ZOLA"), QStringLiteral("Emile"), 2, 1, 10);
+        QVERIFY(win()->selectRecords(first, 0, 0));
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* s = static_cast<SearchDialog*>(d);
+            QTest::keyClicks(s->searchField(), QStringLiteral("ZO"));
+            EXPECT_EQ_HELPER(s->currentPatientKey(), zola);
+            EXPECT_EQ_HELPER(s->exams()->model()->rowCount(), 2);
+            return int(SearchDialog::Quit);
+        });
+        QTest::keyClick(win(), Qt::Key_F3);
+        QVERIFY(m_dialogs->scripts.isEmpty());
+        QCOMPARE(lineField(0, "NOM")->text(), QStringLiteral("ARNAUD"));
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* s = static_cast<SearchDialog*>(d);
+            s->searchName(QStringLiteral("Z"));
+            s->selectExamRow(1);
+            return int(SearchDialog::ChoseExam);
+        });
+        QTest::keyClick(win(), Qt::Key_F3);
+        QCOMPARE(win()->currentPage(), int(MainWindow::ExamPage));
+        QCOMPARE(lineField(1, "NOM")->text(), QStringLiteral("ZOLA"));
+        QCOMPARE(lineField(1, "INTITULE")->text(), QStringLiteral("Examen 2"));
+        QCOMPARE(m_failures, 0);
+    }
+
+    void renameAndDeleteReferencedProfession() {
+        const int pat =
+            apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 0, 0, 1);
+        for (const char* answer : {"Podologue", "Danseur", "Podologue du sport"})
+            m_dialogs->inputAnswers.enqueue({QString::fromUtf8(answer)});
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* w = static_cast<ReferenceDialog*>(d);
+            w->addEntry();
+            w->addEntry();
+            w->selectText(QStringLiteral("Podologue"));
+            w->modifyEntry();
+            return int(QDialog::Accepted);
+        });
+        win()->openReferenceList(0);
+        const int key =
+            scalar(data(), QStringLiteral("SELECT PK_PRO FROM Prof WHERE Nom='Podologue du sport'")).toInt();
+        QVERIFY(key > 0);
+        data()->db().execute(QStringLiteral("UPDATE Patient SET FK_PRO=? WHERE PK_PAT=?"), {key, pat});
+        // The wizard moves the patient to "Danseur", then the entry goes.
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* w = static_cast<ReferenceDialog*>(d);
+            w->selectText(QStringLiteral("Podologue du sport"));
+            QTest::keyClick(w, Qt::Key_F4);
+            return int(QDialog::Accepted);
+        });
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* w = static_cast<DeletionWizard*>(d);
+            EXPECT_EQ_HELPER(w->referringList()->count(), 1);
+            w->next();
+            w->chooseMove(true);
+            w->next();
+            w->next(); // nothing chosen yet
+            EXPECT_EQ_HELPER(w->page(), 2);
+            w->chooseNew(QStringLiteral("Danseur"));
+            w->next();
+            EXPECT_EQ_HELPER(w->summary().contains(QStringLiteral("\"Danseur\"")), true);
+            w->finish();
+            return int(QDialog::Accepted);
+        });
+        win()->openReferenceList(0);
+        QCOMPARE(m_failures, 0);
+        QVERIFY(m_dialogs->messages.contains(QStringLiteral("Choisissez une nouvelle référence")));
+        QVERIFY(m_dialogs->messages.contains(QStringLiteral("Opération réussie ...")));
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Prof WHERE PK_PRO=?"), {key}).toInt(),
+                 0);
+        const int danseur =
+            scalar(data(), QStringLiteral("SELECT PK_PRO FROM Prof WHERE Nom='Danseur'")).toInt();
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT FK_PRO FROM Patient")).toInt(), danseur);
+        // The main window's lookup shows the new name.
+        win()->selectRecords(pat, 0, 0);
+        QCOMPARE(qobject_cast<QComboBox*>(win()->field(0, QStringLiteral("FK_PRO")))->currentText(),
+                 QStringLiteral("Danseur"));
+    }
+
+    void lookupAdditionAsksFirst() {
+        typePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("01021980"),
+                    QStringLiteral("70"), QStringLiteral("42"), false);
+        auto* prof = qobject_cast<QComboBox*>(win()->field(0, QStringLiteral("FK_PRO")));
+        prof->setEditText(QStringLiteral("Marathonien"));
+        m_dialogs->confirmAnswers.enqueue(false);
+        QTest::keyClick(win(), Qt::Key_F5); // refused: the patient stays in edit mode
+        QCOMPARE(m_dialogs->confirmations.last(), QStringLiteral("Ajout de la profession : \"Marathonien\""));
+        QCOMPARE(win()->editPage(), 0);
+        prof->setEditText(QStringLiteral("Marathonien"));
+        QTest::keyClick(win(), Qt::Key_F5);
+        QCOMPARE(
+            scalar(data(), QStringLiteral("SELECT Nom FROM Prof WHERE PK_PRO=(SELECT FK_PRO FROM Patient)"))
+                .toString(),
+            QStringLiteral("Marathonien"));
+    }
+
+    void usersWindow() {
+        apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 0, 0,
+                            1); // refers to ADMIN
+        m_dialogs->inputAnswers.enqueue({QStringLiteral("durand"), QStringLiteral("pw.1")});
+        m_dialogs->inputAnswers.enqueue({QStringLiteral("boss"), QString()});
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* w = static_cast<UsersDialog*>(d);
+            QTest::keyClick(w, Qt::Key_F2);
+            w->selectText(QStringLiteral("ADMIN"));
+            QTest::keyClick(w, Qt::Key_F3);
+            QTest::keyClick(w, Qt::Key_F4);
+            return int(QDialog::Accepted);
+        });
+        win()->openUsers();
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM USERS WHERE NOM='DURAND'")).toInt(), 1);
+        QCOMPARE(m_dialogs->messages, QStringList({"Impossible de changer ou d'effacer ADMIN",
+                                                   "Impossible de changer ou d'effacer ADMIN"}));
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM USERS WHERE NOM='ADMIN'")).toInt(), 1);
+        // The filter per user is for ADMIN only.
+        QVERIFY(win()->options()->check(QStringLiteral("cbUserFilter"))->isEnabled());
+        const int durand =
+            scalar(data(), QStringLiteral("SELECT PK_USE FROM USERS WHERE NOM='DURAND'")).toInt();
+        win()->options()->setCurrentUser(durand);
+        QVERIFY(!win()->options()->check(QStringLiteral("cbUserFilter"))->isEnabled());
+    }
+
+    void optionsRoundTripThroughTheSettingsFile() {
+        OptionsDialog* o = win()->options();
+        o->check(QStringLiteral("cbText"))->setChecked(true);
+        o->check(QStringLiteral("cbLink"))->setChecked(true);
+        o->radio(QStringLiteral("rbQuadSq"))->setChecked(true);
+        o->speed()->setValue(1000);
+        QCOMPARE(o->animationInterval(), 1);
+        o->spin(QStringLiteral("SetUsbFilter"))->setValue(42);
+        o->edit(QStringLiteral("ePhase1"))->setText(QStringLiteral("50"));
+        o->edit(QStringLiteral("ePhase2"))->setText(QStringLiteral("60"));
+        emit o->edit(QStringLiteral("ePhase2"))->editingFinished();
+        QCOMPARE(o->edit(QStringLiteral("ePhase3"))->text(), QString()); // 100 - 50 - 60 <= 0
+        o->quit();
+        QCOMPARE(m_engine->phasesSet, QList<int>({33, 33, 34}));
+        QCOMPARE(m_engine->filterValue, 42);
+        o->edit(QStringLiteral("ePhase2"))->setText(QStringLiteral("20"));
+        emit o->edit(QStringLiteral("ePhase2"))->editingFinished();
+        QCOMPARE(o->edit(QStringLiteral("ePhase3"))->text(), QStringLiteral("30"));
+        QVERIFY(win()->close());
+        QVERIFY(m_engine->saveIniCalls == 1);
+
+        QFile ini(QDir(m_home).filePath(QStringLiteral("PELTA.INI")));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray text = ini.readAll();
+        for (const char* line :
+             {"cbText_Checked=True", "cbLink_Checked=True", "rbQuadSq_Checked=True", "rbNormal_Checked=False",
+              "tbSpeed_Position=1000", "SetUsbFilter_Value=42", "ePhase3_Text=30", "IndexSauvegarde=2"})
+            QVERIFY2(text.contains(line), line);
+
+        start(m_home);
+        o = win()->options();
+        QVERIFY(o->check(QStringLiteral("cbText"))->isChecked());
+        QVERIFY(o->radio(QStringLiteral("rbQuadSq"))->isChecked());
+        QCOMPARE(o->speed()->value(), 1000);
+        QCOMPARE(o->spin(QStringLiteral("SetUsbFilter"))->value(), 42);
+        QCOMPARE(m_startup->settings()->linkEnabled(), true);
+        QCOMPARE(m_engine->phasesSet, QList<int>({50, 20, 30}));
+    }
+
+    void closing() {
+        m_dialogs->confirmAnswers.enqueue(false);
+        QVERIFY(!win()->close());
+        QCOMPARE(m_engine->exitCalls, 0);
+        m_engine->exitResult = 0;
+        QVERIFY(!win()->close());
+        QCOMPARE(m_engine->exitCalls, 1);
+        QCOMPARE(m_dialogs->confirmations.last(), QStringLiteral("Voulez-vous quitter ?"));
+        m_engine->exitResult = 1;
+        QVERIFY(win()->close());
+    }
+
+    void periodicBackupAtTheDueClose() {
+        AppSettings* s = m_startup->settings();
+        s->setFlag("Options", "SaveActive", true);
+        s->setInteger("Options", "UpDown1_Position", 2);
+        s->setInteger("Options", "IndexSauvegarde", 2);
+        QString error;
+        QVERIFY(s->save(&error));
+        start(m_home);
+        QVERIFY(win()->close());
+        const QString backup =
+            QDir(m_startup->settings()->backupDirectory()).filePath(QStringLiteral("pelta.sqlite"));
+        QVERIFY(QFile::exists(backup));
+        QCOMPARE(m_startup->settings()->backupIndex(), 0);
+    }
+
+    void windowMessages() {
+        const int zola =
+            apptest::addPatient(m_home, QStringLiteral("ZOLA"), QStringLiteral("Emile"), 2, 2, 10);
+        for (int id = 10; id < 14; ++id)
+            m_engine->records.insert(id, FakeMeasurement{0, 12, 50});
+        apptest::addPatient(m_home, QStringLiteral("ARNAUD"), QStringLiteral("Luc"), 0, 0, 1);
+        const int before = win()->measureChangedRepaints();
+        win()->showPage(MainWindow::MeasurePage);
+        QCoreApplication::postEvent(win(), new WindowMessage(kMsgMeasureChanged, 0, 0));
+        QTRY_VERIFY(win()->measureChangedRepaints() > before + 1);
+        WindowMessage print(kMsgPrintRequest, 0x0103, 0);
+        QCoreApplication::sendEvent(win(), &print);
+        QCOMPARE(win()->lastPrintRequest(), 3);
+        // Through the local socket, as another program sends them.
+        const int exam =
+            scalar(data(), QStringLiteral("SELECT max(PK_EXA) FROM Examen WHERE FK_PAT=?"), {zola}).toInt();
+        const int mes =
+            scalar(data(), QStringLiteral("SELECT max(PK_MES) FROM Mesure WHERE FK_EXA=?"), {exam}).toInt();
+        QLocalSocket socket;
+        socket.connectToServer(InstanceChannel::serverName(m_home));
+        QVERIFY(socket.waitForConnected(2000));
+        socket.write(QStringLiteral("msg %1 %2 %3\n")
+                         .arg(kMsgSelectRecords)
+                         .arg(zola)
+                         .arg((exam << 16) | mes)
+                         .toLatin1());
+        QTRY_COMPARE(win()->currentPage(), int(MainWindow::MeasurePage));
+        QTRY_COMPARE(data()->tMes().asInteger(QStringLiteral("PK_MES")), mes);
+        QCOMPARE(data()->tPat().asInteger(QStringLiteral("PK_PAT")), zola);
+        QVERIFY(win()->windowTitle().contains(QStringLiteral("ZOLA Emile")));
+    }
+
+    void keysToggleTheDisplaySwitches() {
+        win()->showPage(MainWindow::MeasurePage);
+        m_engine->configs.clear();
+        QTest::keyClick(win(), Qt::Key_Plus);
+        QTest::keyClick(win(), Qt::Key_Minus);
+        QTest::keyClick(win(), Qt::Key_Slash);
+        QCOMPARE(win()->switches().a, false);
+        QCOMPARE(win()->switches().c, false);
+        QCOMPARE(win()->switches().d, true);
+        const QList<QPair<int, int>> expected{{17, 0}, {22, 0}, {23, 1}};
+        QCOMPARE(m_engine->configs, expected);
+        win()->showPage(MainWindow::DetailPage);
+        QTest::keyClick(win(), Qt::Key_Slash);
+        QCOMPARE(win()->switches().f, true);
+        // The report page needs a measurement.
+        win()->showPage(MainWindow::ReportPage);
+        QCOMPARE(win()->viewSlots().pageCode(), 1);
+        QCOMPARE(m_dialogs->messages.last(),
+                 QStringLiteral("Selectionnez une mesure Statique, Dynamique ou Posturale"));
+    }
+
+    void engineWithoutPlate() {
+        m_startup.reset();
+        m_engine->initResult = -5;
+        start(m_home);
+        QVERIFY(m_dialogs->messages.contains(
+            QStringLiteral("Carte interface introuvable ou plate-forme absente ou défectueuse !")));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!win()->acquisitionButton(i)->isEnabled());
+        m_startup.reset();
+        m_engine->initResult = -3;
+        m_startup = std::make_unique<Startup>(m_home, *m_engine);
+        QCOMPARE(m_startup->run(), Startup::Failed);
+        QCOMPARE(m_dialogs->messages.last(), QStringLiteral("Erreur DLL PeltaBox code : -3"));
+    }
+
+    void databaseVersionMismatch() {
+        m_startup.reset();
+        m_engine->checkResult = -4;
+        m_startup = std::make_unique<Startup>(m_home, *m_engine);
+        QCOMPARE(m_startup->run(), Startup::Failed);
+        QVERIFY(m_dialogs->messages.last().contains(QStringLiteral("basetool (Code: -4)")));
+        QVERIFY(!m_startup->window());
+    }
+
+    void secondInstanceBringsTheFirstForward() {
+        QSignalSpy raised(m_startup->channel(), &InstanceChannel::raiseRequested);
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(env);
+        QSignalSpy finished(&second, &QProcess::finished);
+        second.start(QStringLiteral(PELTA99_PATH), {QStringLiteral("--home"), m_home});
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(raised.size(), 1);
+    }
+
+    void screenshots() {
+        const int pat =
+            apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 2, 3, 1);
+        data()->db().execute(
+            QStringLiteral("UPDATE Patient SET ADRESSE='12 rue des Lilas', CP='69003', VILLE='Lyon', "
+                           "TELPRV='04 78 00 00 00', SEXE='M', POINTURE='42,5', TAILLE='178', "
+                           "NOTE='Douleurs plantaires droites depuis mars.'"));
+        data()->db().execute(
+            QStringLiteral("UPDATE Examen SET PRESC='Bilan podologique', NOTE='Semelles à revoir.'"));
+        win()->selectRecords(pat, 0, 0);
+        const QString dir = QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath()))
+                                .filePath(QStringLiteral("screenshots"));
+        QDir().mkpath(dir);
+        win()->resize(1280, 1024);
+        const char* names[] = {"patient",     "examen",  "mesure", "analyse",
+                               "comparaison", "rapport", "video",  "courrier"};
+        for (int p = 0; p < 8; ++p) {
+            if (p == MainWindow::ReportPage) continue;
+            win()->showPage(p);
+            QVERIFY(win()->grab().save(
+                QDir(dir).filePath(QStringLiteral("page_%1.png").arg(QLatin1String(names[p])))));
+        }
+        SearchDialog search(*data(), *m_engine, win());
+        search.resize(1100, 700);
+        search.show();
+        QVERIFY(search.grab().save(QDir(dir).filePath(QStringLiteral("search.png"))));
+        OptionsDialog* o = win()->options();
+        o->activate();
+        o->show();
+        QVERIFY(o->grab().save(QDir(dir).filePath(QStringLiteral("options.png"))));
+        o->hide();
+    }
+
+private:
+    int m_failures = 0;
+    template <typename A, typename B> void expectEqual(const A& a, const B& b, const char* what, int line) {
+        if (!(a == b)) {
+            ++m_failures;
+            qWarning("line %d: %s differs", line, what);
+        }
+    }
+};
+
+QTEST_MAIN(TestAppWindows)
+#include "tst_app_windows.moc"
