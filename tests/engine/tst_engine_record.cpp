@@ -1,5 +1,6 @@
 // The measurement record in memory: its stored stream, image numbering, summary images, trimming, phase
 // times, the image utilities and the plate's frame corrections.
+#include <messages/user_messages.h>
 #include <plate/plate.h>
 #include <record/acqui.h>
 #include <record/image_stream.h>
@@ -176,6 +177,24 @@ private slots:
         a.Loaded = false;
         number = 1;
         QVERIFY(!a.checkImageNumber(number, "test"));
+    }
+
+    // The message names the number, the function and the measurement, one item a line.
+    void invalidImageNumberMessage() {
+        QStringList shown;
+        UserMessages::setHandler([&](const QString&, const QString& text, bool) {
+            shown << text;
+            return UserMessages::Ok;
+        });
+        TAcqui a = makeAcqui(kDynamic, 10, 4);
+        a.Id = 17;
+        int number = 0;
+        QVERIFY(!a.checkImageNumber(number, QStringLiteral("PBDraw")));
+        UserMessages::setHandler({});
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0],
+                 QStringLiteral("Invalid img nr : 0\n\rFunction       :PBDraw\n\rAcqui ID       :17\n\r"
+                                "Acqui type     :1\n\rAcqui NbImg    :10"));
     }
 
     void trimDynamic_data() {
