@@ -19,11 +19,27 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace pelta {
 namespace {
+
+// Dates and times as the pages show them: dd/MM/yyyy and HH:mm:ss.
+class DisplayDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        const QString text = value.toString();
+        if (value.typeId() == QMetaType::QDate || (text.size() == 10 && text[4] == QLatin1Char('-')))
+            return displayDate(QDate::fromString(text.left(10), Qt::ISODate));
+        if (value.typeId() == QMetaType::QTime || (text.size() >= 8 && text[2] == QLatin1Char(':')))
+            return text.left(8);
+        if (value.typeId() == QMetaType::Double) return QString::number(value.toDouble(), 'f', 1);
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+};
 
 QTableView* grid(QAbstractItemModel* model, QWidget* parent) {
     auto* v = new QTableView(parent);
@@ -35,6 +51,7 @@ QTableView* grid(QAbstractItemModel* model, QWidget* parent) {
     v->verticalHeader()->setDefaultSectionSize(22);
     v->horizontalHeader()->setStretchLastSection(true);
     v->setAlternatingRowColors(true);
+    v->setItemDelegate(new DisplayDelegate(v));
     return v;
 }
 
@@ -60,7 +77,6 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
     m_exams = grid(m_examModel, this);
     m_measures = grid(m_measureModel, this);
     m_search = new QLineEdit(this);
-    m_search->setPlaceholderText(QStringLiteral("Nom du patient à rechercher"));
 
     auto* layout = new QGridLayout(this);
     auto* patientBox = new QGroupBox(QStringLiteral("Patients"), this);

@@ -1,0 +1,205 @@
+// The practice program with 100 000 patients (each with one examination of two measurements):
+//  - start-up until the main window is shown (settings, table checks, data module, main window, options);
+//  - one keystroke of the incremental search of the search window;
+//  - changing the current patient in the search window, which refreshes the examination and measurement
+//    grids.
+// Each figure stands next to a baseline measured in the same run on the same file: one indexed lookup of a
+// patient by name through the raw Qt SQL connection.
+#include "app_settings.h"
+#include "data_module.h"
+#include "dialogs.h"
+#include "engine_api.h"
+#include "main_window.h"
+#include "practice_setup.h"
+#include "search_dialog.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace pelta;
+
+namespace {
+
+constexpr int kPatients = 100000;
+
+// An engine that answers at once: the figures are those of the practice program.
+class QuietEngine : public EngineApi {
+public:
+    int init(void*, const QString&, int) override { return 1; }
+    int exit() override { return 1; }
+    int checkDbVersion(const QString&, bool) override { return 1; }
+    int translate(int) override { return 1; }
+    int version() override { return 227; }
+    int config(int, int) override { return 1; }
+    int setConfiguration(int, int) override { return 1; }
+    void saveIni() override {}
+    int unitPressure() override { return 0; }
+    int setUnitPressure(int) override { return 1; }
+    int measureSystem() override { return 0; }
+    int setLastUser(int) override { return 1; }
+    int lastUser() override { return 1; }
+    int setFilter(int, int) override { return 1; }
+    int filter() override { return 0; }
+    int usbFilter() override { return 15; }
+    int setPhases(int, int, int) override { return 1; }
+    void isoPercentages(int* a, int* b, int* c) override { *a = 25, *b = 50, *c = 75; }
+    QColor color(int) override { return Qt::white; }
+    void setColor(int, const QColor&) override {}
+    void initColors() override {}
+    void measureToolHide() override {}
+    void measureToolClear() override {}
+    int loadData(int) override { return 10; }
+    int type(int) override { return 0; }
+    int imageCount(int) override { return 10; }
+    int time(int, int) override { return 0; }
+    int frequency(int) override { return 50; }
+    int deleteMeasurement(int) override { return 1; }
+};
+
+class SilentDialogs : public Dialogs {
+public:
+    void inform(QWidget*, const QString&) override {}
+    void error(QWidget*, const QString&, const QString&) override {}
+    bool confirm(QWidget*, const QString&) override { return true; }
+    int run(QDialog*) override { return 0; }
+};
+
+QString syllable(QRandomGenerator& r) {
+    static const char* parts[] = {"MAR", "TIN", "DU",  "PONT", "LE", "ROY", "BER",  "NARD", "GAR",   "NIER",
+                                  "FAU", "RE",  "MOR", "EAU",  "PE", "TIT", "ROUS", "SEL",  "BLANC", "HET"};
+    return QString::fromLatin1(parts[r.bounded(20)]);
+}
+
+struct Home {
+    QTemporaryDir dir;
+    QuietEngine engine;
+    SilentDialogs dialogs;
+    QStringList names;
+
+    Home() {
+        setDialogs(&dialogs);
+        QString error;
+        if (!ensurePracticeHome(dir.path(), &error)) qFatal("%s", qPrintable(error));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-fill"));
+        db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("DATA/pelta.sqlite")));
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("BEGIN"));
+        QRandomGenerator r(42);
+        QSqlQuery pat(db), exa(db), mes(db);
+        pat.prepare(
+            QStringLiteral("INSERT INTO Patient (PK_PAT, FK_USE, NOM, PRENOM, BIRTHDT, POIDS, POINTURE) "
+                           "VALUES (?, 1, ?, ?, ?, '70', '42')"));
+        exa.prepare(QStringLiteral("INSERT INTO Examen (PK_EXA, FK_PAT, DATE_EXA, INTITULE, POIDS) VALUES "
+                                   "(?, ?, ?, 'Bilan', '70')"));
+        mes.prepare(QStringLiteral(
+            "INSERT INTO Mesure (FK_EXA, HEURE, TYPE, NBIMAGE, FK_DAT) VALUES (?, ?, 'S', 10, ?)"));
+        for (int i = 1; i <= kPatients; ++i) {
+            const QString name = syllable(r) + syllable(r) + syllable(r);
+            names << name;
+            pat.addBindValue(i);
+            pat.addBindValue(name);
+            pat.addBindValue(QStringLiteral("P%1").arg(i));
+            pat.addBindValue(QDate(1940, 1, 1).addDays(r.bounded(25000)).toString(Qt::ISODate));
+            pat.exec();
+            exa.addBindValue(i);
+            exa.addBindValue(i);
+            exa.addBindValue(QStringLiteral("2024-01-01"));
+            exa.exec();
+            for (int m = 0; m < 2; ++m) {
+                mes.addBindValue(i);
+                mes.addBindValue(QStringLiteral("10:0%1:00").arg(m));
+                mes.addBindValue(i * 2 + m);
+                mes.exec();
+            }
+        }
+        q.exec(QStringLiteral("COMMIT"));
+        db.close();
+    }
+};
+
+Home* g_home = nullptr;
+
+void BM_StartUntilMainWindowShown(benchmark::State& state) {
+    for (auto _ : state) {
+        Startup startup(g_home->dir.path(), g_home->engine);
+        if (startup.run() != Startup::Ready) state.SkipWithError("start-up failed");
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(startup.window());
+    }
+}
+
+void BM_SearchKeystroke(benchmark::State& state) {
+    DataModule data;
+    AppSettings settings(g_home->dir.path());
+    settings.load(nullptr);
+    data.open(settings, nullptr, {});
+    SearchDialog search(data, g_home->engine);
+    search.resize(1100, 700);
+    QRandomGenerator r(7);
+    for (auto _ : state) {
+        const QString name = g_home->names.at(r.bounded(kPatients));
+        search.searchName(name.left(1 + r.bounded(4)));
+        benchmark::DoNotOptimize(search.currentPatientKey());
+    }
+}
+
+void BM_ChangePatientRefreshesGrids(benchmark::State& state) {
+    DataModule data;
+    AppSettings settings(g_home->dir.path());
+    settings.load(nullptr);
+    data.open(settings, nullptr, {});
+    SearchDialog search(data, g_home->engine);
+    QRandomGenerator r(9);
+    for (auto _ : state) {
+        search.selectPatientRow(r.bounded(kPatients));
+        benchmark::DoNotOptimize(search.measures()->model()->rowCount());
+    }
+}
+
+// Baseline: one indexed lookup of the nearest name through Qt SQL.
+void BM_BaselineIndexedLookup(benchmark::State& state) {
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("bench-base"), false);
+    if (!db.isValid()) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-base"));
+        db.setDatabaseName(QDir(g_home->dir.path()).filePath(QStringLiteral("DATA/pelta.sqlite")));
+    }
+    db.open();
+    QRandomGenerator r(7);
+    QSqlQuery q(db);
+    q.prepare(
+        QStringLiteral("SELECT PK_PAT FROM Patient WHERE NOM >= ? ORDER BY NOM, PRENOM, BIRTHDT LIMIT 1"));
+    for (auto _ : state) {
+        q.addBindValue(g_home->names.at(r.bounded(kPatients)).left(2));
+        q.exec();
+        q.next();
+        benchmark::DoNotOptimize(q.value(0));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_StartUntilMainWindowShown)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangePatientRefreshesGrids)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineIndexedLookup)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Home home;
+    g_home = &home;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    setDialogs(nullptr);
+    return 0;
+}
