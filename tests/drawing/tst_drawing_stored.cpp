@@ -46,7 +46,7 @@ class TestDrawingStored : public QObject {
     Q_OBJECT
 
     QString home_;
-    int32_t static_ = -1, dynamic_ = -1, posture_ = -1;
+    int32_t static_ = -1, dynamic_ = -1, posture_ = -1, coupled_ = -1;
 
 private slots:
     void initTestCase() {
@@ -55,17 +55,18 @@ private slots:
         QVERIFY2(!home_.isEmpty(), "PELTA_HOME must name the test's practice home");
         QDir(home_).removeRecursively();
         createPracticeHome(home_, kAlias);
-        TAcqui s = makeStatic(9), d = makeDynamic(9, 20), p = makePosture(9, 40);
+        TAcqui s = makeStatic(9), d = makeDynamic(9, 20), p = makePosture(9, 40), c = makeCoupled(7, 40);
         static_ = storeRecord(s, kAlias);
         dynamic_ = storeRecord(d, kAlias);
         posture_ = storeRecord(p, kAlias);
-        QVERIFY(static_ > 0 && dynamic_ > 0 && posture_ > 0);
+        coupled_ = storeRecord(c, kAlias);
+        QVERIFY(static_ > 0 && dynamic_ > 0 && posture_ > 0 && coupled_ > 0);
     }
 
     // Golden pictures made with pbrender; PELTA_UPDATE_GOLDEN=1 writes them again.
     void golden_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("record"); // 0 static, 1 dynamic, 2 posture
+        QTest::addColumn<int>("record"); // 0 static, 1 dynamic, 2 posture, 3 coupled
         QTest::addColumn<int>("image");
         QTest::addColumn<int>("foot");
         QTest::addColumn<int>("mode");
@@ -78,6 +79,9 @@ private slots:
         QTest::newRow("dynamic duration x pressure") << "dynamic_duration_pressure" << 1 << 1 << 1 << 5;
         QTest::newRow("posture summary") << "posture_summary" << 2 << 41 << 0 << 1;
         QTest::newRow("posture outline") << "posture_outline" << 2 << 41 << 0 << 3;
+        QTest::newRow("coupled summary") << "coupled_summary" << 3 << 41 << 0 << 1;
+        QTest::newRow("coupled image") << "coupled_image20" << 3 << 20 << 0 << 1;
+        QTest::newRow("coupled iso") << "coupled_iso" << 3 << 41 << 0 << 2;
     }
     void golden() {
         QFETCH(QString, name);
@@ -85,7 +89,7 @@ private slots:
         QFETCH(int, image);
         QFETCH(int, foot);
         QFETCH(int, mode);
-        const int id = record == 0 ? static_ : record == 1 ? dynamic_ : posture_;
+        const int id = record == 0 ? static_ : record == 1 ? dynamic_ : record == 2 ? posture_ : coupled_;
         const QString out = QDir(scratch(QStringLiteral("golden"))).filePath(name + QStringLiteral(".png"));
         QProcess render;
         render.start(QStringLiteral(PBRENDER_PATH),
@@ -217,6 +221,63 @@ private slots:
         QCOMPARE(PBRotateLeft(1), 1);
         QCOMPARE(PBRotateRight(1), 1);
         QCOMPARE(PBCenter(0), 1);
+    }
+
+    // The force-view export: output 1 sends every later picture to "_kinora.bmp" in the practice home, with
+    // the view's sample and optional parts, until the export is called again or a save ends it.
+    void forceViewExport() {
+        constexpr int32_t kCouplingOption = 1024;
+        PBExit();
+        QCOMPARE(PBInit(nullptr, nullptr, kAlias.toUtf8().constData(), kCouplingOption),
+                 -6); // no force platform
+        PBInitDraw(nullptr, 0, 0, 200, 200);
+        const QString kinora = QDir(home_).filePath(QStringLiteral("_kinora.bmp"));
+        auto drawn = [&]() {
+            QFile::remove(kinora);
+            if (PBDraw(coupled_, 41, 0, 1) != 1) return QImage();
+            return QImage(kinora).convertToFormat(QImage::Format_RGB32);
+        };
+        auto count = [](const QImage& img, QRgb c) {
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixel(x, y) == c) ++n;
+            return n;
+        };
+        const QRgb red = qRgb(255, 0, 0),
+                   traceColour = QColor::fromRgb(PBGetColor(31) & 0xFF, (PBGetColor(31) >> 8) & 0xFF,
+                                                 (PBGetColor(31) >> 16) & 0xFF)
+                                     .rgb();
+
+        PBSetOutilsDraw(16 | 0x7FE0); // the target; bits above 4 are ignored
+        QCOMPARE(PBDrawCG(coupled_, 0, 0, 0, 1.0f, 0, 1), 1);
+        const QImage whole = drawn();
+        QCOMPARE(whole.size(), QSize(200, 200));
+        QVERIFY(count(whole, red) > 0);
+        QVERIFY(!drawn().isNull()); // written again by the next drawing
+
+        QCOMPARE(PBDrawCG(coupled_, 1, 0, 0, 1.0f, 0, 1), 1); // the first sample only
+        PBSetOutilsDraw(0);
+        const QImage first = drawn();
+        QCOMPARE(count(first, red), 0);
+        QVERIFY(count(first, traceColour) < count(whole, traceColour));
+
+        QCOMPARE(PBDrawCG(coupled_, 0, 0, 0, 2.0f, 0, 1), 1); // zoom 2: no target even when asked
+        PBSetOutilsDraw(16);
+        QCOMPARE(count(drawn(), red), 0);
+
+        // A save ends the file output, and so does the export with another output.
+        const QString saved = QDir(scratch(QStringLiteral("force"))).filePath(QStringLiteral("s.bmp"));
+        QCOMPARE(PBSaveToFile(coupled_, 41, 0, 1, 0, 0, 100, 100, saved.toUtf8().constData()), 1);
+        QVERIFY(drawn().isNull());
+        QVERIFY(!QFileInfo::exists(kinora));
+        QCOMPARE(PBDrawCG(coupled_, 0, 0, 0, 1.0f, 0, 1), 1);
+        QVERIFY(!drawn().isNull());
+        QCOMPARE(PBDrawCG(coupled_, 0, 0, 0, 1.0f, 0, 0), 1);
+        QVERIFY(drawn().isNull());
+        QVERIFY(!QFileInfo::exists(kinora));
+        PBSetOutilsDraw(0);
+        QCOMPARE(PBDrawCG(99999, 0, 0, 0, 1.0f, 0, 1), -1);
     }
 
     void cleanupTestCase() { PBExit(); }

@@ -47,8 +47,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pbrender: no complete practice database in %s\n", qPrintable(args[2]));
         return 2;
     }
-    const int started = s.init(nullptr, alias, 0);
-    if (started != 1 && started != -5) { // -5: no plate frames, which a rendering does not need
+    // With the coupling option, so that the force records of coupled measurements can be read.  A rendering
+    // needs neither plate frames (-5) nor the force platform's link (-6).
+    const int started = s.init(nullptr, alias, kFlagCoupling);
+    if (started != 1 && started != -5 && started != -6) {
         std::fprintf(stderr, "pbrender: the engine did not start (%d)\n", started);
         return 2;
     }

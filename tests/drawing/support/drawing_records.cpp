@@ -11,6 +11,7 @@
 
 #include <QDir>
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -101,20 +102,52 @@ TAcqui makePosture(int kind, int images, uint64_t seed) {
 
 TAcqui makeCoupled(int kind, int images, uint64_t seed) {
     const TPlate plate = plateOfKind(kind);
+    // The coupled run records frames and force samples at `frequency` and keeps one image per fifth of a
+    // second; the force samples keep every frame, with the centres of pressure of that frame's results.
+    const int frequency = 10;
+    const int decimation = frequency / 5;
+    const int frames = images * decimation;
     pelta::sim::StandingParams params;
     params.seed = seed;
-    params.frequency = 5;
+    params.frequency = frequency;
     params.driftMm = 8;
     pelta::sim::StandingScene scene(geometryOf(plate), params);
-    TAcqui m = blankRecord(kCoupled, plate, images, 5); // one force sample per image
-    m.CoupledData.assign(static_cast<size_t>(images) * 32, 0);
-    for (int k = 0; k < images; ++k) {
-        put(m, k, scene.frame(k));
+    TAcqui all = blankRecord(kPosture, plate, frames, float(frequency));
+    for (int k = 0; k < frames; ++k)
+        put(all, k, scene.frame(k));
+    finish(all);
+
+    TAcqui m = blankRecord(kCoupled, plate, images, float(frequency));
+    for (int k = 0; k < images; ++k)
+        std::memcpy(m.image(k), all.image(k * decimation), m.DimImage);
+    m.CoupledData.assign(static_cast<size_t>(frames) * 32, 0);
+    // The model gives force coordinates from the plate's centre.  The force platform reports them from its
+    // own origin, which lies on the plate's middle line 104.47 mm in front of its back edge (the centroid of
+    // its triangle of load cells, 11 mm in from the edge): forward positions grow by the distance between
+    // the two origins, so that the force trace falls where the patient stands.
+    const double originForwardOfCentreMm = std::sqrt(160000.0 - 200.0 * 200.0) / 3.0 - 11.0 -
+                                           plate.rows * static_cast<double>(plate.pitchY) / 2.0;
+    auto xy = [](const TResultPoint& p, float* out) {
+        out[0] = p.Valid ? float(p.X) : 0.0f;
+        out[1] = p.Valid ? float(p.Y) : 0.0f;
+    };
+    for (int k = 0; k < frames; ++k) {
+        const ResultFields& r = all.Results.at(static_cast<size_t>(k));
         const pelta::sim::GroundTruth t = scene.truth(k);
-        const float sample[8] = {float(t.copColumn), float(t.copRow),  0, 0, 0, 0,
-                                 float(t.forceXmm),  float(t.forceYmm)};
+        float sample[8] = {};
+        xy(r.CG, sample);
+        xy(r.CGLeft, sample + 2);
+        xy(r.CGRight, sample + 4);
+        sample[6] = float(t.forceXmm);
+        sample[7] = float(t.forceYmm - originForwardOfCentreMm);
         std::memcpy(m.CoupledData.data() + static_cast<size_t>(k) * 32, sample, sizeof sample);
     }
+    m.PostureFrequency = frequency;
+    m.PostureDuration = frames * 1000 / frequency;
+    m.Situation = QStringLiteral("1");
+    m.SituationDigit = 1;
+    m.CodeType = QStringLiteral("YEUX OUVERTS");
+    m.Pointure = 42;
     finish(m);
     return m;
 }
@@ -155,12 +188,30 @@ int32_t storeRecord(TAcqui& m, const QString& alias) {
     db.connect();
     int32_t id = -1;
     {
+        if (m.Kind == kCoupled) {
+            // The force samples live in the posture table; the measurement links its record by VP.
+            store::Table posturo(db, QStringLiteral("Posturo"));
+            posturo.open();
+            posturo.append();
+            posturo.setInteger(QStringLiteral("TypeAcq"), kCoupled);
+            posturo.setInteger(QStringLiteral("ID_Pla"), 0);
+            posturo.setString(QStringLiteral("CodeType"), m.CodeType);
+            posturo.setInteger(QStringLiteral("Duree"), m.PostureDuration);
+            posturo.setInteger(QStringLiteral("Frequence"), m.PostureFrequency);
+            posturo.setInteger(QStringLiteral("TypePatient"), m.TypePatient);
+            posturo.setString(QStringLiteral("Situation"), m.Situation);
+            posturo.setString(QStringLiteral("Pointure"), QString::number(m.Pointure));
+            posturo.setBlob(QStringLiteral("Data"),
+                            QByteArray(reinterpret_cast<const char*>(m.CoupledData.data()),
+                                       static_cast<qsizetype>(m.CoupledData.size())));
+            posturo.post();
+            posturo.flush();
+            m.VP = posturo.asInteger(QStringLiteral("ID_Acq"));
+            posturo.close();
+        }
         store::Table data(db, QStringLiteral("Data"));
         data.open();
         id = m.appendToTable(data);
-        if (m.Kind == kCoupled) {
-            // The force samples live in the posture table, linked by VP.
-        }
         data.close();
     }
     db.disconnect();
