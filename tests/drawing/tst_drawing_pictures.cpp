@@ -5,6 +5,7 @@
 #include <cell_grid.h>
 #include <colour_legend.h>
 #include <colour_table.h>
+#include <drawing_font.h>
 #include <image_edits.h>
 #include <pictures.h>
 #include <plate/thresholds.h>
@@ -55,6 +56,37 @@ int countOther(const QImage& img, const QRect& r, const QColor& a, const QColor&
             if (c != a && c != b) ++n;
         }
     return n;
+}
+
+// Overlays alone on black, with the text, axes and trace colours told apart.
+QImage overlaysOnly(Fixture& f, const TAcqui& m, int index, int frameKind) {
+    f.colours.set(kSlotText, ColourTable::fromRgb(255, 255, 0));
+    f.colours.set(kSlotAxes, ColourTable::fromRgb(0, 255, 0));
+    f.colours.set(kSlotGaitLine, ColourTable::fromRgb(255, 0, 255));
+    QImage img(400, 400, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    drawOverlays(p, f.ctx, m, index, frameKind, img.size());
+    return img;
+}
+
+// True when a text written at (x, y) in the overlay font gives exactly the picture's pixels of its colour
+// inside the box, and the box holds some of them.
+bool textAt(const QImage& picture, int x, int y, const QString& text, const QColor& colour,
+            const QRect& box) {
+    QImage ref(picture.size(), QImage::Format_RGB32);
+    ref.fill(Qt::black);
+    {
+        QPainter p(&ref);
+        p.setFont(overlayFont());
+        p.setPen(colour);
+        drawTextTopLeft(p, x, y, text);
+    }
+    if (countColour(ref, box, colour) == 0) return false;
+    for (int yy = box.top(); yy <= box.bottom(); ++yy)
+        for (int xx = box.left(); xx <= box.right(); ++xx)
+            if ((picture.pixelColor(xx, yy) == colour) != (ref.pixelColor(xx, yy) == colour)) return false;
+    return true;
 }
 
 } // namespace
@@ -422,6 +454,106 @@ private slots:
         // Ticks: three points after the first get one each, six pixels wide.
         QCOMPARE(at(img, 205 - 3, 155), line);
         QCOMPARE(at(img, 205 + 2, 155), line);
+    }
+
+    // The step phases of the left foot on its summary picture: the bracket from the heel point to the last
+    // contact at x = 7 cells, the contact time beside the toe point, three bars of 33, 33 and 34 % of the
+    // span between 5 and 7 cells, and the arrow of a time mark at its image's centre of pressure.
+    void stepPhases() {
+        Fixture f;
+        f.options = DisplayOptions{};
+        f.options.showPhases = f.options.showGaitLine = true;
+        f.options.showAxes = f.options.showMaxLine = f.options.showTicks = f.options.showCG = false;
+        f.options.showMaxPos = false;
+        TAcqui m = makeBlank(kDynamic, 8, 40); // 40 × 40 in 400 × 400: cells of 10; 25 images/s: 40 ms
+        m.Foot = 1;
+        m.Results.assign(42, ResultFields{});
+        auto cg = [&](int k, double x, double y) { m.Results[static_cast<size_t>(k)].CG = {true, x, y}; };
+        cg(0, 20, 30);  // heel: (205, 305)
+        cg(5, 21, 20);  // time mark I2: (215, 205)
+        cg(17, 22, 8);  // last contact (18 and 19 have none): (225, 85)
+        m.Times[1] = 5; // I2
+        m.Times[2] = 0; // I3: no mark
+        const QImage img = overlaysOnly(f, m, 40, kFrameNone);
+        const QColor line(255, 0, 255), text(255, 255, 0), blue(0, 0, 255), red(255, 0, 0), green(0, 128, 0);
+        // Bracket: heel row and toe row out to x = 70, the column x = 70 between them.
+        QCOMPARE(at(img, 150, 305), line);
+        QCOMPARE(at(img, 150, 85), line);
+        QCOMPARE(at(img, 70, 200), line);
+        // Arrow heads: tips at the two corners, 8 pixels deep.
+        QCOMPARE(at(img, 76, 305), line);
+        QCOMPARE(at(img, 76, 85), line);
+        // Bars over the span 220: blue 306 … 232, red 233 … 160, green 161 … 85, columns 50 … 69.
+        const struct {
+            int y;
+            QColor c;
+        } bars[] = {{306, blue}, {234, blue}, {233, red}, {162, red}, {161, green}, {85, green}};
+        for (const auto& b : bars) {
+            QVERIFY2(at(img, 50, b.y) == b.c, qPrintable(QString::number(b.y)));
+            QVERIFY2(at(img, 60, b.y) == b.c, qPrintable(QString::number(b.y)));
+        }
+        QCOMPARE(at(img, 49, 200), QColor(Qt::black));
+        QCOMPARE(at(img, 60, 307), QColor(Qt::black));
+        QCOMPARE(countColour(img, QRect(50, 0, 20, 85), green), 0);
+        // Contact time of image 17: 18 × 40 ms, written from (1, 87); the mark of image 5: 5 × 40 ms from
+        // (1, 207) and its line from (215, 205) to the bracket.
+        QVERIFY(textAt(img, 1, 87, QStringLiteral(" 720 ms"), text, QRect(0, 85, 49, 16)));
+        QVERIFY(textAt(img, 1, 207, QStringLiteral(" 200 ms"), text, QRect(0, 205, 49, 16)));
+        QCOMPARE(at(img, 150, 205), line);
+        QCOMPARE(at(img, 76, 205), line);
+        // Nothing at all when the heel and the toe are 250 pixels or more apart.
+        cg(17, 2, 8); // (25, 85): 180 apart, still drawn
+        QCOMPARE(at(overlaysOnly(f, m, 40, kFrameNone), 60, 200), red);
+        m.Results[0].CG = {true, 30, 30}; // (305, 305) against (25, 85): 280 apart
+        const QImage none = overlaysOnly(f, m, 40, kFrameNone);
+        QCOMPARE(countColour(none, QRect(40, 0, 40, 400), red) +
+                     countColour(none, QRect(40, 0, 40, 400), blue),
+                 0);
+        QCOMPARE(countColour(none, QRect(0, 0, 49, 400), text), 0);
+    }
+
+    // The heel distance of a static picture: from the centre of pressure down to the heel line when the two
+    // heels end within one row of each other, written in centimetres at 80 pixels from the right edge and
+    // 192 above the bottom.
+    void heelDistance_data() {
+        QTest::addColumn<int>("rightLastRow");
+        QTest::addColumn<QString>("text"); // empty: not drawn
+        QTest::addColumn<int>("lineX");
+        // Two feet of 5 × 20 sensors of one value: the centre of pressure at (19, 19.5), heels on row 30.
+        QTest::newRow("heels level") << 29 << QStringLiteral("d=10.5 cm") << 190;
+        // The right heel one row lower: the centre moves to (3930 / 205, 4050 / 205) = (19.17, 19.756); the
+        // left heel counts.
+        QTest::newRow("one row apart") << 30 << QStringLiteral("d=10.2 cm") << 192;
+        QTest::newRow("three rows apart") << 32 << QString() << 190;
+    }
+    void heelDistance() {
+        QFETCH(int, rightLastRow);
+        QFETCH(QString, text);
+        QFETCH(int, lineX);
+        Fixture f;
+        f.options = DisplayOptions{};
+        f.options.showGaitLine = f.options.showMaxLine = true; // borders and distances only
+        f.options.showAxes = f.options.showCG = f.options.showCGLeft = f.options.showCGRight = false;
+        TAcqui m = makeBlank(kStatic, 8, 1); // 10 mm sensors, cells of 10 pixels
+        for (int r = 10; r <= 29; ++r)
+            for (int c = 10; c <= 14; ++c)
+                m.image(0)[r * 40 + c] = 100;
+        for (int r = 10; r <= rightLastRow; ++r)
+            for (int c = 24; c <= 28; ++c)
+                m.image(0)[r * 40 + c] = 100;
+        finish(m);
+        const QImage img = overlaysOnly(f, m, 0, kFrameCross);
+        const QColor yellow(255, 255, 0), green(0, 255, 0);
+        const QRect box(318, 206, 82, 11);
+        if (text.isEmpty()) {
+            QCOMPARE(countColour(img, box, yellow), 0);
+            QCOMPARE(countColour(img, QRect(lineX, 240, 1, 40), green), 0);
+            return;
+        }
+        QVERIFY(textAt(img, 320, 208, text, yellow, box));
+        // The line from the centre's cell corner down to the left heel line at y = 300.
+        QCOMPARE(countColour(img, QRect(lineX, 240, 1, 61), green), 61);
+        QCOMPARE(at(img, lineX, 301), QColor(Qt::black));
     }
 
     void mosaicGrid() {
