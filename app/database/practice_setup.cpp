@@ -2,6 +2,7 @@
 
 #include "app_settings.h"
 #include "create_database_command.h"
+#include "ini_settings.h"
 #include "main_settings.h"
 #include "practice_home.h"
 #include "schema/locations.h"
@@ -40,7 +41,17 @@ bool ensurePracticeHome(const QString& home, QString* error) {
         app.setText("Options", "RepSauvegarde_Text", backups);
     }
     QDir().mkpath(QDir(home).filePath(QStringLiteral("movies")));
-    return app.save(error);
+    if (!app.save(error)) return false;
+    // The simulated 40 x 40 plate behind the stub driver library, until real devices are configured.
+    const QString enginePath = basetool::findFileNoCase(home, QString::fromLatin1(kEngineIniName));
+    basetool::IniSettings engine;
+    if (!engine.load(enginePath, error)) return false;
+    if (!engine.has(QStringLiteral("PLATE"), QStringLiteral("Interface"))) {
+        engine.setText(QStringLiteral("PLATE"), QStringLiteral("Interface"), QStringLiteral("PCI"));
+        engine.setText(QStringLiteral("PLATE"), QStringLiteral("NAME"), QStringLiteral("SL40"));
+        if (!engine.save(enginePath, error)) return false;
+    }
+    return true;
 }
 
 } // namespace pelta

@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include <QDebug>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -36,12 +37,14 @@ void setDialogs(Dialogs* service) {
 }
 
 void Dialogs::inform(QWidget* parent, const QString& text) {
+    qInfo().noquote() << "pelta99:" << text;
     QMessageBox box(QMessageBox::Information, QStringLiteral("Plantigo"), text, QMessageBox::Ok, parent);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("&Ok"));
     box.exec();
 }
 
 void Dialogs::error(QWidget* parent, const QString& text, const QString& title) {
+    qWarning().noquote() << "pelta99:" << text;
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
     box.exec();
 }

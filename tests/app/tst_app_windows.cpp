@@ -16,6 +16,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/query.h"
+#include "testbackend.h"
 #include "users_dialog.h"
 #include "window_message.h"
 
@@ -540,6 +541,121 @@ private slots:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(raised.size(), 1);
+    }
+
+    void examinationWeightReachesTheMeasurementRecords() {
+        const int pat =
+            apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1, 2, 500);
+        // Records of the two listed measurements and of a hidden "C" row of the same examination.
+        const int exam = scalar(data(), QStringLiteral("SELECT PK_EXA FROM Examen")).toInt();
+        data()->db().execute(QStringLiteral("INSERT INTO Mesure (FK_EXA, TYPE, FK_DAT) VALUES (?, 'C', 502)"),
+                             {exam});
+        for (int id : {500, 501, 502, 503})
+            data()->db().execute(
+                QStringLiteral("INSERT INTO Data (ID_Acq, TypeAcq, Poids) VALUES (?, 0, 60)"), {id});
+        QVERIFY(win()->selectRecords(pat, exam, 0));
+        QTest::keyClick(win(), Qt::Key_F4);
+        QCOMPARE(win()->editPage(), 1);
+        auto* weight = lineField(1, "POIDS");
+        weight->clear();
+        QTest::keyClicks(weight, QStringLiteral("8a1.5"));
+        QCOMPARE(weight->text(), QStringLiteral("81,5"));
+        QTest::keyClick(win(), Qt::Key_F5);
+        QCOMPARE(win()->editPage(), -1);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Data WHERE Poids=81.5")).toInt(), 3);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT Poids FROM Data WHERE ID_Acq=503")).toDouble(), 60.0);
+    }
+
+    void cityEntry() {
+        typePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("01021980"),
+                    QStringLiteral("70"), QStringLiteral("42"), false);
+        auto* cp = lineField(0, "CP");
+        cp->setText(QStringLiteral("69003"));
+        emit cp->editingFinished();
+        QCOMPARE(win()->cityBox()->count(), 0);
+        win()->cityBox()->setEditText(QStringLiteral("Lyon \"3e\" 100%"));
+        emit win()->cityBox()->lineEdit()->editingFinished();
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Ville WHERE CP='69003'")).toInt(), 1);
+        emit cp->editingFinished(); // the postcode now offers the city
+        QCOMPARE(win()->cityBox()->count(), 1);
+        QCOMPARE(win()->cityBox()->currentText(), QStringLiteral("Lyon \"3e\" 100%"));
+        QTest::keyClick(win(), Qt::Key_F5);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT VILLE FROM Patient")).toString(),
+                 QStringLiteral("Lyon \"3e\" 100%"));
+    }
+
+    void newRowsBelongToTheCurrentUser() {
+        data()->db().execute(QStringLiteral("INSERT INTO USERS (NOM) VALUES ('DURAND')"));
+        const int durand =
+            scalar(data(), QStringLiteral("SELECT PK_USE FROM USERS WHERE NOM='DURAND'")).toInt();
+        apptest::addPatient(m_home, QStringLiteral("ADMINPAT"), QStringLiteral("A"), 0, 0, 1); // FK_USE 1
+        win()
+            ->options()
+            ->check(QStringLiteral("cbUserFilter"))
+            ->setChecked(true); // allowed: ADMIN is current
+        win()->options()->setCurrentUser(durand);
+        QVERIFY(data()->tPat().isEmpty()); // the list shows DURAND's patients only
+        typePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("01021980"),
+                    QStringLiteral("70"));
+        QTest::keyClick(win(), Qt::Key_F6);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT FK_USE FROM Patient WHERE NOM='DUPONT'")).toInt(),
+                 durand);
+        QCOMPARE(data()->tPat().recordCount(), 1);
+        QVERIFY(win()->close());
+        QCOMPARE(m_engine->lastUserValue, durand);
+    }
+
+    void cnilNoticeOnlyInFrench_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("language 3") << 3 << true;
+        QTest::newRow("language 12") << 12 << false;
+    }
+    void cnilNoticeOnlyInFrench() {
+        QFETCH(int, language);
+        QFETCH(bool, shown);
+        AppSettings* s = m_startup->settings();
+        s->setFlag("Main", "InfoCnil", true);
+        s->setInteger("Main", "Language", language);
+        QString error;
+        QVERIFY(s->save(&error));
+        bool seen = false;
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            seen = d->objectName() == QLatin1String("Cnil information");
+            return int(QDialog::Accepted);
+        });
+        start(m_home);
+        QCOMPARE(seen, shown);
+        m_dialogs->scripts.clear();
+    }
+
+    void missingOrDamagedSettings() {
+        m_startup.reset();
+        QFile::remove(QDir(m_home).filePath(QStringLiteral("PELTA.INI")));
+        start(m_home);
+        QVERIFY(m_dialogs->messages.contains(QStringLiteral("Fichier de configuration absent Pelta.ini")));
+        m_startup.reset();
+        QFile ini(QDir(m_home).filePath(QStringLiteral("pelta.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("\xff\xfe "
+                  "garbage\n[Main\nLockTables=maybe\n[Options]\ntbSpeed_Position=fast\nUpDown1_Position=\n");
+        ini.close();
+        m_dialogs->messages.clear();
+        start(m_home);
+        QCOMPARE(win()->options()->speed()->value(), 100);
+        QCOMPARE(m_startup->settings()->lockTables(), false);
+    }
+
+    void missingHomeIsCreated() {
+        m_startup.reset();
+        const QString home =
+            QDir(testsupport::scratchDir(QStringLiteral("newhome"))).filePath(QStringLiteral("practice"));
+        m_startup = std::make_unique<Startup>(home, *m_engine);
+        QCOMPARE(m_startup->run(), Startup::Ready);
+        QVERIFY(QFile::exists(QDir(home).filePath(QStringLiteral("DATA/pelta.sqlite"))));
+        QVERIFY(QFile::exists(QDir(home).filePath(QStringLiteral("PELTA.INI"))));
+        QVERIFY(QFile::exists(QDir(home).filePath(QStringLiteral("PELTABOX.INI"))));
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT NOM FROM USERS")).toString(), QStringLiteral("ADMIN"));
     }
 
     void screenshots() {

@@ -1,0 +1,105 @@
+// The measurement view views: loading, dynamic pairs, image navigation and the caption.
+#include "fake_engine.h"
+#include "view_slots.h"
+
+#include <QTest>
+
+using namespace pelta;
+
+class TestAppViews : public QObject {
+    Q_OBJECT
+
+    FakeEngine engine;
+    QList<int> painted;
+
+    SlotSource source() {
+        SlotSource s;
+        s.patientText = QStringLiteral("MARTIN Paul");
+        s.examDate = QStringLiteral("03/04/2024");
+        s.measureTime = QStringLiteral("10:15:00");
+        s.note = QStringLiteral("first line\nsecond line");
+        s.weight = 72.5;
+        return s;
+    }
+
+private slots:
+    void init() {
+        engine.records.clear();
+        engine.records.insert(1, FakeMeasurement{0, 10, 50});
+        engine.records.insert(2, FakeMeasurement{1, 8, 100});
+        painted.clear();
+    }
+
+    void staticMeasurement() {
+        ViewSlots views(engine, [this](int p) { painted << p; });
+        QCOMPARE(views.load(1, 1, 20, 40, 60, source()), 10);
+        const ViewSlot& s = views.slot(1);
+        QCOMPARE(s.type, 0);
+        QCOMPARE(s.foot, 0);
+        QCOMPARE(s.note, QStringLiteral("first line"));
+        QCOMPARE(s.duration, 200);
+        QCOMPARE(views.caption(1), QStringLiteral("MARTIN Paul 72.5 Kg - 03/04/2024 - 10:15:00"));
+        views.last(1);
+        QCOMPARE(views.slot(1).currentImage, 11); // "Image globale"
+        views.next(1);
+        QCOMPARE(views.slot(1).currentImage, 1); // wraps
+        views.previous(1);
+        QCOMPARE(views.slot(1).currentImage, 11);
+        QVERIFY(views.slot(2).isEmpty());
+        QCOMPARE(views.caption(2), QString());
+    }
+
+    void dynamicPairMovesTogether_data() {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("first");
+        QTest::newRow("slot 1") << 1 << 1;
+        QTest::newRow("slot 4") << 4 << 3;
+    }
+    void dynamicPairMovesTogether() {
+        QFETCH(int, slot);
+        QFETCH(int, first);
+        ViewSlots views(engine, {});
+        QVERIFY(views.load(slot, 2, 20, 40, 60, source()) > 0);
+        QCOMPARE(views.slot(first).foot, 1);
+        QCOMPARE(views.slot(first + 1).foot, 2);
+        QCOMPARE(views.slot(first + 1).note, QString());
+        QCOMPARE(views.slot(first).note, QStringLiteral("first line"));
+        views.last(first + 1);
+        QCOMPARE(views.slot(first).currentImage, 9);
+        QCOMPARE(views.slot(first + 1).currentImage, 10);
+        views.first(first);
+        views.next(first + 1);
+        QCOMPARE(views.slot(first).currentImage, 2);
+        QCOMPARE(views.slot(first + 1).currentImage, 2);
+        views.setIso(first, 10, 20, 30);
+        QCOMPARE(views.slot(first + 1).iso[2], 30);
+        // Loading a static measurement over the pair clears the partner.
+        QVERIFY(views.load(first, 1, 20, 40, 60, source()) > 0);
+        QVERIFY(views.slot(first + 1).isEmpty());
+    }
+
+    void failedLoadLeavesTheSlot() {
+        ViewSlots views(engine, {});
+        views.load(1, 1, 20, 40, 60, source());
+        QCOMPARE(views.load(1, 99, 20, 40, 60, source()), -1);
+        QCOMPARE(views.slot(1).id, 1);
+        QCOMPARE(views.load(1, 0, 0, 0, 0, source()), 0); // id 0 clears
+        QVERIFY(views.slot(1).isEmpty());
+    }
+
+    void repaintFollowsThePage() {
+        ViewSlots views(engine, [this](int p) { painted << p; });
+        views.load(3, 2, 20, 40, 60, source());
+        painted.clear();
+        views.repaint(3, 5);
+        QCOMPARE(painted, QList<int>({6, 5})); // the partner's frame, then the slot's own
+        painted.clear();
+        views.repaint(1, 3);
+        views.repaint(1, 4);
+        views.repaint(1, 7);
+        QCOMPARE(painted, QList<int>({1, 2, 7}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppViews)
+#include "tst_app_views.moc"
