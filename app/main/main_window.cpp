@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "about_window.h"
 #include "app_settings.h"
 #include "data_module.h"
 #include "database_backup.h"
@@ -136,8 +137,9 @@ void MainWindow::buildMenus() {
     help->addAction(QStringLiteral("&Sommaire"));
     help->addAction(QStringLiteral("&Rechercher"));
     help->addAction(QStringLiteral("&A propos"), this, [this] {
-        dialogs().inform(this,
-                         QStringLiteral("Plantigo\nPeltaBox V%1").arg(m_engine.version() * 0.01, 0, 'f', 2));
+        AboutWindow about(m_engine.version(), QString(), this);
+        about.endSplash();
+        dialogs().run(&about);
     });
     m_lockedMenus = {files, tools, config, stats};
 }

@@ -65,6 +65,8 @@ void addRow(QGridLayout* grid, int row, const QString& label, QWidget* w, int co
         h->addWidget(unit);
         h->addStretch();
         grid->addLayout(h, row, column + 1);
+    } else if (w->maximumWidth() < QWIDGETSIZE_MAX) {
+        grid->addWidget(w, row, column + 1, Qt::AlignLeft);
     } else {
         grid->addWidget(w, row, column + 1);
     }
@@ -264,7 +266,7 @@ QWidget* MainWindow::buildExamPage() {
 
     QGridLayout* gp = nullptr;
     auto* presc = group(QStringLiteral("Prescription"), &gp);
-    auto* prescDate = line(page);
+    auto* prescDate = line(page, 110);
     auto* prescriber = lookup(true);
     auto* prescText = line(page);
     page->bind(prescDate, QStringLiteral("PRESCDT"), Kind::Date);
@@ -305,10 +307,10 @@ QWidget* MainWindow::buildMeasurePage() {
     auto* first = line(page);
     auto* date = line(page);
     auto* title = line(page);
-    auto* time = line(page);
-    auto* images = line(page);
-    auto* duration = line(page);
-    auto* frequency = line(page);
+    auto* time = line(page, 110);
+    auto* images = line(page, 110);
+    auto* duration = line(page, 110);
+    auto* frequency = line(page, 110);
     auto* user = lookup(false);
     auto* note = new QPlainTextEdit;
     note->setMaximumHeight(90);

@@ -4,6 +4,7 @@
 #include "app_settings.h"
 #include "data_module.h"
 #include "deletion_wizard.h"
+#include "earlier_exams_dialog.h"
 #include "fake_engine.h"
 #include "instance_channel.h"
 #include "main_window.h"
@@ -20,7 +21,9 @@
 #include "users_dialog.h"
 #include "window_message.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -34,6 +37,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace pelta;
@@ -656,6 +660,59 @@ private slots:
         QVERIFY(QFile::exists(QDir(home).filePath(QStringLiteral("PELTA.INI"))));
         QVERIFY(QFile::exists(QDir(home).filePath(QStringLiteral("PELTABOX.INI"))));
         QCOMPARE(scalar(data(), QStringLiteral("SELECT NOM FROM USERS")).toString(), QStringLiteral("ADMIN"));
+    }
+
+    void lockTablesWhileANewPatientIsTyped() {
+        AppSettings* s = m_startup->settings();
+        s->setFlag("Main", "LockTables", true);
+        QString error;
+        QVERIFY(s->save(&error));
+        start(m_home);
+        typePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("01021980"),
+                    QStringLiteral("70"), QStringLiteral("42"), false);
+        store::Database other(QStringLiteral("PELTAQOR"), QStringLiteral("workstation-3"));
+        other.connect();
+        QVERIFY(other.isLockedByOther(QStringLiteral("Patient")));
+        QTest::keyClick(win(), Qt::Key_F5); // the new examination now holds the examination table
+        QVERIFY(!other.isLockedByOther(QStringLiteral("Patient")));
+        QVERIFY(other.isLockedByOther(QStringLiteral("Examen")));
+        QTest::keyClick(win(), Qt::Key_F6);
+        QVERIFY(!other.isLockedByOther(QStringLiteral("Examen")));
+    }
+
+    void clipboardEarlierExamsAndSearchDeletion() {
+        const int pat =
+            apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 2, 1, 700);
+        m_engine->records.insert(700,
+                                 FakeMeasurement{4, 10, 50}); // a coupled measurement of outside software
+        QVERIFY(win()->selectRecords(pat, 0, 0));
+        win()->copyPatientToClipboard();
+        const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 10);
+        QCOMPARE(lines.first(), QStringLiteral("MARTIN Paul"));
+        QCOMPARE(lines.at(7), QStringLiteral("Poids : 70 Kg"));
+        int rows = -1;
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            rows = static_cast<EarlierExamsDialog*>(d)->table()->rowCount();
+            return 0;
+        });
+        win()->showPage(MainWindow::ExamPage);
+        win()->openEarlierExams();
+        QCOMPARE(rows, 2);
+        // Deleting the examination of an outside measurement from the search window is refused.
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* s = static_cast<SearchDialog*>(d);
+            emit s->exams()->clicked(s->exams()->model()->index(0, 1));
+            s->deleteActive();
+            return int(SearchDialog::Quit);
+        });
+        QTest::keyClick(win(), Qt::Key_F3);
+        QCOMPARE(
+            m_dialogs->messages.last(),
+            QStringLiteral(
+                "Ce patient est issu d'un logiciel externe! Vous devez le supprimer dans ce logiciel !"));
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Examen")).toInt(), 2);
+        QVERIFY(m_engine->deleted.isEmpty());
     }
 
     void screenshots() {
