@@ -17,6 +17,7 @@
 #include "window_message.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -105,6 +106,11 @@ MainWindow::~MainWindow() {
 void MainWindow::createLongLivedWindows() {
     m_options = new OptionsDialog(m_settings, m_data, m_engine, this);
     m_options->initialise();
+    connect(m_options, &OptionsDialog::backupCountReset, this, [this] { m_backupIndexAtStart = 0; });
+    connect(m_options, &OptionsDialog::displayChanged, this,
+            [this] { m_slots->repaint(m_slots->selected(), m_slots->pageCode()); });
+    // With the external link the examination page comes first.
+    if (m_settings.linkEnabled()) showPage(ExamPage);
 }
 
 void MainWindow::buildMenus() {
@@ -332,6 +338,13 @@ bool MainWindow::handleKey(QKeyEvent* key) {
         m_switches.f = !m_switches.f;
         m_engine.config(23, m_switches.f);
         changed = true;
+    }
+    if (t == QLatin1String(".") && page == DetailPage && m_options) {
+        // The colour legend beside the detail view.
+        QCheckBox* legend = m_options->check(QStringLiteral("cbSample"));
+        legend->setChecked(!legend->isChecked());
+        m_slots->repaint(m_slots->selected(), m_slots->pageCode());
+        return false;
     }
     if (!changed) return false;
     if (page == ComparePage)

@@ -204,6 +204,7 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
         m_settings.setInteger("Options", "IndexSauvegarde", 0);
         QString error;
         m_settings.save(&error);
+        emit backupCountReset();
     });
     auto* base = new QGroupBox(QStringLiteral("Base de données"));
     auto* basef = new QFormLayout(base);

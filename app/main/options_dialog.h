@@ -55,6 +55,8 @@ public:
 signals:
     void userChanged(int key);
     void displayChanged();
+    // The backup period changed: the count of closes starts again from 0.
+    void backupCountReset();
 
 private:
     void sendResolution();

@@ -1,5 +1,6 @@
 // The measurement view views: loading, dynamic pairs, image navigation and the caption.
 #include "fake_engine.h"
+#include "options_dialog.h"
 #include "view_slots.h"
 
 #include <QTest>
@@ -85,6 +86,20 @@ private slots:
         QCOMPARE(views.slot(1).id, 1);
         QCOMPARE(views.load(1, 0, 0, 0, 0, source()), 0); // id 0 clears
         QVERIFY(views.slot(1).isEmpty());
+    }
+
+    void databaseSizes_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("976.5 KB") << qint64(1000000) << "< 1 mo";
+        QTest::newRow("2000 KB") << qint64(2048000) << "  2.0 Mo";
+        QTest::newRow("1 000 000 KB") << qint64(1024000000) << "  1.0 Go";
+    }
+    void databaseSizes() {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(OptionsDialog::formatSize(bytes), text);
     }
 
     void repaintFollowsThePage() {

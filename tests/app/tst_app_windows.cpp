@@ -408,15 +408,22 @@ private slots:
         o->edit(QStringLiteral("ePhase2"))->setText(QStringLiteral("20"));
         emit o->edit(QStringLiteral("ePhase2"))->editingFinished();
         QCOMPARE(o->edit(QStringLiteral("ePhase3"))->text(), QStringLiteral("30"));
+        // Changing the backup period starts the count of closes again.
+        o->spin(QStringLiteral("UpDown1"))->setValue(5);
+        {
+            AppSettings onDisk(m_home);
+            QVERIFY(onDisk.load(nullptr));
+            QCOMPARE(onDisk.backupIndex(), 0);
+        }
         QVERIFY(win()->close());
         QVERIFY(m_engine->saveIniCalls == 1);
 
         QFile ini(QDir(m_home).filePath(QStringLiteral("PELTA.INI")));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         const QByteArray text = ini.readAll();
-        for (const char* line :
-             {"cbText_Checked=True", "cbLink_Checked=True", "rbQuadSq_Checked=True", "rbNormal_Checked=False",
-              "tbSpeed_Position=1000", "SetUsbFilter_Value=42", "ePhase3_Text=30", "IndexSauvegarde=2"})
+        for (const char* line : {"cbText_Checked=True", "cbLink_Checked=True", "rbQuadSq_Checked=True",
+                                 "rbNormal_Checked=False", "tbSpeed_Position=1000", "SetUsbFilter_Value=42",
+                                 "ePhase3_Text=30", "IndexSauvegarde=1", "UpDown1_Position=5"})
             QVERIFY2(text.contains(line), line);
 
         start(m_home);
