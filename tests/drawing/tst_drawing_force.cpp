@@ -28,7 +28,7 @@ TAcqui coupledWith(const std::vector<Sample>& samples, int images = -1) {
     m.Rate = 5;
     m.updateImageInterval();
     m.CoupledData.assign(samples.size() * sizeof(Sample), 0);
-    std::memcpy(m.CoupledData.data(), samples.data(), m.CoupledData.size());
+    if (!samples.empty()) std::memcpy(m.CoupledData.data(), samples.data(), m.CoupledData.size());
     return m;
 }
 
