@@ -83,15 +83,12 @@ int PatientListModel::rowOfKey(int key) const {
     q.prepare(QStringLiteral("SELECT NOM, PRENOM, BIRTHDT FROM patient WHERE PK_PAT = ?"));
     q.addBindValue(key);
     if (!q.exec() || !q.next()) return -1;
-    const QVariant nom = q.value(0), prenom = q.value(1), birth = q.value(2);
-    // Rows before it in the index order: NULLs sort first.
+    // The rows before it in the index order. Patients without a name, first name or birth date (never made
+    // by this program) are left out of the count.
     QSqlQuery c(m_db);
     c.prepare(QStringLiteral("SELECT count(*) FROM patient") +
-              where(QStringLiteral(
-                  "(NOM < ? OR (NOM = ? AND (PRENOM < ? OR (PRENOM = ? AND "
-                  "(coalesce(BIRTHDT, '') < coalesce(?, '') OR (coalesce(BIRTHDT, '') = coalesce(?, '') "
-                  "AND PK_PAT < ?))))) OR (NOM IS NULL AND ? IS NOT NULL))")));
-    for (const QVariant& v : {nom, nom, prenom, prenom, birth, birth, QVariant(key), nom})
+              where(QStringLiteral("(NOM, PRENOM, BIRTHDT, PK_PAT) < (?, ?, ?, ?)")));
+    for (const QVariant& v : {q.value(0), q.value(1), q.value(2), QVariant(key)})
         c.addBindValue(v);
     if (!c.exec() || !c.next()) return -1;
     return c.value(0).toInt();

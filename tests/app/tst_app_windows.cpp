@@ -347,6 +347,44 @@ private slots:
                  QStringLiteral("Danseur"));
     }
 
+    void pathologiesAndPrescribers() {
+        // Cancelling the input box adds nothing; an unused entry goes without the wizard.
+        m_dialogs->inputAnswers.enqueue({});
+        m_dialogs->inputAnswers.enqueue({QStringLiteral("Hallux valgus")});
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* w = static_cast<ReferenceDialog*>(d);
+            QTest::keyClick(w, Qt::Key_F2);
+            EXPECT_EQ_HELPER(w->list()->count(), 0);
+            QTest::keyClick(w, Qt::Key_F2);
+            EXPECT_EQ_HELPER(w->list()->count(), 1);
+            QTest::keyClick(w, Qt::Key_F4);
+            EXPECT_EQ_HELPER(w->list()->count(), 0);
+            return int(QDialog::Accepted);
+        });
+        win()->openReferenceList(1);
+        QCOMPARE(m_failures, 0);
+        QVERIFY(m_dialogs->scripts.isEmpty());
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Path")).toInt(), 0);
+        // A prescriber is added with name and first name, then edited in place; a second one with the same
+        // name and first name is refused.
+        m_dialogs->inputAnswers.enqueue({QStringLiteral("HOUSE"), QStringLiteral("Gregory")});
+        m_dialogs->inputAnswers.enqueue({QStringLiteral("HOUSE"), QStringLiteral("Gregory")});
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* w = static_cast<ReferenceDialog*>(d);
+            w->addEntry();
+            w->addEntry();
+            w->findChild<QLineEdit*>(QStringLiteral("IDENT"))->setText(QStringLiteral("RPPS 1234"));
+            EXPECT_EQ_HELPER(w->validatePrescriber(), true);
+            return int(QDialog::Accepted);
+        });
+        win()->openReferenceList(2);
+        QCOMPARE(m_failures, 0);
+        QCOMPARE(m_dialogs->messages, QStringList{"Référence existante !"});
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT IDENT FROM Pres WHERE NOM='HOUSE'")).toString(),
+                 QStringLiteral("RPPS 1234"));
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Pres")).toInt(), 1);
+    }
+
     void lookupAdditionAsksFirst() {
         typePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("01021980"),
                     QStringLiteral("70"), QStringLiteral("42"), false);
