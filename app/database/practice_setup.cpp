@@ -13,24 +13,28 @@
 
 namespace pelta {
 
-bool ensurePracticeHome(const QString& home, QString* error) {
+bool ensurePracticeHome(const QString& home, QString* error, const QString& database) {
     basetool::MainSettings settings;
     if (basetool::CommandResult r = basetool::readMainSettings(home, &settings); !r.ok) {
         if (error) *error = r.error;
         return false;
     }
-    const QString value =
-        settings.database.isEmpty() ? QString::fromLatin1(schema::kDataDirName) : settings.database;
+    const QString value = !database.isEmpty()            ? database
+                          : !settings.database.isEmpty() ? settings.database
+                                                         : QString::fromLatin1(schema::kDataDirName);
     const QString location = basetool::databaseLocation(home, value);
-    // A server is set up by its administrator; only an embedded database is created here.
-    if (schema::isServerLocation(location) ||
-        QFileInfo::exists(QDir(location).filePath(QLatin1String(store::kDatabaseFileName))))
-        return true;
-    basetool::CreateDatabaseCommand create(home, QString());
-    const basetool::CommandResult r = create.run();
-    if (!r.ok) {
-        if (error) *error = r.error;
-        return false;
+    // A server named by the settings is set up by its administrator; a new one is made only when asked.
+    const bool exists =
+        schema::isServerLocation(location)
+            ? database.isEmpty()
+            : QFileInfo::exists(QDir(location).filePath(QLatin1String(store::kDatabaseFileName)));
+    if (!exists) {
+        basetool::CreateDatabaseCommand create(home, database);
+        const basetool::CommandResult r = create.run();
+        if (!r.ok) {
+            if (error) *error = r.error;
+            return false;
+        }
     }
     // A new home keeps its backups beside the database.
     AppSettings app(home);

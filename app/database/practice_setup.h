@@ -6,8 +6,11 @@
 
 namespace pelta {
 
-// Creates what is missing in `home`. Returns true when the home was usable or has been completed; false with
-// `error` naming the file or server otherwise. An existing database is never touched.
-bool ensurePracticeHome(const QString& home, QString* error);
+// Creates what is missing in `home`: the settings files with their defaults (backup directory, simulated
+// plate) and, when there is none, the database. `database` says where a new database goes (a directory or a
+// postgresql:// URL, which must not hold one yet); empty: the [Main] Database key, else DATA in the home.
+// Returns false with `error` naming the file or server when something cannot be made. An existing database
+// is never touched.
+bool ensurePracticeHome(const QString& home, QString* error, const QString& database = {});
 
 } // namespace pelta

@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 
+#include "main_settings.h"
 #include "practice_setup.h"
 #include "store/aliases.h"
 #include "store/database.h"
@@ -14,14 +15,24 @@ namespace apptest {
 
 QString freshHome(const QString& prefix) {
     const QString home = testsupport::scratchDir(prefix);
+    const QString database = testsupport::currentBackend() == testsupport::Backend::PostgreSQL
+                                 ? testsupport::freshLocation(testsupport::Backend::PostgreSQL, prefix)
+                                 : QString();
     QString error;
-    if (!pelta::ensurePracticeHome(home, &error)) qFatal("practice home: %s", qPrintable(error));
+    if (!pelta::ensurePracticeHome(home, &error, database)) qFatal("practice home: %s", qPrintable(error));
     return home;
+}
+
+QString databaseOf(const QString& home) {
+    basetool::MainSettings settings;
+    basetool::readMainSettings(home, &settings);
+    return basetool::databaseLocation(home, settings.database.isEmpty() ? QStringLiteral("DATA")
+                                                                        : settings.database);
 }
 
 int addPatient(const QString& home, const QString& name, const QString& firstName, int exams, int measures,
                int firstRecord) {
-    store::aliases::add(QStringLiteral("FIXTURE"), QDir(home).filePath(QStringLiteral("DATA")));
+    store::aliases::add(QStringLiteral("FIXTURE"), databaseOf(home));
     int key = 0;
     {
         store::Database db(QStringLiteral("FIXTURE"), QStringLiteral("fixture"));

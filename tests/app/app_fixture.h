@@ -5,8 +5,11 @@
 
 namespace apptest {
 
-// A new practice home made by the program's own start-up code (settings, database, mirror).
+// A new practice home made by the program's own start-up code (settings, database, mirror), with its
+// database on the backend of testsupport::currentBackend().
 QString freshHome(const QString& prefix);
+// The database location of a practice home (a directory or a server URL).
+QString databaseOf(const QString& home);
 
 // Adds a patient with `exams` examinations of `measures` measurements each; returns PK_PAT. The measurement
 // records are numbered from `firstRecord`.

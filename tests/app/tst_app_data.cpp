@@ -296,7 +296,7 @@ private slots:
         const QString home = apptest::freshHome(QStringLiteral("rebuild"));
         apptest::addPatient(home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1, 0, 1);
         {
-            store::aliases::add(QStringLiteral("DAMAGE"), QDir(home).filePath(QStringLiteral("DATA")));
+            store::aliases::add(QStringLiteral("DAMAGE"), apptest::databaseOf(home));
             store::Database db(QStringLiteral("DAMAGE"), QStringLiteral("damage"));
             db.connect();
             // The patient table loses a field, and the users table disappears.
@@ -329,6 +329,14 @@ private slots:
         const BackupResult r = backupDatabase(data->location(), target);
         data->db().rollback();
         QVERIFY2(r.ok, qPrintable(r.error));
+        if (testsupport::currentBackend() == testsupport::Backend::PostgreSQL) {
+            QFile dump(r.file);
+            QVERIFY(dump.open(QIODevice::ReadOnly));
+            const QByteArray sql = dump.readAll();
+            QVERIFY(sql.contains("MARTIN"));
+            QVERIFY(!sql.contains("\tX\t"));
+            return;
+        }
         store::aliases::add(QStringLiteral("SAVED"), target);
         store::Database saved(QStringLiteral("SAVED"), QStringLiteral("saved"));
         saved.connect();
@@ -337,5 +345,9 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppData)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    TestAppData test;
+    return testsupport::runOnBackends(test, argc, argv);
+}
 #include "tst_app_data.moc"

@@ -495,8 +495,10 @@ private slots:
         QVERIFY(s->save(&error));
         start(m_home);
         QVERIFY(win()->close());
+        const bool server = testsupport::currentBackend() == testsupport::Backend::PostgreSQL;
         const QString backup =
-            QDir(m_startup->settings()->backupDirectory()).filePath(QStringLiteral("pelta.sqlite"));
+            QDir(m_startup->settings()->backupDirectory())
+                .filePath(server ? QStringLiteral("pelta.sql") : QStringLiteral("pelta.sqlite"));
         QVERIFY(QFile::exists(backup));
         QCOMPARE(m_startup->settings()->backupIndex(), 0);
     }
@@ -679,6 +681,8 @@ private slots:
     }
 
     void missingOrDamagedSettings() {
+        if (testsupport::currentBackend() == testsupport::Backend::PostgreSQL)
+            QSKIP("a home on a server is located by its settings file");
         m_startup.reset();
         QFile::remove(QDir(m_home).filePath(QStringLiteral("PELTA.INI")));
         start(m_home);
@@ -803,5 +807,9 @@ private:
     }
 };
 
-QTEST_MAIN(TestAppWindows)
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TestAppWindows test;
+    return testsupport::runOnBackends(test, argc, argv);
+}
 #include "tst_app_windows.moc"
