@@ -79,6 +79,17 @@ private slots:
         QVERIFY(views.slot(first + 1).isEmpty());
     }
 
+    void swapAndCopy() {
+        ViewSlots views(engine, {});
+        views.load(1, 1, 20, 40, 60, source());
+        views.swap(1, 3);
+        QVERIFY(views.slot(1).isEmpty());
+        QCOMPARE(views.slot(3).id, 1);
+        views.copy(4, 3);
+        QCOMPARE(views.slot(4).id, 1);
+        QCOMPARE(views.slot(4).iso[1], 40);
+    }
+
     void failedLoadLeavesTheSlot() {
         ViewSlots views(engine, {});
         views.load(1, 1, 20, 40, 60, source());

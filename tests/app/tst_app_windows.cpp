@@ -9,6 +9,7 @@
 #include "instance_channel.h"
 #include "main_window.h"
 #include "options_dialog.h"
+#include "practice_dialog.h"
 #include "reference_dialog.h"
 #include "scripted_dialogs.h"
 #include "search_dialog.h"
@@ -762,6 +763,24 @@ private slots:
                 "Ce patient est issu d'un logiciel externe! Vous devez le supprimer dans ce logiciel !"));
         QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Examen")).toInt(), 2);
         QVERIFY(m_engine->deleted.isEmpty());
+    }
+
+    void practiceIdentification() {
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* w = static_cast<PracticeDialog*>(d);
+            w->nameField()->setText(QStringLiteral("Cabinet \"Pas à pas\" 100%"));
+            w->addressField()->setPlainText(QStringLiteral("1 place Bellecour\n69002 Lyon"));
+            w->phoneField()->setText(QStringLiteral("04 72 00 00 00"));
+            EXPECT_EQ_HELPER(w->save(), true);
+            return int(QDialog::Accepted);
+        });
+        win()->openPractice();
+        QCOMPARE(m_failures, 0);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Clefs")).toInt(), 1);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT Nom FROM Clefs")).toString(),
+                 QStringLiteral("Cabinet \"Pas à pas\" 100%"));
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT Adresse FROM Clefs")).toString(),
+                 QStringLiteral("1 place Bellecour\n69002 Lyon"));
     }
 
     void screenshots() {
