@@ -66,14 +66,8 @@ void installEngineWindows() {
         return box.showModal(caption, text, cancelVisible) == 2 ? UserMessages::Cancel : UserMessages::Ok;
     });
     setApplicationFactory([] {
-        const bool hasDisplay =
-            !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-        if (!hasDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "peltabox";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv); // lives until the process ends
+        chooseOffscreenWithoutDisplay();
+        new QApplication(applicationArgc(), applicationArgv()); // lives until the process ends
     });
 }
 

@@ -1,5 +1,7 @@
 #include "picture_output.h"
 
+#include <session/application.h>
+
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -64,14 +66,8 @@ bool deliverPicture(const QImage& picture, const PictureOutput& out) {
 }
 
 void createGuiApplication() {
-    const bool hasDisplay =
-        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (!hasDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "peltabox";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // lives until the process ends
+    chooseOffscreenWithoutDisplay();
+    new QGuiApplication(applicationArgc(), applicationArgv()); // lives until the process ends
 }
 
 bool ensureGuiApplication() {

@@ -21,10 +21,25 @@ void ensureApplication() {
         factorySlot()();
         if (QCoreApplication::instance()) return;
     }
+    new QCoreApplication(applicationArgc(), applicationArgv()); // lives until the process ends
+}
+
+int& applicationArgc() {
     static int argc = 1;
+    return argc;
+}
+
+char** applicationArgv() {
     static char name[] = "peltabox";
     static char* argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv); // lives until the process ends
+    return argv;
+}
+
+void chooseOffscreenWithoutDisplay() {
+    const bool hasDisplay =
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (!hasDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 } // namespace pelta::engine

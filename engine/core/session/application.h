@@ -9,4 +9,11 @@ using ApplicationFactory = void (*)();
 void setApplicationFactory(ApplicationFactory factory);
 void ensureApplication();
 
+// What every factory needs: the program arguments of an application the engine creates itself (they live
+// until the process ends), and the offscreen platform chosen when there is no display and the host chose
+// none.
+int& applicationArgc();
+char** applicationArgv();
+void chooseOffscreenWithoutDisplay();
+
 } // namespace pelta::engine
