@@ -159,8 +159,8 @@ TableDef jeu() {
              alpha("NIVEAU", 30), alpha("SCORE", 6), alpha("NOTE", 50), integer("Flag"), blob("SURFACE"),
              integer("FK_USE"), integer("ID_Pla")},
             {"PK_JEU"},
-            {{kIdxJeu, {"FK_PAT", "DATE_JEU", "TIME"}, true},
-             {kIdxJeuNiveau, {"FK_PAT", "NIVEAU"}, false},
+            {{kIdxJeu, {"FK_PAT", "DATE_JEU", "TIME"}, true, true},
+             {kIdxJeuNiveau, {"FK_PAT", "NIVEAU"}, false, true},
              {kIdxJeuByPatient, {"FK_PAT"}, false}}};
 }
 
@@ -184,7 +184,7 @@ TableDef type() {
              alpha("MES_4", 10), integer("FK_NORM_1"), integer("FK_NORM_2"), integer("FK_NORM_3"),
              integer("FK_NORM_4")},
             {"PK_TYPE"},
-            {{kIdxProtocole, {"Code"}, true}}};
+            {{kIdxProtocole, {"Code"}, true, true}}}; // "abc" and "ABC" are one protocol
 }
 
 } // namespace

@@ -304,7 +304,7 @@ TableDef Database::tableDef(const QString& table) {
     if (q.exec())
         while (q.next())
             def->indexes << IndexDef{q.value(0).toString(), q.value(1).toString().split(QLatin1Char(';')),
-                                     q.value(2).toInt() != 0};
+                                     (q.value(2).toInt() & 1) != 0, (q.value(2).toInt() & 2) != 0};
     return *def;
 }
 
@@ -362,7 +362,8 @@ void Database::addField(const QString& table, const FieldDef& field) {
 }
 
 void Database::createIndex(const QString& table, const IndexDef& index) {
-    TableDef def;
+    const auto structure = dialect().readStructure(sqlDatabase(), tableNameOf(table));
+    TableDef def = structure ? *structure : TableDef{};
     def.name = tableNameOf(table);
     QSqlQuery q(sqlDatabase());
     if (!q.exec(dialect().createIndexSql(def, index)))
@@ -373,7 +374,7 @@ void Database::createIndex(const QString& table, const IndexDef& index) {
     q.addBindValue(def.name.toLower());
     q.addBindValue(index.name);
     q.addBindValue(index.fields.join(QLatin1Char(';')));
-    q.addBindValue(index.unique ? 1 : 0);
+    q.addBindValue((index.unique ? 1 : 0) | (index.caseInsensitive ? 2 : 0)); // flags
     if (!q.exec())
         raise(def.name, q.lastError(),
               QStringLiteral("Cannot record index %1 of table %2").arg(index.name, def.name));

@@ -79,8 +79,15 @@ QString Dialect::indexSqlName(const QString& tableName, const QString& index) co
 
 QString Dialect::createIndexSql(const TableDef& def, const IndexDef& index) const {
     QStringList keys;
-    for (const QString& k : index.fields)
-        keys << ident(k);
+    for (const QString& k : index.fields) {
+        const FieldDef* f = def.field(k);
+        const bool text = f && (f->type == FieldType::Alpha || f->type == FieldType::Memo);
+        if (!index.caseInsensitive || !text)
+            keys << ident(k);
+        else
+            keys << (isSQLite() ? ident(k) + QStringLiteral(" COLLATE NOCASE")
+                                : QStringLiteral("lower(%1)").arg(ident(k)));
+    }
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), indexSqlName(def.name, index.name),
              table(def.name), keys.join(QLatin1String(", ")));
@@ -158,8 +165,8 @@ std::optional<TableDef> Dialect::readStructure(const QSqlDatabase& db, const QSt
     def.name = tableNameOf(tableName);
     QSqlQuery q(db);
     if (isSQLite()) {
-        q.prepare(
-            QStringLiteral("SELECT sql, name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
+        q.prepare(QStringLiteral(
+            "SELECT sql, name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
         q.addBindValue(def.name);
         if (!q.exec() || !q.next()) return std::nullopt;
         def.name = q.value(1).toString();

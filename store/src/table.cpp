@@ -7,7 +7,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <functional>
 
 namespace store {
 namespace {
@@ -16,9 +15,11 @@ constexpr int kChunk = 64; // rows fetched ahead by next()
 
 enum class Cmp { Greater, GreaterOrEqual, Less, LessOrEqual };
 
-// Lexicographic comparison of the columns `cols` with `vals` in an order where null values come first.
-// Appends the bound values to `params`.
-QString lexCondition(const QStringList& cols, const QVariantList& vals, Cmp cmp, QVariantList& params) {
+// Lexicographic comparison of the key columns `cols` with `vals` in an order where null values come first.
+// `marks` holds each column's placeholder ("?" or, for a key compared without case, "lower(?)"); empty: all
+// "?". Appends the bound values to `params`.
+QString lexCondition(const QStringList& cols, const QVariantList& vals, Cmp cmp, QVariantList& params,
+                     const QStringList& marks = {}) {
     const bool up = cmp == Cmp::Greater || cmp == Cmp::GreaterOrEqual;
     const bool orEqual = cmp == Cmp::GreaterOrEqual || cmp == Cmp::LessOrEqual;
     QString cond;
@@ -26,16 +27,17 @@ QString lexCondition(const QStringList& cols, const QVariantList& vals, Cmp cmp,
     // Built from the last column back to the first: c_i beyond v_i, or equal and the rest beyond.
     for (qsizetype i = cols.size() - 1; i >= 0; --i) {
         const QString& c = cols[i];
+        const QString m = marks.isEmpty() ? QStringLiteral("?") : marks[i];
         const QVariant& v = vals[i];
         const bool isNull = v.isNull();
         QString beyond, equal;
         QVariantList pb, pe;
         if (up)
-            beyond = isNull ? c + QStringLiteral(" IS NOT NULL") : c + QStringLiteral(" > ?");
+            beyond = isNull ? c + QStringLiteral(" IS NOT NULL") : c + QStringLiteral(" > ") + m;
         else
-            beyond = isNull ? QStringLiteral("1=0") : QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(c);
+            beyond = isNull ? QStringLiteral("1=0") : QStringLiteral("(%1 < %2 OR %1 IS NULL)").arg(c, m);
         if (!isNull) pb << v;
-        equal = isNull ? c + QStringLiteral(" IS NULL") : c + QStringLiteral(" = ?");
+        equal = isNull ? c + QStringLiteral(" IS NULL") : c + QStringLiteral(" = ") + m;
         if (!isNull) pe << v;
         if (i == cols.size() - 1) {
             if (orEqual) {
@@ -53,7 +55,8 @@ QString lexCondition(const QStringList& cols, const QVariantList& vals, Cmp cmp,
     // A plain bound on the first column lets the backend start the index scan at the right place.
     if (!vals.isEmpty() && !vals.first().isNull()) {
         if (up) {
-            cond = QStringLiteral("%1 >= ? AND %2").arg(cols.first(), cond);
+            cond = QStringLiteral("%1 >= %2 AND %3")
+                       .arg(cols.first(), marks.isEmpty() ? QStringLiteral("?") : marks.first(), cond);
             ps.prepend(vals.first());
         }
     }
@@ -141,6 +144,7 @@ void Table::setIndexName(const QString& indexName) {
             throw StoreError(InvalidField, m_name,
                              QStringLiteral("Table %1 has no index %2").arg(m_name, indexName));
         m_indexFields = found->fields;
+        m_indexNoCase = found->caseInsensitive;
     }
     if (isOpen()) first();
 }
@@ -150,6 +154,7 @@ void Table::setIndexFields(const QStringList& fields) {
     for (const QString& f : fields)
         fieldIndex(f);
     m_indexFields = fields;
+    m_indexNoCase = false;
     if (isOpen()) first();
 }
 
@@ -220,14 +225,15 @@ QString Table::viewCondition(QVariantList& params) const {
     }
     if (!m_rangeFrom.isEmpty() || !m_rangeTo.isEmpty()) {
         auto boundOf = [&](const QVariantList& vals, Cmp cmp) {
-            QStringList cols;
+            QStringList cols, marks;
             QVariantList stored;
             for (int i = 0; i < vals.size(); ++i) {
                 const FieldDef& f = m_def.fields[fieldIndex(m_indexFields[i])];
-                cols << d.ident(f.name);
+                cols << keyColumn(f);
+                marks << keyMark(f);
                 stored << storedValue(f, vals[i]);
             }
-            parts << lexCondition(cols, stored, cmp, params);
+            parts << lexCondition(cols, stored, cmp, params, marks);
         };
         if (!m_rangeFrom.isEmpty()) boundOf(m_rangeFrom, Cmp::GreaterOrEqual);
         if (!m_rangeTo.isEmpty()) boundOf(m_rangeTo, Cmp::LessOrEqual);
@@ -256,7 +262,7 @@ QString Table::orderBy(bool descending) const {
     QStringList cols;
     const QString dir = descending ? d.descending() : d.ascending();
     for (const QString& f : m_indexFields)
-        cols << d.ident(f) + dir;
+        cols << keyColumn(m_def.fields[fieldIndex(f)]) + dir;
     cols << d.rowId() + (descending ? QStringLiteral(" DESC") : QString());
     return cols.join(QLatin1String(", "));
 }
@@ -354,30 +360,40 @@ void Table::last() {
 }
 
 // Condition selecting the rows after (or before) the current one in index order.
-static QString afterCurrent(const Database& db, const TableDef& def, const QStringList& indexFields,
-                            const QVariantList& values, qint64 rowId, bool before, QVariantList& params,
-                            const std::function<QVariant(const FieldDef&, const QVariant&)>& stored) {
-    const Dialect& d = db.dialect();
-    QStringList cols;
+QString Table::afterCurrent(bool before, QVariantList& params) const {
+    QStringList cols, marks;
     QVariantList vals;
-    for (const QString& name : indexFields) {
-        const FieldDef* f = def.field(name);
-        cols << d.ident(f->name);
-        int idx = 0;
-        for (; idx < def.fields.size(); ++idx)
-            if (&def.fields[idx] == f) break;
-        vals << stored(*f, values[idx]);
+    for (const QString& name : m_indexFields) {
+        const int idx = fieldIndex(name);
+        const FieldDef& f = m_def.fields[idx];
+        cols << keyColumn(f);
+        marks << keyMark(f);
+        vals << storedValue(f, m_values[idx]);
     }
-    cols << d.rowId();
-    vals << rowId;
-    return lexCondition(cols, vals, before ? Cmp::Less : Cmp::Greater, params);
+    cols << m_db.dialect().rowId();
+    marks << QStringLiteral("?");
+    vals << m_rowId;
+    return lexCondition(cols, vals, before ? Cmp::Less : Cmp::Greater, params, marks);
+}
+
+// A key column as the current index compares it: as stored, or without regard to case.
+QString Table::keyColumn(const FieldDef& f) const {
+    const QString col = m_db.dialect().ident(f.name);
+    if (!m_indexNoCase || (f.type != FieldType::Alpha && f.type != FieldType::Memo)) return col;
+    return m_db.dialect().isSQLite() ? col + QStringLiteral(" COLLATE NOCASE")
+                                     : QStringLiteral("lower(%1)").arg(col);
+}
+
+QString Table::keyMark(const FieldDef& f) const {
+    if (!m_indexNoCase || m_db.dialect().isSQLite() ||
+        (f.type != FieldType::Alpha && f.type != FieldType::Memo))
+        return QStringLiteral("?");
+    return QStringLiteral("lower(?)");
 }
 
 void Table::moveTo(bool descending) {
     QVariantList params;
-    const QString cond =
-        afterCurrent(m_db, m_def, m_indexFields, m_values, m_rowId, descending, params,
-                     [this](const FieldDef& f, const QVariant& v) { return storedValue(f, v); });
+    const QString cond = afterCurrent(descending, params);
     auto rows = fetch(cond, params, descending, descending ? 1 : kChunk);
     if (rows.empty()) {
         if (descending)
@@ -461,8 +477,24 @@ bool Table::findKey(const QVariantList& key) {
     if (key.size() > m_indexFields.size() || key.isEmpty())
         throw StoreError(InvalidField, m_name,
                          QStringLiteral("Key of table %1 longer than its index").arg(m_name));
-    QStringList fields = m_indexFields.mid(0, key.size());
-    return locate(fields, key);
+    QStringList parts;
+    QVariantList params;
+    for (int i = 0; i < key.size(); ++i) {
+        const FieldDef& f = m_def.fields[fieldIndex(m_indexFields[i])];
+        const QVariant v = storedValue(f, key[i]);
+        if (v.isNull()) {
+            parts << keyColumn(f) + QStringLiteral(" IS NULL");
+        } else {
+            parts << keyColumn(f) + QStringLiteral(" = ") + keyMark(f);
+            params << v;
+        }
+    }
+    auto rows = fetch(parts.join(QLatin1String(" AND ")), params, false, 1);
+    if (rows.empty()) return false;
+    m_ahead.clear();
+    m_eof = m_bof = false;
+    setCurrent(rows[0]);
+    return true;
 }
 
 void Table::findNearest(const QVariantList& key) {
@@ -471,15 +503,16 @@ void Table::findNearest(const QVariantList& key) {
     if (key.size() > m_indexFields.size() || key.isEmpty())
         throw StoreError(InvalidField, m_name,
                          QStringLiteral("Key of table %1 longer than its index").arg(m_name));
-    QStringList cols;
+    QStringList cols, marks;
     QVariantList vals;
     for (int i = 0; i < key.size(); ++i) {
         const FieldDef& f = m_def.fields[fieldIndex(m_indexFields[i])];
-        cols << m_db.dialect().ident(f.name);
+        cols << keyColumn(f);
+        marks << keyMark(f);
         vals << storedValue(f, key[i]);
     }
     QVariantList params;
-    const QString cond = lexCondition(cols, vals, Cmp::GreaterOrEqual, params);
+    const QString cond = lexCondition(cols, vals, Cmp::GreaterOrEqual, params, marks);
     auto rows = fetch(cond, params, false, kChunk);
     m_ahead.clear();
     if (rows.empty()) {

@@ -400,6 +400,45 @@ private slots:
         QCOMPARE(t.asDate(QStringLiteral("BIRTHDT")), QDate(1970, 3, 5));
     }
 
+    void caseInsensitiveIndexComparesAndOrdersWithoutCase() {
+        TableDef def;
+        def.name = QStringLiteral("Type");
+        def.fields = {{QStringLiteral("PK_TYPE"), FieldType::AutoInc, 0},
+                      {QStringLiteral("CODE"), FieldType::Alpha, 10}};
+        def.primaryKey = {QStringLiteral("PK_TYPE")};
+        def.indexes = {{QStringLiteral("Protocole existant"), {QStringLiteral("CODE")}, true, true}};
+        m_db->createTable(def);
+        QVERIFY(m_db->tableDef(QStringLiteral("Type")).indexes.at(0).caseInsensitive);
+        Table t(*m_db, QStringLiteral("Type"));
+        t.open();
+        for (const char* code : {"beta", "ALPHA", "Gamma"}) {
+            t.append();
+            t.setString(QStringLiteral("CODE"), QLatin1String(code));
+            t.post();
+        }
+        t.append();
+        t.setString(QStringLiteral("CODE"), QStringLiteral("Alpha"));
+        try {
+            t.post();
+            QFAIL("a code differing only by case must be refused");
+        } catch (const StoreError& e) {
+            QCOMPARE(e.code(), int(KeyViolation));
+        }
+        t.cancel();
+        t.setIndexName(QStringLiteral("Protocole existant"));
+        QStringList order;
+        for (t.first(); !t.eof(); t.next())
+            order << t.asString(QStringLiteral("CODE"));
+        QCOMPARE(order,
+                 (QStringList{QStringLiteral("ALPHA"), QStringLiteral("beta"), QStringLiteral("Gamma")}));
+        QVERIFY(t.findKey({QStringLiteral("gamma")}));
+        QCOMPARE(t.asString(QStringLiteral("CODE")), QStringLiteral("Gamma"));
+        t.findNearest({QStringLiteral("B")});
+        QCOMPARE(t.asString(QStringLiteral("CODE")), QStringLiteral("beta"));
+        t.setRange({QStringLiteral("a")}, {QStringLiteral("BETA")});
+        QCOMPARE(t.recordCount(), 2);
+    }
+
     void deleteMovesToTheNextRow() {
         Table t(*m_db, QStringLiteral("Patient"));
         t.open();

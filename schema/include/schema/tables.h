@@ -40,10 +40,10 @@ inline constexpr const char* kIdxPathologie = "Pathologie existante";    // NOM
 inline constexpr const char* kIdxPrescripteur = "Prescripteur existant"; // NOM, PRENOM
 inline constexpr const char* kIdxUtilisateur = "Utilisateur existant";   // NOM
 inline constexpr const char* kIdxNorme = "Norme existante";              // NOM
-inline constexpr const char* kIdxJeu = "IDJeu";                          // FK_PAT, DATE_JEU, TIME; unique
+inline constexpr const char* kIdxJeu = "IDJeu";                          // FK_PAT, DATE_JEU, TIME; unique, no case
 inline constexpr const char* kIdxJeuNiveau = "IDNiveau";                 // FK_PAT, NIVEAU
 inline constexpr const char* kIdxJeuByPatient = "FK_PAT";                // FK_PAT
-inline constexpr const char* kIdxProtocole = "Protocole existant";       // Code; unique
+inline constexpr const char* kIdxProtocole = "Protocole existant";       // Code; unique, no case
 inline constexpr const char* kIdxPlateKind = "ID_Pla";                   // ID_Pla; unique
 inline constexpr const char* kIdxPlateName = "Name";                     // Name
 

@@ -31,6 +31,7 @@ struct IndexDef {
     QString name;       // the name callers select the index by, e.g. "Patient_Existant"
     QStringList fields; // key fields in order
     bool unique = false;
+    bool caseInsensitive = false; // text keys compare and order without regard to case
 };
 
 struct TableDef {

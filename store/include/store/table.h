@@ -136,6 +136,9 @@ private:
     QString selectList() const;
     QString viewCondition(QVariantList& params) const;
     QString orderBy(bool descending) const;
+    QString afterCurrent(bool before, QVariantList& params) const;
+    QString keyColumn(const FieldDef& f) const;
+    QString keyMark(const FieldDef& f) const;
     Row rowFromQuery(const QSqlQuery& q) const;
     std::vector<Row> fetch(const QString& extraCondition, const QVariantList& extraParams, bool descending,
                            int limit);
@@ -156,6 +159,7 @@ private:
     State m_state = State::Inactive;
 
     QStringList m_indexFields;
+    bool m_indexNoCase = false;
     QString m_filter;
     QVariantList m_filterParams;
     bool m_filtered = false;
