@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <memory>
 
@@ -33,13 +34,14 @@ public:
     virtual int filter() = 0;
     virtual int usbFilter() = 0;
     virtual int setPhases(int first, int second, int third) = 0;
-    // The default isopressure percentages of new views.
+    // The isopressure percentages of the next pictures (PBIsoGetPc / PBIsoSetPc).
     virtual void isoPercentages(int* a, int* b, int* c) = 0;
+    virtual void setIsoPercentages(int a, int b, int c) = 0;
     // Colour slots 0-36.
     virtual QColor color(int slot) = 0;
     virtual void setColor(int slot, const QColor& colour) = 0;
     virtual void initColors() = 0;
-    // The measuring tool.
+    // The measuring tool (the engine does not export it yet: both do nothing).
     virtual void measureToolHide() = 0;
     virtual void measureToolClear() = 0;
 
@@ -50,6 +52,11 @@ public:
     virtual int time(int id, int image) = 0;
     virtual int frequency(int id) = 0;
     virtual int deleteMeasurement(int id) = 0;
+
+    // Pictures: the window (a QWidget*) and its rectangle that the next pictures go to, then one image of a
+    // measurement in a display mode (0 preview, 1 normal ... 6 contact duration; foot 1 left, 2 right).
+    virtual void initDraw(void* window, const QRect& rect) = 0;
+    virtual int draw(int id, int image, int foot, int mode) = 0;
 };
 
 // The engine of libpeltabox. Returns an engine whose every call fails (init gives -3) when the program was

@@ -1,5 +1,4 @@
-// The engine API over the C functions of libpeltabox. Functions the library does not export yet keep their
-// state here so that the windows behave consistently until the engine takes them over.
+// The engine API over the C functions of libpeltabox.
 #include "engine_api.h"
 
 #ifdef PELTA_HAVE_ENGINE
@@ -11,43 +10,7 @@
 namespace pelta {
 namespace {
 
-// What the engine does not export yet: default isopressure percentages, the colour table, the measuring
-// tool.
-class LocalDisplayState {
-public:
-    LocalDisplayState() { initColors(); }
-    void initColors() {
-        for (int i = 0; i < int(m_colors.size()); ++i) {
-            if (i >= 1 && i <= 20) // pressure scale: blue to red
-                m_colors[i] = QColor::fromHsv(240 - (i - 1) * 240 / 19, 220, 235);
-            else
-                m_colors[i] = QColor(Qt::white);
-        }
-        m_colors[0] = QColor(Qt::white);
-        m_colors[21] = QColor(Qt::black);
-        m_colors[22] = QColor(Qt::darkGray);
-        m_colors[23] = QColor(Qt::black);
-        m_colors[24] = QColor(0, 128, 255);
-        m_colors[25] = QColor(0, 200, 0);
-        m_colors[26] = QColor(255, 64, 0);
-        m_colors[27] = QColor(Qt::red);
-        m_colors[28] = QColor(Qt::blue);
-        m_colors[29] = QColor(Qt::darkGreen);
-        m_colors[30] = QColor(Qt::magenta);
-        m_colors[31] = QColor(Qt::black);
-        m_colors[32] = QColor(Qt::red);
-        m_colors[36] = QColor(Qt::darkCyan);
-    }
-    QColor color(int slot) const {
-        return slot >= 0 && slot < int(m_colors.size()) ? m_colors[slot] : QColor();
-    }
-    void setColor(int slot, const QColor& c) {
-        if (slot >= 0 && slot < int(m_colors.size())) m_colors[slot] = c;
-    }
-
-private:
-    std::array<QColor, 37> m_colors;
-};
+constexpr int kColorSlots = 37;
 
 #ifdef PELTA_HAVE_ENGINE
 class PeltaboxEngine final : public EngineApi {
@@ -74,13 +37,27 @@ public:
     int usbFilter() override { return PBGetUsbFilter(); }
     int setPhases(int a, int b, int c) override { return PBSetPhasePas(a, b, c); }
     void isoPercentages(int* a, int* b, int* c) override {
-        *a = 25;
-        *b = 50;
-        *c = 75;
+        uint8_t pc[3] = {0, 0, 0};
+        PBIsoGetPc(&pc[0], &pc[1], &pc[2]);
+        *a = pc[0];
+        *b = pc[1];
+        *c = pc[2];
     }
-    QColor color(int slot) override { return m_display.color(slot); }
-    void setColor(int slot, const QColor& colour) override { m_display.setColor(slot, colour); }
-    void initColors() override { m_display.initColors(); }
+    void setIsoPercentages(int a, int b, int c) override {
+        PBIsoSetPc(uint8_t(qBound(0, a, 100)), uint8_t(qBound(0, b, 100)), uint8_t(qBound(0, c, 100)));
+    }
+    // The engine keeps colours as 0x00BBGGRR.
+    QColor color(int slot) override {
+        if (slot < 0 || slot >= kColorSlots) return {};
+        const uint32_t c = PBGetColor(slot);
+        return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    }
+    void setColor(int slot, const QColor& colour) override {
+        if (slot < 0 || slot >= kColorSlots || !colour.isValid()) return;
+        PBSetColor(uint8_t(slot),
+                   uint32_t(colour.red()) | uint32_t(colour.green()) << 8 | uint32_t(colour.blue()) << 16);
+    }
+    void initColors() override { PBInitColors(); }
     void measureToolHide() override {}
     void measureToolClear() override {}
     int loadData(int id) override { return PBLoadData(id, nullptr); }
@@ -89,9 +66,12 @@ public:
     int time(int id, int image) override { return PBGetTime(id, image); }
     int frequency(int id) override { return PBGetFreq(id); }
     int deleteMeasurement(int id) override { return PBDelete(id); }
-
-private:
-    LocalDisplayState m_display;
+    void initDraw(void* window, const QRect& r) override {
+        auto clip = [](int v) { return int16_t(qBound(0, v, 32767)); };
+        PBInitDraw(window, clip(r.top()), clip(r.left()), clip(r.top() + r.height()),
+                   clip(r.left() + r.width()));
+    }
+    int draw(int id, int image, int foot, int mode) override { return PBDraw(id, image, foot, mode); }
 };
 #else
 // Built without the engine library: the database stays usable, measurements cannot be read.
@@ -118,13 +98,17 @@ public:
     int usbFilter() override { return 15; }
     int setPhases(int, int, int) override { return 1; }
     void isoPercentages(int* a, int* b, int* c) override {
-        *a = 25;
-        *b = 50;
-        *c = 75;
+        *a = m_iso[0];
+        *b = m_iso[1];
+        *c = m_iso[2];
     }
-    QColor color(int slot) override { return m_display.color(slot); }
-    void setColor(int slot, const QColor& colour) override { m_display.setColor(slot, colour); }
-    void initColors() override { m_display.initColors(); }
+    void setIsoPercentages(int a, int b, int c) override { m_iso = {a, b, c}; }
+    // Without the engine nothing is drawn; the colours chosen are only kept for the options window.
+    QColor color(int slot) override { return slot >= 0 && slot < kColorSlots ? m_colors[slot] : QColor(); }
+    void setColor(int slot, const QColor& colour) override {
+        if (slot >= 0 && slot < kColorSlots) m_colors[slot] = colour;
+    }
+    void initColors() override { m_colors.fill(QColor(Qt::white)); }
     void measureToolHide() override {}
     void measureToolClear() override {}
     int loadData(int) override { return -1; }
@@ -133,9 +117,16 @@ public:
     int time(int, int) override { return -1; }
     int frequency(int) override { return 0; }
     int deleteMeasurement(int) override { return -1; }
+    void initDraw(void*, const QRect&) override {}
+    int draw(int, int, int, int) override { return -2; }
 
 private:
-    LocalDisplayState m_display;
+    std::array<QColor, kColorSlots> m_colors = [] {
+        std::array<QColor, kColorSlots> c;
+        c.fill(QColor(Qt::white));
+        return c;
+    }();
+    std::array<int, 3> m_iso{25, 50, 75};
     int m_user = 1;
 };
 #endif

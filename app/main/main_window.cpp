@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "display_panel.h"
+
 #include "about_window.h"
 #include "app_settings.h"
 #include "data_module.h"
@@ -39,15 +41,6 @@ namespace {
 const char* const kMsgEditMode = "Mode édition activé ... Vous devez valider ou annuler !";
 const char* const kMsgNoMeasurement = "Selectionnez une mesure Statique, Dynamique ou Posturale";
 
-// A frame standing for a display panel that the engine paints.
-QWidget* panelFrame(const QString& caption, QWidget* parent) {
-    auto* frame = new QLabel(caption, parent);
-    frame->setObjectName(QStringLiteral("displayPanel"));
-    frame->setAlignment(Qt::AlignCenter);
-    frame->setMinimumSize(240, 240);
-    return frame;
-}
-
 } // namespace
 
 MainWindow::MainWindow(AppSettings& settings, DataModule& data, EngineApi& engine, QWidget* parent)
@@ -58,7 +51,10 @@ MainWindow::MainWindow(AppSettings& settings, DataModule& data, EngineApi& engin
     setObjectName(QStringLiteral("TfmPeltaMain"));
     setWindowTitle(QApplication::applicationName());
     m_backupIndexAtStart = settings.backupIndex();
-    m_slots = std::make_unique<ViewSlots>(engine, [this](int) { ++m_repaints; });
+    m_slots = std::make_unique<ViewSlots>(engine, [this](int panel) {
+        ++m_repaints;
+        paintPanel(panel);
+    });
     buildMenus();
     buildPages();
 
@@ -150,10 +146,31 @@ void MainWindow::buildMenus() {
     m_lockedMenus = {files, tools, config, stats};
 }
 
-QWidget* MainWindow::buildPlaceholderPage(const QString& title, const QString& text) {
+DisplayPanel* MainWindow::makePanel(int n, const QString& caption, QWidget* parent) {
+    auto* panel = new DisplayPanel(caption, parent);
+    panel->setMinimumSize(240, 240);
+    panel->setRedraw([this, n] { paintPanel(n); });
+    m_panels[n - 1] = panel;
+    return panel;
+}
+
+void MainWindow::paintPanel(int n) {
+    DisplayPanel* panel = this->panel(n);
+    if (!panel) return;
+    const int slot = ViewSlots::slotOfPanel(n);
+    // Pictures are drawn for the panel's size: a hidden panel draws when it is shown.
+    if (m_slots->slot(slot).isEmpty() || !panel->isVisible()) {
+        panel->blank();
+        return;
+    }
+    if (m_slots->draw(slot, panel, panel->rect()) < 0) panel->blank();
+}
+
+QWidget* MainWindow::buildPlaceholderPage(const QString& title, const QString& text, int panelNumber) {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* panel = panelFrame(text, page);
+    QWidget* panel = panelNumber ? makePanel(panelNumber, text, page) : new DisplayPanel(text, page);
+    panel->setMinimumSize(240, 240);
     layout->addWidget(panel, 1);
     page->setObjectName(title);
     return page;
@@ -166,16 +183,16 @@ void MainWindow::buildPages() {
     m_tabs->addTab(buildExamPage(), QStringLiteral("Examen"));
     m_tabs->addTab(buildMeasurePage(), QStringLiteral("Mesure"));
     m_tabs->addTab(
-        buildPlaceholderPage(QStringLiteral("detail"), QStringLiteral("Analyse détaillée de la mesure")),
+        buildPlaceholderPage(QStringLiteral("detail"), QStringLiteral("Analyse détaillée de la mesure"), 2),
         QStringLiteral("Analyse détaillée"));
     auto* compare = new QWidget;
     auto* grid = new QGridLayout(compare);
     for (int i = 0; i < 4; ++i)
-        grid->addWidget(panelFrame(QStringLiteral("Mesure %1").arg(i + 1), compare), i / 2, i % 2);
+        grid->addWidget(makePanel(i + 3, QStringLiteral("Mesure %1").arg(i + 1), compare), i / 2, i % 2);
     m_tabs->addTab(compare, QStringLiteral("Comparaison"));
     m_tabs->addTab(buildPlaceholderPage(QStringLiteral("report"), QStringLiteral("Rapport")),
                    QStringLiteral("Rapport"));
-    m_tabs->addTab(buildPlaceholderPage(QStringLiteral("video"), QStringLiteral("Vidéo")),
+    m_tabs->addTab(buildPlaceholderPage(QStringLiteral("video"), QStringLiteral("Vidéo"), 7),
                    QStringLiteral("Video"));
     m_tabs->addTab(buildPlaceholderPage(QStringLiteral("letter"), QStringLiteral("Courrier")),
                    QStringLiteral("Courrier"));

@@ -27,6 +27,7 @@ namespace pelta {
 
 class AppSettings;
 class DataModule;
+class DisplayPanel;
 class EngineApi;
 class OptionsDialog;
 class RecordPage;
@@ -70,6 +71,8 @@ public:
     QComboBox* cityBox() const { return m_city; }
     OptionsDialog* options() const;
     int measureChangedRepaints() const { return m_repaints; }
+    // Display panel 1-7: 1 acquisition, 2 detail, 3-6 comparison frames of slots 1-4, 7 video.
+    DisplayPanel* panel(int n) const { return n >= 1 && n <= 7 ? m_panels[n - 1] : nullptr; }
     int lastPrintRequest() const { return m_lastPrint; }
     QString weightUnit() const { return m_weightUnit; }
 
@@ -103,7 +106,9 @@ private:
     QWidget* buildPatientPage();
     QWidget* buildExamPage();
     QWidget* buildMeasurePage();
-    QWidget* buildPlaceholderPage(const QString& title, const QString& text);
+    QWidget* buildPlaceholderPage(const QString& title, const QString& text, int panel = 0);
+    DisplayPanel* makePanel(int n, const QString& caption, QWidget* parent);
+    void paintPanel(int panel);
     void onTabChanged(int index);
     void pageActivated(int page);
     bool handleKey(QKeyEvent* key);
@@ -146,6 +151,7 @@ private:
     QList<QMenu*> m_lockedMenus;
     std::array<RecordPage*, 3> m_pages{};
     std::array<QPushButton*, 3> m_acquisition{};
+    std::array<DisplayPanel*, 7> m_panels{};
     QComboBox* m_city = nullptr;
     QPointer<OptionsDialog> m_options;
     QString m_weightUnit = QStringLiteral("Kg"), m_heightUnit = QStringLiteral("cm");

@@ -6,6 +6,8 @@
 #include "earlier_exams_dialog.h"
 #include "engine_api.h"
 #include "main_window.h"
+
+#include "display_panel.h"
 #include "options_dialog.h"
 #include "record_deletion.h"
 #include "record_page.h"
@@ -351,10 +353,8 @@ QWidget* MainWindow::buildMeasurePage() {
     }
     buttons->addStretch();
     av->addLayout(buttons);
-    auto* panel = new QLabel(QStringLiteral("Panneau d'acquisition"), acquisition);
-    panel->setObjectName(QStringLiteral("displayPanel"));
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setMinimumHeight(200);
+    DisplayPanel* panel = makePanel(1, QStringLiteral("Panneau d'acquisition"), acquisition);
+    panel->setMinimumSize(0, 200);
     av->addWidget(panel, 1);
     page->body()->addWidget(info);
     page->body()->addWidget(acquisition, 1);

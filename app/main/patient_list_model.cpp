@@ -5,8 +5,33 @@
 namespace pelta {
 namespace {
 constexpr int kPage = 128;
-// The order of the name index "Patient_Existant", then the row identity.
-const char* const kOrder = " ORDER BY NOM, PRENOM, BIRTHDT, PK_PAT";
+
+// The order of the name index "Patient_Existant", then the row identity. Like every index of the table
+// store, it puts null values first (SQLite does so by itself; PostgreSQL puts them last unless told).
+QString order(const QSqlDatabase& db) {
+    const QString nulls =
+        db.driverName() == QLatin1String("QSQLITE") ? QString() : QStringLiteral(" NULLS FIRST");
+    return QStringLiteral(" ORDER BY NOM%1, PRENOM%1, BIRTHDT%1, PK_PAT").arg(nulls);
+}
+
+// The rows before (NOM, PRENOM, BIRTHDT, PK_PAT) = `values` in that order: a null value comes before every
+// other value and equals only null. Appends the values to bind to `binds`.
+QString before(const QVariantList& values, QVariantList& binds) {
+    static const char* const columns[] = {"NOM", "PRENOM", "BIRTHDT"};
+    QString cond = QStringLiteral("PK_PAT < ?");
+    QVariantList params{values[3]};
+    for (int i = 2; i >= 0; --i) {
+        const QString c = QString::fromLatin1(columns[i]);
+        if (values[i].isNull()) {
+            cond = QStringLiteral("(%1 IS NULL AND %2)").arg(c, cond);
+        } else {
+            cond = QStringLiteral("((%1 < ? OR %1 IS NULL) OR (%1 = ? AND %2))").arg(c, cond);
+            params = QVariantList{values[i], values[i]} + params;
+        }
+    }
+    binds += params;
+    return cond;
+}
 } // namespace
 
 PatientListModel::PatientListModel(QSqlDatabase db, int userFilter, QObject* parent)
@@ -49,8 +74,8 @@ const PatientListModel::Row* PatientListModel::rowAt(int row) const {
         QVector<Row> rows;
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT PK_PAT, NOM, PRENOM FROM patient") + where({}) +
-                  QLatin1String(kOrder) + QStringLiteral(" LIMIT %1 OFFSET %2").arg(kPage).arg(page * kPage));
+        q.prepare(QStringLiteral("SELECT PK_PAT, NOM, PRENOM FROM patient") + where({}) + order(m_db) +
+                  QStringLiteral(" LIMIT %1 OFFSET %2").arg(kPage).arg(page * kPage));
         q.exec();
         while (q.next())
             rows.append(
@@ -83,12 +108,12 @@ int PatientListModel::rowOfKey(int key) const {
     q.prepare(QStringLiteral("SELECT NOM, PRENOM, BIRTHDT FROM patient WHERE PK_PAT = ?"));
     q.addBindValue(key);
     if (!q.exec() || !q.next()) return -1;
-    // The rows before it in the index order. Patients without a name, first name or birth date (never made
-    // by this program) are left out of the count.
+    // The rows before it in the index order, patients without a name, first name or birth date included.
+    QVariantList binds;
+    const QString cond = before({q.value(0), q.value(1), q.value(2), QVariant(key)}, binds);
     QSqlQuery c(m_db);
-    c.prepare(QStringLiteral("SELECT count(*) FROM patient") +
-              where(QStringLiteral("(NOM, PRENOM, BIRTHDT, PK_PAT) < (?, ?, ?, ?)")));
-    for (const QVariant& v : {q.value(0), q.value(1), q.value(2), QVariant(key)})
+    c.prepare(QStringLiteral("SELECT count(*) FROM patient") + where(cond));
+    for (const QVariant& v : std::as_const(binds))
         c.addBindValue(v);
     if (!c.exec() || !c.next()) return -1;
     return c.value(0).toInt();

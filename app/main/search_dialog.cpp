@@ -2,6 +2,7 @@
 
 #include "data_module.h"
 #include "dialogs.h"
+#include "display_panel.h"
 #include "engine_api.h"
 #include "patient_list_model.h"
 #include "record_deletion.h"
@@ -19,8 +20,11 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pelta {
@@ -96,8 +100,48 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
         l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
         l->setWordWrap(true);
         l->setTextFormat(Qt::PlainText);
-        m_details->addWidget(l);
     }
+    m_details->addWidget(m_patientDetails);
+    m_details->addWidget(m_examDetails);
+    // The measurement: its details, the preview and the image buttons.
+    auto* measurePage = new QWidget(this);
+    auto* mv = new QVBoxLayout(measurePage);
+    mv->setContentsMargins(0, 0, 0, 0);
+    mv->addWidget(m_measureDetails);
+    m_preview = new DisplayPanel(QString(), measurePage);
+    m_preview->setObjectName(QStringLiteral("preview"));
+    m_preview->setMinimumSize(180, 240);
+    m_preview->setRedraw([this] { drawPreview(); });
+    mv->addWidget(m_preview, 1);
+    auto* steps = new QHBoxLayout;
+    auto tool = [this, measurePage](QStyle::StandardPixmap icon, const QString& tip) {
+        auto* b = new QToolButton(measurePage);
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolTip(tip);
+        b->setAutoRaise(true);
+        return b;
+    };
+    m_previous = tool(QStyle::SP_MediaSkipBackward, QStringLiteral("Image précédente"));
+    m_play = tool(QStyle::SP_MediaPlay, QStringLiteral("Lecture"));
+    m_next = tool(QStyle::SP_MediaSkipForward, QStringLiteral("Image suivante"));
+    steps->addStretch();
+    for (QToolButton* b : {m_previous, m_play, m_next})
+        steps->addWidget(b);
+    steps->addStretch();
+    mv->addLayout(steps);
+    m_details->addWidget(measurePage);
+    m_playback = new QTimer(this);
+    m_playback->setInterval(100);
+    connect(m_playback, &QTimer::timeout, this, [this] { previewStep(1); });
+    connect(m_previous, &QToolButton::clicked, this, [this] {
+        stopPlayback();
+        previewStep(-1);
+    });
+    connect(m_next, &QToolButton::clicked, this, [this] {
+        stopPlayback();
+        previewStep(1);
+    });
+    connect(m_play, &QToolButton::clicked, this, &SearchDialog::togglePlayback);
     auto* detailBox = new QGroupBox(QStringLiteral("Détails"), this);
     (new QVBoxLayout(detailBox))->addWidget(m_details);
     layout->addWidget(patientBox, 0, 0, 2, 1);
@@ -197,6 +241,7 @@ void SearchDialog::selectExamRow(int row) {
     if (key == m_exam && row >= 0) return;
     m_exam = key;
     examChanged();
+    if (m_activeGrid == 1) showDetails(1);
 }
 
 void SearchDialog::examChanged() {
@@ -221,6 +266,7 @@ void SearchDialog::selectMeasureRow(int row) {
         m_measures->selectionModel()->setCurrentIndex(
             m_measureModel->index(row, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
+    if (m_activeGrid == 2) showDetails(2);
 }
 
 void SearchDialog::applyChoice() {
@@ -232,6 +278,7 @@ void SearchDialog::applyChoice() {
 void SearchDialog::showDetails(int gridIndex) {
     m_activeGrid = gridIndex;
     m_details->setCurrentIndex(gridIndex);
+    if (gridIndex != 2) stopPlayback();
     QSqlQuery q(m_data.db().sqlDatabase());
     if (gridIndex == 0) {
         q.prepare(
@@ -268,14 +315,75 @@ void SearchDialog::showDetails(int gridIndex) {
             if (type < 0 || type > 2)
                 text += QStringLiteral("\n\nSelectionnez une mesure Statique, Dynamique ou Posturale");
             m_measureDetails->setText(text);
+            startPreview(type >= 0 && type <= 2 ? id : 0);
         } else {
             m_measureDetails->clear();
+            startPreview(0);
         }
     }
 }
 
 QString SearchDialog::detailText() const {
-    return static_cast<QLabel*>(m_details->currentWidget())->text();
+    const QLabel* labels[] = {m_patientDetails, m_examDetails, m_measureDetails};
+    return labels[qBound(0, m_details->currentIndex(), 2)]->text();
+}
+
+void SearchDialog::startPreview(int id) {
+    stopPlayback();
+    m_previewId = 0;
+    m_previewImage = m_previewLast = 0;
+    if (id > 0) {
+        const int count = m_engine.imageCount(id);
+        // Static and dynamic records open on their image count (for a dynamic record the left foot's
+        // summary), posture records on the image after the last one, their summary.
+        const int last = m_engine.type(id) == 2 ? count + 1 : count;
+        if (count > 0) {
+            m_previewId = id;
+            m_previewImage = m_previewLast = last;
+        }
+    }
+    for (QToolButton* b : {m_previous, m_play, m_next})
+        b->setEnabled(m_previewLast > 1);
+    drawPreview();
+}
+
+void SearchDialog::drawPreview() {
+    if (m_previewId <= 0 || !m_preview->isVisible()) {
+        m_preview->blank();
+        return;
+    }
+    m_engine.initDraw(m_preview, m_preview->rect());
+    if (m_engine.draw(m_previewId, m_previewImage, 1, 0) < 0) {
+        stopPlayback();
+        m_preview->blank();
+    }
+}
+
+void SearchDialog::previewStep(int delta) {
+    if (m_previewId <= 0 || m_previewLast < 1) return;
+    // Images 1 .. last, wrapping at both ends.
+    m_previewImage = (m_previewImage - 1 + delta % m_previewLast + m_previewLast) % m_previewLast + 1;
+    drawPreview();
+}
+
+void SearchDialog::togglePlayback() {
+    if (isPlaying()) {
+        stopPlayback();
+    } else if (m_previewId > 0 && m_previewLast > 1) {
+        m_playback->start();
+        m_play->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
+        m_play->setToolTip(QStringLiteral("Pause"));
+    }
+}
+
+bool SearchDialog::isPlaying() const {
+    return m_playback->isActive();
+}
+
+void SearchDialog::stopPlayback() {
+    m_playback->stop();
+    m_play->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    m_play->setToolTip(QStringLiteral("Lecture"));
 }
 
 void SearchDialog::deleteActive() {

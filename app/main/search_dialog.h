@@ -10,10 +10,13 @@ class QLineEdit;
 class QSqlQueryModel;
 class QStackedWidget;
 class QTableView;
+class QTimer;
+class QToolButton;
 
 namespace pelta {
 
 class DataModule;
+class DisplayPanel;
 class EngineApi;
 class PatientListModel;
 
@@ -48,11 +51,26 @@ public:
     // Deletes the row of the active grid through the main window's rules ("&Supprimer").
     void deleteActive();
 
+    // The preview of the selected measurement on the measurement details: the engine's record and the image
+    // shown (0 when nothing is previewed), stepping through images 1 .. previewLast() with wrap-around, and
+    // playback at one image per 100 ms.
+    DisplayPanel* preview() const { return m_preview; }
+    int previewId() const { return m_previewId; }
+    int previewImage() const { return m_previewImage; }
+    int previewLast() const { return m_previewLast; }
+    void previewStep(int delta);
+    void togglePlayback();
+    bool isPlaying() const;
+    QTimer* playbackTimer() const { return m_playback; }
+
 private:
     void patientChanged();
     void examChanged();
     void measureChanged();
     void showDetails(int grid);
+    void startPreview(int id);
+    void drawPreview();
+    void stopPlayback();
 
     DataModule& m_data;
     EngineApi& m_engine;
@@ -63,6 +81,10 @@ private:
     QLineEdit* m_search;
     QStackedWidget* m_details;
     QLabel *m_patientDetails, *m_examDetails, *m_measureDetails;
+    DisplayPanel* m_preview;
+    QToolButton *m_previous, *m_play, *m_next;
+    QTimer* m_playback;
+    int m_previewId = 0, m_previewImage = 0, m_previewLast = 0;
     int m_patient = 0, m_exam = 0, m_measure = 0;
     int m_activeGrid = 0;
     int m_startPatient = 0, m_startExam = 0, m_startMeasure = 0;

@@ -2,6 +2,7 @@
 
 #include "about_window.h"
 #include "app_settings.h"
+#include "check_messages.h"
 #include "data_module.h"
 #include "dialogs.h"
 #include "engine_api.h"
@@ -21,35 +22,6 @@
 #include <QFileInfo>
 
 namespace pelta {
-namespace {
-
-// The wait window and messages of the table checks.
-class CheckMessages : public TableCheckObserver {
-public:
-    void rebuildStarted(const QString& table) override {
-        const QString text = QStringLiteral("La table %1 doit-être contrôlée.").arg(table);
-        if (m_wait)
-            m_wait->setText(text);
-        else
-            m_wait = std::make_unique<WaitWindow>(text);
-    }
-    void rebuildFinished(const QString& table, bool ok) override {
-        m_wait.reset();
-        if (!ok)
-            dialogs().inform(nullptr,
-                             QStringLiteral("Un problème a été détecté dans la table %1 !\n\n"
-                                            "Notez le nom de la table et contactez le service technique.")
-                                 .arg(table));
-    }
-    void mirrorRepaired(const QString& table, bool ok) override {
-        qInfo("Table repared %s %d", qPrintable(table), ok ? 1 : 0);
-    }
-
-private:
-    std::unique_ptr<WaitWindow> m_wait;
-};
-
-} // namespace
 
 Startup::Startup(const QString& home, EngineApi& engine)
     : m_home(home)

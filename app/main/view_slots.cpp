@@ -125,6 +125,16 @@ void ViewSlots::repaint(int n, int pageCode) {
     }
 }
 
+int ViewSlots::draw(int n, void* window, const QRect& rect) {
+    ViewSlot& s = at(n);
+    if (s.isEmpty()) return 0;
+    m_engine.setIsoPercentages(s.iso[0], s.iso[1], s.iso[2]);
+    m_engine.initDraw(window, rect);
+    const int r = m_engine.draw(s.id, s.currentImage, s.foot, s.mode);
+    if (r < 0) s.id = -1;
+    return r;
+}
+
 QString ViewSlots::caption(int n, const QString& weightUnit) const {
     const ViewSlot& s = slot(n);
     if (s.isEmpty()) return {};

@@ -3,6 +3,7 @@
 // dynamic measurement fills a pair of slots (1 with 2, 3 with 4): left foot first, right foot second.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <array>
 #include <functional>
@@ -55,12 +56,21 @@ public:
     void swap(int a, int b);
     void copy(int to, int from);
     void setIso(int n, int iso1, int iso2, int iso3);
+    // Display mode 1-6 of slot n (a dynamic partner takes it over at its next repaint on the comparison
+    // page).
+    void setMode(int n, int mode) { at(n).mode = mode; }
     void first(int n);
     void previous(int n);
     void next(int n);
     void last(int n);
     // Page 3: acquisition panel; 4: detail panel; 5: the frame of the slot (and of its partner); 7: video.
     void repaint(int n, int pageCode);
+    // Draws slot n into `rect` of `window` (a QWidget*): its isopressure levels, then its current image, foot
+    // and mode. Returns the engine's result, 0 for an empty slot (nothing drawn). A failed drawing marks the
+    // slot as not drawable (id -1) until another measurement is loaded.
+    int draw(int n, void* window, const QRect& rect);
+    // The slot a display panel shows: the comparison frames their own slot, every other panel slot 1.
+    static int slotOfPanel(int panel) { return panel >= 3 && panel <= 6 ? panel - 2 : 1; }
 
     // "NOM Prénom 72.5 Kg - date - time", or empty for an empty slot.
     QString caption(int n, const QString& weightUnit = QStringLiteral("Kg")) const;

@@ -51,6 +51,7 @@ public:
     int usbFilter() override { return 15; }
     int setPhases(int, int, int) override { return 1; }
     void isoPercentages(int* a, int* b, int* c) override { *a = 25, *b = 50, *c = 75; }
+    void setIsoPercentages(int, int, int) override {}
     QColor color(int) override { return Qt::white; }
     void setColor(int, const QColor&) override {}
     void initColors() override {}
@@ -62,6 +63,8 @@ public:
     int time(int, int) override { return 0; }
     int frequency(int) override { return 50; }
     int deleteMeasurement(int) override { return 1; }
+    void initDraw(void*, const QRect&) override {}
+    int draw(int, int, int, int) override { return 1; }
 };
 
 class SilentDialogs : public Dialogs {

@@ -6,6 +6,16 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <array>
+
+// One PBDraw call with the drawing target and isopressure levels in force at that moment.
+struct FakeDraw {
+    int id, image, foot, mode;
+    void* window;
+    QRect rect;
+    std::array<int, 3> iso;
+    bool operator==(const FakeDraw&) const = default;
+};
 
 struct FakeMeasurement {
     int type = 0;
@@ -66,10 +76,11 @@ public:
         return 1;
     }
     void isoPercentages(int* a, int* b, int* c) override {
-        *a = 25;
-        *b = 50;
-        *c = 75;
+        *a = iso[0];
+        *b = iso[1];
+        *c = iso[2];
     }
+    void setIsoPercentages(int a, int b, int c) override { iso = {a, b, c}; }
     QColor color(int slot) override { return colors.value(slot, QColor(Qt::white)); }
     void setColor(int slot, const QColor& c) override { colors.insert(slot, c); }
     void initColors() override { colors.clear(); }
@@ -87,5 +98,22 @@ public:
         deleted << id;
         return 1;
     }
+    void initDraw(void* window, const QRect& rect) override {
+        drawWindow = window;
+        drawRect = rect;
+    }
+    // -2 before initDraw, -1 for an unknown record, -5 for an image out of 1 .. N + 2, else drawResult.
+    int draw(int id, int image, int foot, int mode) override {
+        draws.append({id, image, foot, mode, drawWindow, drawRect, iso});
+        if (!drawWindow) return -2;
+        if (!records.contains(id)) return -1;
+        if (image < 1 || image > records[id].images + 2) return -5;
+        return drawResult;
+    }
     QHash<int, QColor> colors;
+    std::array<int, 3> iso{25, 50, 75};
+    void* drawWindow = nullptr;
+    QRect drawRect;
+    QList<FakeDraw> draws;
+    int drawResult = 1;
 };

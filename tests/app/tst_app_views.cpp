@@ -125,6 +125,51 @@ private slots:
         views.repaint(1, 7);
         QCOMPARE(painted, QList<int>({1, 2, 7}));
     }
+
+    // What each slot hands the engine: its isopressure levels, the window and rectangle, then its current
+    // image, foot and mode.
+    void drawingCallsTheEngineWithTheSlot() {
+        ViewSlots views(engine, {});
+        int window = 0; // any address stands for a window
+        const QRect rect(0, 0, 300, 200);
+        engine.draws.clear();
+        QCOMPARE(views.draw(1, &window, rect), 0); // empty slot: nothing drawn
+        QVERIFY(engine.draws.isEmpty());
+
+        views.load(1, 1, 20, 40, 60, source());
+        views.last(1);
+        QCOMPARE(views.draw(1, &window, rect), 1);
+        QCOMPARE(engine.draws.last(), (FakeDraw{1, 11, 0, 1, &window, rect, {20, 40, 60}}));
+
+        // A dynamic pair in frames 3 and 4: left foot, right foot, their own summaries at the global image.
+        views.load(4, 2, 10, 30, 90, source());
+        views.setMode(4, 6);
+        views.next(3);
+        QCOMPARE(views.draw(3, &window, rect), 1);
+        QCOMPARE(engine.draws.last(), (FakeDraw{2, 2, 1, 1, &window, rect, {10, 30, 90}}));
+        QCOMPARE(views.draw(4, &window, rect), 1);
+        QCOMPARE(engine.draws.last(), (FakeDraw{2, 2, 2, 6, &window, rect, {10, 30, 90}}));
+        views.last(4);
+        views.draw(3, &window, rect);
+        QCOMPARE(engine.draws.last().image, 9);
+        views.draw(4, &window, rect);
+        QCOMPARE(engine.draws.last().image, 10);
+    }
+
+    void failedDrawingMarksTheSlot() {
+        ViewSlots views(engine, {});
+        int window = 0;
+        views.load(1, 1, 20, 40, 60, source());
+        engine.drawResult = -5;
+        QCOMPARE(views.draw(1, &window, QRect(0, 0, 100, 100)), -5);
+        QCOMPARE(views.slot(1).id, -1);
+        engine.drawResult = 1;
+        const qsizetype calls = engine.draws.size();
+        QCOMPARE(views.draw(1, &window, QRect(0, 0, 100, 100)), 0); // blank until another load
+        QCOMPARE(engine.draws.size(), calls);
+        QVERIFY(views.load(1, 1, 20, 40, 60, source()) > 0);
+        QCOMPARE(views.draw(1, &window, QRect(0, 0, 100, 100)), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAppViews)

@@ -2,8 +2,10 @@
 // engine that records its calls.
 #include "app_fixture.h"
 #include "app_settings.h"
+#include "check_messages.h"
 #include "data_module.h"
 #include "deletion_wizard.h"
+#include "display_panel.h"
 #include "earlier_exams_dialog.h"
 #include "fake_engine.h"
 #include "instance_channel.h"
@@ -11,6 +13,7 @@
 #include "options_dialog.h"
 #include "practice_dialog.h"
 #include "reference_dialog.h"
+#include "schema/locations.h"
 #include "scripted_dialogs.h"
 #include "search_dialog.h"
 #include "startup.h"
@@ -18,6 +21,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/query.h"
+#include "store/table.h"
 #include "testbackend.h"
 #include "users_dialog.h"
 #include "window_message.h"
@@ -37,9 +41,11 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace pelta;
 
@@ -781,6 +787,191 @@ private slots:
                  QStringLiteral("Cabinet \"Pas à pas\" 100%"));
         QCOMPARE(scalar(data(), QStringLiteral("SELECT Adresse FROM Clefs")).toString(),
                  QStringLiteral("1 place Bellecour\n69002 Lyon"));
+    }
+
+    // The preview of the search window: which image each kind of record opens on, stepping with wrap-around,
+    // playback, and records that cannot be previewed.
+    void searchPreview_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("images");
+        QTest::addColumn<int>("opening"); // 0: no preview
+        QTest::newRow("static") << 0 << 3 << 3;
+        QTest::newRow("dynamic") << 1 << 8 << 8;
+        QTest::newRow("posture") << 2 << 40 << 41;
+        QTest::newRow("outside software") << 4 << 10 << 0;
+        QTest::newRow("unknown record") << -1 << 0 << 0;
+    }
+    void searchPreview() {
+        QFETCH(int, type);
+        QFETCH(int, images);
+        QFETCH(int, opening);
+        apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1, 2, 500);
+        m_engine->records.insert(500, FakeMeasurement{0, 2, 50});
+        if (type >= 0) m_engine->records.insert(501, FakeMeasurement{type, images, 50});
+        SearchDialog search(*data(), *m_engine, win());
+        search.resize(1100, 700);
+        search.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&search));
+        search.selectMeasureRow(1);
+        m_engine->draws.clear();
+        emit search.measures()->clicked(search.measures()->model()->index(1, 1));
+        if (opening == 0) {
+            QVERIFY(m_engine->draws.isEmpty());
+            QCOMPARE(search.previewId(), 0);
+            QVERIFY(search.detailText().endsWith(
+                QStringLiteral("Selectionnez une mesure Statique, Dynamique ou Posturale")));
+            search.togglePlayback();
+            QVERIFY(!search.isPlaying());
+            return;
+        }
+        QVERIFY(!search.detailText().contains(QStringLiteral("Selectionnez")));
+        QCOMPARE(m_engine->draws.size(), 1);
+        QCOMPARE(m_engine->draws.last(),
+                 (FakeDraw{501, opening, 1, 0, search.preview(), search.preview()->rect(), m_engine->iso}));
+        QVERIFY(!search.preview()->rect().isEmpty());
+        search.previewStep(1); // past the last image: back to the first
+        QCOMPARE(m_engine->draws.last().image, 1);
+        search.previewStep(-1);
+        QCOMPARE(m_engine->draws.last().image, opening);
+        search.previewStep(-1);
+        QCOMPARE(m_engine->draws.last().image, opening - 1);
+        search.togglePlayback();
+        QVERIFY(search.isPlaying());
+        QCOMPARE(search.playbackTimer()->interval(), 100);
+        QMetaObject::invokeMethod(search.playbackTimer(), "timeout");
+        QCOMPARE(m_engine->draws.last().image, opening);
+        QMetaObject::invokeMethod(search.playbackTimer(), "timeout");
+        QCOMPARE(m_engine->draws.last().image, 1);
+        // Another measurement stops the playback and opens on its own image.
+        search.selectMeasureRow(0);
+        QVERIFY(!search.isPlaying());
+        QCOMPARE(m_engine->draws.last().id, 500);
+        QCOMPARE(m_engine->draws.last().image, 2);
+        // A drawing that fails stops the playback and blanks the preview.
+        search.selectMeasureRow(1);
+        search.togglePlayback();
+        m_engine->drawResult = -1;
+        QMetaObject::invokeMethod(search.playbackTimer(), "timeout");
+        QVERIFY(!search.isPlaying());
+    }
+
+    // The display panels of the main window draw the slot they show whenever they are shown.
+    void panelsDrawTheirSlots() {
+        const int pat =
+            apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1, 1, 600);
+        m_engine->records.insert(600, FakeMeasurement{0, 5, 50});
+        win()->resize(1280, 1024);
+        win()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win()));
+        QVERIFY(win()->selectRecords(pat, 0, 0));
+        m_engine->draws.clear();
+        win()->showPage(MainWindow::DetailPage);
+        QVERIFY(!m_engine->draws.isEmpty());
+        QCOMPARE(m_engine->draws.last().window, static_cast<void*>(win()->panel(2)));
+        QCOMPARE(m_engine->draws.last().rect, win()->panel(2)->rect());
+        QCOMPARE(m_engine->draws.last().id, 600);
+        QCOMPARE(m_engine->draws.last().mode, 1);
+        m_engine->draws.clear();
+        win()->showPage(MainWindow::ComparePage);
+        QList<void*> windows;
+        for (const FakeDraw& d : std::as_const(m_engine->draws))
+            windows << d.window;
+        QVERIFY(windows.contains(win()->panel(3)));
+        QVERIFY(!windows.contains(win()->panel(4))); // empty slots draw nothing
+        // A record the engine cannot draw leaves the slot blank.
+        m_engine->drawResult = -1;
+        win()->viewSlots().repaint(1, 5);
+        QCOMPARE(win()->viewSlots().slot(1).id, -1);
+        m_engine->draws.clear();
+        win()->viewSlots().repaint(1, 5);
+        QVERIFY(m_engine->draws.isEmpty());
+    }
+
+    // Patients without a name, first name or birth date are where the table's own index puts them (null
+    // values first), and the search list finds each patient's row.
+    void searchListOrderWithMissingKeys() {
+        store::Table pat(data()->db(), QStringLiteral("Patient"));
+        pat.open();
+        struct P {
+            const char* name;
+            const char* first;
+            QDate birth;
+        };
+        const QDate d1(1970, 1, 1), d2(1980, 5, 6);
+        const P rows[] = {{"MARTIN", "Paul", d1}, {nullptr, "Anne", d1}, {"MARTIN", nullptr, d2},
+                          {"", "Zoe", d2},        {"ARNAUD", "Luc", {}}, {"MARTIN", "Paul", {}},
+                          {nullptr, nullptr, {}}, {"BERT", "", d1},      {nullptr, "Anne", {}},
+                          {"ARNAUD", "Luc", d2}};
+        for (const P& r : rows) {
+            pat.append();
+            if (r.name) pat.setString(QStringLiteral("NOM"), QString::fromLatin1(r.name));
+            if (r.first) pat.setString(QStringLiteral("PRENOM"), QString::fromLatin1(r.first));
+            if (r.birth.isValid()) pat.setDate(QStringLiteral("BIRTHDT"), r.birth);
+            pat.setInteger(QStringLiteral("FK_USE"), 1);
+            pat.post();
+        }
+        pat.flush();
+        // The order of the table's name index.
+        QList<int> expected;
+        pat.setIndexName(QStringLiteral("Patient_Existant"));
+        for (pat.first(); !pat.eof(); pat.next())
+            expected << pat.asInteger(QStringLiteral("PK_PAT"));
+        QCOMPARE(expected.size(), 10);
+        SearchDialog search(*data(), *m_engine, win());
+        const QAbstractItemModel* list = search.patients()->model();
+        QCOMPARE(list->rowCount(), expected.size());
+        QList<int> shown;
+        for (int row = 0; row < expected.size(); ++row) {
+            search.selectPatientRow(row);
+            shown << search.currentPatientKey();
+        }
+        QCOMPARE(shown, expected);
+        // Opening on a patient selects that patient's row.
+        for (int row = 0; row < expected.size(); ++row) {
+            QVERIFY(win()->selectRecords(expected[row], 0, 0));
+            SearchDialog reopened(*data(), *m_engine, win());
+            QCOMPARE(reopened.patientRow(), row);
+            QCOMPARE(reopened.currentPatientKey(), expected[row]);
+        }
+        // Incremental search passes the patients without a name.
+        search.searchName(QStringLiteral("B"));
+        QCOMPARE(list->data(list->index(search.patientRow(), 0)).toString(), QStringLiteral("BERT"));
+    }
+
+    // What the table checks at opening show: a structure copy made again in the mirror, and a patient table
+    // that cannot be rebuilt (its index name is taken by another table); the opening goes on.
+    void tableCheckMessages() {
+        m_startup.reset();
+        const QString home = apptest::freshHome(QStringLiteral("checks"));
+        apptest::addPatient(home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 0, 0, 1);
+        {
+            const QString location = apptest::databaseOf(home);
+            store::aliases::add(QStringLiteral("DAMAGE"), location);
+            store::aliases::add(QStringLiteral("DAMAGEMIRROR"), schema::mirrorLocationOf(location));
+            store::Database db(QStringLiteral("DAMAGE"), QStringLiteral("damage"));
+            db.connect();
+            QSqlQuery q(db.sqlDatabase());
+            QVERIFY(q.exec(QStringLiteral("ALTER TABLE Patient DROP COLUMN CLASSE")));
+            QVERIFY(q.exec(QStringLiteral("DROP INDEX \"patient.patient_existant\"")));
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE \"patient.patient_existant\" (x INTEGER)")));
+            store::Database mirror(QStringLiteral("DAMAGEMIRROR"), QStringLiteral("damage-mirror"));
+            mirror.connect();
+            mirror.dropTable(QStringLiteral("Prof"));
+        }
+        AppSettings settings(home);
+        QString error;
+        QVERIFY(settings.load(&error));
+        CheckMessages checks;
+        DataModule opened;
+        opened.open(settings, &checks, {});
+        QCOMPARE(
+            m_dialogs->messages,
+            QStringList({QStringLiteral("Table repared Prof 1"),
+                         QStringLiteral("Un problème a été détecté dans la table Patient !\n\n"
+                                        "Notez le nom de la table et contactez le service technique.")}));
+        QVERIFY(!checks.waitWindow());
+        // The patient table was left as it was, its row still there.
+        QCOMPARE(scalar(&opened, QStringLiteral("SELECT count(*) FROM Patient")).toInt(), 1);
     }
 
     void screenshots() {

@@ -1,0 +1,30 @@
+// A panel that the engine draws measurement pictures into. The engine puts each picture on a child surface of
+// the panel; a blank panel hides that surface and shows its caption on white. The panel asks for a new
+// picture when it is shown or resized, since a picture is drawn for one size.
+#pragma once
+
+#include <QLabel>
+#include <functional>
+
+namespace pelta {
+
+class DisplayPanel : public QLabel {
+public:
+    explicit DisplayPanel(const QString& caption, QWidget* parent = nullptr);
+
+    // Called when the panel needs its picture again (shown, resized).
+    void setRedraw(std::function<void()> redraw) { m_redraw = std::move(redraw); }
+    // Hides the last picture.
+    void blank();
+    // The engine's picture surface, or null when nothing was drawn yet.
+    QWidget* pictureSurface() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    std::function<void()> m_redraw;
+};
+
+} // namespace pelta
