@@ -63,6 +63,7 @@ void addRow(QGridLayout* grid, int row, const QString& label, QWidget* w, int co
     grid->addWidget(new QLabel(label), row, column);
     if (unit) {
         auto* h = new QHBoxLayout;
+        h->setSpacing(6);
         h->addWidget(w);
         h->addWidget(unit);
         h->addStretch();

@@ -80,6 +80,8 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
     m_patients = grid(m_patientModel, this);
     m_exams = grid(m_examModel, this);
     m_measures = grid(m_measureModel, this);
+    // Five short columns: all of them fit the width of the grid.
+    m_measures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_search = new QLineEdit(this);
 
     auto* layout = new QGridLayout(this);
@@ -246,7 +248,9 @@ void SearchDialog::selectExamRow(int row) {
 
 void SearchDialog::examChanged() {
     QSqlQuery q(m_data.db().sqlDatabase());
-    q.prepare(QStringLiteral("SELECT PK_MES, HEURE, TYPE, NBIMAGE, DUREE, FREQUENCE FROM mesure "
+    q.prepare(QStringLiteral("SELECT PK_MES, HEURE, CASE TRIM(TYPE) WHEN 'S' THEN 'Statique' WHEN 'D' THEN "
+                             "'Dynamique' WHEN 'P' THEN 'Posturologique' ELSE TYPE END, NBIMAGE, DUREE, "
+                             "FREQUENCE FROM mesure "
                              "WHERE FK_EXA = ? AND (TYPE <> 'C' OR TYPE IS NULL) ORDER BY HEURE, PK_MES"));
     q.addBindValue(m_exam);
     q.exec();

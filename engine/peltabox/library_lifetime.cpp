@@ -32,7 +32,8 @@ struct LibraryLifetime {
 #else
         setApplicationFactory(&createGuiApplication); // pictures need a GUI application for their texts
 #endif
-        session().load();
+        // The practice home is taken at the first export call, not here: the host may name it first.
+        EngineSession::instance().load();
     }
     ~LibraryLifetime() {
         logLine(QStringLiteral("01- finalization - Acquis"));

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QSet>
 #include <QTableView>
@@ -38,10 +39,12 @@ class TestAppPreview : public QObject {
 
 private slots:
     void storedRecordIsPreviewed() {
-        // The engine library takes the practice home from PELTA_HOME (set for this test).
-        const QString home = qEnvironmentVariable("PELTA_HOME");
-        QVERIFY2(!home.isEmpty(), "PELTA_HOME must name the test's practice home");
+        // The engine library is loaded already; it takes the practice home named before its first call, as
+        // the program's start-up does.
+        const QString home = QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath()))
+                                 .filePath(QStringLiteral("app/preview-home"));
         QDir(home).removeRecursively();
+        qputenv("PELTA_HOME", QFile::encodeName(home));
         QString error;
         QVERIFY2(ensurePracticeHome(home, &error), qPrintable(error));
         ScriptedDialogs dialogs;
@@ -85,6 +88,10 @@ private slots:
         QVERIFY(search.grab().save(QDir(dir).filePath(QStringLiteral("search_preview.png"))));
         QVERIFY(dialogs.messages.isEmpty());
         engine->exit();
+        // The engine worked in that home: its log starts there.
+        QFile log(QDir(home).filePath(QStringLiteral("_peltabox.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readLine().startsWith("Peltabox V2.27"));
     }
 };
 

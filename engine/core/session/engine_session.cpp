@@ -65,15 +65,23 @@ QString EngineSession::homeFile(const QString& name) const {
     return findFileNoCase(home_, name);
 }
 
+void EngineSession::resolveHome() {
+    homeResolved_ = true;
+    home_ = practiceHome(requestedHome_);
+    EngineLog::setPath(QDir(home_).exists() ? homeFile(QStringLiteral("_peltabox.log")) : QString());
+    EngineLog::recreate(QStringLiteral("Peltabox V2.27"));
+}
+
 void EngineSession::load(const QString& home) {
     closeTables();
-    home_ = practiceHome(home);
+    requestedHome_ = home;
+    homeResolved_ = false;
+    home_.clear();
+    EngineLog::setPath(QString());
     hostWindow_ = nullptr;
     drawingWindow = nullptr;
     drawingInitialised = false;
     drawingRect = {};
-    EngineLog::setPath(QDir(home_).exists() ? homeFile(QStringLiteral("_peltabox.log")) : QString());
-    EngineLog::recreate(QStringLiteral("Peltabox V2.27"));
     settings = EngineSettings{};
     units = Units{};
     units.unitPressure = settings.unitPressure;
@@ -89,6 +97,7 @@ void EngineSession::load(const QString& home) {
     current = TAcqui{};
     currentPlate = TPlate{};
     measures.clear();
+    if (!home.isEmpty()) resolveHome();
 }
 
 void EngineSession::closeTables() {

@@ -42,9 +42,15 @@ public:
     static constexpr int kVersion = 227;
     static EngineSession& instance();
 
-    // Library load: records the practice home and the process, recreates the log with its first line, sets
-    // the defaults and creates the empty current measurement.  Safe to call again (tests): it resets all.
+    // Library load: records the process, sets the defaults and creates the empty current measurement.  The
+    // practice home is taken later, at the first use of the session (session()): `home` when given, else
+    // $PELTA_HOME as it is then, so that a host can name the home before its first call.  Taking it
+    // recreates the log with its first line.  With a `home` given the home is taken at once.  Safe to call
+    // again (tests): it resets all.
     void load(const QString& home = {});
+    // Takes the practice home of the last load() and recreates the log; once per load().
+    void resolveHome();
+    bool homeResolved() const { return homeResolved_; }
 
     // Session start: 1 (frames arrive), 2 / −6 (coupled force platform, later), −1 other process,
     // −2 already initialised, −3 an error interrupted the start (the session is closed again),
@@ -107,6 +113,8 @@ private:
     bool idle_ = true;
     void* hostWindow_ = nullptr;
     QString home_;
+    QString requestedHome_;
+    bool homeResolved_ = false;
     uint16_t frameRate_ = 0;
     uint32_t flags_ = kFlagPopupMenus;
     int language_ = 0;
@@ -116,8 +124,11 @@ private:
     std::unique_ptr<::store::Table> data_, plates_, ref_, posturo_, tmpStep_;
 };
 
+// The session, its practice home taken.
 inline EngineSession& session() {
-    return EngineSession::instance();
+    EngineSession& s = EngineSession::instance();
+    if (!s.homeResolved()) s.resolveHome();
+    return s;
 }
 
 } // namespace pelta::engine
