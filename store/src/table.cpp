@@ -463,46 +463,55 @@ void Table::refresh() {
 
 bool Table::gotoRow(qint64 rowId) {
     requireOpen("gotoRow");
-    auto rows = fetch(m_db.dialect().rowId() + QStringLiteral(" = ?"), {rowId}, false, 1);
+    return positionOnFirst(m_db.dialect().rowId() + QStringLiteral(" = ?"), {rowId});
+}
+
+bool Table::positionOnFirst(const QString& condition, const QVariantList& params) {
+    auto rows = fetch(condition, params, false, 1);
     if (rows.empty()) return false;
     m_ahead.clear();
     m_eof = m_bof = false;
     setCurrent(rows[0]);
     return true;
+}
+
+// "field = value" for each pair (IS NULL for a null value); with `asKey`, compared as the current index does.
+QString Table::equalTo(const QStringList& fields, const QVariantList& values, bool asKey,
+                       QVariantList& params) const {
+    QStringList parts;
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldDef& f = m_def.fields[fieldIndex(fields[i])];
+        const QString col = asKey ? keyColumn(f) : m_db.dialect().ident(f.name);
+        const QVariant v = storedValue(f, values[i]);
+        if (v.isNull()) {
+            parts << col + QStringLiteral(" IS NULL");
+        } else {
+            parts << col + QStringLiteral(" = ") + (asKey ? keyMark(f) : QStringLiteral("?"));
+            params << v;
+        }
+    }
+    return parts.join(QLatin1String(" AND "));
+}
+
+void Table::checkKey(const QVariantList& key) const {
+    if (key.size() > m_indexFields.size() || key.isEmpty())
+        throw StoreError(InvalidField, m_name,
+                         QStringLiteral("Key of table %1 longer than its index").arg(m_name));
 }
 
 bool Table::findKey(const QVariantList& key) {
     requireOpen("findKey");
     if (m_state != State::Browse) cancel();
-    if (key.size() > m_indexFields.size() || key.isEmpty())
-        throw StoreError(InvalidField, m_name,
-                         QStringLiteral("Key of table %1 longer than its index").arg(m_name));
-    QStringList parts;
+    checkKey(key);
     QVariantList params;
-    for (int i = 0; i < key.size(); ++i) {
-        const FieldDef& f = m_def.fields[fieldIndex(m_indexFields[i])];
-        const QVariant v = storedValue(f, key[i]);
-        if (v.isNull()) {
-            parts << keyColumn(f) + QStringLiteral(" IS NULL");
-        } else {
-            parts << keyColumn(f) + QStringLiteral(" = ") + keyMark(f);
-            params << v;
-        }
-    }
-    auto rows = fetch(parts.join(QLatin1String(" AND ")), params, false, 1);
-    if (rows.empty()) return false;
-    m_ahead.clear();
-    m_eof = m_bof = false;
-    setCurrent(rows[0]);
-    return true;
+    const QString cond = equalTo(m_indexFields.mid(0, key.size()), key, true, params);
+    return positionOnFirst(cond, params);
 }
 
 void Table::findNearest(const QVariantList& key) {
     requireOpen("findNearest");
     if (m_state != State::Browse) cancel();
-    if (key.size() > m_indexFields.size() || key.isEmpty())
-        throw StoreError(InvalidField, m_name,
-                         QStringLiteral("Key of table %1 longer than its index").arg(m_name));
+    checkKey(key);
     QStringList cols, marks;
     QVariantList vals;
     for (int i = 0; i < key.size(); ++i) {
@@ -530,24 +539,9 @@ bool Table::locate(const QStringList& fields, const QVariantList& values) {
     if (fields.size() != values.size())
         throw StoreError(InvalidField, m_name,
                          QStringLiteral("Locate on table %1: fields and values differ").arg(m_name));
-    QStringList parts;
     QVariantList params;
-    for (int i = 0; i < fields.size(); ++i) {
-        const FieldDef& f = m_def.fields[fieldIndex(fields[i])];
-        const QVariant v = storedValue(f, values[i]);
-        if (v.isNull()) {
-            parts << m_db.dialect().ident(f.name) + QStringLiteral(" IS NULL");
-        } else {
-            parts << m_db.dialect().ident(f.name) + QStringLiteral(" = ?");
-            params << v;
-        }
-    }
-    auto rows = fetch(parts.join(QLatin1String(" AND ")), params, false, 1);
-    if (rows.empty()) return false;
-    m_ahead.clear();
-    m_eof = m_bof = false;
-    setCurrent(rows[0]);
-    return true;
+    const QString cond = equalTo(fields, values, false, params);
+    return positionOnFirst(cond, params);
 }
 
 void Table::append() {

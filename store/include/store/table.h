@@ -139,6 +139,10 @@ private:
     QString afterCurrent(bool before, QVariantList& params) const;
     QString keyColumn(const FieldDef& f) const;
     QString keyMark(const FieldDef& f) const;
+    QString equalTo(const QStringList& fields, const QVariantList& values, bool asKey,
+                    QVariantList& params) const;
+    bool positionOnFirst(const QString& condition, const QVariantList& params);
+    void checkKey(const QVariantList& key) const;
     Row rowFromQuery(const QSqlQuery& q) const;
     std::vector<Row> fetch(const QString& extraCondition, const QVariantList& extraParams, bool descending,
                            int limit);
