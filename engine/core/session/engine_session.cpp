@@ -5,6 +5,7 @@
 #include "../plate/plate_kinds.h"
 #include "../plate/plate_table.h"
 #include "../settings/ini_file.h"
+#include "../translation/languages.h"
 #include "application.h"
 #include "practice_home.h"
 
@@ -261,6 +262,10 @@ bool EngineSession::saveIni() {
 
 void EngineSession::translate(int language) {
     language_ = language;
+    if (!isSourceLanguage(language)) ensureApplication();
+    // Every engine window takes its texts from this one translator.
+    if (!installTranslation(QStringLiteral("peltabox"), language, home_))
+        logLine(QStringLiteral("Translation : no dictionary for language %1").arg(language));
     units.recompute();
 }
 
