@@ -9,15 +9,18 @@
 #include "dialogs.h"
 #include "engine_api.h"
 #include "instance_channel.h"
+#include "language_dialog.h"
 #include "options_dialog.h"
 #include "record_page.h"
 #include "schema/locations.h"
 #include "schema/tables.h"
 #include "store/error.h"
 #include "store/table.h"
+#include "translation/languages.h"
 #include "wait_window.h"
 #include "window_message.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -40,6 +43,18 @@ namespace {
 
 const char* const kMsgEditMode = "Mode édition activé ... Vous devez valider ou annuler !";
 const char* const kMsgNoMeasurement = "Selectionnez une mesure Statique, Dynamique ou Posturale";
+
+// The page captions, in page order.
+const char* const kPageCaptions[] = {
+    QT_TRANSLATE_NOOP("pelta::MainWindow", "Patient"),
+    QT_TRANSLATE_NOOP("pelta::MainWindow", "Examen"),
+    QT_TRANSLATE_NOOP("pelta::MainWindow", "Mesure"),
+    QT_TRANSLATE_NOOP("pelta::MainWindow", "Analyse détaillée"),
+    QT_TRANSLATE_NOOP("pelta::MainWindow", "Comparaison"),
+    QT_TRANSLATE_NOOP("pelta::MainWindow", "Rapport"),
+    QT_TRANSLATE_NOOP("pelta::MainWindow", "Video"),
+    QT_TRANSLATE_NOOP("pelta::MainWindow", "Courrier"),
+};
 
 } // namespace
 
@@ -110,40 +125,102 @@ void MainWindow::createLongLivedWindows() {
 }
 
 void MainWindow::buildMenus() {
-    QMenu* files = menuBar()->addMenu(QStringLiteral("&Fichiers"));
-    files->addAction(QStringLiteral("&Utilisateurs"), this, &MainWindow::openUsers);
-    files->addAction(QStringLiteral("&Prescripteurs"), this, [this] { openReferenceList(2); });
-    files->addAction(QStringLiteral("Pat&hologies"), this, [this] { openReferenceList(1); });
-    files->addAction(QStringLiteral("Pro&fessions"), this, [this] { openReferenceList(0); });
+    // Captions are French source texts; retranslateUi() sets them in the current language.
+    const auto menu = [this](QMenu* parent, const char* source) {
+        QMenu* m = parent ? parent->addMenu(QString()) : menuBar()->addMenu(QString());
+        m_captions.append({m->menuAction(), source});
+        return m;
+    };
+    const auto item = [this](QMenu* parent, const char* source) {
+        QAction* a = parent->addAction(QString());
+        m_captions.append({a, source});
+        return a;
+    };
+    QMenu* files = menu(nullptr, QT_TR_NOOP("&Fichiers"));
+    files->setObjectName(QStringLiteral("mnuFiles"));
+    connect(item(files, QT_TR_NOOP("&Utilisateurs")), &QAction::triggered, this, &MainWindow::openUsers);
+    connect(item(files, QT_TR_NOOP("&Prescripteurs")), &QAction::triggered, this,
+            [this] { openReferenceList(2); });
+    connect(item(files, QT_TR_NOOP("Pat&hologies")), &QAction::triggered, this,
+            [this] { openReferenceList(1); });
+    connect(item(files, QT_TR_NOOP("Pro&fessions")), &QAction::triggered, this,
+            [this] { openReferenceList(0); });
     files->addSeparator();
-    files->addAction(QStringLiteral("&Quitter"), this, &QWidget::close);
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Utilitaires"));
-    tools->addAction(QStringLiteral("Exportation examens"))->setEnabled(false);
-    tools->addAction(QStringLiteral("Importation examens"))->setEnabled(false);
-    tools->addAction(QStringLiteral("&Publipostage"))->setEnabled(false);
-    tools->addAction(QStringLiteral("&Maintenance"))->setVisible(false);
-    tools->addAction(QStringLiteral("&Internet"))->setVisible(false);
-    QMenu* stats = menuBar()->addMenu(QStringLiteral("&Statistiques"));
-    QMenu* graphs = stats->addMenu(QStringLiteral("Graphiques"));
-    for (const char* t : {"Pathologies", "Prescripteurs", "Pointures", "Professions"})
-        graphs->addAction(QString::fromUtf8(t))->setEnabled(false);
-    QMenu* lists = stats->addMenu(QStringLiteral("Listes"));
-    for (const char* t :
-         {"Patients par &prescripteur", "Patients par pat&hologie", "Patients par pro&fession"})
-        lists->addAction(QString::fromUtf8(t))->setEnabled(false);
-    QMenu* config = menuBar()->addMenu(QStringLiteral("&Configuration"));
-    config->addAction(QStringLiteral("&Options"), this, &MainWindow::openOptions);
-    config->addAction(QStringLiteral("&Cabinet médical"), this, &MainWindow::openPractice);
-    config->addAction(QStringLiteral("Langue"))->setEnabled(false);
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Aide"));
-    help->addAction(QStringLiteral("&Sommaire"));
-    help->addAction(QStringLiteral("&Rechercher"));
-    help->addAction(QStringLiteral("&A propos"), this, [this] {
+    connect(item(files, QT_TR_NOOP("&Quitter")), &QAction::triggered, this, &QWidget::close);
+    QMenu* tools = menu(nullptr, QT_TR_NOOP("&Utilitaires"));
+    item(tools, QT_TR_NOOP("Exportation examens"))->setEnabled(false);
+    item(tools, QT_TR_NOOP("Importation examens"))->setEnabled(false);
+    item(tools, QT_TR_NOOP("&Publipostage"))->setEnabled(false);
+    item(tools, QT_TR_NOOP("&Maintenance"))->setVisible(false);
+    item(tools, QT_TR_NOOP("&Internet"))->setVisible(false);
+    QMenu* stats = menu(nullptr, QT_TR_NOOP("&Statistiques"));
+    QMenu* graphs = menu(stats, QT_TR_NOOP("Graphiques"));
+    for (const char* t : {QT_TR_NOOP("Pathologies"), QT_TR_NOOP("Prescripteurs"), QT_TR_NOOP("Pointures"),
+                          QT_TR_NOOP("Professions")})
+        item(graphs, t)->setEnabled(false);
+    QMenu* lists = menu(stats, QT_TR_NOOP("Listes"));
+    for (const char* t : {QT_TR_NOOP("Patients par &prescripteur"), QT_TR_NOOP("Patients par pat&hologie"),
+                          QT_TR_NOOP("Patients par pro&fession")})
+        item(lists, t)->setEnabled(false);
+    QMenu* config = menu(nullptr, QT_TR_NOOP("&Configuration"));
+    connect(item(config, QT_TR_NOOP("&Options")), &QAction::triggered, this, &MainWindow::openOptions);
+    connect(item(config, QT_TR_NOOP("&Cabinet médical")), &QAction::triggered, this,
+            &MainWindow::openPractice);
+    QAction* language = item(config, QT_TR_NOOP("Langue"));
+    language->setObjectName(QStringLiteral("actLanguage"));
+    connect(language, &QAction::triggered, this, &MainWindow::chooseLanguage);
+    QMenu* help = menu(nullptr, QT_TR_NOOP("&Aide"));
+    item(help, QT_TR_NOOP("&Sommaire"));
+    item(help, QT_TR_NOOP("&Rechercher"));
+    connect(item(help, QT_TR_NOOP("&A propos")), &QAction::triggered, this, [this] {
         AboutWindow about(m_engine.version(), QString(), this);
         about.endSplash();
         dialogs().run(&about);
     });
     m_lockedMenus = {files, tools, config, stats};
+}
+
+void MainWindow::retranslateUi() {
+    for (const Caption& c : std::as_const(m_captions))
+        if (c.action) c.action->setText(tr(c.source));
+    for (int i = 0; i < m_tabs->count() && i < int(std::size(kPageCaptions)); ++i)
+        m_tabs->setTabText(i, tr(kPageCaptions[i]));
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) retranslateUi();
+    QMainWindow::changeEvent(e);
+}
+
+QStringList MainWindow::menuCaptions() const {
+    QStringList captions;
+    for (const QAction* a : menuBar()->actions())
+        captions << a->text();
+    return captions;
+}
+
+QStringList MainWindow::pageCaptions() const {
+    QStringList captions;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        captions << m_tabs->tabText(i);
+    return captions;
+}
+
+void MainWindow::chooseLanguage() {
+    LanguageDialog d(m_settings.language(), this);
+    if (dialogs().run(&d) != QDialog::Accepted) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setLanguage(d.language());
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::setLanguage(int language) {
+    engine::installTranslation(QStringLiteral("pelta99"), language, m_settings.home());
+    retranslateUi();
+    m_engine.translate(language);
+    m_settings.setInteger("Main", "Language", language);
+    QString error;
+    if (!m_settings.save(&error)) dialogs().error(this, error, QStringLiteral("Plantigo"));
 }
 
 DisplayPanel* MainWindow::makePanel(int n, const QString& caption, QWidget* parent) {
@@ -197,6 +274,7 @@ void MainWindow::buildPages() {
     m_tabs->addTab(buildPlaceholderPage(QStringLiteral("letter"), QStringLiteral("Courrier")),
                    QStringLiteral("Courrier"));
     setCentralWidget(m_tabs);
+    retranslateUi();
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
     for (int p = 0; p < 3; ++p) {
         RecordPage* page = m_pages[p];

@@ -91,17 +91,27 @@ public:
     void openPractice();
     void openEarlierExams();
     void copyPatientToClipboard();
+    // "Langue": the language dialog; on acceptance, setLanguage() with the chosen number.
+    void chooseLanguage();
+    // Installs the program's translation of `language`, re-translates the captions, passes the language to
+    // the engine and writes it to [Main] Language.
+    void setLanguage(int language);
+    // The captions of the menu bar and of the pages as shown.
+    QStringList menuCaptions() const;
+    QStringList pageCaptions() const;
 
 signals:
     void printRequested(int kind, qint64 argument);
 
 protected:
     bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildMenus();
+    void retranslateUi();
     void buildPages();
     QWidget* buildPatientPage();
     QWidget* buildExamPage();
@@ -149,6 +159,11 @@ private:
     Switches m_switches;
     QTabWidget* m_tabs = nullptr;
     QList<QMenu*> m_lockedMenus;
+    struct Caption {
+        QPointer<QAction> action;
+        const char* source; // French source text, translated in this class's context
+    };
+    QList<Caption> m_captions;
     std::array<RecordPage*, 3> m_pages{};
     std::array<QPushButton*, 3> m_acquisition{};
     std::array<DisplayPanel*, 7> m_panels{};

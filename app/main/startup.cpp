@@ -13,6 +13,7 @@
 #include "practice_setup.h"
 #include "schema/locations.h"
 #include "table_check.h"
+#include "translation/languages.h"
 #include "wait_window.h"
 #include "window_message.h"
 
@@ -56,6 +57,8 @@ Startup::Outcome Startup::run() {
     if (!QFileInfo(m_settings->backupDirectory()).isDir())
         dialogs().error(nullptr, QStringLiteral("Le répertoire de sauvegarde n'existe pas"),
                         QStringLiteral("Plantigo"));
+    // The program's texts in the interface language of the settings (French needs nothing).
+    engine::installTranslation(QStringLiteral("pelta99"), m_settings->language(), m_home);
     basetool::IniSettings engineSettings;
     engineSettings.load(engineIni, nullptr);
     const QString plateName = engineSettings.text(QStringLiteral("PLATE"), QStringLiteral("Name"));

@@ -43,7 +43,11 @@ public:
         return exitResult;
     }
     int checkDbVersion(const QString&, bool) override { return checkResult; }
-    int translate(int) override { return 1; }
+    int translate(int language) override {
+        languages.append(language);
+        return 1;
+    }
+    QList<int> languages; // every language passed to translate(), in order
     int version() override { return 227; }
     int config(int code, int value) override {
         configs.append({code, value});

@@ -9,6 +9,7 @@
 #include "earlier_exams_dialog.h"
 #include "fake_engine.h"
 #include "instance_channel.h"
+#include "language_dialog.h"
 #include "main_window.h"
 #include "options_dialog.h"
 #include "practice_dialog.h"
@@ -26,6 +27,7 @@
 #include "users_dialog.h"
 #include "window_message.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -686,6 +688,55 @@ private slots:
         QCOMPARE(seen, shown);
         m_dialogs->scripts.clear();
     }
+
+#ifdef PELTA_HAVE_TRANSLATIONS
+    void languageChoiceTranslatesAndIsKeptForTheNextStart() {
+        const QStringList french = {QStringLiteral("&Fichiers"), QStringLiteral("&Utilitaires"),
+                                    QStringLiteral("&Statistiques"), QStringLiteral("&Configuration"),
+                                    QStringLiteral("&Aide")};
+        const QStringList english = {QStringLiteral("&Files"), QStringLiteral("U&tilities"),
+                                     QStringLiteral("&Statistics"), QStringLiteral("&Configuration"),
+                                     QStringLiteral("&Help")};
+        QCOMPARE(win()->menuCaptions(), french);
+        QCOMPARE(win()->pageCaptions().at(MainWindow::ExamPage), QStringLiteral("Examen"));
+
+        // "Configuration" → "Langue", English chosen in the dialog.
+        int offered = -1;
+        m_dialogs->scripts.enqueue([&offered](QDialog* d) {
+            auto* dialog = qobject_cast<LanguageDialog*>(d);
+            if (!dialog || !dialog->select(9)) return int(QDialog::Rejected);
+            offered = dialog->findChild<QListWidget*>(QStringLiteral("languages"))->count();
+            return int(QDialog::Accepted);
+        });
+        QAction* language = win()->findChild<QAction*>(QStringLiteral("actLanguage"));
+        QVERIFY(language);
+        QCOMPARE(language->text(), QStringLiteral("Langue"));
+        language->trigger();
+        QVERIFY(m_dialogs->scripts.isEmpty());
+        QCOMPARE(offered, 3); // French, English, Japanese
+        QCOMPARE(win()->menuCaptions(), english);
+        QCOMPARE(win()->pageCaptions().at(MainWindow::ExamPage), QStringLiteral("Examination"));
+        QCOMPARE(language->text(), QStringLiteral("Language"));
+        QCOMPARE(m_engine->languages.last(), 9);
+        AppSettings written(m_home);
+        QVERIFY(written.load(nullptr));
+        QCOMPARE(written.language(), 9);
+
+        // The next start comes up in English and tells the engine.
+        m_engine->languages.clear();
+        start(m_home);
+        QCOMPARE(win()->menuCaptions(), english);
+        QCOMPARE(m_engine->languages, QList<int>{9});
+
+        // A cancelled choice changes nothing; choosing French brings the source texts back.
+        language = win()->findChild<QAction*>(QStringLiteral("actLanguage"));
+        language->trigger(); // no script: the dialog is cancelled
+        QCOMPARE(win()->menuCaptions(), english);
+        win()->setLanguage(12);
+        QCOMPARE(win()->menuCaptions(), french);
+        QCOMPARE(m_engine->languages.last(), 12);
+    }
+#endif
 
     void missingOrDamagedSettings() {
         if (testsupport::currentBackend() == testsupport::Backend::PostgreSQL)
