@@ -99,6 +99,21 @@ QString trimmedField(store::Table& t, const char* f) {
     return t.asString(QString::fromLatin1(f)).trimmed();
 }
 
+// Shoe size, weight and height of a patient or an examination, bound to their fields, in rows 0 to 2.
+void addMeasurements(RecordPage* page, QGridLayout* gm) {
+    auto* shoe = line(page, 70);
+    shoe->setInputMask(shoeMask());
+    auto* weight = new WeightEdit;
+    auto* height = line(page, 90);
+    height->setInputMask(QStringLiteral("999;_"));
+    page->bind(shoe, QStringLiteral("POINTURE"), Kind::Text);
+    page->bind(weight, QStringLiteral("POIDS"), Kind::Weight);
+    page->bind(height, QStringLiteral("TAILLE"), Kind::Text);
+    addRow(gm, 0, QStringLiteral("Pointure"), shoe);
+    addRow(gm, 1, QStringLiteral("Poids"), weight, 0, unitLabel("weightUnit", "Kg"));
+    addRow(gm, 2, QStringLiteral("Taille"), height, 0, unitLabel("heightUnit", "cm"));
+}
+
 } // namespace
 
 QWidget* MainWindow::buildPatientPage() {
@@ -147,17 +162,7 @@ QWidget* MainWindow::buildPatientPage() {
 
     QGridLayout* gm = nullptr;
     auto* measures = group(QStringLiteral("Mensurations"), &gm);
-    auto* shoe = line(page, 70);
-    shoe->setInputMask(shoeMask());
-    auto* weight = new WeightEdit;
-    auto* height = line(page, 90);
-    height->setInputMask(QStringLiteral("999;_"));
-    page->bind(shoe, QStringLiteral("POINTURE"), Kind::Text);
-    page->bind(weight, QStringLiteral("POIDS"), Kind::Weight);
-    page->bind(height, QStringLiteral("TAILLE"), Kind::Text);
-    addRow(gm, 0, QStringLiteral("Pointure"), shoe);
-    addRow(gm, 1, QStringLiteral("Poids"), weight, 0, unitLabel("weightUnit", "Kg"));
-    addRow(gm, 2, QStringLiteral("Taille"), height, 0, unitLabel("heightUnit", "cm"));
+    addMeasurements(page, gm);
     gm->setRowStretch(3, 1);
 
     QGridLayout* ga = nullptr;
@@ -255,17 +260,7 @@ QWidget* MainWindow::buildExamPage() {
 
     QGridLayout* gm = nullptr;
     auto* measures = group(QStringLiteral("Mesures"), &gm);
-    auto* shoe = line(page, 70);
-    shoe->setInputMask(shoeMask());
-    auto* weight = new WeightEdit;
-    auto* height = line(page, 90);
-    height->setInputMask(QStringLiteral("999;_"));
-    page->bind(shoe, QStringLiteral("POINTURE"), Kind::Text);
-    page->bind(weight, QStringLiteral("POIDS"), Kind::Weight);
-    page->bind(height, QStringLiteral("TAILLE"), Kind::Text);
-    addRow(gm, 0, QStringLiteral("Pointure"), shoe);
-    addRow(gm, 1, QStringLiteral("Poids"), weight, 0, unitLabel("weightUnit", "Kg"));
-    addRow(gm, 2, QStringLiteral("Taille"), height, 0, unitLabel("heightUnit", "cm"));
+    addMeasurements(page, gm);
 
     QGridLayout* gp = nullptr;
     auto* presc = group(QStringLiteral("Prescription"), &gp);
