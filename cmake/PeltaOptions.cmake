@@ -18,11 +18,11 @@ if(PELTA_SANITIZE)
 endif()
 
 # PELTA_COMPONENTS limits a build to some folders (e.g. "store;schema" builds store/, schema/, tests/store/,
-# tests/schema/ …); empty builds everything.
+# tests/schema/ …); empty builds everything. practice/ is always built: engine, app and dbtool stand on it.
 set(PELTA_COMPONENTS "" CACHE STRING "Build only these component folders (empty: all)")
 function(pelta_wanted dir out)
   get_filename_component(base ${dir} NAME)
-  if(NOT PELTA_COMPONENTS OR base IN_LIST PELTA_COMPONENTS OR base MATCHES "^(tests|bench|drivers|tools|support)$")
+  if(NOT PELTA_COMPONENTS OR base IN_LIST PELTA_COMPONENTS OR base MATCHES "^(tests|bench|drivers|tools|support|practice)$")
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)

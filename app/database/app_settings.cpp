@@ -1,18 +1,18 @@
 #include "app_settings.h"
 
-#include "ini_settings.h"
-#include "practice_home.h"
+#include <practice/files.h>
+#include <practice/ini_file.h>
 
 namespace pelta {
 
 AppSettings::AppSettings(QString home)
     : m_home(std::move(home))
-    , m_ini(std::make_unique<basetool::IniSettings>()) {}
+    , m_ini(std::make_unique<practice::IniFile>()) {}
 
 AppSettings::~AppSettings() = default;
 
 QString AppSettings::path() const {
-    return basetool::findFileNoCase(m_home, QString::fromLatin1(kMainIniName));
+    return practice::findFileNoCase(m_home, QString::fromLatin1(kMainIniName));
 }
 
 bool AppSettings::load(QString* error) {
@@ -22,7 +22,8 @@ bool AppSettings::load(QString* error) {
 }
 
 bool AppSettings::save(QString* error) const {
-    return m_ini->save(path(), error);
+    // Saved where the file is now, whatever the spelling of its name.
+    return m_ini->saveAs(path(), error);
 }
 
 QString AppSettings::text(const char* section, const char* key, const QString& fallback) const {
@@ -46,17 +47,13 @@ void AppSettings::setInteger(const char* section, const char* key, int value) {
 }
 
 void AppSettings::setFlag(const char* section, const char* key, bool value) {
-    setText(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    m_ini->setBoolean(QString::fromLatin1(section), QString::fromLatin1(key), value,
+                      practice::IniFile::BoolStyle::Digit);
 }
 
 void AppSettings::setWordBool(const char* section, const char* key, bool value) {
-    setText(section, key, value ? QStringLiteral("True") : QStringLiteral("False"));
-}
-
-bool AppSettings::linkEnabled() const {
-    return text("Options", "cbLink_Checked", QStringLiteral("False"))
-               .trimmed()
-               .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    m_ini->setBoolean(QString::fromLatin1(section), QString::fromLatin1(key), value,
+                      practice::IniFile::BoolStyle::Word);
 }
 
 QString AppSettings::backupDirectory() const {

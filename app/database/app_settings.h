@@ -1,19 +1,22 @@
 // The main settings file PELTA.INI of the practice home: typed access to the keys the program uses, with
-// their defaults, and raw access for the keys a window stores for itself. Windows INI semantics (SimpleIni:
-// sections and keys compared without regard to case, "key=value" lines, unknown lines ignored).
+// their defaults, and raw access for the keys a window stores for itself. Read and written through the
+// practice's INI file (practice/ini_file.h: sections and keys compared without regard to case, one rule for
+// booleans and decimals, saves that replace the file in one step).
 #pragma once
+
+#include <practice/files.h>
 
 #include <QString>
 #include <memory>
 
-namespace basetool {
-class IniSettings;
+namespace practice {
+class IniFile;
 }
 
 namespace pelta {
 
-inline constexpr const char* kMainIniName = "PELTA.INI";
-inline constexpr const char* kEngineIniName = "PELTABOX.INI";
+inline constexpr const char* kMainIniName = practice::kMainSettingsFile;
+inline constexpr const char* kEngineIniName = practice::kEngineSettingsFile;
 
 class AppSettings {
 public:
@@ -36,7 +39,8 @@ public:
     // Raw access. Missing or unreadable values give the fallback.
     QString text(const char* section, const char* key, const QString& fallback = {}) const;
     int integer(const char* section, const char* key, int fallback) const;
-    // 0/1 values ("bool" keys): any whole number, non-zero is true.
+    // Boolean keys, by the practice's one rule: a whole number (non-zero is true), true/false, yes/no,
+    // on/off.
     bool flag(const char* section, const char* key, bool fallback) const;
     void setText(const char* section, const char* key, const QString& value);
     void setInteger(const char* section, const char* key, int value);
@@ -51,7 +55,7 @@ public:
     bool infoCnil() const { return flag("Main", "InfoCnil", false); }
     bool kinora() const { return flag("Main", "Kinora", false); }
     // [Options]
-    bool linkEnabled() const; // cbLink_Checked, "True"/"False"
+    bool linkEnabled() const { return flag("Options", "cbLink_Checked", false); } // written True/False
     QString backupDirectory() const;
     bool saveActive() const { return flag("Options", "SaveActive", false); }
     int backupPeriod() const { return integer("Options", "UpDown1_Position", 1); }
@@ -71,7 +75,7 @@ public:
 
 private:
     QString m_home;
-    std::unique_ptr<basetool::IniSettings> m_ini;
+    std::unique_ptr<practice::IniFile> m_ini;
     bool m_existed = false;
 };
 

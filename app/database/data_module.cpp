@@ -1,8 +1,6 @@
 #include "data_module.h"
 
 #include "app_settings.h"
-#include "main_settings.h"
-#include "practice_home.h"
 #include "schema/locations.h"
 #include "schema/tables.h"
 #include "store/aliases.h"
@@ -10,6 +8,9 @@
 #include "table_check.h"
 
 #include "store/query.h"
+
+#include <practice/database_location.h>
+#include <practice/files.h>
 
 #include <QDate>
 #include <QDir>
@@ -43,13 +44,11 @@ void DataModule::open(const AppSettings& settings, TableCheckObserver* observer,
                       const std::function<void(int)>& progress) {
     close();
     m_home = settings.home();
-    basetool::MainSettings main;
-    if (basetool::CommandResult r = basetool::readMainSettings(m_home, &main); !r.ok)
-        throw DataModuleError(r.error);
+    practice::MainSettings main;
+    QString error;
+    if (!practice::readMainSettings(m_home, &main, &error)) throw DataModuleError(error);
     main.createAlias = settings.createAlias();
-    if (main.aliasName.isEmpty()) main.aliasName = QString::fromLatin1(schema::kMainAlias);
-    if (basetool::CommandResult r = basetool::defineMainAlias(m_home, main, &m_location); !r.ok)
-        throw DataModuleError(QStringLiteral("BDE information : alias %1 not found !").arg(main.aliasName));
+    if (!practice::defineMainAlias(m_home, main, &m_location, &error)) throw DataModuleError(error);
     const QString mirrorAlias = QString::fromLatin1(schema::kMirrorAlias);
     store::aliases::remove(mirrorAlias);
     store::aliases::add(mirrorAlias, schema::mirrorLocationOf(m_location));
@@ -61,7 +60,7 @@ void DataModule::open(const AppSettings& settings, TableCheckObserver* observer,
         m_mirror = std::make_unique<store::Database>(mirrorAlias, QStringLiteral("pelta99-DBBackup"));
         m_mirror->connect(store::Database::OpenMode::Create);
         TableChecker checker(*m_db, *m_mirror,
-                             basetool::findFileNoCase(m_home, QStringLiteral("DBERROR.TXT")), observer);
+                             practice::findFileNoCase(m_home, QStringLiteral("DBERROR.TXT")), observer);
         if (!checker.check(QString::fromLatin1(schema::kData)))
             throw DataModuleError(QStringLiteral("La table Data ne peut pas être reconstruite."));
         checker.checkMirror();

@@ -1,12 +1,13 @@
 #include "practice_setup.h"
 
 #include "app_settings.h"
-#include "create_database_command.h"
-#include "ini_settings.h"
-#include "main_settings.h"
-#include "practice_home.h"
 #include "schema/locations.h"
 #include "store/database.h"
+
+#include <practice/database_location.h>
+#include <practice/files.h>
+#include <practice/ini_file.h>
+#include <practice/practice_creation.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,28 +15,18 @@
 namespace pelta {
 
 bool ensurePracticeHome(const QString& home, QString* error, const QString& database) {
-    basetool::MainSettings settings;
-    if (basetool::CommandResult r = basetool::readMainSettings(home, &settings); !r.ok) {
-        if (error) *error = r.error;
-        return false;
-    }
+    practice::MainSettings settings;
+    if (!practice::readMainSettings(home, &settings, error)) return false;
     const QString value = !database.isEmpty()            ? database
                           : !settings.database.isEmpty() ? settings.database
                                                          : QString::fromLatin1(schema::kDataDirName);
-    const QString location = basetool::databaseLocation(home, value);
+    const QString location = practice::databaseLocation(home, value);
     // A server named by the settings is set up by its administrator; a new one is made only when asked.
     const bool exists =
         schema::isServerLocation(location)
             ? database.isEmpty()
             : QFileInfo::exists(QDir(location).filePath(QLatin1String(store::kDatabaseFileName)));
-    if (!exists) {
-        basetool::CreateDatabaseCommand create(home, database);
-        const basetool::CommandResult r = create.run();
-        if (!r.ok) {
-            if (error) *error = r.error;
-            return false;
-        }
-    }
+    if (!exists && !practice::createPractice(home, database, nullptr, error)) return false;
     // A new home keeps its backups beside the database.
     AppSettings app(home);
     if (!app.load(error)) return false;
@@ -47,13 +38,14 @@ bool ensurePracticeHome(const QString& home, QString* error, const QString& data
     QDir().mkpath(QDir(home).filePath(QStringLiteral("movies")));
     if (!app.save(error)) return false;
     // The simulated 40 x 40 plate behind the stub driver library, until real devices are configured.
-    const QString enginePath = basetool::findFileNoCase(home, QString::fromLatin1(kEngineIniName));
-    basetool::IniSettings engine;
-    if (!engine.load(enginePath, error)) return false;
+    practice::IniFile engine;
+    if (!engine.load(practice::findFileNoCase(home, QString::fromLatin1(practice::kEngineSettingsFile)),
+                     error))
+        return false;
     if (!engine.has(QStringLiteral("PLATE"), QStringLiteral("Interface"))) {
         engine.setText(QStringLiteral("PLATE"), QStringLiteral("Interface"), QStringLiteral("PCI"));
         engine.setText(QStringLiteral("PLATE"), QStringLiteral("NAME"), QStringLiteral("SL40"));
-        if (!engine.save(enginePath, error)) return false;
+        if (!engine.save(error)) return false;
     }
     return true;
 }

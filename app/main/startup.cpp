@@ -6,16 +6,18 @@
 #include "data_module.h"
 #include "dialogs.h"
 #include "engine_api.h"
-#include "ini_settings.h"
 #include "instance_channel.h"
 #include "main_window.h"
-#include "practice_home.h"
 #include "practice_setup.h"
 #include "schema/locations.h"
 #include "table_check.h"
 #include "translation/languages.h"
 #include "wait_window.h"
 #include "window_message.h"
+
+#include <practice/files.h>
+#include <practice/home.h>
+#include <practice/ini_file.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -50,7 +52,8 @@ Startup::Outcome Startup::run() {
     if (!m_settings->fileExisted())
         dialogs().error(nullptr, QStringLiteral("Fichier de configuration absent Pelta.ini"),
                         QStringLiteral("Plantigo"));
-    const QString engineIni = basetool::findFileNoCase(m_home, QString::fromLatin1(kEngineIniName));
+    const QString engineIni =
+        practice::findFileNoCase(m_home, QString::fromLatin1(practice::kEngineSettingsFile));
     if (!QFileInfo::exists(engineIni))
         dialogs().error(nullptr, QStringLiteral("Fichier de configuration absent PeltaBox.ini"),
                         QStringLiteral("Plantigo"));
@@ -59,7 +62,7 @@ Startup::Outcome Startup::run() {
                         QStringLiteral("Plantigo"));
     // The program's texts in the interface language of the settings (French needs nothing).
     engine::installTranslation(QStringLiteral("pelta99"), m_settings->language(), m_home);
-    basetool::IniSettings engineSettings;
+    practice::IniFile engineSettings;
     engineSettings.load(engineIni, nullptr);
     const QString plateName = engineSettings.text(QStringLiteral("PLATE"), QStringLiteral("Name"));
 
@@ -157,7 +160,7 @@ int runPelta(int argc, char** argv) {
                                   QStringLiteral("DIR"));
     parser.addOption(homeOption);
     parser.process(app);
-    const QString home = basetool::resolvePracticeHome(parser.value(homeOption));
+    const QString home = practice::resolveHome(parser.value(homeOption));
     QDir().mkpath(home);
     std::unique_ptr<EngineApi> engine = createPeltaboxEngine();
     Startup startup(home, *engine);

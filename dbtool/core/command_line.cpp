@@ -1,12 +1,14 @@
 #include "command_line.h"
 
-#include "create_database_command.h"
-#include "main_settings.h"
-#include "practice_home.h"
+#include "command_result.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "summary_command.h"
 #include "upgrade_log.h"
+
+#include <practice/database_location.h>
+#include <practice/home.h>
+#include <practice/practice_creation.h>
 
 namespace basetool {
 namespace {
@@ -54,7 +56,7 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
             commands.append(arg.toLower());
         }
     }
-    m_home = resolvePracticeHome(homeOption);
+    m_home = practice::resolveHome(homeOption);
 
     for (const QString& command : commands) {
         int status = 0;
@@ -77,23 +79,22 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
 }
 
 int CommandLine::createDatabase(QTextStream& out, QTextStream& err) {
-    CreateDatabaseCommand command(m_home, m_database);
-    const CommandResult result = command.run();
-    if (!result.ok) {
-        err << "basetool: create_bd: " << result.error << "\n";
+    practice::CreatedPractice created;
+    QString error;
+    if (!practice::createPractice(m_home, m_database, &created, &error)) {
+        err << "basetool: create_bd: " << error << "\n";
         return 1;
     }
-    out << "Base de données créée : " << command.location() << "\n";
+    out << "Base de données créée : " << created.location << "\n";
     return 0;
 }
 
 int CommandLine::summary(QTextStream& out, QTextStream& err) {
-    MainSettings settings;
-    QString location;
-    CommandResult result = readMainSettings(m_home, &settings);
-    if (result.ok) result = defineMainAlias(m_home, settings, &location);
-    if (!result.ok) {
-        err << "basetool: " << result.error << "\n";
+    practice::MainSettings settings;
+    QString location, error;
+    if (!practice::readMainSettings(m_home, &settings, &error) ||
+        !practice::defineMainAlias(m_home, settings, &location, &error)) {
+        err << "basetool: " << error << "\n";
         return 1;
     }
     store::Database db(settings.aliasName, QStringLiteral("basetool-summary"));
@@ -105,7 +106,7 @@ int CommandLine::summary(QTextStream& out, QTextStream& err) {
     }
     UpgradeLog log(m_home);
     SummaryCommand command(db, &log);
-    result = command.run();
+    const CommandResult result = command.run();
     for (const QString& warning : command.warnings())
         err << "basetool: " << warning << "\n";
     if (!result.ok) {

@@ -1,6 +1,6 @@
 #include "upgrade_log.h"
 
-#include "practice_home.h"
+#include <practice/files.h>
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 namespace basetool {
 
 UpgradeLog::UpgradeLog(const QString& home)
-    : m_path(findFileNoCase(home, QStringLiteral("UPGRADE.log"))) {}
+    : m_path(practice::findFileNoCase(home, QStringLiteral("UPGRADE.log"))) {}
 
 bool UpgradeLog::entry(const QString& text) {
     if (!m_file.isOpen()) {

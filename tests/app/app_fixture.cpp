@@ -1,11 +1,12 @@
 #include "app_fixture.h"
 
-#include "main_settings.h"
 #include "practice_setup.h"
 #include "store/aliases.h"
 #include "store/database.h"
 #include "store/table.h"
 #include "testbackend.h"
+
+#include <practice/database_location.h>
 
 #include <QDate>
 #include <QDir>
@@ -24,10 +25,9 @@ QString freshHome(const QString& prefix) {
 }
 
 QString databaseOf(const QString& home) {
-    basetool::MainSettings settings;
-    basetool::readMainSettings(home, &settings);
-    return basetool::databaseLocation(home, settings.database.isEmpty() ? QStringLiteral("DATA")
-                                                                        : settings.database);
+    practice::MainSettings settings;
+    practice::readMainSettings(home, &settings, nullptr);
+    return practice::practiceDatabaseLocation(home, settings);
 }
 
 int addPatient(const QString& home, const QString& name, const QString& firstName, int exams, int measures,

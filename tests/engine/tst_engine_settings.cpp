@@ -157,7 +157,8 @@ private slots:
 
     void missingFileGivesDefaults() {
         IniFile ini;
-        QVERIFY(!ini.load(QStringLiteral("/nonexistent/PELTABOX.INI")));
+        QVERIFY(ini.load(QStringLiteral("/nonexistent/PELTABOX.INI"))); // a missing file is no error
+        QVERIFY(!ini.exists());
         EngineSettings s;
         s.readEngineIni(ini);
         s.readMainIni(ini);
@@ -179,7 +180,7 @@ private slots:
         EngineSettings s;
         s.readMainIni(ini);
         QVERIFY(s.centerDyn);
-        QVERIFY(!s.centerSta); // only the exact text "True"
+        QVERIFY(s.centerSta); // the one boolean rule of the practice's INI files: any case
         QCOMPARE(s.videoFrameRate, 25);
         QVERIFY(s.capture640);
     }

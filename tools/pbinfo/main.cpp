@@ -3,11 +3,12 @@
 #include <plate/plate.h>
 #include <record/acqui.h>
 #include <results/results.h>
-#include <session/practice_home.h>
 #include <settings/engine_settings.h>
 #include <settings/ini_file.h>
 #include <settings/units.h>
 
+#include <practice/database_location.h>
+#include <practice/home.h>
 #include <store/aliases.h>
 #include <store/database.h>
 #include <store/table.h>
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     const int id = idArg.toInt(&ok);
     if (!ok) return usage();
 
-    const QString home = practiceHome(homeArg);
+    const QString home = practice::resolveHome(homeArg);
     EngineSettings settings;
     IniFile ini;
     ini.load(findFileNoCase(home, QStringLiteral("PELTABOX.INI")));
@@ -87,7 +88,12 @@ int main(int argc, char** argv) {
 
     QTextStream out(stdout);
     try {
-        store::aliases::add(QStringLiteral("PBINFO"), QDir(home).filePath(QStringLiteral("DATA")));
+        // The practice's database wherever the home's settings put it.
+        QString location, error;
+        if (!practice::defineHostAlias(home, QStringLiteral("PBINFO"), true, &location, &error)) {
+            QTextStream(stderr) << error << "\n";
+            return 1;
+        }
         store::Database db(QStringLiteral("PBINFO"), QStringLiteral("pbinfo"));
         db.connect();
         store::Table data(db, QStringLiteral("Data"));

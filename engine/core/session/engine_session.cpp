@@ -7,7 +7,10 @@
 #include "../settings/ini_file.h"
 #include "../translation/languages.h"
 #include "application.h"
-#include "practice_home.h"
+
+#include <practice/database_location.h>
+#include <practice/home.h>
+#include <practice/version.h>
 
 #include <store/aliases.h>
 #include <store/database.h>
@@ -68,9 +71,9 @@ QString EngineSession::homeFile(const QString& name) const {
 
 void EngineSession::resolveHome() {
     homeResolved_ = true;
-    home_ = practiceHome(requestedHome_);
+    home_ = practice::resolveHome(requestedHome_);
     EngineLog::setPath(QDir(home_).exists() ? homeFile(QStringLiteral("_peltabox.log")) : QString());
-    EngineLog::recreate(QStringLiteral("Peltabox V2.27"));
+    EngineLog::recreate(QStringLiteral("Peltabox V") + QLatin1String(practice::kEngineVersionText));
 }
 
 void EngineSession::load(const QString& home) {
@@ -251,13 +254,18 @@ int EngineSession::scanPlateSpeed() {
 
 bool EngineSession::saveIni() {
     IniFile ini;
-    const QString path = homeFile(kEngineIni);
-    ini.load(path);
+    QString error;
+    if (!ini.load(homeFile(kEngineIni), &error)) {
+        logLine(error);
+        return false;
+    }
     ini.setInteger(QStringLiteral("Dynamic"), QStringLiteral("Freq"), settings.dynFreq);
     ini.setInteger(QStringLiteral("Config"), QStringLiteral("UnitPressure"), units.unitPressure);
     ini.setInteger(QStringLiteral("Config"), QStringLiteral("MesureSystem"), units.mesureSystem);
     ini.setInteger(QStringLiteral("Main"), QStringLiteral("LastUser"), settings.lastUser);
-    return ini.save(path);
+    if (ini.save(&error)) return true;
+    logLine(error);
+    return false;
 }
 
 void EngineSession::translate(int language) {
@@ -272,14 +280,13 @@ void EngineSession::translate(int language) {
 int EngineSession::checkDbVersion(const QString& alias, bool redefine) {
     ensureApplication();
     logLine(QStringLiteral("Check version DB"));
-    QString dir;
+    // The alias stands for the practice's database wherever the home's settings put it (DATA in the home or
+    // a PostgreSQL server), found as the practice program and basetool find it.
+    QString dir, error;
     try {
-        if (redefine) {
-            if (::store::aliases::exists(alias)) ::store::aliases::remove(alias);
-            dir = QDir(home_).filePath(QStringLiteral("DATA"));
-            ::store::aliases::add(alias, dir);
-        } else {
-            dir = ::store::aliases::path(alias);
+        if (!practice::defineHostAlias(home_, alias, redefine, &dir, &error)) {
+            logLine(error);
+            return -1;
         }
     } catch (const std::exception&) {
         return -1;
@@ -301,7 +308,8 @@ int EngineSession::checkDbVersion(const QString& alias, bool redefine) {
             result = -3;
         } else {
             versionText = version.asString(QStringLiteral("Version"));
-            if (std::nearbyint(version.asFloat(QStringLiteral("Version")) * 10.0) != 23.0) {
+            if (std::nearbyint(version.asFloat(QStringLiteral("Version")) * 10.0) !=
+                practice::kDatabaseVersionTenths) {
                 result = -4;
             } else {
                 for (version.first(); !version.eof(); version.next()) {

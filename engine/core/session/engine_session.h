@@ -6,6 +6,8 @@
 #include "../settings/engine_settings.h"
 #include "../settings/units.h"
 
+#include <practice/version.h>
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -39,7 +41,7 @@ struct DrawingRect {
 // the one current measurement that most exports work on.  Everything runs on the caller's thread.
 class EngineSession {
 public:
-    static constexpr int kVersion = 227;
+    static constexpr int kVersion = practice::kEngineVersionNumber;
     static EngineSession& instance();
 
     // Library load: records the process, sets the defaults and creates the empty current measurement.  The

@@ -11,11 +11,8 @@ uint8_t lowByte(int v) {
 } // namespace
 
 double parseDecimal(const QString& text, double fallback) {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? v : fallback;
+    double v = 0;
+    return practice::IniFile::parseDecimal(text, &v) ? v : fallback;
 }
 
 void EngineSettings::readEngineIni(const IniFile& ini) {
@@ -32,7 +29,7 @@ void EngineSettings::readEngineIni(const IniFile& ini) {
     freqMax = ini.integer("PLATE", "FreqMax", def.freqMax);
     calibrateMinVal = lowByte(ini.integer("PLATE", "CalibrateMinVal", def.calibrateMinVal));
     nbScan = ini.integer("STATIC", "NBSCAN", def.nbScan);
-    dynDuration = parseDecimal(ini.text("DYNAMIC", "Duration", "1.0"), 1.0);
+    dynDuration = ini.decimal("DYNAMIC", "Duration", def.dynDuration);
     dynNbImgMax = ini.integer("DYNAMIC", "NBImgMax", def.dynNbImgMax);
     dynFreq = ini.integer("DYNAMIC", "Freq", def.dynFreq);
     freqSlow = ini.integer("DYNAMIC", "FreqSlow", def.freqSlow);
@@ -41,7 +38,7 @@ void EngineSettings::readEngineIni(const IniFile& ini) {
     freqRun = ini.integer("DYNAMIC", "FreqRun", def.freqRun);
     nbStart = ini.integer("DYNAMIC", "NbStart", def.nbStart);
     dynRotation = ini.integer("DYNAMIC", "rotation", def.dynRotation);
-    posDuration = parseDecimal(ini.text("POSTURO", "Duration", "51.2"), 51.2);
+    posDuration = ini.decimal("POSTURO", "Duration", def.posDuration);
     posNbImgMax = ini.integer("POSTURO", "NBImgMax", def.posNbImgMax);
     posFreq = ini.integer("POSTURO", "Freq", def.posFreq);
     scanFact = ini.integer("POSTURO", "ScanFact", def.scanFact);
@@ -55,8 +52,8 @@ void EngineSettings::readEngineIni(const IniFile& ini) {
 }
 
 void EngineSettings::readMainIni(const IniFile& ini) {
-    centerDyn = ini.text("Options", "cbCenterDyn_Checked", "False") == QLatin1String("True");
-    centerSta = ini.text("Options", "cbCenterSta_Checked", "False") == QLatin1String("True");
+    centerDyn = ini.boolean("Options", "cbCenterDyn_Checked", false);
+    centerSta = ini.boolean("Options", "cbCenterSta_Checked", false);
     videoFrameRate = ini.integer("Video", "FrameRate", 30);
     capture640 = ini.integer("Video", "CapWidth", 0) == 640;
 }
