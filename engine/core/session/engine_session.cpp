@@ -9,6 +9,7 @@
 #include "application.h"
 
 #include <practice/database_location.h>
+#include <practice/files.h>
 #include <practice/home.h>
 #include <practice/version.h>
 
@@ -30,8 +31,8 @@ namespace pelta::engine {
 
 namespace {
 
-const QString kEngineIni = QStringLiteral("PELTABOX.INI");
-const QString kMainIni = QStringLiteral("PELTA.INI");
+const QString kEngineIni = QString::fromLatin1(practice::kEngineSettingsFile);
+const QString kMainIni = QString::fromLatin1(practice::kMainSettingsFile);
 const QString kConnection = QStringLiteral("peltabox");
 const QString kStepAlias = QStringLiteral("PELTABOX_STEP_DATA");
 

@@ -1,5 +1,7 @@
 /* A plain C host of the engine: starts it on a practice home made by basetool, stores measurements
- * through it and reads every result back.  Exits non-zero on the first failed check. */
+ * through it and reads every result back; prints "stored record ID" for the recording it keeps.
+ * "c_client seen ID": starts the engine on another home and checks that the recording ID stored from the
+ * first one is there (two workstations on one database server).  Exits non-zero when a check failed. */
 #include <peltabox/peltabox.h>
 
 #include <math.h>
@@ -31,8 +33,24 @@ static int near(double a, double b) {
     return fabs(a - b) <= 1e-4 * (fabs(b) + 1.0);
 }
 
-int main(void) {
+/* The recording kept by a first run, read from a second home: 100 images at 50 Hz stored as 50. */
+static int seen(int32_t id) {
+    CHECK_INT(PBCheckDBVersion("PELTAQOR", 1), 1);
+    CHECK_INT(PBInit(NULL, NULL, "PELTAQOR", 0), -5);
+    CHECK_INT(PBType(id), 1);
+    CHECK_INT(PBNbImg(id), 50);
+    CHECK_INT(PBGetFreq(id), 50);
+    CHECK_INT(PBExit(), 1);
+    if (failures)
+        fprintf(stderr, "%d check(s) failed\n", failures);
+    else
+        printf("C client: record %ld seen\n", (long)id);
+    return failures ? 1 : 0;
+}
+
+int main(int argc, char** argv) {
     char text[32];
+    if (argc == 3 && strcmp(argv[1], "seen") == 0) return seen((int32_t)atol(argv[2]));
     PBResultValues v;
     PBDistributionRecord first, second;
 
@@ -136,6 +154,7 @@ int main(void) {
         CHECK_INT(PBResult(id, 1, 0, &v), -2); /* image 1 holds 60: now below the threshold */
         CHECK_INT(PBSetFilter(30, 5), n);
         CHECK_INT(PBSaveModif(), 1);
+        printf("stored record %ld\n", (long)id);
         free(images);
     }
 
