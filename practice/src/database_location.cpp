@@ -91,4 +91,8 @@ bool defineHostAlias(const QString& home, const QString& alias, bool redefine, Q
     return defineMainAlias(home, settings, location, error);
 }
 
+QString workstationDatabaseLocation(const QString& home) {
+    return QDir(home).filePath(QStringLiteral("LOCAL"));
+}
+
 } // namespace practice

@@ -13,6 +13,7 @@
 #include <practice/home.h>
 #include <practice/version.h>
 
+#include <schema/tables.h>
 #include <store/aliases.h>
 #include <store/database.h>
 #include <store/error.h>
@@ -161,15 +162,27 @@ int EngineSession::init(void* hostWindow, const QString& alias, uint32_t flags) 
             // No force-platform link is available in this build, so its start-up cannot answer.
             result = -6;
         } else {
-            // The step table lives in the practice home's own database.
-            const QString stepDir = QDir(home_).filePath(QStringLiteral("DATA"));
+            // The step table lives in the practice home's own database. With the practice database on a
+            // server that other workstations share, it lives in this workstation's database in the home
+            // instead.
+            const QString homeData = QDir(home_).filePath(QStringLiteral("DATA"));
             ::store::Database* stepDb = db_.get();
-            if (QFileInfo::exists(QDir(stepDir).filePath(QLatin1String(::store::kDatabaseFileName))) &&
-                QDir(stepDir).canonicalPath() != QDir(db_->location()).canonicalPath()) {
+            const bool shared = db_->backend() == ::store::Backend::PostgreSQL;
+            QString stepDir;
+            if (QFileInfo::exists(QDir(homeData).filePath(QLatin1String(::store::kDatabaseFileName))) &&
+                (shared || QDir(homeData).canonicalPath() != QDir(db_->location()).canonicalPath()))
+                stepDir = homeData;
+            else if (shared)
+                stepDir = practice::workstationDatabaseLocation(home_);
+            if (!stepDir.isEmpty()) {
+                if (::store::aliases::exists(kStepAlias)) ::store::aliases::remove(kStepAlias);
                 ::store::aliases::add(kStepAlias, stepDir);
                 stepDb_ =
                     std::make_unique<::store::Database>(kStepAlias, kConnection + QStringLiteral("_step"));
-                stepDb_->connect();
+                stepDb_->connect(shared ? ::store::Database::OpenMode::Create
+                                        : ::store::Database::OpenMode::MustExist);
+                if (shared && !stepDb_->tableExists(QStringLiteral("TmpStep")))
+                    stepDb_->createTable(*schema::practiceTable(QStringLiteral("TmpStep")));
                 stepDb = stepDb_.get();
             }
             stepDb->emptyTable(QStringLiteral("TmpStep"));

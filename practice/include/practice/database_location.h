@@ -41,4 +41,8 @@ bool defineMainAlias(const QString& home, const MainSettings& settings, QString*
 bool defineHostAlias(const QString& home, const QString& alias, bool redefine, QString* location,
                      QString* error);
 
+// The workstation's own database in the home, for the engine's scratch tables (the step table) when the
+// practice database is on a server that other workstations share: the directory LOCAL of the home.
+QString workstationDatabaseLocation(const QString& home);
+
 } // namespace practice

@@ -1,13 +1,16 @@
 /* A plain C host of the engine: starts it on a practice home made by basetool, stores measurements
  * through it and reads every result back; prints "stored record ID" for the recording it keeps.
- * "c_client seen ID": starts the engine on another home and checks that the recording ID stored from the
- * first one is there (two workstations on one database server).  Exits non-zero when a check failed. */
+ * "c_client seen ID SECONDS": starts the engine on another home, checks that the recording ID stored from
+ * the first one is there and keeps the engine started for SECONDS; "c_client hold SECONDS" only keeps the
+ * engine started (two workstations working at once on one database server).  Exits non-zero when a check
+ * failed. */
 #include <peltabox/peltabox.h>
 
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 static int failures = 0;
 
@@ -33,13 +36,17 @@ static int near(double a, double b) {
     return fabs(a - b) <= 1e-4 * (fabs(b) + 1.0);
 }
 
-/* The recording kept by a first run, read from a second home: 100 images at 50 Hz stored as 50. */
-static int seen(int32_t id) {
+/* The recording kept by a first run, read from a second home (id 0: none): 100 images at 50 Hz stored as
+ * 50.  The engine stays started for `hold` seconds. */
+static int seen(int32_t id, unsigned hold) {
     CHECK_INT(PBCheckDBVersion("PELTAQOR", 1), 1);
     CHECK_INT(PBInit(NULL, NULL, "PELTAQOR", 0), -5);
-    CHECK_INT(PBType(id), 1);
-    CHECK_INT(PBNbImg(id), 50);
-    CHECK_INT(PBGetFreq(id), 50);
+    if (id > 0) {
+        CHECK_INT(PBType(id), 1);
+        CHECK_INT(PBNbImg(id), 50);
+        CHECK_INT(PBGetFreq(id), 50);
+    }
+    sleep(hold);
     CHECK_INT(PBExit(), 1);
     if (failures)
         fprintf(stderr, "%d check(s) failed\n", failures);
@@ -50,7 +57,9 @@ static int seen(int32_t id) {
 
 int main(int argc, char** argv) {
     char text[32];
-    if (argc == 3 && strcmp(argv[1], "seen") == 0) return seen((int32_t)atol(argv[2]));
+    if (argc == 4 && strcmp(argv[1], "seen") == 0)
+        return seen((int32_t)atol(argv[2]), (unsigned)atoi(argv[3]));
+    if (argc == 3 && strcmp(argv[1], "hold") == 0) return seen(0, (unsigned)atoi(argv[2]));
     PBResultValues v;
     PBDistributionRecord first, second;
 

@@ -2,7 +2,8 @@
 # -DBASETOOL=… -DHOME=… -DCLIENT="program;args…" [-DSERVER=1 [-DSEEN_BY=program]]
 # SERVER: the home's database goes to a fresh schema on the PostgreSQL server of PELTA_TEST_PG_URL (skipped
 # when it is not set, unless PELTA_REQUIRE_PG=1). SEEN_BY: a second home pointing at the same server runs
-# "SEEN_BY seen ID" on the record the client reported as "stored record ID".
+# "SEEN_BY seen ID 2" on the record the client reported as "stored record ID", while the first home runs
+# "SEEN_BY hold 2": both engines are started at once.
 file(REMOVE_RECURSE "${HOME}")
 set(create_args --home "${HOME}")
 if(SERVER)
@@ -47,11 +48,14 @@ if(SERVER)
     file(REMOVE_RECURSE "${second}")
     file(WRITE "${second}/PELTA.INI" "[Main]\r\nDatabase=${url}\r\n")
     file(WRITE "${second}/PELTABOX.INI" "[PLATE]\r\n")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env "PELTA_HOME=${second}" QT_QPA_PLATFORM=offscreen
-                            "${SEEN_BY}" seen ${id}
-                    RESULT_VARIABLE rc)
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "the second home does not see record ${id}: ${rc}")
+    # The commands of one execute_process run at the same time.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env "PELTA_HOME=${HOME}" QT_QPA_PLATFORM=offscreen
+                            "${SEEN_BY}" hold 2
+                    COMMAND ${CMAKE_COMMAND} -E env "PELTA_HOME=${second}" QT_QPA_PLATFORM=offscreen
+                            "${SEEN_BY}" seen ${id} 2
+                    RESULTS_VARIABLE rcs)
+    if(NOT rcs STREQUAL "0;0")
+      message(FATAL_ERROR "two homes on one server, started at once: ${rcs} (first; second, seeing record ${id})")
     endif()
   endif()
 endif()
