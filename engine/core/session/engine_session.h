@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace store {
@@ -89,6 +90,12 @@ public:
     TAcqui current;
     TMesures measures;
     std::array<int, 3> phaseShares{33, 33, 34};
+
+    // The force platform's start-up run by init() with the coupling flag (given the engine settings file; 1,
+    // 2 when a load is on the platform, else an error) and its shut-down run by exit(); set by the library
+    // that owns the serial line.  Without a start-up the coupling start fails (−6).
+    std::function<int(const QString& engineIni)> forcePlateStartUp;
+    std::function<void()> forcePlateShutDown;
 
     // Drawing target stored by the drawing set-up.
     void* drawingWindow = nullptr;
