@@ -182,8 +182,14 @@ void Emulator::run() {
     const Fault fault = options_.fault;
 
     // Queues a reply as the fault mode shapes it.
+    std::string current; // the command being answered
+    auto struck = [&] { return options_.faultCommand.empty() || options_.faultCommand == current; };
     auto reply = [&](std::string text) {
         const auto now = Clock::now();
+        if (!struck()) {
+            d.pending.push_back({now, std::move(text)});
+            return;
+        }
         if (fault == Fault::TooLong)
             text = text.substr(0, text.size() - 1) + std::string(300 - text.size(), ' ') + '\r';
         if (fault == Fault::Split || fault == Fault::SplitLate) {
@@ -195,7 +201,7 @@ void Emulator::run() {
         d.pending.push_back({now + milliseconds(fault == Fault::Late ? 450 : 0), std::move(text)});
     };
     auto garble = [&](std::string field) {
-        if (fault == Fault::Garbled)
+        if (fault == Fault::Garbled && struck())
             for (char& c : field)
                 c = c == '0' ? 'O' : 'G';
         return field;
@@ -229,6 +235,7 @@ void Emulator::run() {
             commands_.push_back(command);
         }
         if (fault == Fault::Silence) return;
+        current = command;
         if (command == "RE") {
             d.streaming = false;
             reply(padLine("BUSY") + padLine("OK"));
@@ -290,6 +297,7 @@ void Emulator::run() {
             }
             const std::int64_t sceneIndex = std::int64_t(d.record) * (kSceneRate / d.rate);
             const RawSample s = sampleAt(true, sceneIndex);
+            current = "AC";
             d.pending.push_back({now, recordText(s)});
             if (d.truth) {
                 std::fprintf(d.truth, "%d\t%.6f\t%d\t%d\t%d\t%.6f\t%.6f\n", d.record,

@@ -86,7 +86,7 @@ int TPlatePosturo::exchange(const QByteArray& command, int expectedLength) {
         open_ = port_->isOpen();
         return status_ = kPosturoNotOpen;
     }
-    QThread::msleep(50);
+    if (settleMs_ > 0) QThread::msleep(static_cast<unsigned long>(settleMs_));
     // Collect until the expected length is there (then take what is queued already), or no byte came for the
     // reply time-out; the first byte may take the read time-out in blocking mode.  A reply that grows past
     // 254 bytes is marked and ends the collection, so that a device that never stops cannot hold the caller.
@@ -96,10 +96,10 @@ int TPlatePosturo::exchange(const QByteArray& command, int expectedLength) {
     qint64 lastByte = 0;
     while (expectedLength > 0) {
         const bool complete = reply_.size() >= expectedLength;
-        const qint64 limit = any ? lastByte + kReplyTimeoutMs : (blocking_ ? kReadTotalMs : kReplyTimeoutMs);
+        const qint64 limit = any ? lastByte + replyTimeoutMs_ : (blocking_ ? kReadTotalMs : replyTimeoutMs_);
         const qint64 now = clock.elapsed();
         if (!complete && now >= limit) break;
-        if (now >= kReadTotalMs + kReplyTimeoutMs) break;
+        if (now >= kReadTotalMs + replyTimeoutMs_) break;
         const QByteArray chunk = port_->read(kChunk, complete ? 0 : static_cast<int>(limit - now));
         if (chunk.isEmpty()) {
             if (!port_->isOpen()) {

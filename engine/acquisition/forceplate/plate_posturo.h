@@ -95,6 +95,13 @@ public:
         return forceplate::computePoint(raw, calibration, x, y);
     }
 
+    // The pause between a command and the collection of its reply (50 ms) and the reply time-out (300 ms);
+    // tests that feed replies from memory shorten them.
+    void setTimings(int settleMs, int replyTimeoutMs) {
+        settleMs_ = settleMs;
+        replyTimeoutMs_ = replyTimeoutMs;
+    }
+
     int status() const { return status_; }
     const QByteArray& reply() const { return reply_; }
     int recordLength() const { return recordLength_; }
@@ -113,6 +120,8 @@ private:
     std::unique_ptr<BytePort> port_;
     PosturoSettings settings_;
     int status_ = 1;
+    int settleMs_ = 50;
+    int replyTimeoutMs_ = kReplyTimeoutMs;
     QByteArray reply_;
     int recordLength_ = 0;
     bool enabled_ = false;

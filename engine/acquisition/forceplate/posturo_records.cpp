@@ -77,7 +77,7 @@ int parseStream(QByteArrayView stream, int frequency, int durationMs, const Cell
     };
     QByteArrayView line;
     for (int skipped = 0; skipped < 2; ++skipped)
-        if (!nextLine(line)) return 1;
+        if (!nextRecord(line)) return 1;
     const int64_t limit = static_cast<int64_t>(frequency) * durationMs / 1000;
     int i = 1;
     bool have = nextRecord(line);

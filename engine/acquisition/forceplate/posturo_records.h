@@ -33,8 +33,8 @@ bool parseHexUnsigned(QByteArrayView text, uint32_t& value);
 bool parseRecord(QByteArrayView record, std::array<int32_t, 3>& raw);
 
 // Turns the stored bytes of a stream into centre-of-pressure pairs (x then y, appended to `xy`).  The store
-// holds lines ended by a carriage return; the first two lines are dropped (the platform settles), lines that
-// begin with "OK" are skipped wherever they appear, and a trailing piece without its carriage return is
+// holds lines ended by a carriage return; lines that begin with "OK" are skipped wherever they appear, the
+// first two records are dropped (the platform settles), and a trailing piece without its carriage return is
 // ignored.  At most frequency × duration / 1000 samples are kept; at 5 per second the platform streams 10
 // and every second record is dropped.  Returns the number of samples kept plus one, or −1 when a record does
 // not parse.  Never reads outside `stream`.

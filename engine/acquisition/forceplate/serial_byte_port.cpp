@@ -4,6 +4,8 @@
 #include <QSerialPort>
 #include <QThread>
 
+#include <poll.h>
+
 namespace pelta::engine::forceplate {
 
 SerialBytePort::SerialBytePort()
@@ -94,6 +96,11 @@ QByteArray SerialBytePort::read(qsizetype maxBytes, int waitMs) {
         if (port_->bytesAvailable() == 0 && waitMs > 0) port_->waitForReadyRead(waitMs);
         bytes = port_->read(maxBytes);
         dropIfGone();
+        if (bytes.isEmpty() && port_->isOpen()) {
+            // Nothing came: a line that hung up (the device went away) reads nothing for ever.
+            pollfd p{static_cast<int>(port_->handle()), POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) port_->close();
+        }
     });
     return bytes;
 }

@@ -48,6 +48,9 @@ struct EmulatorOptions {
     Fault fault = Fault::None;
     int faultAfter = 0; // records before StreamStops / Vanish strike
     int okEvery = 0;    // an "OK" line after every n stream records (0: never)
+    // The faults that shape replies (garbled, too long, split, late) strike only the replies to this command,
+    // e.g. "ST" (empty: every reply).  Stream records count as the command "AC".
+    std::string faultCommand;
     std::string model = "PF40";
     std::string serial = "SN-00004711"; // 11 characters
     int status = 0xFFF;                 // status value of "ST" (three hexadecimal digits)
