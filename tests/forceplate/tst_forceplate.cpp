@@ -490,6 +490,40 @@ private slots:
         }
     }
 
+    // Reading after every frame in non-blocking mode, as the coupled test mode does, mostly finds a single
+    // record or part of one.  Every byte read is kept: the store then holds each record sent, whole and in
+    // order, however the line cut them.
+    void shortReadsKept() {
+        QTemporaryDir here;
+        EmulatorOptions o;
+        o.truthPath = here.filePath(QStringLiteral("truth.tsv")).toStdString();
+        Platform p(here.path(), o);
+        auto plate = plateOn(p.link, ini());
+        QCOMPARE(quickStart(*plate), 1);
+        QCOMPARE(plate->startStream(10, 1000), int(kPosturoOk));
+        plate->configure(false);
+        int reads = 0, shortReads = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1500) {
+            QThread::msleep(100); // one frame at 10 per second
+            const int n = plate->readChunk();
+            QVERIFY(n >= 0);
+            if (n > 0) ++reads;
+            if (n > 0 && n <= 13) ++shortReads;
+        }
+        plate->configure(true);
+        plate->halt();
+        QVERIFY2(shortReads * 2 > reads, qPrintable(QStringLiteral("%1 of %2").arg(shortReads).arg(reads)));
+        std::vector<float> xy;
+        QCOMPARE(plate->parseStream(xy), 11);
+        QCOMPARE(plate->streamStore().size() % 13, 0);
+        // Records sent after the last read and before the halt are dropped with the queues.
+        const qsizetype sent = qsizetype(readTruth(here.filePath(QStringLiteral("truth.tsv"))).size());
+        QVERIFY(plate->streamStore().count('\r') >= sent - 1);
+        qInfo("%d reads, %d of them of 13 bytes or less", reads, shortReads);
+    }
+
     // Seeded fuzz of the record and stream parsers: any bytes, no crash, no read outside the store, results
     // in range and samples within what was asked.
     void fuzzStreamParser() {
