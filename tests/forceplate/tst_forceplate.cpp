@@ -395,7 +395,11 @@ private slots:
         o.calibration = {0x00, 0x01, 0xF4, 0x00, 0x02, 0x58, 0x00, 0x01, 0xC2, 0, 0, 0}; // 1.0, 1.2, 0.9
         Platform p(here.path(), o);
         auto plate = plateOn(p.link, ini());
-        QCOMPARE(plate->initForcePlate(), 1);
+        // The start-up without its reset pause: the calibration comes from the platform.
+        QVERIFY(plate->open() && plate->configure(true));
+        QCOMPARE(plate->identify(), 1);
+        QCOMPARE(plate->readCalibration(), 1);
+        QCOMPARE(plate->tare(), 1);
         const int streamRate = frequency == 5 ? 10 : frequency;
         // Two settling records, the kept ones (every second one at 5 Hz), and a little more.
         record(*plate, frequency, durationMs,

@@ -53,7 +53,7 @@ public:
     void resolveHome();
     bool homeResolved() const { return homeResolved_; }
 
-    // Session start: 1 (frames arrive), 2 / −6 (coupled force platform, later), −1 other process,
+    // Session start: 1 (frames arrive), 2 / −6 (coupled force platform), −1 other process,
     // −2 already initialised, −3 an error interrupted the start (the session is closed again),
     // −5 started but no frame arrives.
     int init(void* hostWindow, const QString& alias, uint32_t flags);
