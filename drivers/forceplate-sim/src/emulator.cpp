@@ -47,6 +47,9 @@ std::string hex(unsigned value, int digits) {
 struct PendingWrite {
     Clock::time_point due;
     std::string bytes;
+    // When set, the bytes leave this long after the bytes before them actually left (a gap on the line that
+    // a busy machine cannot shorten).
+    int afterPreviousMs = -1;
 };
 
 } // namespace
@@ -195,7 +198,7 @@ void Emulator::run() {
         if (fault == Fault::Split || fault == Fault::SplitLate) {
             const size_t half = text.size() / 2;
             d.pending.push_back({now, text.substr(0, half)});
-            d.pending.push_back({now + milliseconds(fault == Fault::Split ? 100 : 450), text.substr(half)});
+            d.pending.push_back({now, text.substr(half), fault == Fault::Split ? 100 : 450});
             return;
         }
         d.pending.push_back({now + milliseconds(fault == Fault::Late ? 450 : 0), std::move(text)});
@@ -315,6 +318,8 @@ void Emulator::run() {
             // A full terminal (nobody reading) drops what does not fit, as a line without flow control does.
             [[maybe_unused]] const ssize_t n = ::write(d.master, bytes.data(), bytes.size());
             d.pending.pop_front();
+            if (!d.pending.empty() && d.pending.front().afterPreviousMs >= 0)
+                d.pending.front().due = Clock::now() + milliseconds(d.pending.front().afterPreviousMs);
         }
         if (d.gone) {
             std::this_thread::sleep_for(milliseconds(10));
