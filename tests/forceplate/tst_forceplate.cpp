@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
@@ -353,6 +354,24 @@ private slots:
         auto plate = plateOn(p.link, ini());
         QCOMPARE(quickStart(*plate), result);
         QCOMPARE(plate->calibration().offsets, (std::array<int32_t, 3>{offsets[0], offsets[1], offsets[2]}));
+    }
+
+    // The platform started on one thread and read on another: the device stays on its port's own thread, so
+    // Qt has nothing to warn about.
+    void usedFromAnotherThread() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QTemporaryDir here;
+        Platform p(here.path());
+        auto plate = plateOn(p.link, ini());
+        QCOMPARE(quickStart(*plate), 1);
+        int result = 0;
+        std::array<int32_t, 3> values{-1, -1, -1};
+        std::unique_ptr<QThread> worker(QThread::create([&] { result = plate->readSample(values); }));
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        QCOMPARE(result, 1);
+        QCOMPARE(values, (std::array<int32_t, 3>{0, 0, 0})); // the empty platform, tared
+        QVERIFY(plate->close());
     }
 
     // An unsupported frequency is refused before anything is sent.
