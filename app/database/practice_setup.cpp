@@ -45,6 +45,8 @@ bool ensurePracticeHome(const QString& home, QString* error, const QString& data
     if (!engine.has(QStringLiteral("PLATE"), QStringLiteral("Interface"))) {
         engine.setText(QStringLiteral("PLATE"), QStringLiteral("Interface"), QStringLiteral("PCI"));
         engine.setText(QStringLiteral("PLATE"), QStringLiteral("NAME"), QStringLiteral("SL40"));
+        engine.setText(QStringLiteral("PlatePosturo"), QStringLiteral("PortName"),
+                       QDir(home).filePath(QStringLiteral("forceplate.pty")));
         if (!engine.save(error)) return false;
     }
     return true;

@@ -159,8 +159,8 @@ int EngineSession::init(void* hostWindow, const QString& alias, uint32_t flags) 
             logLine(QStringLiteral("Couplage Init"));
             posturo_ = std::make_unique<::store::Table>(*db_, QStringLiteral("Posturo"));
             posturo_->open();
-            // No force-platform link is available in this build, so its start-up cannot answer.
-            result = -6;
+            const int started = forcePlateStartUp ? forcePlateStartUp(homeFile(kEngineIni)) : -6;
+            if (started != 1) result = started == 2 ? 2 : -6; // 1 leaves the result to the plate scan
         } else {
             // The step table lives in the practice home's own database. With the practice database on a
             // server that other workstations share, it lives in this workstation's database in the home
@@ -210,6 +210,7 @@ int EngineSession::exit() {
     logLine(QStringLiteral("PBExit - start function"));
     if (!idle_) return -1;
     notInitialised_ = true;
+    if (forcePlateShutDown) forcePlateShutDown();
     closeTables();
     logLine(QStringLiteral("PBExit - end function"));
     return 1;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace store {
@@ -54,7 +55,7 @@ public:
     void resolveHome();
     bool homeResolved() const { return homeResolved_; }
 
-    // Session start: 1 (frames arrive), 2 / −6 (coupled force platform, later), −1 other process,
+    // Session start: 1 (frames arrive), 2 / −6 (coupled force platform), −1 other process,
     // −2 already initialised, −3 an error interrupted the start (the session is closed again),
     // −5 started but no frame arrives.
     int init(void* hostWindow, const QString& alias, uint32_t flags);
@@ -91,6 +92,12 @@ public:
     TAcqui current;
     TMesures measures;
     std::array<int, 3> phaseShares{33, 33, 34};
+
+    // The force platform's start-up run by init() with the coupling flag (given the engine settings file; 1,
+    // 2 when a load is on the platform, else an error) and its shut-down run by exit(); set by the library
+    // that owns the serial line.  Without a start-up the coupling start fails (−6).
+    std::function<int(const QString& engineIni)> forcePlateStartUp;
+    std::function<void()> forcePlateShutDown;
 
     // Drawing target stored by the drawing set-up.
     void* drawingWindow = nullptr;

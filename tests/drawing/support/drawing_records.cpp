@@ -3,6 +3,7 @@
 #include <results/results.h>
 #include <schema/fresh_database.h>
 #include <schema/plates.h>
+#include <simulation/force_platform.h>
 #include <simulation/standing_scene.h>
 #include <simulation/walking_scene.h>
 #include <store/aliases.h>
@@ -121,12 +122,9 @@ TAcqui makeCoupled(int kind, int images, uint64_t seed) {
     for (int k = 0; k < images; ++k)
         std::memcpy(m.image(k), all.image(k * decimation), m.DimImage);
     m.CoupledData.assign(static_cast<size_t>(frames) * 32, 0);
-    // The model gives force coordinates from the plate's centre.  The force platform reports them from its
-    // own origin, which lies on the plate's middle line 104.47 mm in front of its back edge (the centroid of
-    // its triangle of load cells, 11 mm in from the edge): forward positions grow by the distance between
-    // the two origins, so that the force trace falls where the patient stands.
-    const double originForwardOfCentreMm = std::sqrt(160000.0 - 200.0 * 200.0) / 3.0 - 11.0 -
-                                           plate.rows * static_cast<double>(plate.pitchY) / 2.0;
+    // The model gives force coordinates from the plate's centre; the force platform reports them from its
+    // own origin (the mat's placement on the platform is the model's).
+    const pelta::sim::PlateGeometry matGeometry = geometryOf(plate);
     auto xy = [](const TResultPoint& p, float* out) {
         out[0] = p.Valid ? float(p.X) : 0.0f;
         out[1] = p.Valid ? float(p.Y) : 0.0f;
@@ -138,8 +136,10 @@ TAcqui makeCoupled(int kind, int images, uint64_t seed) {
         xy(r.CG, sample);
         xy(r.CGLeft, sample + 2);
         xy(r.CGRight, sample + 4);
-        sample[6] = float(t.forceXmm);
-        sample[7] = float(t.forceYmm - originForwardOfCentreMm);
+        double platformX = 0.0, platformY = 0.0;
+        pelta::sim::matToForcePlatform(matGeometry, t.forceXmm, t.forceYmm, platformX, platformY);
+        sample[6] = float(platformX);
+        sample[7] = float(platformY);
         std::memcpy(m.CoupledData.data() + static_cast<size_t>(k) * 32, sample, sizeof sample);
     }
     m.PostureFrequency = frequency;

@@ -1,0 +1,117 @@
+#include "serial_byte_port.h"
+
+#include <QMetaObject>
+#include <QSerialPort>
+#include <QThread>
+
+#include <poll.h>
+
+namespace pelta::engine::forceplate {
+
+SerialBytePort::SerialBytePort()
+    : thread_(std::make_unique<QThread>()) {
+    thread_->setObjectName(QStringLiteral("forceplate serial"));
+    context_ = new QObject;
+    context_->moveToThread(thread_.get());
+    thread_->start();
+}
+
+SerialBytePort::~SerialBytePort() {
+    onOwner([this] {
+        delete port_;
+        port_ = nullptr;
+    });
+    thread_->quit();
+    thread_->wait();
+    delete context_; // its thread has ended: deleting it here is safe
+}
+
+void SerialBytePort::onOwner(const std::function<void()>& work) const {
+    if (QThread::currentThread() == thread_.get() || !thread_->isRunning()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(context_, work, Qt::BlockingQueuedConnection);
+}
+
+void SerialBytePort::dropIfGone() {
+    if (!port_) return;
+    const auto e = port_->error();
+    if (e == QSerialPort::ResourceError || e == QSerialPort::PermissionError ||
+        e == QSerialPort::DeviceNotFoundError) {
+        port_->close();
+    }
+}
+
+bool SerialBytePort::open(const QString& name, int baud) {
+    bool ok = false;
+    onOwner([&] {
+        if (!port_) port_ = new QSerialPort;
+        if (port_->isOpen()) port_->close();
+        port_->clearError();
+        port_->setPortName(name);
+        if (!port_->open(QIODevice::ReadWrite)) return;
+        ok = port_->setBaudRate(baud) && port_->setDataBits(QSerialPort::Data8) &&
+             port_->setParity(QSerialPort::NoParity) && port_->setStopBits(QSerialPort::OneStop) &&
+             port_->setFlowControl(QSerialPort::NoFlowControl);
+        if (ok) {
+            port_->setReadBufferSize(0);
+        } else {
+            port_->close();
+        }
+    });
+    return ok;
+}
+
+void SerialBytePort::close() {
+    onOwner([&] {
+        if (port_ && port_->isOpen()) port_->close();
+    });
+}
+
+bool SerialBytePort::isOpen() const {
+    bool open = false;
+    onOwner([&] { open = port_ && port_->isOpen(); });
+    return open;
+}
+
+bool SerialBytePort::write(const QByteArray& bytes, int timeoutMs) {
+    bool ok = false;
+    onOwner([&] {
+        if (!port_ || !port_->isOpen()) return;
+        ok = port_->write(bytes) == bytes.size();
+        while (ok && port_->bytesToWrite() > 0)
+            ok = port_->waitForBytesWritten(timeoutMs);
+        if (!ok) dropIfGone();
+    });
+    return ok;
+}
+
+QByteArray SerialBytePort::read(qsizetype maxBytes, int waitMs) {
+    QByteArray bytes;
+    onOwner([&] {
+        if (!port_ || !port_->isOpen()) return;
+        // Takes in what the system holds already, then waits for the first byte when asked to.
+        port_->waitForReadyRead(0);
+        if (port_->bytesAvailable() == 0 && waitMs > 0) port_->waitForReadyRead(waitMs);
+        bytes = port_->read(maxBytes);
+        dropIfGone();
+        if (bytes.isEmpty() && port_->isOpen()) {
+            // Nothing came: a line that hung up (the device went away) reads nothing for ever.
+            pollfd p{static_cast<int>(port_->handle()), POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) port_->close();
+        }
+    });
+    return bytes;
+}
+
+void SerialBytePort::clear() {
+    onOwner([&] {
+        if (!port_ || !port_->isOpen()) return;
+        port_->waitForReadyRead(0);
+        port_->clear(QSerialPort::AllDirections);
+        port_->readAll();
+    });
+}
+
+} // namespace pelta::engine::forceplate
