@@ -326,7 +326,7 @@ private slots:
             ini.load(path);
             ini.setInteger(QStringLiteral("PlatePosturo"), QStringLiteral("CCalibration0"), 1500);
             ini.setInteger(QStringLiteral("PlatePosturo"), QStringLiteral("CCalibration1"), 800);
-            QVERIFY(ini.save(path));
+            QVERIFY(ini.save());
             Platform p(here.path(), o);
             auto plate = plateOn(p.link, path, false);
             QCOMPARE(plate->initForcePlate(), 1);
@@ -630,7 +630,7 @@ private slots:
             IniFile ini;
             ini.load(home + QStringLiteral("/PELTABOX.INI"));
             ini.setText(QStringLiteral("PlatePosturo"), QStringLiteral("PortName"), link);
-            QVERIFY(ini.save(home + QStringLiteral("/PELTABOX.INI")));
+            QVERIFY(ini.save());
         }
         QCOMPARE(PBCheckDBVersion(kAlias.toUtf8().constData(), 1), 1);
         // Before PBInit with the coupling flag the platform is not enabled.

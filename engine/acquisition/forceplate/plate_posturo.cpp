@@ -1,5 +1,6 @@
 #include "plate_posturo.h"
 
+#include <log/engine_log.h>
 #include <settings/ini_file.h>
 
 #include <QCoreApplication>
@@ -186,7 +187,12 @@ int TPlatePosturo::saveCalibration() {
     for (size_t k = 0; k < 3; ++k)
         ini.setInteger(kSection, calibrationKey(k),
                        static_cast<int>(std::lround(double(calibration_.coefficients[k]) * 1000.0)));
-    ini.save(settings_.iniPath);
+    QString error;
+    if (!ini.save(&error)) {
+        // The platform keeps working with the coefficients it gave; only the copy on disk is missing.
+        logLine(QStringLiteral("Force platform calibration not saved: ") + error);
+        return 0;
+    }
     return kPosturoOk;
 }
 
