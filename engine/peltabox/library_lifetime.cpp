@@ -1,4 +1,5 @@
 // What happens when the library is loaded and unloaded.
+#include <acquisition.h>
 #include <log/engine_log.h>
 #include <results/results.h>
 #include <session/application.h>
@@ -26,6 +27,7 @@ void calcResultsForSession(TAcqui& m) {
 struct LibraryLifetime {
     LibraryLifetime() {
         TAcqui::setResultsCalculator(&calcResultsForSession);
+        acquisition::installAcquisition();
 #ifdef PELTABOX_WITH_WIDGETS
         installEngineWindows();
         installWindowPresenter();
