@@ -227,8 +227,9 @@ int Acquisition::readPlatform(EngineSession& s, TAcqui& m, int type, int count, 
             m.Foot = static_cast<uint8_t>(foot);
             for (;;) {
                 UserMessages::show(attentionCaption(),
-                                   foot == 1 ? QCoreApplication::translate("Acquisition", "Attente pied gauche")
-                                             : QCoreApplication::translate("Acquisition", "Attente pied droit"));
+                                   foot == 1
+                                       ? QCoreApplication::translate("Acquisition", "Attente pied gauche")
+                                       : QCoreApplication::translate("Acquisition", "Attente pied droit"));
                 const int r = acquireFoot(s, m, foot == 1 ? 0 : perFoot, perFoot, periodMs, threshold, true);
                 if (r == -1) {
                     UserMessages::show(attentionCaption(), plateSilentText());
@@ -329,7 +330,8 @@ int Acquisition::acquireFoot(EngineSession& s, TAcqui& m, int firstSlot, int per
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     const auto answer = UserMessages::show(
-        attentionCaption(), QCoreApplication::translate("Acquisition", "L'acquisition est-elle correcte ?"), true);
+        attentionCaption(), QCoreApplication::translate("Acquisition", "L'acquisition est-elle correcte ?"),
+        true);
     return answer == UserMessages::Cancel ? 0 : 1;
 }
 
@@ -347,8 +349,8 @@ int Acquisition::create(int type, double weight, int16_t* videoFlag) {
     flags.paused = false;
     s.setIdle(false);
     DisplayOptions& o = s.options;
-    const SavedSwitches saved{o.showGaitLine,   o.showMaxLine,       o.showLengthGauge,
-                              o.showPositioner, o.showPercentages,   s.settings.positioneur};
+    const SavedSwitches saved{o.showGaitLine,   o.showMaxLine,     o.showLengthGauge,
+                              o.showPositioner, o.showPercentages, s.settings.positioneur};
     // Every way out puts the switches back and leaves the engine idle.
     struct Restore {
         EngineSession& s;

@@ -81,7 +81,8 @@ public:
     RunFlags flags;
 
 private:
-    Acquisition() : live_(driver_) {}
+    Acquisition()
+        : live_(driver_) {}
     uint8_t liveThreshold(const EngineSession& s, int kind) const;
     bool preview(EngineSession& s, TAcqui& m, uint8_t& threshold, int& failure);
     void drawPreview(EngineSession& s, TAcqui& m, uint8_t threshold);

@@ -22,8 +22,9 @@ bool recordContact(uint8_t* buffer, int images, int intervalMs) {
     const int kind = s.currentPlate.kind;
     const size_t dim = s.currentPlate.sensorCount;
     if (dim == 0) return false;
-    const uint8_t threshold =
-        (kind == 3 || kind == 4 || kind == 8) ? 0 : (kind == 7 || kind == 9 ? s.settings.usbFilter : s.settings.filter);
+    const uint8_t threshold = (kind == 3 || kind == 4 || kind == 8)
+                                  ? 0
+                                  : (kind == 7 || kind == 9 ? s.settings.usbFilter : s.settings.filter);
     a.flags.stopRequested = false;
     s.setIdle(false);
     struct Restore {

@@ -13,7 +13,8 @@ namespace pelta::engine::acquisition {
 // thread and works on the plate given (the session's live plate); nothing here keeps a frame of the caller.
 class LivePlate {
 public:
-    explicit LivePlate(const DriverBinding& driver) : driver_(driver) {}
+    explicit LivePlate(const DriverBinding& driver)
+        : driver_(driver) {}
 
     // Starts the hardware of a plate whose table row was read: kind 7 tests the multiplexer and reads the
     // sensor-mat settings from `engineIni`, kind 8 initialises the board.  Sets and returns `initialised`.

@@ -18,7 +18,8 @@ namespace acqtest {
 
 namespace {
 QString scratchRoot() {
-    return QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath())).filePath(QStringLiteral("acquisition"));
+    return QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath()))
+        .filePath(QStringLiteral("acquisition"));
 }
 void copyLibrary(const QString& from, const QString& to) {
     QFile::remove(to);

@@ -114,9 +114,15 @@ private slots:
         QTest::addColumn<QString>("plateName");
         QTest::addColumn<QString>("library");
         QTest::addColumn<int>("kind");
-        QTest::newRow("multiplexer mat, kind 7") << "USB" << "VYR4848S" << "sensolink" << 7;
-        QTest::newRow("stub board, kind 8 (a new home's settings)") << "PCI" << "SL40" << "platestub" << 8;
-        QTest::newRow("lower-case names") << "usb" << "vyr4848s" << "sensolink" << 7;
+        QTest::newRow("multiplexer mat, kind 7") << "USB"
+                                                 << "VYR4848S"
+                                                 << "sensolink" << 7;
+        QTest::newRow("stub board, kind 8 (a new home's settings)") << "PCI"
+                                                                    << "SL40"
+                                                                    << "platestub" << 8;
+        QTest::newRow("lower-case names") << "usb"
+                                          << "vyr4848s"
+                                          << "sensolink" << 7;
     }
     void freshHomeStarts() {
         QFETCH(QString, interfaceName);
@@ -133,7 +139,8 @@ private slots:
         QVERIFY(acq().driver().libraryPath().startsWith(h.dir)); // found in the practice home
         // The scan counts frames at the plate's own pace (both simulate 100 per second).
         QVERIFY2(s.frameRate() >= 80 && s.frameRate() <= 110, qPrintable(QString::number(s.frameRate())));
-        QVERIFY2(!acqtest::readLog(h).contains(QStringLiteral("Message : ")), qPrintable(acqtest::readLog(h)));
+        QVERIFY2(!acqtest::readLog(h).contains(QStringLiteral("Message : ")),
+                 qPrintable(acqtest::readLog(h)));
         QCOMPARE(s.exit(), 1);
     }
 
@@ -147,24 +154,33 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("bindResult");
         const QStringList none;
-        QTest::newRow("no multiplexer library") << "USB" << "VYR4848S" << none << none << "Sensolink load error" << -4;
+        QTest::newRow("no multiplexer library") << "USB"
+                                                << "VYR4848S" << none << none << "Sensolink load error" << -4;
         QTest::newRow("multiplexer library without its functions")
-            << "USB" << "VYR4848S" << QStringList{"nosymbol:libsensolink.so"} << none << "Sensolink load error" << -4;
-        QTest::newRow("no stub library (PCI)") << "PCI" << "SL40" << none << none
-                                               << "libplatestub.so introuvable\r\nlibplatestub.so load error" << -2;
+            << "USB"
+            << "VYR4848S" << QStringList{"nosymbol:libsensolink.so"} << none << "Sensolink load error" << -4;
+        QTest::newRow("no stub library (PCI)")
+            << "PCI"
+            << "SL40" << none << none << "libplatestub.so introuvable\r\nlibplatestub.so load error" << -2;
         QTest::newRow("stub library without its functions")
-            << "ISA" << "SL40" << QStringList{"nosymbol:libplatestub.so"} << none
+            << "ISA"
+            << "SL40" << QStringList{"nosymbol:libplatestub.so"} << none
             << "libplatestub.so introuvable\r\nlibplatestub.so load error" << -2;
         QTest::newRow("USB box, stub library missing")
-            << "USB" << "SL40" << none << none << "libplatestub.so : erreur chargement - load error" << -3;
+            << "USB"
+            << "SL40" << none << none << "libplatestub.so : erreur chargement - load error" << -3;
         QTest::newRow("USB box driver 2.0, box library missing")
-            << "USB" << "SL40" << QStringList{"platestub"} << QStringList{"PLATE/UsbBoxDriver=2.0"}
+            << "USB"
+            << "SL40" << QStringList{"platestub"} << QStringList{"PLATE/UsbBoxDriver=2.0"}
             << "liblinkcell.so : erreur chargement - load error" << -3;
         QTest::newRow("USB with a plate that has no USB path")
-            << "USB" << "QOR19" << none << none << "Type interface inconnue\r\nunkown interface type" << -1;
-        QTest::newRow("unknown interface") << "SERIAL" << "SL40" << QStringList{"platestub"} << none
+            << "USB"
+            << "QOR19" << none << none << "Type interface inconnue\r\nunkown interface type" << -1;
+        QTest::newRow("unknown interface") << "SERIAL"
+                                           << "SL40" << QStringList{"platestub"} << none
                                            << "Unknow Plate Interface - Interface inconnue : SERIAL" << 0;
-        QTest::newRow("unknown plate") << "USB" << "BIGPLATE" << QStringList{"sensolink"} << none
+        QTest::newRow("unknown plate") << "USB"
+                                       << "BIGPLATE" << QStringList{"sensolink"} << none
                                        << "Unknow Plateform - Plateforme inconnue" << 0;
     }
     void bindingRefusals() {
@@ -263,20 +279,20 @@ private slots:
         const QStringList none;
         QTest::newRow("preview cancelled") << 0 << "standing" << none << -1 << 200 << -3 << QString();
         QTest::newRow("left foot never comes") << 1 << "empty" << none << 100 << 400 << -5 << QString();
-        QTest::newRow("posture cancelled") << 2 << "standing" << QStringList{"POSTURO/Duration=5"} << 100 << 600
-                                           << -5 << QString();
+        QTest::newRow("posture cancelled")
+            << 2 << "standing" << QStringList{"POSTURO/Duration=5"} << 100 << 600 << -5 << QString();
         QTest::newRow("frequency above the maximum")
             << 1 << "standing" << QStringList{"DYNAMIC/FreqNorm=250"} << 100 << -1 << -1
             << "La fréquence maximale est limitée à 200 !";
-        QTest::newRow("dynamic duration 0") << 1 << "standing" << QStringList{"DYNAMIC/Duration=0"} << 100 << -1
-                                            << -1 << "La durée doit être supérieure à zéro !";
-        QTest::newRow("posture duration 0") << 2 << "standing" << QStringList{"POSTURO/Duration=0"} << 100 << -1
-                                            << -1 << "La durée doit être supérieure à zéro !";
-        QTest::newRow("too many images") << 1 << "standing"
-                                         << QStringList{"DYNAMIC/FreqNorm=150", "DYNAMIC/Duration=2"} << 100 << -1
-                                         << -1 << "Paramètre hors limite";
-        QTest::newRow("nobody on the plate") << 0 << "empty" << none << 100 << -1 << -5
-                                             << "Aucun appui sur la plate-forme !";
+        QTest::newRow("dynamic duration 0") << 1 << "standing" << QStringList{"DYNAMIC/Duration=0"} << 100
+                                            << -1 << -1 << "La durée doit être supérieure à zéro !";
+        QTest::newRow("posture duration 0") << 2 << "standing" << QStringList{"POSTURO/Duration=0"} << 100
+                                            << -1 << -1 << "La durée doit être supérieure à zéro !";
+        QTest::newRow("too many images")
+            << 1 << "standing" << QStringList{"DYNAMIC/FreqNorm=150", "DYNAMIC/Duration=2"} << 100 << -1 << -1
+            << "Paramètre hors limite";
+        QTest::newRow("nobody on the plate")
+            << 0 << "empty" << none << 100 << -1 << -5 << "Aucun appui sur la plate-forme !";
     }
     void cancelsAndRefusals() {
         QFETCH(int, type);
@@ -286,8 +302,8 @@ private slots:
         QFETCH(int, cancelMs);
         QFETCH(int, result);
         QFETCH(QString, message);
-        const Home h = acqtest::makeHome(QStringLiteral("PCI"), QStringLiteral("SL40"), {QStringLiteral("platestub")},
-                                         extra);
+        const Home h = acqtest::makeHome(QStringLiteral("PCI"), QStringLiteral("SL40"),
+                                         {QStringLiteral("platestub")}, extra);
         acqtest::configureStub(h.dir, scene);
         QCOMPARE(acqtest::startEngine(h), 1);
         giveDrawingTarget();
@@ -311,7 +327,8 @@ private slots:
     // The engine refuses to end, and a second run, while a run goes on; without a drawing target there is
     // no run.
     void busyEngine() {
-        const Home h = acqtest::makeHome(QStringLiteral("PCI"), QStringLiteral("SL40"), {QStringLiteral("platestub")});
+        const Home h =
+            acqtest::makeHome(QStringLiteral("PCI"), QStringLiteral("SL40"), {QStringLiteral("platestub")});
         acqtest::configureStub(h.dir, QStringLiteral("standing"));
         QCOMPARE(acqtest::startEngine(h), 1);
         QCOMPARE(acq().create(0, 70, nullptr), -2);
@@ -340,8 +357,9 @@ private slots:
     }
     void plateStopsAnswering() {
         QFETCH(int, type);
-        const Home h = acqtest::makeHome(QStringLiteral("PCI"), QStringLiteral("SL40"), {QStringLiteral("platestub")},
-                                         {QStringLiteral("POSTURO/Duration=3"), QStringLiteral("POSTURO/ScanFact=1")});
+        const Home h =
+            acqtest::makeHome(QStringLiteral("PCI"), QStringLiteral("SL40"), {QStringLiteral("platestub")},
+                              {QStringLiteral("POSTURO/Duration=3"), QStringLiteral("POSTURO/ScanFact=1")});
         acqtest::configureStub(h.dir, QStringLiteral("standing"), 100, type == 0 ? 80 : 140);
         QCOMPARE(acqtest::startEngine(h), 1);
         // From now on the board cannot be initialised again.
@@ -350,14 +368,16 @@ private slots:
         const QList<int> before = acqtest::dataIds();
         if (type != 0) pressLater(20, pressValidate);
         QCOMPARE(acq().create(type, 70, nullptr), -5);
-        QVERIFY2(logHasMessage(h, QStringLiteral("La plate-forme ne répond plus !")), qPrintable(acqtest::readLog(h)));
+        QVERIFY2(logHasMessage(h, QStringLiteral("La plate-forme ne répond plus !")),
+                 qPrintable(acqtest::readLog(h)));
         QCOMPARE(acqtest::dataIds(), before);
         QVERIFY(session().idle());
     }
 
     // The continuous reading and one foot contact recorded into the caller's buffer.
     void contactDuringContinuousReading() {
-        const Home h = acqtest::makeHome(QStringLiteral("USB"), QStringLiteral("VYR4848S"), {QStringLiteral("sensolink")});
+        const Home h = acqtest::makeHome(QStringLiteral("USB"), QStringLiteral("VYR4848S"),
+                                         {QStringLiteral("sensolink")});
         QCOMPARE(acqtest::startEngine(h), 1);
         std::vector<uint8_t> buffer(10 * 48 * 48, 0);
         QVERIFY(!continuousRunning());
@@ -377,9 +397,10 @@ private slots:
     // Twenty processes killed at a random moment while they store measurements: the database opens and every
     // record in it loads whole.
     void killedWhileStoring() {
-        const Home h = acqtest::makeHome(QStringLiteral("PCI"), QStringLiteral("SL40"), {QStringLiteral("platestub")},
-                                         {QStringLiteral("STATIC/NBSCAN=1"), QStringLiteral("DYNAMIC/FreqNorm=50"),
-                                          QStringLiteral("DYNAMIC/Duration=1")});
+        const Home h =
+            acqtest::makeHome(QStringLiteral("PCI"), QStringLiteral("SL40"), {QStringLiteral("platestub")},
+                              {QStringLiteral("STATIC/NBSCAN=1"), QStringLiteral("DYNAMIC/FreqNorm=50"),
+                               QStringLiteral("DYNAMIC/Duration=1")});
         acqtest::configureStub(h.dir, QStringLiteral("standing"), 0);
         int stored = 0;
         for (int run = 0; run < 20; ++run) {

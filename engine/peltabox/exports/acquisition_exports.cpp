@@ -11,13 +11,13 @@ using pelta::engine::acquisition::Acquisition;
 extern "C" {
 
 PB_EXPORT uint16_t PBScanSpeed(void) {
-    return guarded("PBScanSpeed", uint16_t{0}, [] {
-        return static_cast<uint16_t>(Acquisition::instance().scanSpeed(session()));
-    });
+    return guarded("PBScanSpeed", uint16_t{0},
+                   [] { return static_cast<uint16_t>(Acquisition::instance().scanSpeed(session())); });
 }
 
 PB_EXPORT int32_t PBCreate(uint8_t type, double weight, int16_t* videoFlag) {
-    return guarded("PBCreate", int32_t{-5}, [&] { return Acquisition::instance().create(type, weight, videoFlag); });
+    return guarded("PBCreate", int32_t{-5},
+                   [&] { return Acquisition::instance().create(type, weight, videoFlag); });
 }
 
 PB_EXPORT int32_t PBPause(void) {
@@ -33,7 +33,8 @@ PB_EXPORT void PBValidate(void) {
 }
 
 PB_EXPORT int32_t PBStartAcqContinue(void) {
-    return guarded("PBStartAcqContinue", int32_t{-6}, [] { return Acquisition::instance().startContinuous(); });
+    return guarded("PBStartAcqContinue", int32_t{-6},
+                   [] { return Acquisition::instance().startContinuous(); });
 }
 
 PB_EXPORT int32_t PBStopAcqContinue(void) {
