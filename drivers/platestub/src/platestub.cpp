@@ -2,6 +2,8 @@
 
 #include "simulation/scene.h"
 
+#include <pelta/device_settings_path.h>
+
 #include <SimpleIni.h>
 
 #include <chrono>
@@ -32,15 +34,7 @@ Plate& plate() {
 }
 
 std::string settingsPath() {
-    if (const char* path = std::getenv("PLATESTUB_CONFIG"); path && *path) return path;
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.config";
-    else
-        base = ".";
-    return base + "/pelta/platestub.ini";
+    return pelta::devices::settingsPath("PLATESTUB_CONFIG", "platestub.ini");
 }
 
 int32_t initialise() {
