@@ -147,7 +147,8 @@ int LivePlate::scanSpeed(TPlate& plate, uint8_t positioner) {
     uint16_t count = 0;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 500) {
+    // The count stays within 16 bits once doubled.
+    while (timer.elapsed() < 500 && count < 32767) {
         // Only frames that arrived count: a plate that stops answering counts nothing more.
         if (readImage(plate, frame.data(), 1, positioner) == kRead) ++count;
         if (QCoreApplication::instance()) QCoreApplication::processEvents();
