@@ -6,7 +6,9 @@
 
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -74,7 +76,15 @@ int32_t acquire(uint8_t* frame) {
         p.initialised = false;
         return -2;
     }
-    const std::int64_t index = p.nextFrame++;
+    std::int64_t index = p.nextFrame;
+    if (p.frequency > 0.0) {
+        // A reader that comes late gets the frame of the next period: the frames it missed are lost, as on
+        // a board, instead of arriving in a burst.
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - p.start).count();
+        index = std::max(index, static_cast<std::int64_t>(std::ceil(elapsed * p.frequency)));
+    }
+    p.nextFrame = index + 1;
     ++p.framesSinceInit;
     if (p.frequency > 0.0) {
         // A board delivers a frame per period: wait for this frame's time.
