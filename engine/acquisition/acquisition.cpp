@@ -85,7 +85,8 @@ void Acquisition::setRunWindows(RunWindows* windows) {
 }
 
 RunWindows* Acquisition::runWindows() {
-    return windowsSlot();
+    RunWindows* w = windowsSlot();
+    return w && w->available() ? w : nullptr;
 }
 
 void Acquisition::reset() {
@@ -408,6 +409,7 @@ int Acquisition::create(int type, double weight, int16_t* videoFlag) {
         RunWindows* w = runWindows();
         if (w) {
             if (!w->dynamicParameters(p, false, kind == 8)) return kCreateCancelled;
+            s.settings.dynFreq = p.presets[kWalkCustom]; // kept for the next start
         } else if (!p.validate(&caption, &error)) {
             UserMessages::show(caption, error);
             return kCreateCancelled;

@@ -26,6 +26,8 @@ struct RunFlags {
 class RunWindows {
 public:
     virtual ~RunWindows() = default;
+    // False when the windows cannot be shown now (no display, not the interface thread).
+    virtual bool available() const = 0;
     // The dynamic parameter window; false when the user cancelled.  `hideType` hides the walk types.
     virtual bool dynamicParameters(DynamicParameters& p, bool videoAvailable, bool hideType) = 0;
     virtual bool postureParameters(PostureParameters& p) = 0;

@@ -7,6 +7,7 @@
 
 #include <picture_output.h>
 #ifdef PELTABOX_WITH_WIDGETS
+#include <acquisition_windows.h>
 #include <message_box.h>
 #include <window_presenter.h>
 #endif
@@ -31,6 +32,7 @@ struct LibraryLifetime {
 #ifdef PELTABOX_WITH_WIDGETS
         installEngineWindows();
         installWindowPresenter();
+        acquisition::installAcquisitionWindows();
 #else
         setApplicationFactory(&createGuiApplication); // pictures need a GUI application for their texts
 #endif
