@@ -90,6 +90,7 @@ RunWindows* Acquisition::runWindows() {
 }
 
 void Acquisition::reset() {
+    live_.release();
     driver_.reset();
     bindResult_ = 0;
     continuous_ = false;
@@ -365,14 +366,17 @@ int Acquisition::create(int type, double weight, int16_t* videoFlag) {
             o.showPositioner = saved.positioner;
             o.showPercentages = saved.percentages;
             s.settings.positioneur = saved.positioneur;
+            if (s.currentPlate.kind == 9) live.stopReader(s.currentPlate);
             flags.stopRequested = true;
             flags.validated = false;
             flags.paused = false;
             s.setIdle(true);
         }
-    } restore{s, saved, flags};
+        LivePlate& live;
+    } restore{s, saved, flags, live_};
 
     if (kind == 7 && live_.muxStart(plate) != 1) return kCreateMuxFailed;
+    if (kind == 9) live_.startReader(plate);
     if ((kind == 7 || kind == 9) && type == kDynamic) flags.validated = true;
     for (const char* video : {"_left.avi", "_right.avi"})
         QFile::remove(QDir(s.home()).filePath(QLatin1String(video)));

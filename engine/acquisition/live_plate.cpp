@@ -1,5 +1,7 @@
 #include "live_plate.h"
 
+#include <log/engine_log.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -35,9 +37,62 @@ bool LivePlate::init(TPlate& plate, const QString& engineIni) {
         plate.initialised = b.initTrellis(0) >= 0;
         return plate.initialised;
     }
+    case 9:
+        plate.initialised = openBulk(plate, engineIni);
+        return plate.initialised;
     default:
-        return false; // kinds 1–6 have no live acquisition; the bulk-pipe plate is not reachable here
+        return false; // kinds 1–6 have no live acquisition
     }
+}
+
+void LivePlate::release() {
+    reader_.reset();
+    bulk_.reset();
+}
+
+bool LivePlate::openBulk(TPlate& plate, const QString& engineIni) {
+    release();
+    bulk_ = openBulkDevice(BulkDeviceSettings::read(engineIni));
+    if (!bulk_) return false;
+    uint8_t description[8] = {};
+    if (!bulk_->control(1, 0, 0, description, 8)) {
+        bulk_.reset();
+        return false;
+    }
+    const bool small = (description[5] & 1) != 0;
+    // Sensitivity settings and matrix size of the device; their answers are not needed.
+    bulk_->control(3, static_cast<uint16_t>((small ? 110 : 100) * 256), 0, nullptr, 0);
+    bulk_->control(4, static_cast<uint16_t>((small ? 104 : 97) * 256), 0, nullptr, 0);
+    bulk_->control(7, small ? 0x3030 : 0x4040, 0x0201, nullptr, 0);
+    plate.columns = plate.rows = small ? 48 : 64;
+    plate.pitchX = plate.pitchY = 6.0f;
+    plate.recomputeSensorCount();
+    plate.deviceHandle = bulk_.get();
+    reader_ = std::make_unique<BulkReader>(*bulk_, plate.sensorCount);
+    return true;
+}
+
+int LivePlate::startReader(TPlate& plate) {
+    if (!plate.initialised || !reader_) return -1;
+    reader_->start();
+    return 1;
+}
+
+int LivePlate::stopReader(TPlate&) {
+    if (reader_) reader_->stop();
+    return 1;
+}
+
+int LivePlate::bulkRead(TPlate& plate, uint8_t* frame, bool direct) {
+    if (!bulk_) return kNothing;
+    if (!direct && reader_ && reader_->enabled()) {
+        const int r = reader_->take(frame, 250);
+        return r == 1 ? kRead : kNoAnswer;
+    }
+    const int n = bulk_->read(frame, plate.sensorCount, 250);
+    if (n < 0) return kNoAnswer;
+    if (n != plate.sensorCount) std::memset(frame, 0, plate.sensorCount); // a short read is an empty frame
+    return kRead;
 }
 
 int LivePlate::muxStart(TPlate& plate) {
@@ -113,14 +168,18 @@ int LivePlate::boardRead(uint8_t* frame) {
 int LivePlate::readImage(TPlate& plate, uint8_t* frame, int scans, uint8_t positioner) {
     if (!frame) return kNothing;
     if (plate.kind == 7) return muxReadImage(plate, frame, positioner);
-    if (plate.kind != 8 || !plate.initialised) return kNothing;
-    if (scans <= 1) return boardRead(frame);
+    if ((plate.kind != 8 && plate.kind != 9) || !plate.initialised) return kNothing;
+    auto readOne = [&](uint8_t* target) {
+        // While the reader runs, every frame comes from it: the pipe has one reader at a time.
+        return plate.kind == 9 ? bulkRead(plate, target, false) : boardRead(target);
+    };
+    if (scans <= 1) return readOne(frame);
     if (scans > 200) return kNothing;
     const size_t size = plate.sensorCount;
     std::vector<uint8_t> one(size);
     std::vector<uint32_t> sum(size, 0);
     for (int s = 0; s < scans; ++s) {
-        const int r = boardRead(one.data());
+        const int r = readOne(one.data());
         if (r != kRead) return r;
         for (size_t i = 0; i < size; ++i)
             sum[i] += one[i];
@@ -140,6 +199,9 @@ int LivePlate::scanSpeed(TPlate& plate, uint8_t positioner) {
             if (!b.initTrellis || b.initTrellis(0) < 0) return 0;
             plate.initialised = true;
         }
+    } else if (plate.kind == 9) {
+        if (!plate.initialised || startReader(plate) != 1) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
     } else {
         return 0;
     }
@@ -152,6 +214,10 @@ int LivePlate::scanSpeed(TPlate& plate, uint8_t positioner) {
         // Only frames that arrived count: a plate that stops answering counts nothing more.
         if (readImage(plate, frame.data(), 1, positioner) == kRead) ++count;
         if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    }
+    if (plate.kind == 9) {
+        stopReader(plate);
+        logLine(QStringLiteral("winsl ") + QString::number(2 * count) + QStringLiteral(" img/sec"));
     }
     return 2 * count;
 }

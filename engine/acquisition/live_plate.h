@@ -1,10 +1,13 @@
 #pragma once
+#include "bulk_reader.h"
+#include "bulk_transport.h"
 #include "driver_binding.h"
 
 #include <plate/plate.h>
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pelta::engine::acquisition {
@@ -19,6 +22,16 @@ public:
     // Starts the hardware of a plate whose table row was read: kind 7 tests the multiplexer and reads the
     // sensor-mat settings from `engineIni`, kind 8 initialises the board.  Sets and returns `initialised`.
     bool init(TPlate& plate, const QString& engineIni);
+
+    // Closes the bulk-pipe device and ends its reader.
+    void release();
+
+    // Bulk-pipe plate (kind 9): the background reader.  Start: 1, or −1 when the plate is not initialised.
+    int startReader(TPlate& plate);
+    int stopReader(TPlate& plate);
+    // The reader's thread exists (for checks).
+    bool readerThreadRunning() const { return reader_ && reader_->threadRunning(); }
+    bool readerEnabled() const { return reader_ && reader_->enabled(); }
 
     // Multiplexer (kind 7): 1 started; −1 not initialised; −3 the library refused to open.
     int muxStart(TPlate& plate);
@@ -43,9 +56,13 @@ public:
 private:
     int muxReadImage(TPlate& plate, uint8_t* frame, uint8_t positioner);
     int boardRead(uint8_t* frame);
+    bool openBulk(TPlate& plate, const QString& engineIni);
+    int bulkRead(TPlate& plate, uint8_t* frame, bool direct);
 
     const DriverBinding& driver_;
     std::vector<uint8_t> lastMuxFrame_;
+    std::unique_ptr<BulkTransport> bulk_;
+    std::unique_ptr<BulkReader> reader_; // declared after bulk_: it ends first
 };
 
 } // namespace pelta::engine::acquisition

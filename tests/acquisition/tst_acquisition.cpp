@@ -374,6 +374,51 @@ private slots:
         QVERIFY(session().idle());
     }
 
+    // The bulk-pipe plate through its simulated device: the description gives the 48 × 48 matrix, the
+    // background reader serves the scan and the runs, and a device that vanishes ends the run cleanly.
+    void bulkPipePlate() {
+        const Home h = acqtest::makeHome(
+            QStringLiteral("USB"), QStringLiteral("WIN_SL"), {},
+            {QStringLiteral("win_sl/Device=simulated"), QStringLiteral("win_sl/Frequency=100"),
+             QStringLiteral("DYNAMIC/FreqNorm=20"), QStringLiteral("DYNAMIC/Duration=1")});
+        QCOMPARE(acqtest::startEngine(h), 1);
+        EngineSession& s = session();
+        QCOMPARE(s.currentPlate.kind, 9);
+        QCOMPARE(int(s.currentPlate.columns), 48);
+        QCOMPARE(s.currentPlate.pitchX, 6.0f);
+        QVERIFY2(s.frameRate() >= 80 && s.frameRate() <= 110, qPrintable(QString::number(s.frameRate())));
+        QVERIFY(acqtest::readLog(h).contains(QStringLiteral("winsl ")));
+        QVERIFY(acq().livePlate().readerThreadRunning());
+        QVERIFY(!acq().livePlate().readerEnabled()); // the reader waits, it does not spin
+        giveDrawingTarget();
+        pressLater(100, pressValidate);
+        const int still = acq().create(0, 70, nullptr);
+        QVERIFY(still > 0);
+        const int walk = acq().create(1, 70, nullptr); // walking starts without a preview on this plate
+        QVERIFY2(walk > 0, qPrintable(acqtest::readLog(h)));
+        QVERIFY(!acq().livePlate().readerEnabled());
+        s.current = TAcqui{};
+        QVERIFY(s.ensureLoaded(walk, true) > 0);
+        QCOMPARE(int(s.current.Plate.columns), 48); // the live plate's matrix
+        QCOMPARE(int(s.current.Kind), 1);
+    }
+
+    void bulkPipeDeviceVanishes() {
+        const Home h = acqtest::makeHome(
+            QStringLiteral("USB"), QStringLiteral("WIN_SL"), {},
+            {QStringLiteral("win_sl/Device=simulated"), QStringLiteral("win_sl/VanishAfter=120"),
+             QStringLiteral("DYNAMIC/FreqNorm=50"), QStringLiteral("DYNAMIC/Duration=2")});
+        QCOMPARE(acqtest::startEngine(h), 1);
+        giveDrawingTarget();
+        const QList<int> before = acqtest::dataIds();
+        QCOMPARE(acq().create(1, 70, nullptr), -5);
+        QVERIFY2(logHasMessage(h, QStringLiteral("La plate-forme ne répond plus !")),
+                 qPrintable(acqtest::readLog(h)));
+        QCOMPARE(acqtest::dataIds(), before);
+        QVERIFY(!acq().livePlate().readerEnabled());
+        QVERIFY(session().idle());
+    }
+
     // The continuous reading and one foot contact recorded into the caller's buffer.
     void contactDuringContinuousReading() {
         const Home h = acqtest::makeHome(QStringLiteral("USB"), QStringLiteral("VYR4848S"),
