@@ -160,6 +160,11 @@ void BM_DynamicIntervals(benchmark::State& state) {
             var += (d - mean) * (d - mean);
         spread = std::sqrt(var / intervals.size()) / period * 100.0;
         state.counters["images"] = static_cast<double>(t.size());
+        const auto within = std::count_if(intervals.begin(), intervals.end(),
+                                          [&](double d) { return std::abs(d - period) <= 0.02 * period; });
+        state.counters["within_2pct"] = static_cast<double>(within) / static_cast<double>(intervals.size());
+        // Drift of the schedule: the last image against its due time.
+        state.counters["last_late_ms"] = t.back() - period * static_cast<double>(t.size() - 1);
     }
     state.counters["max_dev_pct"] = maxDeviation;
     state.counters["stddev_pct"] = spread;
