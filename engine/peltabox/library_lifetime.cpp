@@ -1,4 +1,5 @@
 // What happens when the library is loaded and unloaded.
+#include <acquisition.h>
 #include <log/engine_log.h>
 #include <results/results.h>
 #include <session/application.h>
@@ -6,6 +7,7 @@
 
 #include <picture_output.h>
 #ifdef PELTABOX_WITH_WIDGETS
+#include <acquisition_windows.h>
 #include <message_box.h>
 #include <window_presenter.h>
 #endif
@@ -26,9 +28,11 @@ void calcResultsForSession(TAcqui& m) {
 struct LibraryLifetime {
     LibraryLifetime() {
         TAcqui::setResultsCalculator(&calcResultsForSession);
+        acquisition::installAcquisition();
 #ifdef PELTABOX_WITH_WIDGETS
         installEngineWindows();
         installWindowPresenter();
+        acquisition::installAcquisitionWindows();
 #else
         setApplicationFactory(&createGuiApplication); // pictures need a GUI application for their texts
 #endif

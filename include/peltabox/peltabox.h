@@ -253,6 +253,33 @@ PB_EXPORT int32_t PBTestPFVide(void);
  * coefficients[0..2] (the caller's array of three; null: not copied).  Returns the result of the reading. */
 PB_EXPORT int32_t PBReadCoefCalibration(float* coefficients);
 
+/* ---- Acquisition -------------------------------------------------------------------------------------
+ */
+
+/* Frames per second the live plate delivers, counted over half a second (the host's events are processed
+ * meanwhile); 0 when the plate does not answer or a run goes on. */
+PB_EXPORT uint16_t PBScanSpeed(void);
+/* Runs an acquisition of type 0 static, 1 dynamic (left foot then right foot), 2 posture or 3 snapshot: a
+ * preview in the PBInitDraw target until PBValidate (PBCancel ends it), the parameters (the engine's window
+ * when a display exists, else the settings' values), the timed reading, the corrections, and the storing of
+ * a new measurement, which becomes the current one; weight in kilograms.  Returns the new identifier, or:
+ * -1 parameters cancelled or refused; -2 no PBInitDraw; -3 another run goes on, or the preview was
+ * cancelled; -5 no valid measurement (cancelled during the reading, no contact, the plate stopped
+ * answering, the record could not be stored); -6 the multiplexer plate did not start; -7 PBInit has not
+ * run.  *videoFlag (may be NULL) receives 0 when a measurement is stored.  A measurement is stored whole or
+ * not at all. */
+PB_EXPORT int32_t PBCreate(uint8_t type, double weight, int16_t* videoFlag);
+/* Toggles the pause of the preview; returns 1 when paused. */
+PB_EXPORT int32_t PBPause(void);
+/* Ends the running preview or reading. */
+PB_EXPORT void PBCancel(void);
+/* Validates the preview: the recording starts. */
+PB_EXPORT void PBValidate(void);
+/* Starts the host's continuous reading of the plate: 1, or -6 when the multiplexer plate does not start. */
+PB_EXPORT int32_t PBStartAcqContinue(void);
+/* Ends the continuous reading: 1. */
+PB_EXPORT int32_t PBStopAcqContinue(void);
+
 #ifdef __cplusplus
 }
 #endif

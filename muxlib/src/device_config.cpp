@@ -2,6 +2,8 @@
 
 #include "ini_text.h"
 
+#include <pelta/device_settings_path.h>
+
 #include <SimpleIni.h>
 
 #include <cstdlib>
@@ -10,15 +12,7 @@
 namespace sensolink {
 
 std::string librarySettingsPath() {
-    if (const char* path = std::getenv("SENSOLINK_CONFIG"); path && *path) return path;
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.config";
-    else
-        base = ".";
-    return base + "/pelta/sensolink.ini";
+    return pelta::devices::settingsPath("SENSOLINK_CONFIG", "sensolink.ini");
 }
 
 bool applyDeviceKey(DeviceConfig& config, const std::string& key, const std::string& value) {

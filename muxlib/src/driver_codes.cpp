@@ -85,4 +85,24 @@ std::string driverErrorText(std::uint32_t code) {
     return result;
 }
 
+std::array<std::uint8_t, kStatisticsSize> DriverStatistics::encode() const {
+    std::array<std::uint8_t, kStatisticsSize> bytes{};
+    const std::uint32_t counts[] = {framesProduced, framesQueued, framesLost,
+                                    blocksRead,     emptyReads,   failedRequests};
+    for (std::size_t i = 0; i < 6; ++i)
+        putLe32(bytes.data() + 4 * i, counts[i]);
+    return bytes;
+}
+
+DriverStatistics DriverStatistics::decode(const std::uint8_t* bytes) {
+    DriverStatistics s;
+    s.framesProduced = getLe32(bytes);
+    s.framesQueued = getLe32(bytes + 4);
+    s.framesLost = getLe32(bytes + 8);
+    s.blocksRead = getLe32(bytes + 12);
+    s.emptyReads = getLe32(bytes + 16);
+    s.failedRequests = getLe32(bytes + 20);
+    return s;
+}
+
 } // namespace sensolink

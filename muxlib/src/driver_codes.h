@@ -60,6 +60,19 @@ struct ParameterBlock {
     static ParameterBlock decode(const std::uint8_t* bytes);
 };
 
+// The counts of kGetStatistik (24 bytes on the wire: six little-endian 32-bit counts in this order).
+struct DriverStatistics {
+    std::uint32_t framesProduced = 0;
+    std::uint32_t framesQueued = 0;
+    std::uint32_t framesLost = 0;
+    std::uint32_t blocksRead = 0;
+    std::uint32_t emptyReads = 0;
+    std::uint32_t failedRequests = 0;
+
+    std::array<std::uint8_t, kStatisticsSize> encode() const;
+    static DriverStatistics decode(const std::uint8_t* bytes);
+};
+
 void putLe32(std::uint8_t* to, std::uint32_t value);
 std::uint32_t getLe32(const std::uint8_t* from);
 

@@ -2,7 +2,9 @@
 #include "sensolink/sensolink.h"
 
 #include "device_config.h"
+
 #include "mux_object.h"
+#include <pelta/device_settings_path.h>
 
 #include <SimpleIni.h>
 
@@ -199,14 +201,8 @@ std::string guidText(const SensolinkGuid& g) {
 }
 
 std::string registryPath() {
-    std::string path = sensolink::librarySettingsPath(); // .../pelta/sensolink.ini unless overridden
-    if (std::getenv("SENSOLINK_CONFIG")) {
-        // Registration always goes to the user's configuration folder, not to an overridden settings file.
-        const char* xdg = std::getenv("XDG_CONFIG_HOME");
-        const char* home = std::getenv("HOME");
-        path = (xdg && *xdg ? std::string(xdg) : std::string(home ? home : ".") + "/.config") + "/pelta/x";
-    }
-    return path.substr(0, path.rfind('/') + 1) + "sensolink-classes.ini";
+    // Registration always goes to the user's configuration folder, even when the settings file is elsewhere.
+    return pelta::devices::settingsPath(nullptr, "sensolink-classes.ini");
 }
 
 std::string classSection() {

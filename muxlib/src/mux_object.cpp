@@ -129,7 +129,7 @@ void MuxObject::closeDevice() {
         channel_.stop();
         captureStarted_ = false;
     }
-    channel_.getStatistik(statistics_);
+    channel_.getStatistik(&statistics_);
     channel_.close();
 }
 

@@ -72,7 +72,7 @@ public:
     bool readerRunning() const { return readerRunning_; }
     bool continuousActive() const { return continuousActive_; }
     bool deviceOpen() const { return channel_.isOpen(); }
-    const std::uint8_t* statistics() const { return statistics_; }
+    const DriverStatistics& statistics() const { return statistics_; }
     void setTriggerBuffer(std::int32_t frames) { triggerBuffer_ = frames; }
     void setFifoBuffer(std::int32_t frames) { fifoBuffer_ = frames; }
     void setStartDelay(std::int32_t seconds) { startDelay_ = seconds; }
@@ -90,7 +90,7 @@ private:
     void stop();
 
     QrtaChannel channel_;
-    std::uint8_t statistics_[kStatisticsSize] = {};
+    DriverStatistics statistics_;
     std::atomic<bool> readerRunning_{false};
     std::atomic<bool> measuring_{false};
     bool captureStarted_ = false;

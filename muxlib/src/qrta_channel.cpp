@@ -99,11 +99,11 @@ bool QrtaChannel::stop() {
     return request(kStop, nullptr, 0, nullptr, 0, returned);
 }
 
-bool QrtaChannel::getStatistik(std::uint8_t* statistics) {
+bool QrtaChannel::getStatistik(DriverStatistics* statistics) {
     std::uint8_t out[kStatisticsSize] = {};
     std::uint32_t returned = 0;
     if (!request(kGetStatistik, nullptr, 0, out, sizeof out, returned)) return false;
-    if (statistics) std::memcpy(statistics, out, sizeof out);
+    if (statistics) *statistics = DriverStatistics::decode(out);
     return true;
 }
 

@@ -39,8 +39,8 @@ public:
     // Empties the reassembly state first.
     bool start();
     bool stop();
-    // Copies the 24 statistics bytes only on success.
-    bool getStatistik(std::uint8_t* statistics);
+    // Reads the driver's counts into `statistics` only on success.
+    bool getStatistik(DriverStatistics* statistics);
 
     // Reads one block and returns true when it completed a frame, copied into `destination` (4096 bytes) with
     // its first byte (the marker) set to 0. On false the last error says why: kFifoEmpty = no complete frame

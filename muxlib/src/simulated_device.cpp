@@ -16,13 +16,13 @@ pelta::sim::PlateGeometry SimulatedDevice::geometry() {
 
 bool SimulatedDevice::fail(std::uint32_t code, std::uint32_t& error) {
     error = code;
-    ++statistics_[5];
+    ++statistics_.failedRequests;
     return false;
 }
 
 void SimulatedDevice::appendFrame(std::int64_t index) {
     if (available() + kFrameSize > static_cast<std::size_t>(parameters_.fifoSize) * kFrameSize) {
-        ++statistics_[2];
+        ++statistics_.framesLost;
         return;
     }
     // Drop consumed bytes now and then so the stream does not grow without end.
@@ -34,14 +34,14 @@ void SimulatedDevice::appendFrame(std::int64_t index) {
     frame.resize(kFrameSize, 0);
     frame[0] = kFrameMarker;
     stream_.insert(stream_.end(), frame.begin(), frame.end());
-    ++statistics_[1];
+    ++statistics_.framesQueued;
 }
 
 void SimulatedDevice::produceDueFrames() {
     const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
     const auto due = static_cast<std::int64_t>(elapsed * parameters_.frequency) + 1;
     for (; nextFrame_ < due; ++nextFrame_) {
-        ++statistics_[0];
+        ++statistics_.framesProduced;
         if (triggered_) {
             appendFrame(nextFrame_);
             continue;
@@ -116,22 +116,21 @@ bool SimulatedDevice::control(std::uint32_t code, const void* in, std::uint32_t 
             produceDueFrames();
         }
         if (available() < kBlockSize) {
-            ++statistics_[4];
+            ++statistics_.emptyReads;
             return fail(kFifoEmpty, error);
         }
         std::memcpy(out, stream_.data() + readPos_, kBlockSize);
         readPos_ += kBlockSize;
         returned = kBlockSize;
-        ++statistics_[3];
+        ++statistics_.blocksRead;
         if (options_.failAfterFrames > 0 && ++framesRead_ >= options_.failAfterFrames)
             gone_ = true; // this block still arrives; the next request finds no device
         return true;
     }
     case kGetStatistik: {
         if (outSize < kStatisticsSize || !out) return fail(kInvalidBufferSize, error);
-        auto* bytes = static_cast<std::uint8_t*>(out);
-        for (int i = 0; i < 6; ++i)
-            putLe32(bytes + 4 * i, statistics_[i]);
+        const auto bytes = statistics_.encode();
+        std::memcpy(out, bytes.data(), bytes.size());
         returned = kStatisticsSize;
         return true;
     }

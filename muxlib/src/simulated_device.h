@@ -56,7 +56,7 @@ private:
     std::vector<std::uint8_t> stream_;
     std::size_t readPos_ = 0;
     std::int64_t framesRead_ = 0; // whole frames' worth of bytes handed out
-    std::uint32_t statistics_[6] = {};
+    DriverStatistics statistics_;
 };
 
 } // namespace sensolink

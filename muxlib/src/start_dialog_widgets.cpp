@@ -1,4 +1,6 @@
-// The start dialog and message box, shown only when a QApplication runs and the caller is on its thread.
+// The windowed plugin of the multiplexer library (libsensolink_ui.so): the start dialog and message box,
+// shown only when a QApplication runs and the caller is on its thread.  The library loads it only when its
+// host already runs Qt Widgets, and reaches it through the C functions at the end.
 #include "start_dialog.h"
 
 #include <QApplication>
@@ -79,3 +81,24 @@ void popWaitCursor() {
 }
 
 } // namespace sensolink::ui
+
+#define SENSOLINK_UI_API extern "C" __attribute__((visibility("default")))
+
+SENSOLINK_UI_API int sensolink_ui_has_display() {
+    return sensolink::ui::hasDisplay() ? 1 : 0;
+}
+SENSOLINK_UI_API int sensolink_ui_run_start_dialog(int startDelaySeconds) {
+    return sensolink::ui::runStartDialog(startDelaySeconds) ? 1 : 0;
+}
+SENSOLINK_UI_API void sensolink_ui_show_not_implemented() {
+    sensolink::ui::showNotImplemented();
+}
+SENSOLINK_UI_API void sensolink_ui_beep() {
+    sensolink::ui::beep();
+}
+SENSOLINK_UI_API void sensolink_ui_push_wait_cursor() {
+    sensolink::ui::pushWaitCursor();
+}
+SENSOLINK_UI_API void sensolink_ui_pop_wait_cursor() {
+    sensolink::ui::popWaitCursor();
+}

@@ -62,6 +62,7 @@ private slots:
     void missingSettingsFileIsCreated();
     void settingsFileGarbageAndSize();
     void countdownText();
+    void statisticsAreNamedCounts();
 };
 
 void TestMuxChannel::reassemblesAnyAlignment_data() {
@@ -282,6 +283,27 @@ void TestMuxChannel::countdownText() {
     QCOMPARE(ui::countdownText(3725), std::string("01 : 02 : 05"));
     QCOMPARE(ui::countdownText(0), std::string("00 : 00 : 00"));
     QCOMPARE(ui::countdownText(59), std::string("00 : 00 : 59"));
+}
+
+// The driver's statistics travel as six little-endian counts and come back by name.
+void TestMuxChannel::statisticsAreNamedCounts() {
+    DriverStatistics s;
+    s.framesProduced = 1;
+    s.framesQueued = 2;
+    s.framesLost = 0x01020304u;
+    s.blocksRead = 4;
+    s.emptyReads = 5;
+    s.failedRequests = 0xFFFFFFFFu;
+    const auto bytes = s.encode();
+    QCOMPARE(int(bytes[8]), 0x04); // framesLost, least significant byte first
+    QCOMPARE(int(bytes[11]), 0x01);
+    const DriverStatistics back = DriverStatistics::decode(bytes.data());
+    QCOMPARE(back.framesProduced, 1u);
+    QCOMPARE(back.framesQueued, 2u);
+    QCOMPARE(back.framesLost, 0x01020304u);
+    QCOMPARE(back.blocksRead, 4u);
+    QCOMPARE(back.emptyReads, 5u);
+    QCOMPARE(back.failedRequests, 0xFFFFFFFFu);
 }
 
 QTEST_GUILESS_MAIN(TestMuxChannel)

@@ -2,9 +2,13 @@
 
 #include "simulation/scene.h"
 
+#include <pelta/device_settings_path.h>
+
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -32,15 +36,7 @@ Plate& plate() {
 }
 
 std::string settingsPath() {
-    if (const char* path = std::getenv("PLATESTUB_CONFIG"); path && *path) return path;
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.config";
-    else
-        base = ".";
-    return base + "/pelta/platestub.ini";
+    return pelta::devices::settingsPath("PLATESTUB_CONFIG", "platestub.ini");
 }
 
 int32_t initialise() {
@@ -80,7 +76,15 @@ int32_t acquire(uint8_t* frame) {
         p.initialised = false;
         return -2;
     }
-    const std::int64_t index = p.nextFrame++;
+    std::int64_t index = p.nextFrame;
+    if (p.frequency > 0.0) {
+        // A reader that comes late gets the frame of the next period: the frames it missed are lost, as on
+        // a board, instead of arriving in a burst.
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - p.start).count();
+        index = std::max(index, static_cast<std::int64_t>(std::ceil(elapsed * p.frequency)));
+    }
+    p.nextFrame = index + 1;
     ++p.framesSinceInit;
     if (p.frequency > 0.0) {
         // A board delivers a frame per period: wait for this frame's time.

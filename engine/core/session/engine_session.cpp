@@ -62,6 +62,21 @@ void restrictProcessors() {
 
 } // namespace
 
+namespace {
+PlateHardware*& hardwareSlot() {
+    static PlateHardware* h = nullptr;
+    return h;
+}
+} // namespace
+
+void EngineSession::setPlateHardware(PlateHardware* hardware) {
+    hardwareSlot() = hardware;
+}
+
+PlateHardware* EngineSession::plateHardware() {
+    return hardwareSlot();
+}
+
 EngineSession& EngineSession::instance() {
     static EngineSession s;
     return s;
@@ -79,6 +94,7 @@ void EngineSession::resolveHome() {
 }
 
 void EngineSession::load(const QString& home) {
+    if (hardwareSlot()) hardwareSlot()->reset();
     closeTables();
     requestedHome_ = home;
     homeResolved_ = false;
@@ -244,9 +260,10 @@ void EngineSession::readSettingsFile() {
                                           settings.interfaceName);
     const bool plateKnown = plateKindFromName(settings.plateName) != 0;
     if (!plateKnown) UserMessages::show(QString(), QStringLiteral("Unknow Plateform - Plateforme inconnue"));
-    // Binding the interface driver belongs to the acquisition layer; no driver is bound here.
+    if (interfaceKnown && plateKnown && hardwareSlot()) hardwareSlot()->bindDriver(*this);
     currentPlate = TPlate{};
     initPlateByName(currentPlate, settings.plateName.toUpper(), *plates_);
+    if (currentPlate.kind != 0 && hardwareSlot()) hardwareSlot()->initPlate(*this);
 
     Thresholds& t = thresholds();
     t.filter = settings.filter;
@@ -262,6 +279,7 @@ void EngineSession::readSettingsFile() {
 
 int EngineSession::scanPlateSpeed() {
     // The frame-rate scan counts the frames the plate delivers; a plate without a bound driver reads none.
+    if (hardwareSlot()) return hardwareSlot()->scanSpeed(*this);
     if (!currentPlate.initialised) return 0;
     std::vector<uint8_t> frame(currentPlate.sensorCount);
     return currentPlate.readImage(frame.data(), 1) > 0 ? 1 : 0;

@@ -34,6 +34,23 @@ enum InitFlag : uint32_t {
     kFlagCoupling = 1u << 10,
 };
 
+class EngineSession;
+
+// The live plate's hardware, installed by the acquisition layer (none: no driver is bound and the plate
+// reads nothing).  The session calls it on its own thread while it starts.
+class PlateHardware {
+public:
+    virtual ~PlateHardware() = default;
+    // Interface and plate name were both recognised: load and bind the interface driver.
+    virtual void bindDriver(EngineSession& session) = 0;
+    // The live plate's table row was read: start its hardware (kinds 7, 8, 9); sets `initialised`.
+    virtual void initPlate(EngineSession& session) = 0;
+    // Frames per second the live plate delivers; 0 when it does not answer.
+    virtual int scanSpeed(EngineSession& session) = 0;
+    // A new library load: stop the plate and forget the bound driver.
+    virtual void reset() = 0;
+};
+
 struct DrawingRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -103,6 +120,10 @@ public:
     void* drawingWindow = nullptr;
     bool drawingInitialised = false;
     DrawingRect drawingRect;
+
+    // The hardware layer of the live plate (not owned; it lives as long as the library).
+    static void setPlateHardware(PlateHardware* hardware);
+    static PlateHardware* plateHardware();
 
     // Open tables (nullptr when closed).
     ::store::Table* dataTable() const { return data_.get(); }

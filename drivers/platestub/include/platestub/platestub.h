@@ -5,7 +5,8 @@
  * $PLATESTUB_CONFIG, else $XDG_CONFIG_HOME/pelta/platestub.ini, section [Plate]:
  *   Scene = standing | walking | empty   (default standing)
  *   Seed = 1                             the model's seed
- *   Frequency = 100                      frames per second; acquisitions are paced to it (0 = no pacing)
+ *   Frequency = 100                      frames per second; acquisitions are paced to it (0 = no pacing); a
+ *                                        late read gets the next period's frame (missed frames are lost)
  *   PitchMm = 10                         sensor pitch
  *   LoseInitAfter = 0                    > 0: after that many frames the board loses its initialisation and
  *                                        every acquisition answers -2 until the next initialisation

@@ -1,0 +1,115 @@
+#pragma once
+#include "acquisition_parameters.h"
+#include "driver_binding.h"
+#include "live_plate.h"
+
+#include <record/acqui.h>
+#include <session/engine_session.h>
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace pelta::engine::acquisition {
+
+// The flags that the host's buttons set while a run goes on.  They are read and written on the host's
+// thread (the run processes the host's events between reads); atomics keep a reader thread honest too.
+struct RunFlags {
+    std::atomic<bool> stopRequested{true}; // true while no run goes on
+    std::atomic<bool> validated{false};
+    std::atomic<bool> paused{false};
+};
+
+// The windows of a run (parameters and progress).  The windowed layer installs one when a display exists;
+// without it the run takes the settings' values and shows no progress.
+class RunWindows {
+public:
+    virtual ~RunWindows() = default;
+    // False when the windows cannot be shown now (no display, not the interface thread).
+    virtual bool available() const = 0;
+    // The dynamic parameter window; false when the user cancelled.  `hideType` hides the walk types.
+    virtual bool dynamicParameters(DynamicParameters& p, bool videoAvailable, bool hideType) = 0;
+    virtual bool postureParameters(PostureParameters& p) = 0;
+    // The progress window: shown with the total, advanced, hidden.  Its "Annuler" sets stopRequested.
+    virtual void showProgress(int total) = 0;
+    virtual void setProgress(int image, int total) = 0;
+    virtual void hideProgress() = 0;
+};
+
+// Results of create().
+enum CreateResult : int {
+    kCreateCancelled = -1,  // the parameters were cancelled or refused
+    kCreateNoWindow = -2,   // no drawing target
+    kCreateBusy = -3,       // another run goes on, or the preview was cancelled
+    kCreateInvalid = -5,    // the reading gave no valid measurement
+    kCreateMuxFailed = -6,  // the multiplexer plate did not start
+    kCreateNotStarted = -7, // the engine has not started (no tables to store into)
+};
+
+// The acquisition layer of one engine: the bound driver, the live plate's reading and the run.
+class Acquisition final : public PlateHardware {
+public:
+    static Acquisition& instance();
+
+    void bindDriver(EngineSession& s) override;
+    void initPlate(EngineSession& s) override;
+    int scanSpeed(EngineSession& s) override;
+    void reset() override;
+
+    // A run: a preview until the host validates, then the recording of `type` (0 static, 1 dynamic, 2
+    // posture, 3 snapshot), stored as a new measurement that becomes the current one.  Returns its
+    // identifier or a CreateResult.  videoFlag (may be null) receives 0 when a measurement is stored.
+    int create(int type, double weight, int16_t* videoFlag);
+    int pause();
+    void cancel() { flags.stopRequested = true; }
+    void validate() { flags.validated = true; }
+    // The host's own continuous reading: 1, or −6 when the multiplexer does not start.
+    int startContinuous();
+    int stopContinuous();
+    bool continuousRunning() const { return continuous_; }
+    // Reads one frame of the live plate into `frame` (sensorCount bytes); a LivePlate::ReadResult.
+    int readFrame(uint8_t* frame, int scans);
+
+    static void setRunWindows(RunWindows* windows);
+    static RunWindows* runWindows();
+
+    DriverBinding& driver() { return driver_; }
+    LivePlate& livePlate() { return live_; }
+    int bindResult() const { return bindResult_; }
+    // The moments (ms from the first image) of the images of the last timed reading.
+    const std::vector<double>& lastImageTimes() const { return imageTimes_; }
+
+    RunFlags flags;
+
+private:
+    Acquisition()
+        : live_(driver_) {}
+    uint8_t liveThreshold(const EngineSession& s, int kind) const;
+    bool preview(EngineSession& s, TAcqui& m, uint8_t& threshold, int& failure);
+    void drawPreview(EngineSession& s, TAcqui& m, uint8_t threshold);
+    int readPlatform(EngineSession& s, TAcqui& m, int type, int count, int frequency, int durationMs,
+                     int factor, uint8_t threshold);
+    int acquireFoot(EngineSession& s, TAcqui& m, int firstSlot, int perFoot, double periodMs,
+                    uint8_t threshold, bool confirm);
+    void normalise(EngineSession& s, TAcqui& m);
+
+    DriverBinding driver_;
+    LivePlate live_;
+    int bindResult_ = 0;
+    bool continuous_ = false;
+    std::vector<double> imageTimes_;
+};
+
+// Installs the acquisition layer under the engine session.
+void installAcquisition();
+
+// True when at least `count` values of frame[1 … length − 1] are above `threshold` (index 0 is not looked
+// at); a count of 0 is true at once.
+bool hasContact(const uint8_t* frame, int length, uint8_t threshold, int count);
+
+// Message texts of a run.
+QString plateSilentText();
+QString noContactText();
+
+} // namespace pelta::engine::acquisition
