@@ -235,10 +235,15 @@ void Database::openConnection(OpenMode mode) {
             fail(DatabaseUnavailable,
                  QStringLiteral("Cannot open the database file %1: %2").arg(file, db.lastError().text()));
         QSqlQuery q(db);
-        // Reading the schema fails on a file that is not a database, or a damaged one.
-        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next())
+        // Reading the schema fails on a file that is not a database, or a damaged one; a file that another
+        // connection keeps locked past the busy time-out is in use, not damaged.
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
+            if (!m_dialect->isDamage(q.lastError()))
+                fail(DatabaseUnavailable,
+                     QStringLiteral("Cannot read the database file %1: %2").arg(file, q.lastError().text()));
             fail(Damaged, QStringLiteral("The database file %1 is damaged or is not a database: %2")
                               .arg(file, q.lastError().text()));
+        }
         if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
             !q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
             fail(DatabaseUnavailable,
@@ -336,7 +341,8 @@ void Database::rememberSpelling(const QString& table, const QString& field) {
     q.addBindValue(key);
     q.addBindValue(field.isEmpty() ? table : field);
     if (!q.exec())
-        raise(table, q.lastError(), QStringLiteral("Cannot record the names of table %1").arg(table));
+        raise(table, q.lastError(),
+              QStringLiteral("Cannot record the names of table %1 in _store_names").arg(table));
 }
 
 QHash<QString, QString> Database::spellings(const QString& prefix, const QString& table) {
@@ -356,7 +362,14 @@ QHash<QString, QString> Database::spellings(const QString& prefix, const QString
 
 bool Database::tableExists(const QString& table) {
     const QString wanted = tableNameOf(table);
-    for (const QString& t : tableNames())
+    QStringList names;
+    try {
+        names = tableNames();
+    } catch (const StoreError& e) {
+        throw StoreError(e.code(), wanted,
+                         QStringLiteral("Cannot look for table %1: %2").arg(wanted, e.message()));
+    }
+    for (const QString& t : std::as_const(names))
         if (t.compare(wanted, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
@@ -638,7 +651,7 @@ Query Database::query(const QString& sql, const QVariantList& params) {
         for (int i = 0; i < rec.count(); ++i)
             names << spelling.value(rec.fieldName(i), rec.fieldName(i));
     }
-    return Query(std::move(q), names);
+    return Query(std::move(q), names, QStringLiteral("the statement \"%1\" (%2)").arg(sql, description()));
 }
 
 int Database::execute(const QString& sql, const QVariantList& params) {
