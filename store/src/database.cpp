@@ -665,17 +665,21 @@ int Database::execute(const QString& sql, const QVariantList& params) {
         table.remove(QLatin1Char('"'));
         static const QRegularExpression sep(QStringLiteral(",\\s*ADD\\s+"),
                                             QRegularExpression::CaseInsensitiveOption);
-        for (QString part : m.captured(2).split(sep)) {
-            part = part.trimmed();
-            if (part.startsWith(QLatin1String("COLUMN "), Qt::CaseInsensitive)) part = part.mid(7).trimmed();
-            const qsizetype space = part.indexOf(QLatin1Char(' '));
-            if (space < 0)
-                throw StoreError(SqlError, table, QStringLiteral("Invalid statement \"%1\"").arg(sql));
-            QString declared = part.mid(space + 1).trimmed();
-            if (declared.compare(QLatin1String("MEMO"), Qt::CaseInsensitive) == 0)
-                declared = QStringLiteral("TEXT");
-            addField(table, fieldFromDeclaredType(part.left(space), declared));
-        }
+        // All the fields or none.
+        atomically(tableNameOf(table), [&] {
+            for (QString part : m.captured(2).split(sep)) {
+                part = part.trimmed();
+                if (part.startsWith(QLatin1String("COLUMN "), Qt::CaseInsensitive))
+                    part = part.mid(7).trimmed();
+                const qsizetype space = part.indexOf(QLatin1Char(' '));
+                if (space < 0)
+                    throw StoreError(SqlError, table, QStringLiteral("Invalid statement \"%1\"").arg(sql));
+                QString declared = part.mid(space + 1).trimmed();
+                if (declared.compare(QLatin1String("MEMO"), Qt::CaseInsensitive) == 0)
+                    declared = QStringLiteral("TEXT");
+                addField(table, fieldFromDeclaredType(part.left(space), declared));
+            }
+        });
         return 0;
     }
     QSqlQuery q(sqlDatabase());
@@ -738,6 +742,7 @@ QStringList Database::integrityProblems() {
             const QString line = q.value(0).toString();
             if (line != QLatin1String("ok")) problems << line;
         }
+        if (q.lastError().isValid()) problems << q.lastError().text(); // the check stopped midway
     } else if (!q.exec(QStringLiteral("SELECT 1"))) {
         problems << q.lastError().text();
     }

@@ -142,6 +142,7 @@ void Table::setIndexName(const QString& indexName) {
     if (m_def.fields.isEmpty()) loadDefinition();
     if (indexName.isEmpty()) {
         m_indexFields = m_def.primaryKey;
+        m_indexNoCase = false;
     } else {
         const IndexDef* found = nullptr;
         for (const IndexDef& i : std::as_const(m_def.indexes))

@@ -395,6 +395,26 @@ private slots:
         QCOMPARE(t.recordCount(), 2);
     }
 
+    // Back on the primary key after a case-blind index, text keys compare with their case again.
+    void primaryKeyComparesWithCaseAfterACaseBlindIndex() {
+        TableDef def;
+        def.name = QStringLiteral("Code");
+        def.fields = {{QStringLiteral("CODE"), FieldType::Alpha, 10},
+                      {QStringLiteral("LIBELLE"), FieldType::Alpha, 20}};
+        def.primaryKey = {QStringLiteral("CODE")};
+        def.indexes = {{QStringLiteral("Libelle"), {QStringLiteral("LIBELLE")}, false, true}};
+        m_db->createTable(def);
+        Table t(*m_db, QStringLiteral("Code"));
+        t.open();
+        t.append();
+        t.setString(QStringLiteral("CODE"), QStringLiteral("ABC"));
+        t.post();
+        t.setIndexName(QStringLiteral("Libelle"));
+        t.setIndexName(QString());
+        QVERIFY(!t.findKey({QStringLiteral("abc")}));
+        QVERIFY(t.findKey({QStringLiteral("ABC")}));
+    }
+
     void deleteMovesToTheNextRow() {
         Table t(*m_db, QStringLiteral("Patient"));
         t.open();

@@ -12,6 +12,7 @@
 #include "store_tables.h"
 #include "testbackend.h"
 
+#include <QSqlQuery>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
@@ -137,6 +138,46 @@ private slots:
             m_raw->renameTable(QStringLiteral("_store_locks_gone"), QStringLiteral("_store_locks"));
             QCOMPARE(m_db->recordCount(QStringLiteral("Patient")), 1);
         }
+    }
+
+    // Another connection keeps the database (SQLite) or the table (PostgreSQL) locked past a short wait:
+    // writes fail naming the table, as SqlError, not as the store's own Locked; once free, they go through.
+    void busyDatabaseIsAnErrorNotALockState() {
+        Table t(*m_db, QStringLiteral("Patient"));
+        t.open();
+        QSqlQuery wait(m_db->sqlDatabase());
+        QVERIFY(wait.exec(onPostgres() ? QStringLiteral("SET lock_timeout = '100ms'")
+                                       : QStringLiteral("PRAGMA busy_timeout = 100")));
+        m_raw->exec(QStringLiteral("BEGIN"));
+        m_raw->exec(onPostgres() ? QStringLiteral("LOCK TABLE patient IN EXCLUSIVE MODE")
+                                 : QStringLiteral("INSERT INTO _store_indexes VALUES ('x', 'x', 'x', 0)"));
+        t.append();
+        t.setString(QStringLiteral("NOM"), QStringLiteral("Attente"));
+        StoreError e = expectStoreError([&] { t.post(); });
+        QCOMPARE(e.code(), int(SqlError));
+        QVERIFY2(e.message().contains(QLatin1String("Patient")), qPrintable(e.message()));
+        QCOMPARE(int(t.state()), int(Table::State::Insert));
+        if (!onPostgres()) { // the lock bookkeeping is in the same file
+            e = expectStoreError([&] { m_db->lockTable(QStringLiteral("Patient")); });
+            QCOMPARE(e.code(), int(SqlError));
+            QVERIFY2(e.message().contains(QLatin1String("Patient")), qPrintable(e.message()));
+            Table second(*m_db, QStringLiteral("Patient"));
+            e = expectStoreError([&] { second.open(); });
+            QCOMPARE(e.code(), int(SqlError));
+            QVERIFY2(e.message().contains(QLatin1String("Patient")), qPrintable(e.message()));
+        }
+        m_raw->exec(QStringLiteral("ROLLBACK"));
+        t.post();
+        QCOMPARE(m_db->recordCount(QStringLiteral("Patient")), 1);
+    }
+
+    // "ALTER TABLE t ADD a …, ADD b …" adds all its fields or none.
+    void alterAddingSeveralFieldsIsAllOrNothing() {
+        QVERIFY_THROWS_EXCEPTION(
+            StoreError, m_db->execute(QStringLiteral("ALTER TABLE Examen ADD LIEU CHAR(20), ADD SALLE")));
+        QVERIFY(!m_db->tableDef(QStringLiteral("Examen")).field(QStringLiteral("LIEU")));
+        m_db->execute(QStringLiteral("ALTER TABLE Examen ADD LIEU CHAR(20), ADD SALLE INTEGER"));
+        QVERIFY(m_db->tableDef(QStringLiteral("Examen")).field(QStringLiteral("SALLE")));
     }
 
     // The store's own tables fail (renamed away behind its back): the operations that read or write them
