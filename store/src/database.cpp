@@ -720,7 +720,14 @@ void Database::transaction() {
 void Database::commit() {
     if (!m_inTransaction) return;
     m_inTransaction = false;
-    if (!sqlDatabase().commit()) raise(QString(), sqlDatabase().lastError(), QStringLiteral("Cannot commit"));
+    QSqlDatabase db = sqlDatabase();
+    if (!db.commit()) {
+        // A transaction that cannot be committed is undone, not left open under the next statements.
+        const QSqlError e = db.lastError();
+        db.rollback();
+        raise(QString(), e,
+              QStringLiteral("Cannot commit; the changes since the transaction began are undone"));
+    }
 }
 
 void Database::rollback() {

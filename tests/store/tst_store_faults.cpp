@@ -171,6 +171,36 @@ private slots:
         QCOMPARE(m_db->recordCount(QStringLiteral("Patient")), 1);
     }
 
+    // A transaction whose commit fails (a deferred key check) is undone: the connection is not left inside
+    // it, and the next transaction starts cleanly.
+    void failedCommitUndoesTheTransaction() {
+        if (onPostgres()) {
+            m_raw->exec(
+                QStringLiteral("CREATE TABLE visite (\"_rid\" BIGINT GENERATED ALWAYS AS IDENTITY UNIQUE, "
+                               "fk_pat INTEGER REFERENCES patient (pk_pat) DEFERRABLE INITIALLY DEFERRED)"));
+        } else {
+            m_raw->exec(QStringLiteral("CREATE TABLE Visite (FK_PAT INTEGER REFERENCES Patient (PK_PAT) "
+                                       "DEFERRABLE INITIALLY DEFERRED)"));
+            QSqlQuery on(m_db->sqlDatabase());
+            QVERIFY(on.exec(QStringLiteral("PRAGMA foreign_keys = ON")));
+        }
+        Table v(*m_db, QStringLiteral("Visite"));
+        v.open();
+        m_db->transaction();
+        v.append();
+        v.setInteger(QStringLiteral("FK_PAT"), 999); // no such patient: refused at commit
+        v.post();
+        const StoreError e = expectStoreError([&] { m_db->commit(); });
+        QVERIFY2(e.message().contains(m_db->description()), qPrintable(e.message()));
+        QVERIFY(!m_db->inTransaction());
+        m_db->transaction();
+        v.append();
+        v.setValue(QStringLiteral("FK_PAT"), QVariant());
+        v.post();
+        m_db->commit();
+        QCOMPARE(m_db->recordCount(QStringLiteral("Visite")), 1);
+    }
+
     // "ALTER TABLE t ADD a …, ADD b …" adds all its fields or none.
     void alterAddingSeveralFieldsIsAllOrNothing() {
         QVERIFY_THROWS_EXCEPTION(
