@@ -397,6 +397,26 @@ private slots:
         QVERIFY2(q.message().contains(m_db->description()), qPrintable(q.message()));
     }
 
+    // A database file another connection keeps locked past the busy wait (15 s) is in use, not damaged.
+    void busyFileAtConnectIsNotReportedDamaged() {
+        if (onPostgres()) QSKIP("a server has no file to lock");
+        const QString dir = testsupport::scratchDir(QStringLiteral("busy"));
+        RawConnection holder(dir);
+        holder.exec(QStringLiteral("PRAGMA journal_mode=DELETE")); // readers wait for a writer
+        holder.exec(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+        holder.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        holder.exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+        aliases::add(QStringLiteral("BUSY"), dir);
+        Database busy(QStringLiteral("BUSY"));
+        const StoreError e = expectStoreError([&] { busy.connect(); });
+        QCOMPARE(e.code(), int(DatabaseUnavailable));
+        QVERIFY2(e.message().contains(QLatin1String(kDatabaseFileName)), qPrintable(e.message()));
+        QVERIFY(!busy.isConnected());
+        holder.exec(QStringLiteral("ROLLBACK"));
+        busy.connect();
+        QVERIFY(busy.isConnected());
+    }
+
     // A connection that cannot prepare its bookkeeping fails naming the server and stays disconnected: a
     // second connect() tries again instead of pretending to be connected.
     void failedConnectLeavesTheDatabaseDisconnected() {
