@@ -701,15 +701,20 @@ void Table::post() {
 // Moves the sequence of the auto-increment `field` past the largest key of the table (PostgreSQL).
 void Table::moveKeySequence(const FieldDef& field) {
     const Dialect& d = m_db.dialect();
+    // Names as quoted literals rather than bound values: a statement left prepared on the server could not
+    // be freed once a failure here has aborted the transaction.
+    auto literal = [](QString text) {
+        text.replace(QLatin1Char('\''), QLatin1String("''"));
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    };
     QSqlQuery s(m_db.sqlDatabase());
-    s.prepare(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), (SELECT max(%1) FROM %2))")
-                  .arg(d.ident(field.name), m_quotedName));
-    s.addBindValue(m_quotedName);
-    s.addBindValue(field.name.toLower());
+    const QString sql =
+        QStringLiteral("SELECT setval(pg_get_serial_sequence(%1, %2), (SELECT max(%3) FROM %4))")
+            .arg(literal(m_quotedName), literal(field.name.toLower()), d.ident(field.name), m_quotedName);
     const QString what =
         QStringLiteral("Cannot move the key sequence of field %1 of table %2 past the key given")
             .arg(field.name, m_name);
-    if (!s.exec() || !s.next()) m_db.raise(m_name, s.lastError(), what);
+    if (!s.exec(sql) || !s.next()) m_db.raise(m_name, s.lastError(), what);
     if (s.value(0).isNull())
         throw StoreError(
             SqlError, m_name,
@@ -825,6 +830,11 @@ QByteArray Table::asBlob(const QString& field) const {
     else if (q.lastError().isValid())
         m_db.raise(m_name, q.lastError(),
                    QStringLiteral("Cannot read field %1 of table %2").arg(field, m_name));
+    else // not "no bytes": the row is gone
+        throw StoreError(
+            InvalidState, m_name,
+            QStringLiteral("Cannot read field %1 of table %2: another workstation deleted the row (%3)")
+                .arg(field, m_name, m_db.description()));
     m_blobs.insert(i, bytes);
     return bytes;
 }

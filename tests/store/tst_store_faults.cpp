@@ -341,6 +341,21 @@ private slots:
         QCOMPARE(m_db->recordCount(QStringLiteral("Patient")), 1);
     }
 
+    // The bytes of a row deleted elsewhere are not read as "no bytes".
+    void blobOfARowDeletedElsewhereIsAnError() {
+        m_db->createTable(dataDef());
+        Table t(*m_db, QStringLiteral("Data"));
+        t.open();
+        t.append();
+        t.setBlob(QStringLiteral("Data"), QByteArray(1000, 'x'));
+        t.post();
+        t.refresh(); // the bytes are read again when asked
+        m_db->execute(QStringLiteral("DELETE FROM Data"));
+        const StoreError e = expectStoreError([&] { (void)t.asBlob(QStringLiteral("Data")); });
+        QCOMPARE(e.code(), int(InvalidState));
+        QVERIFY2(e.message().contains(QLatin1String("Data")), qPrintable(e.message()));
+    }
+
     // An explicit auto-increment key whose sequence cannot follow: the post fails naming the table and
     // nothing is stored, in a transaction of its own or inside the caller's (which stays usable).
     void explicitKeyWhoseSequenceCannotFollowIsNotStored_data() {

@@ -125,7 +125,8 @@ public:
     QTime asTime(const QString& field) const;
     QDateTime asDateTime(const QString& field) const;
     bool asBoolean(const QString& field) const;
-    QByteArray asBlob(const QString& field) const; // the exact bytes, read when asked
+    // The exact bytes, read when asked; InvalidState when another connection deleted the row meanwhile.
+    QByteArray asBlob(const QString& field) const;
 
     void setValue(const QString& field, const QVariant& value); // null QVariant clears the field
     void setInteger(const QString& field, int v) { setValue(field, v); }
