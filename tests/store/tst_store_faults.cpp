@@ -128,8 +128,7 @@ private slots:
                 break;
             }
         });
-        QVERIFY2(e.code() != 0, "no StoreError");
-        QVERIFY2(e.code() != Locked, qPrintable(e.message()));
+        QVERIFY2(e.code() == SqlError, qPrintable(e.message())); // not Locked, nor TableNotFound
         QVERIFY2(e.message().contains(QLatin1String("Patient")), qPrintable(e.message()));
         QCOMPARE(e.object(), QStringLiteral("Patient"));
         if (operation == 7) QVERIFY(!table->isOpen()); // closed all the same
