@@ -87,8 +87,70 @@ void Database::raise(const QString& object, const QSqlError& error, const QStrin
     throw StoreError(code, object.isEmpty() ? description() : object, msg);
 }
 
+void Database::atomically(const QString& table, const std::function<void()>& work) {
+    QSqlDatabase db = sqlDatabase();
+    const QString subject = table.isEmpty() ? description() : QStringLiteral("table ") + table;
+    if (m_inTransaction || m_atomicDepth > 0) {
+        // Inside a transaction: a savepoint undoes this work alone and keeps the transaction usable.
+        const QString point = QStringLiteral("store_step_%1").arg(m_atomicDepth);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SAVEPOINT ") + point))
+            raise(table, q.lastError(), QStringLiteral("Cannot start the changes to %1").arg(subject));
+        ++m_atomicDepth;
+        try {
+            work();
+        } catch (...) {
+            --m_atomicDepth;
+            QSqlQuery undo(db);
+            // When even this fails the transaction is lost anyway; the error of the work is the one to
+            // report.
+            if (undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + point))
+                undo.exec(QStringLiteral("RELEASE SAVEPOINT ") + point);
+            throw;
+        }
+        --m_atomicDepth;
+        if (!q.exec(QStringLiteral("RELEASE SAVEPOINT ") + point))
+            raise(table, q.lastError(), QStringLiteral("Cannot complete the changes to %1").arg(subject));
+        return;
+    }
+    if (!db.transaction())
+        raise(table, db.lastError(), QStringLiteral("Cannot start the changes to %1").arg(subject));
+    ++m_atomicDepth;
+    try {
+        work();
+    } catch (...) {
+        --m_atomicDepth;
+        db.rollback(); // the error of the work is the one to report
+        throw;
+    }
+    --m_atomicDepth;
+    if (!db.commit()) {
+        const QSqlError e = db.lastError();
+        db.rollback();
+        raise(table, e, QStringLiteral("Cannot commit the changes to %1").arg(subject));
+    }
+}
+
 void Database::connect(OpenMode mode) {
     if (isConnected()) return;
+    try {
+        openConnection(mode);
+    } catch (...) {
+        // Whatever failed after the connection opened, the Database stays disconnected.
+        m_locks.reset();
+        if (QSqlDatabase::contains(m_name)) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(m_name, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(m_name);
+        }
+        m_dialect.reset();
+        throw;
+    }
+}
+
+void Database::openConnection(OpenMode mode) {
     m_location = aliases::path(m_alias);
     if (isUrl(m_location)) {
         const QUrl url(m_location);
@@ -113,7 +175,17 @@ void Database::connect(OpenMode mode) {
             QSqlQuery q(db);
             q.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"));
             q.addBindValue(schema);
-            const bool present = q.exec() && q.next();
+            if (!q.exec()) {
+                const QSqlError e = q.lastError();
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(m_name);
+                m_dialect.reset();
+                throw StoreError(
+                    DatabaseUnavailable, description(),
+                    QStringLiteral("Cannot look for the database %1: %2").arg(description(), e.text()));
+            }
+            const bool present = q.next();
             if (!present && mode == OpenMode::MustExist) {
                 db.close();
                 db = QSqlDatabase();
@@ -128,8 +200,9 @@ void Database::connect(OpenMode mode) {
                 raise(QString(), q.lastError(), QStringLiteral("Cannot select the database"));
         }
         QSqlQuery q(db);
-        q.exec(QStringLiteral("SET client_min_messages TO warning"));
-        m_locks.reset(newPostgresLocks(db));
+        if (!q.exec(QStringLiteral("SET client_min_messages TO warning")))
+            raise(QString(), q.lastError(), QStringLiteral("Cannot prepare the connection"));
+        m_locks.reset(newPostgresLocks(db, *this));
     } else {
         m_dialect = std::make_unique<Dialect>(Backend::SQLite);
         const QDir dir(m_location);
@@ -162,13 +235,20 @@ void Database::connect(OpenMode mode) {
             fail(DatabaseUnavailable,
                  QStringLiteral("Cannot open the database file %1: %2").arg(file, db.lastError().text()));
         QSqlQuery q(db);
-        // Reading the schema fails on a file that is not a database, or a damaged one.
-        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next())
+        // Reading the schema fails on a file that is not a database, or a damaged one; a file that another
+        // connection keeps locked past the busy time-out is in use, not damaged.
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
+            if (!m_dialect->isDamage(q.lastError()))
+                fail(DatabaseUnavailable,
+                     QStringLiteral("Cannot read the database file %1: %2").arg(file, q.lastError().text()));
             fail(Damaged, QStringLiteral("The database file %1 is damaged or is not a database: %2")
                               .arg(file, q.lastError().text()));
-        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        m_locks.reset(newSQLiteLocks(db));
+        }
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+            !q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
+            fail(DatabaseUnavailable,
+                 QStringLiteral("Cannot set up the database file %1: %2").arg(file, q.lastError().text()));
+        m_locks.reset(newSQLiteLocks(db, *this));
     }
     QSqlQuery q(sqlDatabase());
     // PostgreSQL folds names to lower case: the spellings of tables and fields are kept beside them.
@@ -176,24 +256,32 @@ void Database::connect(OpenMode mode) {
         !q.exec(
             QStringLiteral("CREATE TABLE IF NOT EXISTS _store_names (name_lower VARCHAR(300) PRIMARY KEY, "
                            "spelling VARCHAR(300) NOT NULL)")))
-        raise(QString(), q.lastError(), QStringLiteral("Cannot prepare the database"));
+        raise(QStringLiteral("_store_names"), q.lastError(), QStringLiteral("Cannot prepare the database"));
     if (!q.exec(
             QStringLiteral("CREATE TABLE IF NOT EXISTS _store_indexes (tbl VARCHAR(128) NOT NULL, name "
                            "VARCHAR(128) NOT NULL, fields TEXT NOT NULL, is_unique INTEGER NOT NULL, PRIMARY "
                            "KEY (tbl, name))")))
-        raise(QString(), q.lastError(), QStringLiteral("Cannot prepare the database"));
+        raise(QStringLiteral("_store_indexes"), q.lastError(), QStringLiteral("Cannot prepare the database"));
 }
 
 void Database::disconnect() {
     if (!QSqlDatabase::contains(m_name)) return;
+    std::exception_ptr unreleased;
     {
-        if (m_locks) m_locks->releaseAll();
+        try {
+            if (m_locks) m_locks->releaseAll();
+        } catch (...) {
+            unreleased = std::current_exception(); // reported once the connection is closed
+        }
         m_locks.reset();
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
     }
     QSqlDatabase::removeDatabase(m_name);
     m_dialect.reset();
+    m_inTransaction = false;
+    m_atomicDepth = 0;
+    if (unreleased) std::rethrow_exception(unreleased);
 }
 
 bool Database::isConnected() const {
@@ -253,31 +341,42 @@ void Database::rememberSpelling(const QString& table, const QString& field) {
     q.addBindValue(key);
     q.addBindValue(field.isEmpty() ? table : field);
     if (!q.exec())
-        raise(table, q.lastError(), QStringLiteral("Cannot record the names of table %1").arg(table));
+        raise(table, q.lastError(),
+              QStringLiteral("Cannot record the names of table %1 in _store_names").arg(table));
 }
 
-QHash<QString, QString> Database::spellings(const QString& prefix) {
+QHash<QString, QString> Database::spellings(const QString& prefix, const QString& table) {
+    const QString subject = table.isEmpty() ? QStringLiteral("the tables") : QStringLiteral("table ") + table;
     QHash<QString, QString> map;
     if (dialect().isSQLite()) return map;
     QSqlQuery q(sqlDatabase());
     q.prepare(QStringLiteral("SELECT name_lower, spelling FROM _store_names WHERE name_lower LIKE ?"));
     q.addBindValue(prefix + QLatin1Char('%'));
-    if (q.exec())
-        while (q.next())
-            map.insert(q.value(0).toString().mid(prefix.size()), q.value(1).toString());
+    const QString what = QStringLiteral("Cannot read the names of %1 from _store_names").arg(subject);
+    if (!q.exec()) raise(table, q.lastError(), what);
+    while (q.next())
+        map.insert(q.value(0).toString().mid(prefix.size()), q.value(1).toString());
+    if (q.lastError().isValid()) raise(table, q.lastError(), what);
     return map;
 }
 
 bool Database::tableExists(const QString& table) {
     const QString wanted = tableNameOf(table);
-    for (const QString& t : tableNames())
+    QStringList names;
+    try {
+        names = tableNames();
+    } catch (const StoreError& e) {
+        throw StoreError(e.code(), wanted,
+                         QStringLiteral("Cannot look for table %1: %2").arg(wanted, e.message()));
+    }
+    for (const QString& t : std::as_const(names))
         if (t.compare(wanted, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
 QStringList Database::tableNames() {
-    QStringList names = dialect().tableNames(sqlDatabase());
-    const QHash<QString, QString> spelled = spellings(QStringLiteral("t:"));
+    QStringList names = dialect().tableNames(sqlDatabase(), *this);
+    const QHash<QString, QString> spelled = spellings(QStringLiteral("t:"), QString());
     for (QString& n : names)
         n = spelled.value(n, n);
     return names;
@@ -285,10 +384,10 @@ QStringList Database::tableNames() {
 
 TableDef Database::tableDef(const QString& table) {
     const QString name = tableNameOf(table);
-    auto def = dialect().readStructure(sqlDatabase(), name);
+    auto def = dialect().readStructure(sqlDatabase(), name, *this);
     if (def && !dialect().isSQLite()) {
-        def->name = spellings(QStringLiteral("t:")).value(name.toLower(), name);
-        const QHash<QString, QString> spelled = spellings(QStringLiteral("c:%1.").arg(name.toLower()));
+        def->name = spellings(QStringLiteral("t:"), name).value(name.toLower(), name);
+        const QHash<QString, QString> spelled = spellings(QStringLiteral("c:%1.").arg(name.toLower()), name);
         for (FieldDef& f : def->fields)
             f.name = spelled.value(f.name, f.name);
         for (QString& k : def->primaryKey)
@@ -301,10 +400,12 @@ TableDef Database::tableDef(const QString& table) {
     q.prepare(
         QStringLiteral("SELECT name, fields, is_unique FROM _store_indexes WHERE tbl = ? ORDER BY name"));
     q.addBindValue(name.toLower());
-    if (q.exec())
-        while (q.next())
-            def->indexes << IndexDef{q.value(0).toString(), q.value(1).toString().split(QLatin1Char(';')),
-                                     (q.value(2).toInt() & 1) != 0, (q.value(2).toInt() & 2) != 0};
+    const QString what = QStringLiteral("Cannot read the indexes of table %1 from _store_indexes").arg(name);
+    if (!q.exec()) raise(name, q.lastError(), what);
+    while (q.next())
+        def->indexes << IndexDef{q.value(0).toString(), q.value(1).toString().split(QLatin1Char(';')),
+                                 (q.value(2).toInt() & 1) != 0, (q.value(2).toInt() & 2) != 0};
+    if (q.lastError().isValid()) raise(name, q.lastError(), what);
     return *def;
 }
 
@@ -312,31 +413,39 @@ void Database::createTable(const TableDef& def) {
     if (tableExists(def.name))
         throw StoreError(SqlError, def.name,
                          QStringLiteral("Table %1 already exists in the %2").arg(def.name, description()));
-    QSqlQuery q(sqlDatabase());
-    if (!q.exec(dialect().createTableSql(def)))
-        raise(def.name, q.lastError(), QStringLiteral("Cannot create table %1").arg(def.name));
-    rememberSpelling(def.name, QString());
-    for (const FieldDef& f : def.fields)
-        rememberSpelling(def.name, f.name);
-    for (const IndexDef& index : def.indexes)
-        createIndex(def.name, index);
+    atomically(def.name, [&] {
+        QSqlQuery q(sqlDatabase());
+        if (!q.exec(dialect().createTableSql(def)))
+            raise(def.name, q.lastError(), QStringLiteral("Cannot create table %1").arg(def.name));
+        rememberSpelling(def.name, QString());
+        for (const FieldDef& f : def.fields)
+            rememberSpelling(def.name, f.name);
+        for (const IndexDef& index : def.indexes)
+            createIndex(def.name, index);
+    });
 }
 
 void Database::dropTable(const QString& table) {
     const QString name = tableNameOf(table);
     if (!tableExists(name)) return;
-    QSqlQuery q(sqlDatabase());
-    if (!q.exec(QStringLiteral("DROP TABLE %1").arg(dialect().table(name))))
-        raise(name, q.lastError(), QStringLiteral("Cannot delete table %1").arg(name));
-    q.prepare(QStringLiteral("DELETE FROM _store_indexes WHERE tbl = ?"));
-    q.addBindValue(name.toLower());
-    q.exec();
-    if (!dialect().isSQLite()) {
-        q.prepare(QStringLiteral("DELETE FROM _store_names WHERE name_lower = ? OR name_lower LIKE ?"));
-        q.addBindValue(QStringLiteral("t:") + name.toLower());
-        q.addBindValue(QStringLiteral("c:%1.%").arg(name.toLower()));
-        q.exec();
-    }
+    atomically(name, [&] {
+        QSqlQuery q(sqlDatabase());
+        if (!q.exec(QStringLiteral("DROP TABLE %1").arg(dialect().table(name))))
+            raise(name, q.lastError(), QStringLiteral("Cannot delete table %1").arg(name));
+        q.prepare(QStringLiteral("DELETE FROM _store_indexes WHERE tbl = ?"));
+        q.addBindValue(name.toLower());
+        if (!q.exec())
+            raise(name, q.lastError(),
+                  QStringLiteral("Cannot forget the indexes of table %1 in _store_indexes").arg(name));
+        if (!dialect().isSQLite()) {
+            q.prepare(QStringLiteral("DELETE FROM _store_names WHERE name_lower = ? OR name_lower LIKE ?"));
+            q.addBindValue(QStringLiteral("t:") + name.toLower());
+            q.addBindValue(QStringLiteral("c:%1.%").arg(name.toLower()));
+            if (!q.exec())
+                raise(name, q.lastError(),
+                      QStringLiteral("Cannot forget the names of table %1 in _store_names").arg(name));
+        }
+    });
 }
 
 void Database::emptyTable(const QString& table) {
@@ -353,64 +462,105 @@ void Database::emptyTable(const QString& table) {
 
 void Database::addField(const QString& table, const FieldDef& field) {
     const QString name = tableNameOf(table);
-    QSqlQuery q(sqlDatabase());
-    if (!q.exec(
-            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                .arg(dialect().table(name), dialect().ident(field.name), dialect().columnType(field, false))))
-        raise(name, q.lastError(), QStringLiteral("Cannot add field %1 to table %2").arg(field.name, name));
-    rememberSpelling(name, field.name);
+    atomically(name, [&] {
+        QSqlQuery q(sqlDatabase());
+        if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                        .arg(dialect().table(name), dialect().ident(field.name),
+                             dialect().columnType(field, false))))
+            raise(name, q.lastError(),
+                  QStringLiteral("Cannot add field %1 to table %2").arg(field.name, name));
+        rememberSpelling(name, field.name);
+    });
 }
 
 void Database::createIndex(const QString& table, const IndexDef& index) {
-    const auto structure = dialect().readStructure(sqlDatabase(), tableNameOf(table));
+    const auto structure = dialect().readStructure(sqlDatabase(), tableNameOf(table), *this);
     TableDef def = structure ? *structure : TableDef{};
     def.name = tableNameOf(table);
-    QSqlQuery q(sqlDatabase());
-    if (!q.exec(dialect().createIndexSql(def, index)))
-        raise(def.name, q.lastError(),
-              QStringLiteral("Cannot create index %1 of table %2").arg(index.name, def.name));
-    q.prepare(
-        QStringLiteral("INSERT INTO _store_indexes (tbl, name, fields, is_unique) VALUES (?, ?, ?, ?)"));
-    q.addBindValue(def.name.toLower());
-    q.addBindValue(index.name);
-    q.addBindValue(index.fields.join(QLatin1Char(';')));
-    q.addBindValue((index.unique ? 1 : 0) | (index.caseInsensitive ? 2 : 0)); // flags
-    if (!q.exec())
-        raise(def.name, q.lastError(),
-              QStringLiteral("Cannot record index %1 of table %2").arg(index.name, def.name));
+    atomically(def.name, [&] {
+        QSqlQuery q(sqlDatabase());
+        if (!q.exec(dialect().createIndexSql(def, index)))
+            raise(def.name, q.lastError(),
+                  QStringLiteral("Cannot create index %1 of table %2").arg(index.name, def.name));
+        q.prepare(
+            QStringLiteral("INSERT INTO _store_indexes (tbl, name, fields, is_unique) VALUES (?, ?, ?, ?)"));
+        q.addBindValue(def.name.toLower());
+        q.addBindValue(index.name);
+        q.addBindValue(index.fields.join(QLatin1Char(';')));
+        q.addBindValue((index.unique ? 1 : 0) | (index.caseInsensitive ? 2 : 0)); // flags
+        if (!q.exec())
+            raise(def.name, q.lastError(),
+                  QStringLiteral("Cannot record index %1 of table %2 in _store_indexes")
+                      .arg(index.name, def.name));
+    });
 }
 
 void Database::renameField(const QString& table, const QString& from, const QString& to) {
     const QString name = tableNameOf(table);
-    QSqlQuery q(sqlDatabase());
-    if (!q.exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
-                    .arg(dialect().table(name), dialect().ident(from), dialect().ident(to))))
-        raise(name, q.lastError(), QStringLiteral("Cannot rename field %1 of table %2").arg(from, name));
-    rememberSpelling(name, to);
+    atomically(name, [&] {
+        QSqlQuery q(sqlDatabase());
+        if (!q.exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                        .arg(dialect().table(name), dialect().ident(from), dialect().ident(to))))
+            raise(name, q.lastError(), QStringLiteral("Cannot rename field %1 of table %2").arg(from, name));
+        rememberSpelling(name, to);
+        // The index definitions name their fields: they follow the new name.
+        const QString what =
+            QStringLiteral("Cannot rename field %1 in the indexes of table %2 in _store_indexes")
+                .arg(from, name);
+        q.prepare(QStringLiteral("SELECT name, fields FROM _store_indexes WHERE tbl = ?"));
+        q.addBindValue(name.toLower());
+        if (!q.exec()) raise(name, q.lastError(), what);
+        QList<std::pair<QString, QString>> renamed;
+        while (q.next()) {
+            QStringList fields = q.value(1).toString().split(QLatin1Char(';'));
+            bool changed = false;
+            for (QString& f : fields)
+                if (f.compare(from, Qt::CaseInsensitive) == 0) {
+                    f = to;
+                    changed = true;
+                }
+            if (changed) renamed.append({q.value(0).toString(), fields.join(QLatin1Char(';'))});
+        }
+        if (q.lastError().isValid()) raise(name, q.lastError(), what);
+        for (const auto& [index, fields] : std::as_const(renamed)) {
+            QSqlQuery u(sqlDatabase());
+            u.prepare(QStringLiteral("UPDATE _store_indexes SET fields = ? WHERE tbl = ? AND name = ?"));
+            u.addBindValue(fields);
+            u.addBindValue(name.toLower());
+            u.addBindValue(index);
+            if (!u.exec()) raise(name, u.lastError(), what);
+        }
+    });
 }
 
 void Database::renameTable(const QString& from, const QString& to) {
     const QString a = tableNameOf(from), b = tableNameOf(to);
-    QSqlQuery q(sqlDatabase());
-    if (!q.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(dialect().table(a), dialect().table(b))))
-        raise(a, q.lastError(), QStringLiteral("Cannot rename table %1").arg(a));
-    q.prepare(QStringLiteral("UPDATE _store_indexes SET tbl = ? WHERE tbl = ?"));
-    q.addBindValue(b.toLower());
-    q.addBindValue(a.toLower());
-    q.exec();
-    if (!dialect().isSQLite()) {
-        q.prepare(
-            QStringLiteral("UPDATE _store_names SET name_lower = ? || substr(name_lower, ?) WHERE name_lower "
-                           "LIKE ?"));
-        q.addBindValue(QStringLiteral("c:%1.").arg(b.toLower()));
-        q.addBindValue(int(QStringLiteral("c:%1.").arg(a.toLower()).size()) + 1);
-        q.addBindValue(QStringLiteral("c:%1.%").arg(a.toLower()));
-        q.exec();
-        q.prepare(QStringLiteral("DELETE FROM _store_names WHERE name_lower = ?"));
-        q.addBindValue(QStringLiteral("t:") + a.toLower());
-        q.exec();
-        rememberSpelling(b, QString());
-    }
+    atomically(a, [&] {
+        QSqlQuery q(sqlDatabase());
+        if (!q.exec(
+                QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(dialect().table(a), dialect().table(b))))
+            raise(a, q.lastError(), QStringLiteral("Cannot rename table %1").arg(a));
+        q.prepare(QStringLiteral("UPDATE _store_indexes SET tbl = ? WHERE tbl = ?"));
+        q.addBindValue(b.toLower());
+        q.addBindValue(a.toLower());
+        if (!q.exec())
+            raise(a, q.lastError(),
+                  QStringLiteral("Cannot move the indexes of table %1 to %2 in _store_indexes").arg(a, b));
+        if (!dialect().isSQLite()) {
+            const QString what =
+                QStringLiteral("Cannot move the names of table %1 to %2 in _store_names").arg(a, b);
+            q.prepare(QStringLiteral(
+                "UPDATE _store_names SET name_lower = ? || substr(name_lower, ?) WHERE name_lower LIKE ?"));
+            q.addBindValue(QStringLiteral("c:%1.").arg(b.toLower()));
+            q.addBindValue(int(QStringLiteral("c:%1.").arg(a.toLower()).size()) + 1);
+            q.addBindValue(QStringLiteral("c:%1.%").arg(a.toLower()));
+            if (!q.exec()) raise(a, q.lastError(), what);
+            q.prepare(QStringLiteral("DELETE FROM _store_names WHERE name_lower = ?"));
+            q.addBindValue(QStringLiteral("t:") + a.toLower());
+            if (!q.exec()) raise(a, q.lastError(), what);
+            rememberSpelling(b, QString());
+        }
+    });
 }
 
 qint64 Database::recordCount(const QString& table) {
@@ -452,6 +602,8 @@ qint64 Database::copyQueryInto(const QString& sql, const QVariantList& params, c
             row << q.value(i);
         rows.push_back(std::move(row));
     }
+    if (q.lastError().isValid())
+        raise(name, q.lastError(), QStringLiteral("The query for table %1 failed").arg(name));
     // Types that the first rows show better than the statement (SQLite reports values, not columns).
     for (int i = 0; i < def.fields.size(); ++i)
         for (const QVariantList& row : rows)
@@ -460,8 +612,7 @@ qint64 Database::copyQueryInto(const QString& sql, const QVariantList& params, c
                 def.fields[i].type = typeOfValue(f);
                 break;
             }
-    const bool own = sqlDatabase().transaction();
-    try {
+    atomically(name, [&] {
         dropTable(name);
         createTable(def);
         QStringList cols, marks;
@@ -478,11 +629,7 @@ qint64 Database::copyQueryInto(const QString& sql, const QVariantList& params, c
                 ins.bindValue(i, row[i]);
             if (!ins.exec()) raise(name, ins.lastError(), QStringLiteral("Cannot fill table %1").arg(name));
         }
-        if (own) sqlDatabase().commit();
-    } catch (...) {
-        if (own) sqlDatabase().rollback();
-        throw;
-    }
+    });
     return qint64(rows.size());
 }
 
@@ -504,7 +651,7 @@ Query Database::query(const QString& sql, const QVariantList& params) {
         for (int i = 0; i < rec.count(); ++i)
             names << spelling.value(rec.fieldName(i), rec.fieldName(i));
     }
-    return Query(std::move(q), names);
+    return Query(std::move(q), names, QStringLiteral("the statement \"%1\" (%2)").arg(sql, description()));
 }
 
 int Database::execute(const QString& sql, const QVariantList& params) {
@@ -518,17 +665,21 @@ int Database::execute(const QString& sql, const QVariantList& params) {
         table.remove(QLatin1Char('"'));
         static const QRegularExpression sep(QStringLiteral(",\\s*ADD\\s+"),
                                             QRegularExpression::CaseInsensitiveOption);
-        for (QString part : m.captured(2).split(sep)) {
-            part = part.trimmed();
-            if (part.startsWith(QLatin1String("COLUMN "), Qt::CaseInsensitive)) part = part.mid(7).trimmed();
-            const qsizetype space = part.indexOf(QLatin1Char(' '));
-            if (space < 0)
-                throw StoreError(SqlError, table, QStringLiteral("Invalid statement \"%1\"").arg(sql));
-            QString declared = part.mid(space + 1).trimmed();
-            if (declared.compare(QLatin1String("MEMO"), Qt::CaseInsensitive) == 0)
-                declared = QStringLiteral("TEXT");
-            addField(table, fieldFromDeclaredType(part.left(space), declared));
-        }
+        // All the fields or none.
+        atomically(tableNameOf(table), [&] {
+            for (QString part : m.captured(2).split(sep)) {
+                part = part.trimmed();
+                if (part.startsWith(QLatin1String("COLUMN "), Qt::CaseInsensitive))
+                    part = part.mid(7).trimmed();
+                const qsizetype space = part.indexOf(QLatin1Char(' '));
+                if (space < 0)
+                    throw StoreError(SqlError, table, QStringLiteral("Invalid statement \"%1\"").arg(sql));
+                QString declared = part.mid(space + 1).trimmed();
+                if (declared.compare(QLatin1String("MEMO"), Qt::CaseInsensitive) == 0)
+                    declared = QStringLiteral("TEXT");
+                addField(table, fieldFromDeclaredType(part.left(space), declared));
+            }
+        });
         return 0;
     }
     QSqlQuery q(sqlDatabase());
@@ -569,13 +720,21 @@ void Database::transaction() {
 void Database::commit() {
     if (!m_inTransaction) return;
     m_inTransaction = false;
-    if (!sqlDatabase().commit()) raise(QString(), sqlDatabase().lastError(), QStringLiteral("Cannot commit"));
+    QSqlDatabase db = sqlDatabase();
+    if (!db.commit()) {
+        // A transaction that cannot be committed is undone, not left open under the next statements.
+        const QSqlError e = db.lastError();
+        db.rollback();
+        raise(QString(), e,
+              QStringLiteral("Cannot commit; the changes since the transaction began are undone"));
+    }
 }
 
 void Database::rollback() {
     if (!m_inTransaction) return;
     m_inTransaction = false;
-    sqlDatabase().rollback();
+    if (!sqlDatabase().rollback())
+        raise(QString(), sqlDatabase().lastError(), QStringLiteral("Cannot roll back"));
 }
 
 QStringList Database::integrityProblems() {
@@ -590,6 +749,7 @@ QStringList Database::integrityProblems() {
             const QString line = q.value(0).toString();
             if (line != QLatin1String("ok")) problems << line;
         }
+        if (q.lastError().isValid()) problems << q.lastError().text(); // the check stopped midway
     } else if (!q.exec(QStringLiteral("SELECT 1"))) {
         problems << q.lastError().text();
     }

@@ -110,19 +110,23 @@ bool Dialect::isDamage(const QSqlError& e) const {
     return code.startsWith(QLatin1String("XX"));
 }
 
-QStringList Dialect::tableNames(const QSqlDatabase& db) const {
+QStringList Dialect::tableNames(const QSqlDatabase& db, const Database& owner) const {
     QSqlQuery q(db);
+    bool done;
     if (isSQLite())
-        q.exec(
+        done = q.exec(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' "
                            "ESCAPE '\\' AND name NOT LIKE '\\_store\\_%' ESCAPE '\\' ORDER BY name"));
     else
-        q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
-                              "current_schema() AND table_type='BASE TABLE' AND table_name NOT LIKE "
-                              "'\\_store\\_%' ORDER BY table_name"));
+        done = q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                     "current_schema() AND table_type='BASE TABLE' AND table_name NOT LIKE "
+                                     "'\\_store\\_%' ORDER BY table_name"));
+    const QString what = QStringLiteral("Cannot list the tables");
+    if (!done) owner.raise(QString(), q.lastError(), what);
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
+    if (q.lastError().isValid()) owner.raise(QString(), q.lastError(), what);
     return names;
 }
 
@@ -160,20 +164,27 @@ FieldDef fieldFromDeclaredType(const QString& name, const QString& declared) {
     return f;
 }
 
-std::optional<TableDef> Dialect::readStructure(const QSqlDatabase& db, const QString& tableName) const {
+std::optional<TableDef> Dialect::readStructure(const QSqlDatabase& db, const QString& tableName,
+                                               const Database& owner) const {
     TableDef def;
     def.name = tableNameOf(tableName);
+    const QString what = QStringLiteral("Cannot read the structure of table %1").arg(def.name);
     QSqlQuery q(db);
     if (isSQLite()) {
         q.prepare(QStringLiteral(
             "SELECT sql, name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
         q.addBindValue(def.name);
-        if (!q.exec() || !q.next()) return std::nullopt;
+        if (!q.exec()) owner.raise(def.name, q.lastError(), what);
+        if (!q.next()) {
+            if (q.lastError().isValid()) owner.raise(def.name, q.lastError(), what);
+            return std::nullopt;
+        }
         def.name = q.value(1).toString();
         const bool autoInc =
             q.value(0).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
         QSqlQuery info(db);
-        if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(ident(def.name)))) return std::nullopt;
+        if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(ident(def.name))))
+            owner.raise(def.name, info.lastError(), what);
         QList<std::pair<int, QString>> keys;
         while (info.next()) {
             FieldDef f = fieldFromDeclaredType(info.value(1).toString(), info.value(2).toString());
@@ -184,6 +195,7 @@ std::optional<TableDef> Dialect::readStructure(const QSqlDatabase& db, const QSt
             }
             def.fields << f;
         }
+        if (info.lastError().isValid()) owner.raise(def.name, info.lastError(), what);
         std::sort(keys.begin(), keys.end());
         for (const auto& k : keys)
             def.primaryKey << k.second;
@@ -194,7 +206,7 @@ std::optional<TableDef> Dialect::readStructure(const QSqlDatabase& db, const QSt
                        "information_schema.columns "
                        "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"));
     q.addBindValue(def.name.toLower());
-    if (!q.exec()) return std::nullopt;
+    if (!q.exec()) owner.raise(def.name, q.lastError(), what);
     while (q.next()) {
         const QString col = q.value(0).toString();
         if (col == QLatin1String("_rid")) continue;
@@ -211,6 +223,7 @@ std::optional<TableDef> Dialect::readStructure(const QSqlDatabase& db, const QSt
         if (q.value(3).toString() == QLatin1String("YES")) f.type = FieldType::AutoInc;
         def.fields << f;
     }
+    if (q.lastError().isValid()) owner.raise(def.name, q.lastError(), what);
     if (def.fields.isEmpty()) return std::nullopt;
     QSqlQuery k(db);
     k.prepare(QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid JOIN "
@@ -221,9 +234,10 @@ std::optional<TableDef> Dialect::readStructure(const QSqlDatabase& db, const QSt
                              "c.relname = ? AND n.nspname = "
                              "current_schema() ORDER BY u.ord"));
     k.addBindValue(def.name.toLower());
-    if (k.exec())
-        while (k.next())
-            def.primaryKey << k.value(0).toString();
+    if (!k.exec()) owner.raise(def.name, k.lastError(), what);
+    while (k.next())
+        def.primaryKey << k.value(0).toString();
+    if (k.lastError().isValid()) owner.raise(def.name, k.lastError(), what);
     return def;
 }
 

@@ -39,10 +39,14 @@ public:
     bool isKeyViolation(const QSqlError& error) const;
     bool isDamage(const QSqlError& error) const;
 
-    // Tables of the database, without the store's own ("_store_…", SQLite's internal ones).
-    QStringList tableNames(const QSqlDatabase& db) const;
-    // Fields in physical order and primary key, from the backend's catalogue; nullopt when no such table.
-    std::optional<TableDef> readStructure(const QSqlDatabase& db, const QString& table) const;
+    // Tables of the database, without the store's own ("_store_…", SQLite's internal ones). A failed read of
+    // the catalogue throws StoreError through `owner`.
+    QStringList tableNames(const QSqlDatabase& db, const Database& owner) const;
+    // Fields in physical order and primary key, from the backend's catalogue; nullopt when no such table. A
+    // failed read of the catalogue throws StoreError naming the table through `owner` (it is not "no such
+    // table").
+    std::optional<TableDef> readStructure(const QSqlDatabase& db, const QString& table,
+                                          const Database& owner) const;
 
     // Statement translation: double-quoted texts become literals (or table names when they name a ".db"
     // file); a trailing semicolon goes.

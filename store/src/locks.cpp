@@ -1,5 +1,8 @@
 #include "locks.h"
 
+#include "store/database.h"
+#include "store/error.h"
+
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,16 +40,23 @@ QString conflictsOf(LockKind k) {
     return QStringLiteral("'X'");
 }
 
+QString lockWhat(const char* operation, const QString& table) {
+    return QStringLiteral("Cannot %1 table %2").arg(QLatin1String(operation), table);
+}
+
 class SQLiteLocks final : public LockManager {
 public:
-    explicit SQLiteLocks(QSqlDatabase db)
+    SQLiteLocks(QSqlDatabase db, const Database& owner)
         : m_db(std::move(db))
+        , m_store(owner)
         , m_owner(QUuid::createUuid().toString(QUuid::WithoutBraces))
         , m_host(QSysInfo::machineHostName()) {
         QSqlQuery q(m_db);
-        q.exec(
-            QStringLiteral("CREATE TABLE IF NOT EXISTS _store_locks (tbl TEXT NOT NULL, owner TEXT NOT NULL, "
-                           "kind TEXT NOT NULL, host TEXT, pid INTEGER, PRIMARY KEY (tbl, owner, kind))"));
+        if (!q.exec(QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS _store_locks (tbl TEXT NOT NULL, owner TEXT NOT NULL, "
+                "kind TEXT NOT NULL, host TEXT, pid INTEGER, PRIMARY KEY (tbl, owner, kind))")))
+            m_store.raise(QStringLiteral("_store_locks"), q.lastError(),
+                          QStringLiteral("Cannot prepare the lock table _store_locks"));
     }
 
     bool acquire(const QString& table, LockKind kind) override {
@@ -64,7 +74,7 @@ public:
             q.addBindValue(qint64(QCoreApplication::applicationPid()));
             q.addBindValue(table.toLower());
             q.addBindValue(m_owner);
-            if (!q.exec()) return false;
+            if (!q.exec()) m_store.raise(table, q.lastError(), lockWhat("lock", table));
             if (q.numRowsAffected() > 0 || holds(table, kind)) return true;
             if (!dropDeadOwners(table)) return false;
         }
@@ -77,7 +87,7 @@ public:
         q.addBindValue(table.toLower());
         q.addBindValue(m_owner);
         q.addBindValue(kindCode(kind));
-        q.exec();
+        if (!q.exec()) m_store.raise(table, q.lastError(), lockWhat("unlock", table));
     }
 
     bool heldByOther(const QString& table, LockKind kind) override {
@@ -88,7 +98,12 @@ public:
             q.addBindValue(table.toLower());
             q.addBindValue(m_owner);
             q.addBindValue(kindCode(kind));
-            if (!q.exec() || !q.next()) return false;
+            if (!q.exec()) m_store.raise(table, q.lastError(), lockWhat("check the locks of", table));
+            if (!q.next()) {
+                if (q.lastError().isValid())
+                    m_store.raise(table, q.lastError(), lockWhat("check the locks of", table));
+                return false;
+            }
             if (!dropDeadOwners(table)) return true;
         }
         return true;
@@ -98,7 +113,9 @@ public:
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("DELETE FROM _store_locks WHERE owner = ?"));
         q.addBindValue(m_owner);
-        q.exec();
+        if (!q.exec())
+            m_store.raise(QStringLiteral("_store_locks"), q.lastError(),
+                          QStringLiteral("Cannot release the table locks of this connection"));
     }
 
 private:
@@ -108,7 +125,11 @@ private:
         q.addBindValue(table.toLower());
         q.addBindValue(m_owner);
         q.addBindValue(kindCode(kind));
-        return q.exec() && q.next();
+        if (!q.exec()) m_store.raise(table, q.lastError(), lockWhat("check the locks of", table));
+        if (q.next()) return true;
+        if (q.lastError().isValid())
+            m_store.raise(table, q.lastError(), lockWhat("check the locks of", table));
+        return false;
     }
 
     // Removes the locks on `table` whose process on this host no longer runs; true when some were removed.
@@ -119,7 +140,7 @@ private:
         q.addBindValue(table.toLower());
         q.addBindValue(m_host);
         q.addBindValue(m_owner);
-        if (!q.exec()) return false;
+        if (!q.exec()) m_store.raise(table, q.lastError(), lockWhat("check the locks of", table));
         bool dropped = false;
         while (q.next()) {
             const qint64 pid = q.value(0).toLongLong();
@@ -128,13 +149,18 @@ private:
                 d.prepare(QStringLiteral("DELETE FROM _store_locks WHERE host = ? AND pid = ?"));
                 d.addBindValue(m_host);
                 d.addBindValue(pid);
-                dropped = d.exec() || dropped;
+                if (!d.exec())
+                    m_store.raise(
+                        table, d.lastError(),
+                        QStringLiteral("Cannot drop the locks of a stopped process on table %1").arg(table));
+                dropped = d.numRowsAffected() > 0 || dropped;
             }
         }
         return dropped;
     }
 
     QSqlDatabase m_db;
+    const Database& m_store;
     QString m_owner;
     QString m_host;
 };
@@ -151,43 +177,46 @@ int tableKey(const QString& table) {
 
 class PostgresLocks final : public LockManager {
 public:
-    explicit PostgresLocks(QSqlDatabase db)
-        : m_db(std::move(db)) {}
+    PostgresLocks(QSqlDatabase db, const Database& owner)
+        : m_db(std::move(db))
+        , m_store(owner) {}
 
     bool acquire(const QString& table, LockKind kind) override {
+        const char* op = "lock";
         switch (kind) {
         case LockKind::Shared:
-            return call(QStringLiteral("pg_try_advisory_lock_shared"), table, 1);
+            return call(QStringLiteral("pg_try_advisory_lock_shared"), table, 1, op);
         case LockKind::Exclusive:
-            if (!call(QStringLiteral("pg_try_advisory_lock"), table, 1)) return false;
+            if (!call(QStringLiteral("pg_try_advisory_lock"), table, 1, op)) return false;
             if (heldByOther(table, LockKind::Write)) {
-                call(QStringLiteral("pg_advisory_unlock"), table, 1);
+                call(QStringLiteral("pg_advisory_unlock"), table, 1, "unlock");
                 return false;
             }
             return true;
         case LockKind::Write:
-            if (!call(QStringLiteral("pg_try_advisory_lock"), table, 2)) return false;
+            if (!call(QStringLiteral("pg_try_advisory_lock"), table, 2, op)) return false;
             // Nobody else may hold the table exclusively.
-            if (!call(QStringLiteral("pg_try_advisory_lock_shared"), table, 1)) {
-                call(QStringLiteral("pg_advisory_unlock"), table, 2);
+            if (!call(QStringLiteral("pg_try_advisory_lock_shared"), table, 1, op)) {
+                call(QStringLiteral("pg_advisory_unlock"), table, 2, "unlock");
                 return false;
             }
-            call(QStringLiteral("pg_advisory_unlock_shared"), table, 1);
+            call(QStringLiteral("pg_advisory_unlock_shared"), table, 1, "unlock");
             return true;
         }
         return false;
     }
 
+    // The server answers false (with a warning) for a lock not held: nothing to give back.
     void release(const QString& table, LockKind kind) override {
         switch (kind) {
         case LockKind::Shared:
-            call(QStringLiteral("pg_advisory_unlock_shared"), table, 1);
+            call(QStringLiteral("pg_advisory_unlock_shared"), table, 1, "unlock");
             break;
         case LockKind::Exclusive:
-            call(QStringLiteral("pg_advisory_unlock"), table, 1);
+            call(QStringLiteral("pg_advisory_unlock"), table, 1, "unlock");
             break;
         case LockKind::Write:
-            call(QStringLiteral("pg_advisory_unlock"), table, 2);
+            call(QStringLiteral("pg_advisory_unlock"), table, 2, "unlock");
             break;
         }
     }
@@ -201,38 +230,40 @@ public:
                      QStringLiteral("pg_advisory_unlock_shared"), table, family);
     }
 
-    void releaseAll() override {
-        QSqlQuery q(m_db);
-        q.exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
-    }
+    // Advisory locks belong to the server session: the disconnect that follows closes the session, and the
+    // server drops them all then, whether or not this connection can still speak to it.
+    void releaseAll() override {}
 
 private:
-    bool call(const QString& fn, const QString& table, int family) {
+    // Runs one advisory lock function; its boolean answer. A failed call throws: it is neither a conflict
+    // nor a free table.
+    bool call(const QString& fn, const QString& table, int family, const char* operation) {
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("SELECT %1(?, ?)").arg(fn));
         q.addBindValue(tableKey(table));
         q.addBindValue(family);
-        if (!q.exec() || !q.next()) return false;
+        if (!q.exec() || !q.next()) m_store.raise(table, q.lastError(), lockWhat(operation, table));
         const QVariant v = q.value(0);
         return v.isNull() ? true : v.toBool();
     }
 
     bool probe(const QString& tryFn, const QString& unlockFn, const QString& table, int family) {
-        if (!call(tryFn, table, family)) return true;
-        call(unlockFn, table, family);
+        if (!call(tryFn, table, family, "check the locks of")) return true;
+        call(unlockFn, table, family, "check the locks of");
         return false;
     }
 
     QSqlDatabase m_db;
+    const Database& m_store;
 };
 
 } // namespace
 
-LockManager* newSQLiteLocks(QSqlDatabase db) {
-    return new SQLiteLocks(std::move(db));
+LockManager* newSQLiteLocks(QSqlDatabase db, const Database& owner) {
+    return new SQLiteLocks(std::move(db), owner);
 }
-LockManager* newPostgresLocks(QSqlDatabase db) {
-    return new PostgresLocks(std::move(db));
+LockManager* newPostgresLocks(QSqlDatabase db, const Database& owner) {
+    return new PostgresLocks(std::move(db), owner);
 }
 
 } // namespace store

@@ -2,14 +2,22 @@
 
 #include "store/error.h"
 
+#include <QSqlError>
+
 namespace store {
 
-Query::Query(QSqlQuery query, QStringList names)
+Query::Query(QSqlQuery query, QStringList names, QString source)
     : m_query(std::move(query))
-    , m_names(std::move(names)) {}
+    , m_names(std::move(names))
+    , m_source(std::move(source)) {}
 
 bool Query::next() {
-    return m_query.next();
+    if (m_query.next()) return true;
+    if (m_query.lastError().isValid())
+        throw StoreError(
+            SqlError, m_source,
+            QStringLiteral("Cannot read the rows of %1: %2").arg(m_source, m_query.lastError().text()));
+    return false;
 }
 
 QVariant Query::value(int column) const {

@@ -112,8 +112,13 @@ void Table::open(OpenMode mode) {
     // Reading one row proves the table readable.
     QSqlQuery probe(m_db.sqlDatabase());
     if (!probe.exec(QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(m_db.dialect().rowId(), m_quotedName))) {
-        m_db.locks().release(m_name, kind);
-        m_db.raise(m_name, probe.lastError(), QStringLiteral("Cannot open table %1").arg(m_name));
+        const QSqlError error = probe.lastError();
+        try {
+            m_db.locks().release(m_name, kind);
+        } catch (const StoreError&) {
+            // The table cannot be read: that is the error to report, whatever became of the lock.
+        }
+        m_db.raise(m_name, error, QStringLiteral("Cannot open table %1").arg(m_name));
     }
     if (m_indexFields.isEmpty()) m_indexFields = m_def.primaryKey;
     m_state = State::Browse;
@@ -122,20 +127,22 @@ void Table::open(OpenMode mode) {
 
 void Table::close() {
     if (!isOpen()) return;
-    m_state = State::Browse; // drop any pending edit
-    m_db.locks().release(m_name, m_openMode == OpenMode::Exclusive ? LockKind::Exclusive : LockKind::Shared);
+    // Any pending edit is dropped; the table is closed even when its lock cannot be given back, and that
+    // failure is reported afterwards.
     m_state = State::Inactive;
     m_ahead.clear();
     m_hasRow = false;
     m_values.clear();
     m_blobs.clear();
     m_eof = m_bof = true;
+    m_db.locks().release(m_name, m_openMode == OpenMode::Exclusive ? LockKind::Exclusive : LockKind::Shared);
 }
 
 void Table::setIndexName(const QString& indexName) {
     if (m_def.fields.isEmpty()) loadDefinition();
     if (indexName.isEmpty()) {
         m_indexFields = m_def.primaryKey;
+        m_indexNoCase = false;
     } else {
         const IndexDef* found = nullptr;
         for (const IndexDef& i : std::as_const(m_def.indexes))
@@ -303,6 +310,9 @@ std::vector<Table::Row> Table::fetch(const QString& extraCondition, const QVaria
     std::vector<Row> rows;
     while (q.next())
         rows.push_back(rowFromQuery(q));
+    // A row that fails to come (a damaged page, an expression failing on one row) is an error, not the end.
+    if (q.lastError().isValid())
+        m_db.raise(m_name, q.lastError(), QStringLiteral("Cannot read table %1").arg(m_name));
     return rows;
 }
 
@@ -331,7 +341,7 @@ void Table::notifyDetails() {
 
 void Table::first() {
     requireOpen("first");
-    if (m_state != State::Browse) cancel();
+    settle();
     auto rows = fetch(QString(), {}, false, kChunk);
     m_ahead.clear();
     if (rows.empty()) {
@@ -347,7 +357,7 @@ void Table::first() {
 
 void Table::last() {
     requireOpen("last");
-    if (m_state != State::Browse) cancel();
+    settle();
     auto rows = fetch(QString(), {}, true, 1);
     m_ahead.clear();
     if (rows.empty()) {
@@ -411,7 +421,7 @@ void Table::moveTo(bool descending) {
 
 void Table::next() {
     requireOpen("next");
-    if (m_state != State::Browse) post();
+    settle();
     if (!m_hasRow) {
         m_eof = true;
         return;
@@ -428,7 +438,7 @@ void Table::next() {
 
 void Table::prior() {
     requireOpen("prior");
-    if (m_state != State::Browse) post();
+    settle();
     if (!m_hasRow) {
         m_bof = true;
         return;
@@ -458,11 +468,13 @@ qint64 Table::recordCount() {
 
 void Table::refresh() {
     requireOpen("refresh");
+    settle();
     if (!m_hasRow || !gotoRow(m_rowId)) first();
 }
 
 bool Table::gotoRow(qint64 rowId) {
     requireOpen("gotoRow");
+    settle();
     return positionOnFirst(m_db.dialect().rowId() + QStringLiteral(" = ?"), {rowId});
 }
 
@@ -501,7 +513,7 @@ void Table::checkKey(const QVariantList& key) const {
 
 bool Table::findKey(const QVariantList& key) {
     requireOpen("findKey");
-    if (m_state != State::Browse) cancel();
+    settle();
     checkKey(key);
     QVariantList params;
     const QString cond = equalTo(m_indexFields.mid(0, key.size()), key, true, params);
@@ -510,7 +522,7 @@ bool Table::findKey(const QVariantList& key) {
 
 void Table::findNearest(const QVariantList& key) {
     requireOpen("findNearest");
-    if (m_state != State::Browse) cancel();
+    settle();
     checkKey(key);
     QStringList cols, marks;
     QVariantList vals;
@@ -539,6 +551,7 @@ bool Table::locate(const QStringList& fields, const QVariantList& values) {
     if (fields.size() != values.size())
         throw StoreError(InvalidField, m_name,
                          QStringLiteral("Locate on table %1: fields and values differ").arg(m_name));
+    settle();
     QVariantList params;
     const QString cond = equalTo(fields, values, false, params);
     return positionOnFirst(cond, params);
@@ -546,7 +559,7 @@ bool Table::locate(const QStringList& fields, const QVariantList& values) {
 
 void Table::append() {
     requireOpen("append");
-    if (m_state != State::Browse) post();
+    settle();
     m_savedValues = m_values;
     m_values = QVariantList(m_def.fields.size());
     m_blobs.clear();
@@ -555,6 +568,7 @@ void Table::append() {
     if (m_master && m_master->m_hasRow)
         for (int i = 0; i < m_detailFields.size(); ++i)
             setValue(m_detailFields[i], m_master->value(m_masterFields[i]));
+    m_modified = false; // the master's key alone is no entry
 }
 
 void Table::edit() {
@@ -565,7 +579,16 @@ void Table::edit() {
                          QStringLiteral("Table %1 has no current row to edit").arg(m_name));
     m_savedValues = m_values;
     m_changed = QList<bool>(m_def.fields.size(), false);
+    m_modified = false;
     m_state = State::Edit;
+}
+
+void Table::settle() {
+    if (m_state != State::Edit && m_state != State::Insert) return;
+    if (m_modified)
+        post();
+    else
+        cancel();
 }
 
 void Table::checkWriteLock() {
@@ -604,27 +627,34 @@ void Table::post() {
                       .arg(m_quotedName, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
         }
         if (!d.isSQLite()) sql += QStringLiteral(" RETURNING \"_rid\"");
-        q.prepare(sql);
-        for (const QVariant& v : std::as_const(vals))
-            q.addBindValue(v);
-        if (!q.exec())
-            m_db.raise(m_name, q.lastError(),
-                       QStringLiteral("Cannot post the new row of table %1").arg(m_name));
-        if (d.isSQLite()) {
-            id = q.lastInsertId().toLongLong();
-        } else {
-            q.next();
-            id = q.value(0).toLongLong();
-            // An auto-increment key given explicitly (imports) must not be handed out again later.
+        // An auto-increment key given explicitly (imports) must not be handed out again later: on PostgreSQL
+        // its sequence moves past it, together with the insert or not at all.
+        QList<int> givenKeys;
+        if (!d.isSQLite())
             for (int i = 0; i < m_def.fields.size(); ++i)
-                if (m_def.fields[i].type == FieldType::AutoInc && m_changed[i]) {
-                    QSqlQuery s(m_db.sqlDatabase());
-                    s.exec(QStringLiteral(
-                               "SELECT setval(pg_get_serial_sequence('%1', '%2'), (SELECT max(%3) FROM %4))")
-                               .arg(m_name.toLower(), m_def.fields[i].name.toLower(),
-                                    d.ident(m_def.fields[i].name), m_quotedName));
-                }
-        }
+                if (m_def.fields[i].type == FieldType::AutoInc && m_changed[i]) givenKeys << i;
+        auto insert = [&] {
+            q.prepare(sql);
+            for (const QVariant& v : std::as_const(vals))
+                q.addBindValue(v);
+            if (!q.exec())
+                m_db.raise(m_name, q.lastError(),
+                           QStringLiteral("Cannot post the new row of table %1").arg(m_name));
+            if (d.isSQLite()) {
+                id = q.lastInsertId().toLongLong();
+                return;
+            }
+            if (!q.next())
+                m_db.raise(m_name, q.lastError(),
+                           QStringLiteral("Cannot read the identity of the new row of table %1").arg(m_name));
+            id = q.value(0).toLongLong();
+            for (int i : std::as_const(givenKeys))
+                moveKeySequence(m_def.fields[i]);
+        };
+        if (givenKeys.isEmpty())
+            insert();
+        else
+            m_db.atomically(m_name, insert);
     } else {
         if (!cols.isEmpty()) {
             QStringList sets;
@@ -638,22 +668,57 @@ void Table::post() {
             if (!q.exec())
                 m_db.raise(m_name, q.lastError(),
                            QStringLiteral("Cannot post the row of table %1").arg(m_name));
+            if (q.numRowsAffected() == 0)
+                throw StoreError(InvalidState, m_name,
+                                 QStringLiteral("The row being edited in table %1 no longer exists: another "
+                                                "workstation deleted it (%2)")
+                                     .arg(m_name, m_db.description()));
         }
     }
+    // The row is stored: the cursor is on it, whatever the read-back below finds.
+    m_state = State::Browse;
+    m_ahead.clear();
+    m_rowId = id;
+    m_hasRow = true;
+    m_eof = m_bof = false;
     // Read the row back as stored (assigned keys, cut texts).
     QSqlQuery back(m_db.sqlDatabase());
     back.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selectList(), m_quotedName, d.rowId()));
     back.addBindValue(id);
-    m_state = State::Browse;
-    m_ahead.clear();
-    if (back.exec() && back.next()) {
-        const QHash<int, QByteArray> blobs = m_blobs;
-        setCurrent(rowFromQuery(back));
-        m_blobs = blobs;
-        m_eof = m_bof = false;
-    } else {
-        first();
+    const QString what = QStringLiteral("The row posted to table %1 cannot be read back").arg(m_name);
+    if (!back.exec()) m_db.raise(m_name, back.lastError(), what);
+    if (!back.next()) {
+        if (back.lastError().isValid()) m_db.raise(m_name, back.lastError(), what);
+        throw StoreError(
+            SqlError, m_name,
+            QStringLiteral("%1: it was deleted as soon as written (%2)").arg(what, m_db.description()));
     }
+    const QHash<int, QByteArray> blobs = m_blobs;
+    setCurrent(rowFromQuery(back));
+    m_blobs = blobs;
+}
+
+// Moves the sequence of the auto-increment `field` past the largest key of the table (PostgreSQL).
+void Table::moveKeySequence(const FieldDef& field) {
+    const Dialect& d = m_db.dialect();
+    // Names as quoted literals rather than bound values: a statement left prepared on the server could not
+    // be freed once a failure here has aborted the transaction.
+    auto literal = [](QString text) {
+        text.replace(QLatin1Char('\''), QLatin1String("''"));
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    };
+    QSqlQuery s(m_db.sqlDatabase());
+    const QString sql =
+        QStringLiteral("SELECT setval(pg_get_serial_sequence(%1, %2), (SELECT max(%3) FROM %4))")
+            .arg(literal(m_quotedName), literal(field.name.toLower()), d.ident(field.name), m_quotedName);
+    const QString what =
+        QStringLiteral("Cannot move the key sequence of field %1 of table %2 past the key given")
+            .arg(field.name, m_name);
+    if (!s.exec(sql) || !s.next()) m_db.raise(m_name, s.lastError(), what);
+    if (s.value(0).isNull())
+        throw StoreError(
+            SqlError, m_name,
+            QStringLiteral("%1: the field has no key sequence (%2)").arg(what, m_db.description()));
 }
 
 void Table::cancel() {
@@ -696,7 +761,7 @@ void Table::remove() {
 
 void Table::flush() {
     requireOpen("flush");
-    if (m_state != State::Browse) post();
+    settle();
     // Posts are committed as they happen; an explicit transaction of the connection ends here.
     m_db.commit();
 }
@@ -760,7 +825,16 @@ QByteArray Table::asBlob(const QString& field) const {
         m_db.raise(m_name, q.lastError(),
                    QStringLiteral("Cannot read field %1 of table %2").arg(field, m_name));
     QByteArray bytes;
-    if (q.next()) bytes = q.value(0).toByteArray();
+    if (q.next())
+        bytes = q.value(0).toByteArray();
+    else if (q.lastError().isValid())
+        m_db.raise(m_name, q.lastError(),
+                   QStringLiteral("Cannot read field %1 of table %2").arg(field, m_name));
+    else // not "no bytes": the row is gone
+        throw StoreError(
+            InvalidState, m_name,
+            QStringLiteral("Cannot read field %1 of table %2: another workstation deleted the row (%3)")
+                .arg(field, m_name, m_db.description()));
     m_blobs.insert(i, bytes);
     return bytes;
 }
@@ -773,6 +847,7 @@ void Table::setValue(const QString& field, const QVariant& v) {
             QStringLiteral("Table %1 is not in edit or insert mode (field %2)").arg(m_name, field));
     const FieldDef& f = m_def.fields[i];
     m_changed[i] = true;
+    m_modified = true;
     if (f.type == FieldType::Blob) {
         m_blobs.insert(i, v.toByteArray());
         return;

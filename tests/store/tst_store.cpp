@@ -5,6 +5,8 @@
 #include "store/error.h"
 #include "store/query.h"
 #include "store/table.h"
+#include "store_faults.h"
+#include "store_tables.h"
 #include "testbackend.h"
 
 #include <QDir>
@@ -15,56 +17,10 @@
 #include <memory>
 
 using namespace store;
+using namespace storetest;
 using testsupport::currentBackend;
 
 namespace {
-
-TableDef patientDef() {
-    TableDef t;
-    t.name = QStringLiteral("Patient");
-    t.fields = {
-        {QStringLiteral("PK_PAT"), FieldType::AutoInc, 0}, {QStringLiteral("FK_USE"), FieldType::Integer, 0},
-        {QStringLiteral("NOM"), FieldType::Alpha, 30},     {QStringLiteral("PRENOM"), FieldType::Alpha, 30},
-        {QStringLiteral("BIRTHDT"), FieldType::Date, 0},   {QStringLiteral("HEURE"), FieldType::Time, 0},
-        {QStringLiteral("POIDS"), FieldType::Float, 0},    {QStringLiteral("ACTIF"), FieldType::Logical, 0},
-        {QStringLiteral("NOTE"), FieldType::Memo, 0},      {QStringLiteral("SEXE"), FieldType::Alpha, 1}};
-    t.primaryKey = {QStringLiteral("PK_PAT")};
-    t.indexes = {{QStringLiteral("Patient_Existant"),
-                  {QStringLiteral("NOM"), QStringLiteral("PRENOM"), QStringLiteral("BIRTHDT")},
-                  true}};
-    return t;
-}
-
-TableDef examDef() {
-    TableDef t;
-    t.name = QStringLiteral("Examen");
-    t.fields = {{QStringLiteral("PK_EXA"), FieldType::AutoInc, 0},
-                {QStringLiteral("FK_PAT"), FieldType::Integer, 0},
-                {QStringLiteral("DATE_EXA"), FieldType::Date, 0},
-                {QStringLiteral("INTITULE"), FieldType::Alpha, 60}};
-    t.primaryKey = {QStringLiteral("PK_EXA")};
-    t.indexes = {{QStringLiteral("IDDate"), {QStringLiteral("FK_PAT"), QStringLiteral("DATE_EXA")}, false}};
-    return t;
-}
-
-TableDef dataDef() {
-    TableDef t;
-    t.name = QStringLiteral("Data");
-    t.fields = {{QStringLiteral("ID_Acq"), FieldType::AutoInc, 0},
-                {QStringLiteral("NbImages"), FieldType::Integer, 0},
-                {QStringLiteral("DimImage"), FieldType::SmallInt, 0},
-                {QStringLiteral("Data"), FieldType::Blob, 0}};
-    t.primaryKey = {QStringLiteral("ID_Acq")};
-    return t;
-}
-
-void addPatient(Table& t, const QString& nom, const QString& prenom, const QDate& birth) {
-    t.append();
-    t.setString(QStringLiteral("NOM"), nom);
-    t.setString(QStringLiteral("PRENOM"), prenom);
-    t.setDate(QStringLiteral("BIRTHDT"), birth);
-    t.post();
-}
 
 QStringList namesInOrder(Table& t) {
     QStringList names;
@@ -439,6 +395,26 @@ private slots:
         QCOMPARE(t.recordCount(), 2);
     }
 
+    // Back on the primary key after a case-blind index, text keys compare with their case again.
+    void primaryKeyComparesWithCaseAfterACaseBlindIndex() {
+        TableDef def;
+        def.name = QStringLiteral("Code");
+        def.fields = {{QStringLiteral("CODE"), FieldType::Alpha, 10},
+                      {QStringLiteral("LIBELLE"), FieldType::Alpha, 20}};
+        def.primaryKey = {QStringLiteral("CODE")};
+        def.indexes = {{QStringLiteral("Libelle"), {QStringLiteral("LIBELLE")}, false, true}};
+        m_db->createTable(def);
+        Table t(*m_db, QStringLiteral("Code"));
+        t.open();
+        t.append();
+        t.setString(QStringLiteral("CODE"), QStringLiteral("ABC"));
+        t.post();
+        t.setIndexName(QStringLiteral("Libelle"));
+        t.setIndexName(QString());
+        QVERIFY(!t.findKey({QStringLiteral("abc")}));
+        QVERIFY(t.findKey({QStringLiteral("ABC")}));
+    }
+
     void deleteMovesToTheNextRow() {
         Table t(*m_db, QStringLiteral("Patient"));
         t.open();
@@ -639,7 +615,8 @@ int main(int argc, char** argv) {
     if (argc == 4 && QByteArray(argv[1]) == "--child")
         return childMain(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     TestStore test;
-    return testsupport::runOnBackends(test, argc, argv);
+    const int failures = testsupport::runOnBackends(test, argc, argv);
+    return failures + runStoreFaultTests(argc, argv);
 }
 
 #include "tst_store.moc"

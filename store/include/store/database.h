@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class QSqlError;
@@ -24,7 +25,10 @@ enum class Backend { SQLite, PostgreSQL };
 inline constexpr const char* kDatabaseFileName = "pelta.sqlite";
 
 // One connection. Not copyable; disconnects when destroyed. Every method that fails throws StoreError with a
-// message naming the database file or server (and the table, when one is concerned).
+// message naming the database file or server (and the table, when one is concerned). That includes the
+// store's own bookkeeping (the spellings of names, index definitions and table locks it keeps in "_store_…"
+// tables): a failure there is an error of the operation, never ignored. Operations that change a table and
+// that bookkeeping together (create, drop, rename, copy) change both or neither.
 // A Database is used from the thread that created it.
 class Database {
 public:
@@ -38,7 +42,10 @@ public:
 
     // Connects. MustExist fails with DatabaseUnavailable when the directory or database file is missing,
     // unreadable or not a database; Create makes the directory and an empty database first.
+    // A failed connect leaves the Database disconnected.
     void connect(OpenMode mode = OpenMode::MustExist);
+    // Always closes the connection; throws afterwards when the connection's table locks could not be given
+    // back (they would stay until this process ends).
     void disconnect();
     bool isConnected() const;
 
@@ -71,9 +78,12 @@ public:
 
     // Write lock on one table, seen by every other connection and process: their posts and deletes on that
     // table fail with Locked until unlockTable(). Locking a table another connection holds fails with Locked.
+    // Locked means a conflict only: when the locks cannot be read or written the error is SqlError (or
+    // Damaged), naming the table.
     void lockTable(const QString& table);
-    void unlockTable(const QString& table);
-    // True when another connection holds a write lock or an exclusive open on the table.
+    void unlockTable(const QString& table); // unlocking a table not locked does nothing
+    // True when another connection holds a write lock or an exclusive open on the table; throws when that
+    // cannot be known.
     bool isLockedByOther(const QString& table);
 
     // Explicit transaction around several posts (they are committed one by one otherwise).
@@ -93,10 +103,17 @@ public:
     LockManager& locks();
     // Internal: throws StoreError naming this database and `object` for a failed Qt statement.
     [[noreturn]] void raise(const QString& object, const QSqlError& error, const QString& what) const;
+    // Internal: runs `work` so that its statements take effect together or not at all: in a transaction of
+    // its own, or in a savepoint inside a transaction already open. Rethrows what `work` throws; a failed
+    // begin or commit throws StoreError naming `table`.
+    void atomically(const QString& table, const std::function<void()>& work);
 
 private:
     void rememberSpelling(const QString& table, const QString& field); // field empty: the table's own name
-    QHash<QString, QString> spellings(const QString& prefix);          // lower-case name -> spelling
+    // Lower-case name -> spelling, for the names starting with `prefix`; `table` (empty: all tables) names
+    // what is read in an error.
+    QHash<QString, QString> spellings(const QString& prefix, const QString& table);
+    void openConnection(OpenMode mode); // connect() without the clean-up of a failure
 
     QString m_alias;
     QString m_name;
@@ -104,6 +121,7 @@ private:
     std::unique_ptr<Dialect> m_dialect;
     std::unique_ptr<LockManager> m_locks;
     bool m_inTransaction = false;
+    int m_atomicDepth = 0; // nesting of atomically()
 };
 
 } // namespace store

@@ -14,7 +14,9 @@ class Database;
 // lives.
 class Query {
 public:
-    Query(QSqlQuery query, QStringList names);
+    // `source` names the statement and the database in error messages.
+    Query(QSqlQuery query, QStringList names, QString source = {});
+    // False at the end of the rows; throws StoreError(SqlError) when the next row cannot be read.
     bool next();
     QVariant value(int column) const;
     // Throws StoreError(InvalidField) for an unknown column.
@@ -25,6 +27,7 @@ public:
 private:
     QSqlQuery m_query;
     QStringList m_names;
+    QString m_source;
 };
 
 } // namespace store

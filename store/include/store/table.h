@@ -37,8 +37,11 @@ public:
     Table& operator=(const Table&) = delete;
 
     // Opens the table and moves to its first row. Fails with TableNotFound, Locked (another connection has it
-    // open exclusively, or an exclusive open while another connection holds a write lock) or Damaged.
+    // open exclusively, or an exclusive open while another connection holds a write lock) or Damaged; a
+    // failure to read or write the table locks is SqlError, never Locked.
     void open(OpenMode mode = OpenMode::Shared);
+    // Drops any pending edit and closes; the table is closed even when giving its lock back fails, and that
+    // failure is thrown afterwards.
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
@@ -67,6 +70,13 @@ public:
     void clearMasterLink();
 
     // Navigation. A cursor on no row (empty view) is both at its beginning and at its end.
+    //
+    // A pending edit (append() or edit() not yet posted) before a move: every move — first, last, next,
+    // prior, findKey, findNearest, locate, gotoRow, refresh, and the moves that changing the index, filter,
+    // range or master link make, as well as append() and flush() — first posts it when a field was set
+    // since append()/edit(), and drops it when none was (the master's key filled in by append() does not
+    // count). A post that fails throws, and the cursor stays where it was, still editing, as after a failed
+    // post(). close() and remove() drop a pending edit.
     void first();
     void last();
     void next();  // past the last row: eof() becomes true and the current row stays
@@ -89,9 +99,12 @@ public:
     bool gotoRow(qint64 rowId);
 
     // Editing. append() starts a new row whose fields are null; edit() changes the current row; post() writes
-    // it (KeyViolation on a repeated unique key, Locked when another connection holds a write lock; after a
-    // failed post the cursor stays in its edit state, nothing already stored changes); cancel() drops the
-    // changes. remove() deletes the current row and moves to the next one (or the previous at the end).
+    // it (KeyViolation on a repeated unique key, Locked when another connection holds a write lock,
+    // InvalidState when another connection deleted the row being edited; after a failed post the cursor
+    // stays in its edit state, nothing already stored changes); cancel() drops the changes. A post that
+    // stored the row but cannot read it back throws too (SqlError); the cursor is then on the stored row,
+    // out of its edit state. remove() deletes the current row and moves to the next one (or the previous at
+    // the end).
     void append();
     void edit();
     void post();
@@ -112,7 +125,8 @@ public:
     QTime asTime(const QString& field) const;
     QDateTime asDateTime(const QString& field) const;
     bool asBoolean(const QString& field) const;
-    QByteArray asBlob(const QString& field) const; // the exact bytes, read when asked
+    // The exact bytes, read when asked; InvalidState when another connection deleted the row meanwhile.
+    QByteArray asBlob(const QString& field) const;
 
     void setValue(const QString& field, const QVariant& value); // null QVariant clears the field
     void setInteger(const QString& field, int v) { setValue(field, v); }
@@ -148,6 +162,8 @@ private:
                            int limit);
     void setCurrent(const Row& row);
     void setNoRow();
+    void settle(); // the rule for a pending edit before a move (see above)
+    void moveKeySequence(const FieldDef& field);
     void moveTo(bool descending);
     void notifyDetails();
     void checkWriteLock();
@@ -178,6 +194,7 @@ private:
     QVariantList m_savedValues;             // current row before edit
     mutable QHash<int, QByteArray> m_blobs; // BLOBs read or written for the current row
     QList<bool> m_changed;
+    bool m_modified = false; // a field was set since append() or edit()
     std::deque<Row> m_ahead; // rows after the current one, already fetched
     bool m_eof = true, m_bof = true;
 };
