@@ -8,7 +8,6 @@
 #include <drawing_font.h>
 #include <image_edits.h>
 #include <pictures.h>
-#include <plate/thresholds.h>
 
 #include <QPainter>
 #include <QtTest>
@@ -95,8 +94,6 @@ class TestDrawingPictures : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { thresholds().active = 30; }
-
     void colourTableDefaultsAndSlots() {
         ColourTable t;
         QCOMPARE(t.get(5), 0xFFAAAAu);

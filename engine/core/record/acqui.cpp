@@ -11,13 +11,6 @@
 
 namespace pelta::engine {
 
-namespace {
-TAcqui::ResultsCalculator& calculatorSlot() {
-    static TAcqui::ResultsCalculator c = nullptr;
-    return c;
-}
-} // namespace
-
 int summaryImageCount(int kind) {
     switch (kind) {
     case kDynamic:
@@ -83,7 +76,7 @@ void TAcqui::trimDynamic() {
 int TAcqui::lastActiveImage(int half) const {
     if (Kind != kDynamic) return -1;
     const int n = NbImages, h = n / 2;
-    const uint8_t level = thresholds().active;
+    const uint8_t level = Threshold;
     if (half == 1) {
         for (int l = h - 1; l >= 1; --l) {
             const uint8_t* img = image(l);
@@ -140,7 +133,7 @@ bool TAcqui::rowActive(int k, int half, int row) const {
     if (!img || row < 0 || row >= Plate.rows || Plate.sensorCount > DimImage) return false;
     int first, last;
     halfColumns(half, first, last);
-    const uint8_t level = thresholds().active;
+    const uint8_t level = Threshold;
     for (int c = first; c <= last; ++c)
         if (img[row * Plate.columns + c] > level) return true;
     return false;
@@ -149,7 +142,7 @@ bool TAcqui::rowActive(int k, int half, int row) const {
 bool TAcqui::columnActive(int k, int column) const {
     const uint8_t* img = image(k);
     if (!img || column < 0 || column >= Plate.columns || Plate.sensorCount > DimImage) return false;
-    const uint8_t level = thresholds().active;
+    const uint8_t level = Threshold;
     for (int r = 0; r < Plate.rows; ++r)
         if (img[r * Plate.columns + column] > level) return true;
     return false;
@@ -161,7 +154,7 @@ float TAcqui::rowMean(int k, int half, int row) const {
     int first, last;
     halfColumns(half, first, last);
     if (last < first) return 0;
-    const uint8_t level = thresholds().active;
+    const uint8_t level = Threshold;
     long sum = 0;
     for (int c = first; c <= last; ++c) {
         const uint8_t v = img[row * Plate.columns + c];
@@ -174,7 +167,7 @@ float TAcqui::columnMean(int k, int column) const {
     const uint8_t* img = image(k);
     if (!img || column < 0 || column >= Plate.columns || Plate.rows == 0 || Plate.sensorCount > DimImage)
         return 0;
-    const uint8_t level = thresholds().active;
+    const uint8_t level = Threshold;
     long sum = 0;
     for (int r = 0; r < Plate.rows; ++r) {
         const uint8_t v = img[r * Plate.columns + column];
@@ -202,32 +195,11 @@ QByteArray TAcqui::zipImages() const {
     return zipImageStream(Images.data(), Images.size());
 }
 
-void TAcqui::calcResults() {
-    if (calculatorSlot()) {
-        calculatorSlot()(*this);
-        return;
-    }
-    Results.clear();
-    MaxTotal = 1;
-    MaxTotalImage = 0;
-}
-
-void TAcqui::setResultsCalculator(ResultsCalculator calculator) {
-    calculatorSlot() = calculator;
-}
-
 void TAcqui::checkPosturoData() {
-    const size_t records = std::min(static_cast<size_t>(NbImages), CoupledData.size() / 32);
-    for (size_t r = 0; r < records; ++r) {
-        for (size_t off : {size_t{24}, size_t{28}}) {
-            float v;
-            std::memcpy(&v, CoupledData.data() + r * 32 + off, sizeof v);
-            if (!(v >= -200.0f && v <= 200.0f)) { // also catches NaN
-                v = 0.0f;
-                std::memcpy(CoupledData.data() + r * 32 + off, &v, sizeof v);
-            }
-        }
-    }
+    const size_t records = std::min(static_cast<size_t>(NbImages), CoupledData.size());
+    for (size_t r = 0; r < records; ++r)
+        for (float* v : {&CoupledData[r].forceX, &CoupledData[r].forceY})
+            if (!(*v >= -200.0f && *v <= 200.0f)) *v = 0.0f; // also catches NaN
 }
 
 } // namespace pelta::engine

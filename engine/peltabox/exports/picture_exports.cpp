@@ -107,7 +107,7 @@ PB_EXPORT int32_t PBDrawCG(int32_t id, int16_t sample, uint16_t panX, uint16_t p
 
 PB_EXPORT void PBSetOutilsDraw(int32_t flags) {
     guardedVoid("PBSetOutilsDraw", [&] {
-        ForceViewState& v = drawingState().forceView;
+        ForceViewState& v = drawingSettings(session()).state.forceView;
         v.ellipse = flags & 1;
         v.grid = flags & 2;
         v.points = flags & 4;

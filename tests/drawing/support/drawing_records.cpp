@@ -58,20 +58,14 @@ void put(TAcqui& m, int k, const pelta::sim::Frame& f) {
     std::memcpy(m.image(k), f.data(), std::min<size_t>(f.size(), m.DimImage));
 }
 
-void installCalculator() {
-    TAcqui::setResultsCalculator([](TAcqui& m) { calcResults(m, 1.0f); });
-}
-
 } // namespace
 
 void finish(TAcqui& m) {
-    installCalculator();
     m.calcMaxImages();
-    m.calcResults();
+    calcResults(m);
 }
 
 TAcqui makeBlank(int acqKind, int plateKind, int images) {
-    installCalculator();
     return blankRecord(static_cast<uint8_t>(acqKind), plateOfKind(plateKind), images, 25);
 }
 
@@ -120,27 +114,26 @@ TAcqui makeCoupled(int kind, int images, uint64_t seed) {
     TAcqui m = blankRecord(kCoupled, plate, images, float(frequency));
     for (int k = 0; k < images; ++k)
         std::memcpy(m.image(k), all.image(k * decimation), m.DimImage);
-    m.CoupledData.assign(static_cast<size_t>(frames) * 32, 0);
+    m.CoupledData.assign(static_cast<size_t>(frames), ForceSample{});
     // The model gives force coordinates from the plate's centre.  The force platform reports them from its
     // own origin, which lies on the plate's middle line 104.47 mm in front of its back edge (the centroid of
     // its triangle of load cells, 11 mm in from the edge): forward positions grow by the distance between
     // the two origins, so that the force trace falls where the patient stands.
     const double originForwardOfCentreMm = std::sqrt(160000.0 - 200.0 * 200.0) / 3.0 - 11.0 -
                                            plate.rows * static_cast<double>(plate.pitchY) / 2.0;
-    auto xy = [](const TResultPoint& p, float* out) {
-        out[0] = p.Valid ? float(p.X) : 0.0f;
-        out[1] = p.Valid ? float(p.Y) : 0.0f;
+    auto xy = [](const TResultPoint& p, float& x, float& y) {
+        x = p.Valid ? float(p.X) : 0.0f;
+        y = p.Valid ? float(p.Y) : 0.0f;
     };
     for (int k = 0; k < frames; ++k) {
         const ResultFields& r = all.Results.at(static_cast<size_t>(k));
         const pelta::sim::GroundTruth t = scene.truth(k);
-        float sample[8] = {};
-        xy(r.CG, sample);
-        xy(r.CGLeft, sample + 2);
-        xy(r.CGRight, sample + 4);
-        sample[6] = float(t.forceXmm);
-        sample[7] = float(t.forceYmm - originForwardOfCentreMm);
-        std::memcpy(m.CoupledData.data() + static_cast<size_t>(k) * 32, sample, sizeof sample);
+        ForceSample& f = m.CoupledData[static_cast<size_t>(k)];
+        xy(r.CG, f.cgX, f.cgY);
+        xy(r.CGLeft, f.leftX, f.leftY);
+        xy(r.CGRight, f.rightX, f.rightY);
+        f.forceX = float(t.forceXmm);
+        f.forceY = float(t.forceYmm - originForwardOfCentreMm);
     }
     m.PostureFrequency = frequency;
     m.PostureDuration = frames * 1000 / frequency;
@@ -203,7 +196,7 @@ int32_t storeRecord(TAcqui& m, const QString& alias) {
             posturo.setString(QStringLiteral("Pointure"), QString::number(m.Pointure));
             posturo.setBlob(QStringLiteral("Data"),
                             QByteArray(reinterpret_cast<const char*>(m.CoupledData.data()),
-                                       static_cast<qsizetype>(m.CoupledData.size())));
+                                       static_cast<qsizetype>(m.CoupledData.size() * sizeof(ForceSample))));
             posturo.post();
             posturo.flush();
             m.VP = posturo.asInteger(QStringLiteral("ID_Acq"));
