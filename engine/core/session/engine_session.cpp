@@ -115,6 +115,8 @@ int EngineSession::init(void* hostWindow, const QString& alias, uint32_t flags) 
     int result = 0;
     try {
         ensureApplication();
+        // A new start may name another database: a measurement of the previous one is not current here.
+        current.forget();
         logLine(QStringLiteral("Open the engine tables"));
         db_ = std::make_unique<::store::Database>(alias, kConnection);
         db_->connect();
