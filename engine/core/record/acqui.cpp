@@ -4,6 +4,8 @@
 #include "image_stream.h"
 #include "image_utils.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -97,21 +99,25 @@ int TAcqui::lastActiveImage(int half) const {
 bool TAcqui::checkImageNumber(int& number, const QString& function) const {
     const QString sep = QStringLiteral("\n\r");
     if (!Loaded) {
-        UserMessages::show(QString(), QStringLiteral("Acqui not loaded : ") + QString::number(number) + sep +
-                                          QStringLiteral("Function         :") + function + sep +
-                                          QStringLiteral("Acqui ID         :") + QString::number(Id) + sep +
-                                          QStringLiteral("Acqui Type       :") + QString::number(Kind) + sep +
-                                          QStringLiteral("Acqui NbImg      :") + QString::number(NbImages));
+        UserMessages::show(
+            QString(),
+            QCoreApplication::translate("TAcqui", "Acqui not loaded : ") + QString::number(number) + sep +
+                QCoreApplication::translate("TAcqui", "Function         :") + function + sep +
+                QCoreApplication::translate("TAcqui", "Acqui ID         :") + QString::number(Id) + sep +
+                QCoreApplication::translate("TAcqui", "Acqui Type       :") + QString::number(Kind) + sep +
+                QCoreApplication::translate("TAcqui", "Acqui NbImg      :") + QString::number(NbImages));
         return false;
     }
     const int last = (Kind == kStatic) ? 1 : NbImages + summaryImageCount(Kind);
     // The stream must also hold the image: a number is only valid when the bytes are there.
     if (number < 1 || number > last || !image(number - 1)) {
-        UserMessages::show(QString(), QStringLiteral("Invalid img nr : ") + QString::number(number) + sep +
-                                          QStringLiteral("Function       :") + function + sep +
-                                          QStringLiteral("Acqui ID       :") + QString::number(Id) + sep +
-                                          QStringLiteral("Acqui type     :") + QString::number(Kind) + sep +
-                                          QStringLiteral("Acqui NbImg    :") + QString::number(NbImages));
+        UserMessages::show(
+            QString(),
+            QCoreApplication::translate("TAcqui", "Invalid img nr : ") + QString::number(number) + sep +
+                QCoreApplication::translate("TAcqui", "Function       :") + function + sep +
+                QCoreApplication::translate("TAcqui", "Acqui ID       :") + QString::number(Id) + sep +
+                QCoreApplication::translate("TAcqui", "Acqui type     :") + QString::number(Kind) + sep +
+                QCoreApplication::translate("TAcqui", "Acqui NbImg    :") + QString::number(NbImages));
         number = 1;
         return false;
     }
