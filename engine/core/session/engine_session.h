@@ -19,7 +19,7 @@ class Table;
 namespace pelta::engine {
 
 // The drawing library's settings (colours, drawing state, drawing target mode); defined and created by the
-// drawing library (drawing_state.h), held by the session so that they live and reset with it.
+// drawing library (drawing_settings.h), held by the session so that they live and reset with it.
 struct DrawingSettings;
 
 // Bits of the flags given to init().
