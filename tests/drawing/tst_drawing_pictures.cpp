@@ -9,6 +9,8 @@
 #include <image_edits.h>
 #include <pictures.h>
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QtTest>
 
@@ -94,6 +96,18 @@ class TestDrawingPictures : public QObject {
     Q_OBJECT
 
 private slots:
+    // The picture font comes with the library: both faces are resources of the drawing library, and the
+    // pictures' family is the one loaded from them.
+    void pictureFontIsEmbedded() {
+        for (const char* face : {":/pelta/fonts/DejaVuSans.ttf", ":/pelta/fonts/DejaVuSans-ExtraLight.ttf"}) {
+            QFile file(QString::fromLatin1(face));
+            QVERIFY2(file.open(QIODevice::ReadOnly), face);
+            QVERIFY(file.size() > 100000);
+        }
+        QCOMPARE(pictureFontFamily(), QStringLiteral("DejaVu Sans"));
+        QVERIFY(QFontDatabase::families().contains(pictureFontFamily()));
+    }
+
     void colourTableDefaultsAndSlots() {
         ColourTable t;
         QCOMPARE(t.get(5), 0xFFAAAAu);
