@@ -87,8 +87,8 @@ void BM_DrawAlone(benchmark::State& state) {
         return;
     }
     TAcqui m = liveFrame();
-    m.calcResults();
-    PictureContext ctx = sessionContext(false);
+    calcResults(m);
+    PictureContext ctx = sessionContext(m, false);
     for (auto _ : state) {
         const QImage picture = renderPicture(ctx, m, 0, kFrameCross, kModeNormal, QSize(800, 800));
         benchmark::DoNotOptimize(picture.constBits());
@@ -103,9 +103,9 @@ void BM_PreviewResultsAndDraw(benchmark::State& state) {
         return;
     }
     TAcqui m = liveFrame();
-    PictureContext ctx = sessionContext(false);
+    PictureContext ctx = sessionContext(m, false);
     for (auto _ : state) {
-        m.calcResults();
+        calcResults(m);
         const QImage picture = renderPicture(ctx, m, 0, kFrameCross, kModeNormal, QSize(800, 800));
         benchmark::DoNotOptimize(picture.constBits());
     }
@@ -119,10 +119,10 @@ void BM_PreviewWithRead(benchmark::State& state) {
         return;
     }
     TAcqui m = liveFrame();
-    PictureContext ctx = sessionContext(false);
+    PictureContext ctx = sessionContext(m, false);
     for (auto _ : state) {
         Acquisition::instance().readFrame(m.Images.data(), 1);
-        m.calcResults();
+        calcResults(m);
         const QImage picture = renderPicture(ctx, m, 0, kFrameCross, kModeNormal, QSize(800, 800));
         benchmark::DoNotOptimize(picture.constBits());
     }
@@ -199,7 +199,6 @@ int main(int argc, char** argv) {
     qputenv("SENSOLINK_DEVICE", "simulated");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    TAcqui::setResultsCalculator([](TAcqui& m) { calcResults(m, 1.0f); });
     installAcquisition();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

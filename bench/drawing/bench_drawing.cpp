@@ -27,6 +27,7 @@ TAcqui makeRecord(uint8_t kind, int images) {
     m.NbImages = static_cast<uint16_t>(images);
     m.Images.assign(m.expectedStreamSize(), 0);
     m.Loaded = true;
+    m.Threshold = 5; // the threshold of plate kind 9
     for (int k = 0; k < images; ++k)
         for (int r = 0; r < 64; ++r)
             for (int c = 0; c < 64; ++c) {
@@ -112,7 +113,6 @@ BENCHMARK(BM_ContactPicture)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    thresholds().active = 5;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

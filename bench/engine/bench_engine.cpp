@@ -84,7 +84,7 @@ void BM_UnzipAndCalcResults(benchmark::State& state) {
     for (auto _ : state) {
         if (unzipImageStream(z, a.expectedStreamSize(), a.Images) != UnzipStatus::Ok)
             state.SkipWithError("unzip");
-        calcResults(a, 1.0f);
+        calcResults(a);
         benchmark::DoNotOptimize(a.MaxTotal);
     }
 }
@@ -105,7 +105,9 @@ void BM_LoadFromTable(benchmark::State& state) {
     const int32_t id = a.appendToTable(data);
     TAcqui loaded;
     for (auto _ : state) {
-        if (loaded.loadFromTable(id, data, plates, nullptr, nullptr) != kImages) state.SkipWithError("load");
+        if (loaded.loadFromTable(id, data, plates, nullptr, nullptr, Thresholds{}) != kImages)
+            state.SkipWithError("load");
+        calcResults(loaded);
         benchmark::DoNotOptimize(loaded.MaxTotal);
     }
 }
@@ -115,7 +117,6 @@ BENCHMARK(BM_LoadFromTable)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    TAcqui::setResultsCalculator([](TAcqui& m) { calcResults(m, 1.0f); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

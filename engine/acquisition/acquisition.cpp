@@ -6,6 +6,7 @@
 #include <messages/user_messages.h>
 #include <picture_output.h>
 #include <pictures.h>
+#include <results/results.h>
 #include <plate/plate_kinds.h>
 #include <settings/ini_file.h>
 
@@ -156,7 +157,7 @@ uint8_t Acquisition::liveThreshold(const EngineSession& s, int kind) const {
 void Acquisition::drawPreview(EngineSession& s, TAcqui& m, uint8_t threshold) {
     if (!hasWindowPresenter() && !s.drawingWindow) return;
     if (!ensureGuiApplication()) return;
-    PictureContext ctx = sessionContext(false);
+    PictureContext ctx = sessionContext(m, false);
     ctx.threshold = threshold;
     const PictureOutput out = sessionOutput();
     if (out.rect.isEmpty()) return;
@@ -185,7 +186,8 @@ bool Acquisition::preview(EngineSession& s, TAcqui& m, uint8_t& threshold, int& 
             return false;
         }
         threshold = liveThreshold(s, kind);
-        m.calcResults();
+        m.Threshold = threshold;
+        calcResults(m);
         drawPreview(s, m, threshold);
         while (flags.paused && !flags.stopRequested) {
             processEvents();
@@ -322,7 +324,8 @@ int Acquisition::acquireFoot(EngineSession& s, TAcqui& m, int firstSlot, int per
     if (!confirm) return 1;
     // The foot is played back in the preview, then the user says whether it is right.
     if (hasWindowPresenter() && s.drawingWindow) {
-        m.calcResults();
+        m.Threshold = threshold;
+        calcResults(m);
         for (int k = 1; k < perFoot; ++k) {
             m.CurrentImage = static_cast<uint16_t>(firstSlot + k);
             drawPreview(s, m, threshold);
@@ -468,7 +471,9 @@ int Acquisition::create(int type, double weight, int16_t* videoFlag) {
     if (id < 0) return kCreateInvalid;
     m.Loaded = true;
     m.CurrentImage = 0;
-    m.calcResults();
+    // Stored, it counts contact as any measurement of its plate does when loaded.
+    m.chooseThreshold(s.thresholds);
+    calcResults(m);
     s.current = std::move(m);
     return id;
 }

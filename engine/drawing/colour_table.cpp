@@ -60,11 +60,6 @@ uint32_t ColourTable::defaultColour(int slot) {
     return kDefaults[static_cast<size_t>(slot)];
 }
 
-ColourTable& colourTable() {
-    static ColourTable table;
-    return table;
-}
-
 bool usesFirstLevelTable(int plateKind) {
     return plateKind == 1 || plateKind == 4 || plateKind == 5 || plateKind == 8;
 }

@@ -24,7 +24,7 @@ enum ColourSlot : int {
     kSlotPositioner = 36,
 };
 
-// The engine-wide colour table: 37 colours kept as Windows colour values (0x00BBGGRR, red in the low byte).
+// A colour table: 37 colours kept as Windows colour values (0x00BBGGRR, red in the low byte).
 class ColourTable {
 public:
     static constexpr int kSlots = 37;
@@ -59,9 +59,6 @@ public:
 private:
     std::array<uint32_t, kSlots> slots_{};
 };
-
-// The engine's colour table (one per process).
-ColourTable& colourTable();
 
 // Colour level 1 … 20 of a raw sensor value.  Plates of kinds 1, 4, 5 and 8 use the first table, all other
 // kinds the second.

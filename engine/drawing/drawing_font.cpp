@@ -1,6 +1,5 @@
 #include "drawing_font.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -9,9 +8,11 @@ namespace pelta::engine {
 
 namespace {
 
+// The picture font travels with the library (engine/drawing/fonts, a Qt resource): the book face for every
+// text and the extra-light face of the percentage picture.  A system font update cannot change a picture.
 const char* const kFontFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/TTF/DejaVuSans.ttf",
+    ":/pelta/fonts/DejaVuSans.ttf",
+    ":/pelta/fonts/DejaVuSans-ExtraLight.ttf",
 };
 
 QFont makeFont(int pixelSize, QFont::Weight weight) {
@@ -28,15 +29,15 @@ QFont makeFont(int pixelSize, QFont::Weight weight) {
 
 QString pictureFontFamily() {
     static const QString family = [] {
+        QString loaded;
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
             for (const char* path : kFontFiles) {
-                if (!QFile::exists(QString::fromLatin1(path))) continue;
                 const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
                 const QStringList families = QFontDatabase::applicationFontFamilies(id);
-                if (!families.isEmpty()) return families.first();
+                if (loaded.isEmpty() && !families.isEmpty()) loaded = families.first();
             }
         }
-        return QStringLiteral("DejaVu Sans");
+        return loaded.isEmpty() ? QStringLiteral("DejaVu Sans") : loaded;
     }();
     return family;
 }

@@ -5,9 +5,9 @@
 
 namespace pelta::engine {
 
-// The fonts of the pictures.  Every picture text uses one pinned family, loaded from the file that the
-// system's DejaVu package installs, without anti-aliasing, so that pictures are the same pixel for pixel
-// on every machine that has that font file.
+// The fonts of the pictures.  Every picture text uses one pinned family, DejaVu Sans, loaded from the font
+// files embedded in the library (engine/drawing/fonts), without anti-aliasing, so that pictures are the
+// same pixel for pixel on every machine.
 QString pictureFontFamily();
 // The plain text font of overlays and labels (11 pixels).
 QFont overlayFont();

@@ -1,6 +1,7 @@
 #include "drawing_service.h"
 
 #include "colour_table.h"
+#include "drawing_settings.h"
 
 #include <log/engine_log.h>
 #include <session/engine_session.h>
@@ -9,12 +10,12 @@
 
 namespace pelta::engine {
 
-namespace {
-bool& canvasMode() {
-    static bool canvas = false;
-    return canvas;
+DrawingSettings& drawingSettings(EngineSession& session) {
+    if (!session.drawing) session.drawing = std::make_shared<DrawingSettings>();
+    return *session.drawing;
 }
 
+namespace {
 QSize rectSize(const DrawingRect& r) {
     return QSize(r.right - r.left, r.bottom - r.top);
 }
@@ -33,19 +34,20 @@ void setPrintColours(ColourTable& t, bool tracesAlwaysBlack) {
 } // namespace
 
 void setDrawingCanvas(bool canvas) {
-    canvasMode() = canvas;
+    drawingSettings(session()).canvas = canvas;
 }
 
-PictureContext sessionContext(bool printMode) {
+PictureContext sessionContext(const TAcqui& m, bool printMode) {
     EngineSession& s = session();
+    DrawingSettings& d = drawingSettings(s);
     PictureContext ctx;
     ctx.options = &s.options;
-    ctx.colours = &colourTable();
-    ctx.state = &drawingState();
+    ctx.colours = &d.colours;
+    ctx.state = &d.state;
     ctx.state->iso = IsoLevels{s.settings.pc1, s.settings.pc2, s.settings.pc3};
-    ctx.forceView = &drawingState().forceView;
+    ctx.forceView = &d.state.forceView;
     ctx.items = &s.measures;
-    ctx.threshold = thresholds().active;
+    ctx.threshold = m.Threshold;
     ctx.language = s.language();
     ctx.phaseShares = s.phaseShares;
     ctx.printMode = printMode;
@@ -53,10 +55,10 @@ PictureContext sessionContext(bool printMode) {
 }
 
 PictureOutput sessionOutput() {
-    const EngineSession& s = session();
+    EngineSession& s = session();
     PictureOutput out;
     out.rect = toQRect(s.drawingRect);
-    if (canvasMode()) {
+    if (drawingSettings(s).canvas) {
         out.mode = OutputMode::Canvas;
         out.canvas = static_cast<QPainter*>(s.drawingWindow);
     } else {
@@ -89,11 +91,11 @@ void chooseImage(const TAcqui& m, int number, int foot, int& index, int& frameKi
 }
 
 void clearDrawingRect() {
-    const EngineSession& s = session();
+    EngineSession& s = session();
     const QSize size = rectSize(s.drawingRect);
     if (size.width() <= 0 || size.height() <= 0 || !ensureGuiApplication()) return;
     QImage blank(size, QImage::Format_RGB32);
-    blank.fill(colourTable().color(kSlotBackground));
+    blank.fill(drawingSettings(s).colours.color(kSlotBackground));
     deliverPicture(blank, sessionOutput());
 }
 
@@ -102,7 +104,7 @@ namespace {
 // force-view export chose for later drawings.
 PictureOutput currentOutput() {
     PictureOutput out = sessionOutput();
-    const DrawingState& st = drawingState();
+    const DrawingState& st = drawingSettings(session()).state;
     if (st.forcedOutput == OutputMode::File) {
         out.mode = OutputMode::File;
         out.file = st.forcedFile;
@@ -132,7 +134,7 @@ int drawImage(int32_t id, int image, int foot, int mode) {
         logLine(QStringLiteral("PBDraw : no GUI application, nothing drawn"));
         return -4;
     }
-    PictureContext ctx = sessionContext(out.mode == OutputMode::File || out.mode == OutputMode::Clipboard);
+    PictureContext ctx = sessionContext(m, out.mode == OutputMode::File || out.mode == OutputMode::Clipboard);
     const QImage picture = renderPicture(ctx, m, index, frameKind, mode & 0xFF, out.rect.size());
     if (!picture.isNull()) deliverPicture(picture, out);
     return 1;
@@ -150,7 +152,7 @@ int drawMulti(int32_t id, int first, int last) {
         (out.mode == OutputMode::Window && (!out.window || !hasWindowPresenter())) ||
         (out.mode == OutputMode::Canvas && !out.canvas))
         return -4;
-    PictureContext ctx = sessionContext(false);
+    PictureContext ctx = sessionContext(m, false);
     const QImage mosaic = renderMosaic(ctx, m, first, last, out.rect.size());
     if (!mosaic.isNull()) deliverPicture(mosaic, out);
     return 1;
@@ -161,7 +163,7 @@ int drawMultiSave(int32_t id, int first, int last, int height, int width, const 
     if (width <= 0 || height <= 0 || !ensureGuiApplication()) return 1;
     const bool background = s.options.showBackground;
     s.options.showBackground = false;
-    ColourTable& colours = colourTable();
+    ColourTable& colours = drawingSettings(s).colours;
     QImage picture;
     {
         ColourSlotsSaver saved(colours);
@@ -170,9 +172,19 @@ int drawMultiSave(int32_t id, int first, int last, int height, int width, const 
             colours.set(slot, 0x000000);
         picture = QImage(width, height, QImage::Format_RGB32);
         picture.fill(Qt::white);
-        if (s.ensureLoaded(id) >= 0) {
-            PictureContext ctx = sessionContext(false);
-            const QImage mosaic = renderMosaic(ctx, s.current, first, last, QSize(width, height));
+        // The current measurement when it is the one asked for (with its edits), else a private one: the
+        // current measurement is not disturbed.
+        TAcqui other;
+        TAcqui* m = nullptr;
+        if (s.current.Loaded && s.current.Id == id && id >= 0)
+            m = &s.current;
+        else if (s.loadPrivate(id, other) >= 0)
+            m = &other;
+        if (m) {
+            PictureContext ctx = sessionContext(*m, false);
+            ForceViewState view; // a private measurement draws with its own view
+            if (m == &other) ctx.forceView = &view;
+            const QImage mosaic = renderMosaic(ctx, *m, first, last, QSize(width, height));
             if (!mosaic.isNull()) picture = mosaic;
         }
     }
@@ -184,10 +196,8 @@ int drawMultiSave(int32_t id, int first, int last, int height, int width, const 
 
 int drawToOutput(int32_t id, int image, int foot, int mode, QRect rect, const QString& file, bool clipboard) {
     EngineSession& s = session();
-    if (!s.dataTable() || !s.platesTable()) return 0;
-    TAcqui m; // a private measurement: the current one is not disturbed
-    if (m.loadFromTable(id, *s.dataTable(), *s.platesTable(), s.posturoTable(), &s.currentPlate) < 0)
-        return 0;
+    TAcqui m; // a private measurement, with its own threshold: the current one is not disturbed
+    if (s.loadPrivate(id, m) < 0) return 0;
     if (!m.checkImageNumber(image,
                             clipboard ? QStringLiteral("PBCopyToClipBoard") : QStringLiteral("PBSaveToFile")))
         return 0;
@@ -196,7 +206,8 @@ int drawToOutput(int32_t id, int image, int foot, int mode, QRect rect, const QS
     int index = 0, frameKind = 0;
     chooseImage(m, image, foot, index, frameKind);
     if (rect.width() <= 0 || rect.height() <= 0 || !ensureGuiApplication()) return 0;
-    ColourTable& colours = colourTable();
+    DrawingSettings& d = drawingSettings(s);
+    ColourTable& colours = d.colours;
     QImage picture;
     {
         ColourSlotsSaver saved(colours);
@@ -204,13 +215,13 @@ int drawToOutput(int32_t id, int image, int foot, int mode, QRect rect, const QS
         if (!clipboard && s.options.greySave)
             for (int k = 1; k <= 20; ++k)
                 colours.set(k, ColourTable::greyLevel(k));
-        PictureContext ctx = sessionContext(true);
+        PictureContext ctx = sessionContext(m, true);
         ForceViewState view; // the private measurement's own view
         ctx.forceView = &view;
         picture = renderPicture(ctx, m, index, frameKind, mode & 0xFF, rect.size());
     }
     // A save or copy ends the file or clipboard output chosen by the force-view export.
-    drawingState().forcedOutput = OutputMode::Window;
+    d.state.forcedOutput = OutputMode::Window;
     if (picture.isNull()) return 0;
     return (clipboard ? copyPictureToClipboard(picture) : savePicture(picture, file)) ? 1 : 0;
 }
@@ -222,7 +233,7 @@ int prepareForceView(int32_t id, int sample, int panX, int panY, float zoom, int
         clearDrawingRect();
         return -1;
     }
-    DrawingState& st = drawingState();
+    DrawingState& st = drawingSettings(s).state;
     ForceViewState& v = st.forceView;
     // Not computed yet: the antero-posterior offset of the reference origin by foot placement comes with the
     // stabilometric statistics of the force samples; until then the origin is not moved.

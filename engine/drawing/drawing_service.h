@@ -1,4 +1,5 @@
 #pragma once
+#include "drawing_settings.h"
 #include "picture_output.h"
 #include "pictures.h"
 
@@ -10,8 +11,9 @@ namespace pelta::engine {
 // The drawing exports' work on the engine session: its current measurement, its drawing target and its
 // display options.  Results are the export codes.
 
-// A context over the session's options, colours, threshold, language, phase shares, items and view.
-PictureContext sessionContext(bool printMode);
+// A context over the session's options, colours, language, phase shares, items and view, with the
+// threshold of the measurement `m` that is to be drawn.
+PictureContext sessionContext(const TAcqui& m, bool printMode);
 // The drawing target of the session as an output (window or canvas) over its rectangle.
 PictureOutput sessionOutput();
 
@@ -26,6 +28,8 @@ void clearDrawingRect();
 // because the host's application object is not a GUI application.
 int drawImage(int32_t id, int image, int foot, int mode);
 int drawMulti(int32_t id, int first, int last);
+// The mosaic of `id` saved to a file (or the clipboard when `file` is null); always 1.  A record other than
+// the current measurement is drawn from a private measurement object.
 int drawMultiSave(int32_t id, int first, int last, int height, int width, const QString* file);
 // File (clipboard false) or clipboard output of one picture; 1 when it was delivered, 0 otherwise.
 int drawToOutput(int32_t id, int image, int foot, int mode, QRect rect, const QString& file, bool clipboard);

@@ -34,8 +34,12 @@ struct IsoLevels {
     uint8_t pc1 = 75, pc2 = 50, pc3 = 30;
 };
 
-// Engine-wide drawing state (one per process): what the drawing set-up and the view exports store, read by
-// every picture.
+// Marker icons of the measuring tool, looked up by the icon index of an item.  The tool window installs a
+// provider in the drawing state; without one, marker items draw nothing.
+using MarkerIconProvider = std::function<QImage(int icon)>;
+
+// The drawing state of a session: what the drawing set-up and the view exports store, read by the pictures
+// of that session's measurement.
 struct DrawingState {
     IsoLevels iso;
     bool fillIsoZones = true;
@@ -45,14 +49,9 @@ struct DrawingState {
     QString forcedFile;
     // The view of the current measurement object.
     ForceViewState forceView;
+    MarkerIconProvider markerIcons;
+
+    QImage markerIcon(int icon) const { return markerIcons ? markerIcons(icon) : QImage(); }
 };
-
-DrawingState& drawingState();
-
-// Marker icons of the measuring tool, looked up by the icon index of an item.  The tool window installs a
-// provider; without one, marker items draw nothing.
-using MarkerIconProvider = std::function<QImage(int icon)>;
-void setMarkerIconProvider(MarkerIconProvider provider);
-QImage markerIcon(int icon);
 
 } // namespace pelta::engine

@@ -7,20 +7,13 @@
 #include <QPainter>
 
 #include <cmath>
-#include <cstring>
 
 namespace pelta::engine {
 
 namespace {
 
-struct CoupledSample {
-    float cgX, cgY, leftX, leftY, rightX, rightY, forceX, forceY;
-};
-
-CoupledSample sampleAt(const TAcqui& m, int k) {
-    CoupledSample s{};
-    std::memcpy(&s, m.CoupledData.data() + static_cast<size_t>(k) * sizeof(CoupledSample), sizeof s);
-    return s;
+const ForceSample& sampleAt(const TAcqui& m, int k) {
+    return m.CoupledData[static_cast<size_t>(k)];
 }
 
 } // namespace
@@ -39,7 +32,7 @@ void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize siz
 
     // Samples recorded: one per fifth of a second of images, never more than the coupled data holds.
     const long wanted = std::lround(m.NbImages * static_cast<double>(m.Rate) * 0.2);
-    const long held = static_cast<long>(m.CoupledData.size() / sizeof(CoupledSample));
+    const long held = static_cast<long>(m.CoupledData.size());
     const int n = static_cast<int>(std::max(0L, std::min(wanted, held)));
     const unsigned s = v.sample;
     const int last = n > 0 ? static_cast<int>(std::min<unsigned>(s, static_cast<unsigned>(n - 1))) : -1;
@@ -115,7 +108,7 @@ void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize siz
     auto pressureTrace = [&](int which) {
         TracePen trace(p, startPixel);
         for (int k = 0; k <= last; ++k) {
-            const CoupledSample c = sampleAt(m, k);
+            const ForceSample& c = sampleAt(m, k);
             const float x = which == 0 ? c.cgX : which == 1 ? c.leftX : c.rightX;
             const float y = which == 0 ? c.cgY : which == 1 ? c.leftY : c.rightY;
             if (x == 0 && y == 0) continue;
@@ -130,7 +123,7 @@ void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize siz
     if (o.showCoupledTrace) {
         TracePen trace(p, startPixel);
         for (int k = 0; k <= last; ++k) {
-            const CoupledSample c = sampleAt(m, k);
+            const ForceSample& c = sampleAt(m, k);
             if (c.forceX == 0 && c.forceY == 0) continue;
             trace.add(forcePoint(c.forceX, c.forceY));
         }
@@ -138,7 +131,7 @@ void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize siz
     if (v.points) {
         p.setBrush(Qt::NoBrush);
         for (int k = 0; k <= last; ++k) {
-            const CoupledSample c = sampleAt(m, k);
+            const ForceSample& c = sampleAt(m, k);
             const QPointF q = forceScreen(c.forceX, c.forceY);
             p.drawRect(QRect(QPoint(px(q.x() - 1), px(q.y() - 1)), QPoint(px(q.x() + 1), px(q.y() + 1))));
         }

@@ -1,6 +1,7 @@
 #include "image_edits.h"
 
 #include <record/image_utils.h>
+#include <results/results.h>
 
 #include <cstring>
 #include <vector>
@@ -29,7 +30,7 @@ bool rangeOf(const TAcqui& m, int range, int& first, int& last) {
 
 void recompute(TAcqui& m) {
     m.calcMaxImages();
-    m.calcResults();
+    calcResults(m);
 }
 
 // The reference image of the centring: none for all images of a dynamic measurement.

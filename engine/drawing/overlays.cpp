@@ -83,7 +83,7 @@ void drawMeasureItems(QPainter& p, PictureContext& ctx, const SensorScale& s) {
             text(p1, item->text);
             break;
         case 5: {
-            const QImage icon = markerIcon(item->icon);
+            const QImage icon = ctx.state ? ctx.state->markerIcon(item->icon) : QImage();
             if (!icon.isNull()) p.drawImage(p1, icon);
             break;
         }

@@ -1,7 +1,5 @@
 // What happens when the library is loaded and unloaded.
 #include <acquisition.h>
-#include <log/engine_log.h>
-#include <results/results.h>
 #include <session/application.h>
 #include <session/engine_session.h>
 
@@ -16,18 +14,8 @@ namespace pelta::engine {
 
 namespace {
 
-void calcResultsForSession(TAcqui& m) {
-    try {
-        calcResults(m, session().units.pressureUnitFactor);
-    } catch (...) {
-        logLine(QStringLiteral("TAcqui.CalcResults : unknow error"));
-        if (m.MaxTotal < 1) m.MaxTotal = 1;
-    }
-}
-
 struct LibraryLifetime {
     LibraryLifetime() {
-        TAcqui::setResultsCalculator(&calcResultsForSession);
         acquisition::installAcquisition();
 #ifdef PELTABOX_WITH_WIDGETS
         installEngineWindows();
@@ -38,15 +26,6 @@ struct LibraryLifetime {
 #endif
         // The practice home is taken at the first export call, not here: the host may name it first.
         EngineSession::instance().load();
-    }
-    ~LibraryLifetime() {
-        logLine(QStringLiteral("01- finalization - Acquis"));
-        logLine(QStringLiteral("02- finalization - Typedef"));
-        logLine(QStringLiteral("03- finalization - Main"));
-        logLine(QStringLiteral("06- finalization - Color"));
-        logLine(QStringLiteral("12- finalization - Plate"));
-        logLine(QStringLiteral("finalization - Util"));
-        logLine(QStringLiteral("finalization - RealList"));
     }
 };
 

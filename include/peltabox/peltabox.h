@@ -42,11 +42,92 @@ typedef struct PBDistributionRecord {
     float PressureShare;
 } PBDistributionRecord;
 
+/* ---- Named codes ------------------------------------------------------------------------------------ */
+
+/* PBInit flags (bits of its flags argument). */
+enum {
+    PB_INIT_DYNAMIC = 1 << 0,     /* dynamic windows */
+    PB_INIT_POSTURE = 1 << 1,     /* posture window */
+    PB_INIT_SPEED_CURVE = 1 << 3, /* curve-window options, bits 3-7 */
+    PB_INIT_ROTATION_CURVE = 1 << 4,
+    PB_INIT_CURVE_LABELS = 1 << 5,
+    PB_INIT_REFERENCE_CURVES = 1 << 6,
+    PB_INIT_CURVE_SELECT = 1 << 7,
+    PB_INIT_POPUP_MENUS = 1 << 9, /* context menus */
+    PB_INIT_COUPLING = 1 << 10    /* coupled force platform */
+};
+
+/* PBShowDlgbox windows and commands. */
+enum {
+    PB_WINDOW_DISTRIBUTION = 12, /* weight distribution */
+    PB_WINDOW_3D = 13,
+    PB_WINDOW_DYNAMIC_CURVES = 24,
+    PB_WINDOW_STABILOGRAM = 34,
+    PB_WINDOW_POSTURE_TRACE = 35,
+    PB_WINDOW_SPECTRUM = 36,
+    PB_DLGBOX_SHOW = 5 /* any other command hides */
+};
+
+/* Display modes of PBDraw, PBSaveToFile and PBCopyToClipBoard. */
+enum {
+    PB_MODE_PREVIEW = 0,
+    PB_MODE_NORMAL = 1,
+    PB_MODE_ISO = 2,
+    PB_MODE_ISO_OUTLINE = 3,
+    PB_MODE_PERCENTAGES = 4,
+    PB_MODE_DURATION_PRESSURE = 5, /* dynamic only */
+    PB_MODE_CONTACT_DURATION = 6   /* dynamic only */
+};
+
+/* Display options of PBConfig and PBSetConfiguration codes 1-28 (value non-zero: on). */
+enum {
+    PB_CONFIG_SMOOTH_2 = 1, /* smoothing 2, 4 or 8 (off: none) */
+    PB_CONFIG_SMOOTH_4 = 2,
+    PB_CONFIG_SQUARE_CELLS = 3,
+    PB_CONFIG_FULL_CELLS = 4,
+    PB_CONFIG_SHOW_CG = 5,
+    PB_CONFIG_SHOW_CG_LEFT = 6,
+    PB_CONFIG_SHOW_CG_RIGHT = 7,
+    PB_CONFIG_SHOW_MAX_POS = 8,
+    PB_CONFIG_SHOW_GAIT_LINE = 9,
+    PB_CONFIG_SHOW_TRACE_LEFT = 10,
+    PB_CONFIG_SHOW_TRACE_RIGHT = 11,
+    PB_CONFIG_SHOW_MAX_LINE = 12,
+    PB_CONFIG_SHOW_ISO_DIGITS = 13,
+    PB_CONFIG_SHOW_ISO_CONTOURS = 14,
+    PB_CONFIG_SHOW_IMAGE_LABEL = 15,
+    PB_CONFIG_SHOW_OVERLAYS = 16,
+    PB_CONFIG_SHOW_AXES = 17,
+    PB_CONFIG_SHOW_BACKGROUND = 18,
+    PB_CONFIG_OUTLINE_CELLS = 19,
+    PB_CONFIG_SHOW_MEASURES = 20,
+    PB_CONFIG_UNUSED_21 = 21, /* accepted, changes nothing */
+    PB_CONFIG_SHOW_LENGTH_GAUGE = 22,
+    PB_CONFIG_SHOW_POSITIONER = 23,
+    PB_CONFIG_SHOW_PERCENTAGES = 24,
+    PB_CONFIG_SMOOTH_8 = 25,
+    PB_CONFIG_SHOW_COUPLED_TRACE = 26,
+    PB_CONFIG_SHOW_PHASES = 27,
+    PB_CONFIG_GREY_SAVE = 28
+};
+
+/* Further PBSetConfiguration / PBGetConfiguration codes. */
+enum {
+    PB_CONFIG_LANGUAGE = 38,   /* set: the interface language (as PBTranslate) */
+    PB_CONFIG_VERSION = 39,    /* get: 227 */
+    PB_CONFIG_USB_FILTER = 40, /* set and get: the threshold of plate kinds 7 and 9 */
+    PB_CONFIG_USB_PARAM1 = 41, /* set: plate device settings (fail while no device is bound) */
+    PB_CONFIG_USB_PARAM2 = 42,
+    PB_CONFIG_VIDEO_FRAME_RATE = 43, /* set */
+    PB_CONFIG_CAPTURE_640 = 44       /* set: 640-pixel capture */
+};
+
 /* ---- Session ---------------------------------------------------------------------------------------- */
 
 /* Starts the engine on the database alias: opens the engine tables, reads PELTABOX.INI in the practice home,
- * selects the plate and scans its frame rate.  instance is not used.  flags: bit 0 dynamic windows, 1 posture
- * window, 3–7 curve-window options, 9 context menus, 10 coupled force platform.
+ * selects the plate and scans its frame rate.  instance is not used.  flags: PB_INIT_* bits.  With host NULL
+ * the engine shows no dialog during the start (a missing PELTABOX.INI or an unknown plate is logged and the
+ * defaults apply); it never changes the caller's CPU affinity and never asks the host to quit.
  * 1 ok; 2 ok, force platform answered 2; -1 other process; -2 already started; -3 start failed (closed
  * again); -5 started but the plate delivers no frame; -6 started, force platform absent. */
 PB_EXPORT int32_t PBInit(void* instance, PBWindow host, const char* alias, int32_t flags);
@@ -54,8 +135,8 @@ PB_EXPORT int32_t PBInit(void* instance, PBWindow host, const char* alias, int32
 PB_EXPORT int32_t PBExit(void);
 /* Always 227 (engine 2.27). */
 PB_EXPORT int32_t PBGetVersionInt(void);
-/* Shows (command 5) or hides an engine window by code (12, 13, 24, 34, 35, 36); nothing when it does not
- * exist. */
+/* Shows (command PB_DLGBOX_SHOW) or hides an engine window by code (PB_WINDOW_*); nothing when it does
+ * not exist. */
 PB_EXPORT void PBShowDlgbox(int32_t window, int32_t command);
 /* Selects the language of the engine's texts and recomputes the unit labels.  Always 1. */
 PB_EXPORT int32_t PBTranslate(int32_t language);
@@ -111,10 +192,11 @@ PB_EXPORT int32_t PBAppendRecord(int32_t kind, int32_t nbImages, int32_t rate, i
 
 /* Sets a display option from the low byte of value.  1 for codes 1–28, -1 otherwise. */
 PB_EXPORT int32_t PBConfig(uint8_t code, int32_t value);
-/* 0–28: PBConfig; 38 language; 40 USB threshold (reloads the current measurement); 41, 42 plate settings;
- * 43 video frame rate; 44 640-pixel capture.  1, or -1 for an unknown code. */
+/* 0–28: PBConfig (PB_CONFIG_SMOOTH_2 …); PB_CONFIG_LANGUAGE; PB_CONFIG_USB_FILTER (reloads the current
+ * measurement); PB_CONFIG_USB_PARAM1/2 plate device settings (-1 while no device is bound);
+ * PB_CONFIG_VIDEO_FRAME_RATE; PB_CONFIG_CAPTURE_640.  1, or -1 for an unknown code or a failed setting. */
 PB_EXPORT int32_t PBSetConfiguration(int16_t code, int32_t value);
-/* 39: 227; 40: the USB threshold; -1 otherwise. */
+/* PB_CONFIG_VERSION: 227; PB_CONFIG_USB_FILTER: the USB threshold; -1 otherwise. */
 PB_EXPORT int32_t PBGetConfiguration(int32_t code);
 /* Writes Dynamic/Freq, Config/UnitPressure, Config/MesureSystem and Main/LastUser into PELTABOX.INI. */
 PB_EXPORT void PBSaveIni(void);
@@ -177,8 +259,9 @@ PB_EXPORT void PBColorSampleToFile(int32_t left, int32_t top, int32_t right, int
  */
 
 /* Paints image `image` (1-based; with foot 2 the same image of the right foot of a dynamic measurement,
- * numbers above N/2 the foot's summary) in mode 0 preview, 1 normal, 2 iso-pressure, 3 outlines, 4
- * percentages, 5 duration x pressure, 6 contact duration (5 and 6 dynamic only; above 6 nothing) into the
+ * numbers above N/2 the foot's summary) in a PB_MODE_* display mode (0 preview, 1 normal, 2 iso-pressure,
+ * 3 outlines, 4 percentages, 5 duration x pressure, 6 contact duration; 5 and 6 dynamic only; above 6
+ * nothing) into the
  * drawing rectangle.  1; -2 no PBInitDraw; -1 the measurement cannot be loaded (the rectangle is cleared);
  * -5 invalid image number; -4 nothing drawn because the host created a plain QCoreApplication (no GUI
  * application to draw with). */
@@ -187,7 +270,8 @@ PB_EXPORT int32_t PBDraw(int32_t id, int32_t image, int32_t foot, int32_t mode);
  * 1 <= first < last <= N; -4 nothing to draw on. */
 PB_EXPORT int32_t PBDrawMulti(int32_t id, int16_t first, int16_t last);
 /* The mosaic in black on white into a width x height bitmap file (file NULL: the clipboard).  Always 1; the
- * drawing target is left as it was. */
+ * drawing target is left as it was.  A record other than the current measurement is drawn without
+ * becoming the current one. */
 PB_EXPORT int32_t PBDrawMultiSave(int32_t id, int16_t first, int16_t last, int16_t height, int16_t width,
                                   const char* file);
 /* The picture of PBDraw, in print colours, for a rectangle of that size, into a file (BMP when the name ends

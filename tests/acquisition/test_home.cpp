@@ -28,7 +28,6 @@ void copyLibrary(const QString& from, const QString& to) {
 } // namespace
 
 void installEngine() {
-    TAcqui::setResultsCalculator([](TAcqui& m) { calcResults(m, 1.0f); });
     acquisition::installAcquisition();
 }
 

@@ -27,8 +27,9 @@ TAcqui coupledWith(const std::vector<Sample>& samples, int images = -1) {
     TAcqui m = makeBlank(kCoupled, 8, images < 0 ? static_cast<int>(samples.size()) : images);
     m.Rate = 5;
     m.updateImageInterval();
-    m.CoupledData.assign(samples.size() * sizeof(Sample), 0);
-    if (!samples.empty()) std::memcpy(m.CoupledData.data(), samples.data(), m.CoupledData.size());
+    m.CoupledData.clear();
+    for (const Sample& v : samples)
+        m.CoupledData.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
     return m;
 }
 

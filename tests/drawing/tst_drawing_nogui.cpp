@@ -13,7 +13,6 @@ using namespace pelta::engine;
 
 namespace {
 const QString kAlias = QStringLiteral("PELTAQOR");
-constexpr int32_t kCouplingOption = 1024;
 } // namespace
 
 class TestDrawingNoGui : public QObject {
@@ -34,7 +33,7 @@ private slots:
         coupled_ = storeRecord(c, kAlias);
         QVERIFY(static_ > 0 && coupled_ > 0);
         QCOMPARE(PBCheckDBVersion(kAlias.toUtf8().constData(), 1), 1);
-        QCOMPARE(PBInit(nullptr, nullptr, kAlias.toUtf8().constData(), kCouplingOption),
+        QCOMPARE(PBInit(nullptr, nullptr, kAlias.toUtf8().constData(), PB_INIT_COUPLING),
                  -6); // no force platform
         PBInitDraw(nullptr, 0, 0, 100, 100);
     }
@@ -64,7 +63,7 @@ private slots:
         const QString kinora = QDir(home_).filePath(QStringLiteral("_kinora.bmp"));
         QFile::remove(kinora);
         QCOMPARE(PBDrawCG(coupled_, 0, 0, 0, 1.0f, 0, 1), 1);
-        QCOMPARE(PBDraw(coupled_, 11, 0, 1), -4);
+        QCOMPARE(PBDraw(coupled_, 11, 0, PB_MODE_NORMAL), -4);
         QVERIFY(!QFile::exists(kinora));
         QCOMPARE(PBDrawCG(coupled_, 0, 0, 0, 1.0f, 0, 0), 1);
     }

@@ -8,8 +8,9 @@
 #include <drawing_font.h>
 #include <image_edits.h>
 #include <pictures.h>
-#include <plate/thresholds.h>
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QtTest>
 
@@ -95,7 +96,17 @@ class TestDrawingPictures : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { thresholds().active = 30; }
+    // The picture font comes with the library: both faces are resources of the drawing library, and the
+    // pictures' family is the one loaded from them.
+    void pictureFontIsEmbedded() {
+        for (const char* face : {":/pelta/fonts/DejaVuSans.ttf", ":/pelta/fonts/DejaVuSans-ExtraLight.ttf"}) {
+            QFile file(QString::fromLatin1(face));
+            QVERIFY2(file.open(QIODevice::ReadOnly), face);
+            QVERIFY(file.size() > 100000);
+        }
+        QCOMPARE(pictureFontFamily(), QStringLiteral("DejaVu Sans"));
+        QVERIFY(QFontDatabase::families().contains(pictureFontFamily()));
+    }
 
     void colourTableDefaultsAndSlots() {
         ColourTable t;

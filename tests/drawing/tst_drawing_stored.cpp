@@ -131,7 +131,7 @@ private slots:
     }
 
     void exportsBeforeAndAfterInit() {
-        QCOMPARE(PBDraw(static_, 1, 0, 1), -2); // no drawing target yet
+        QCOMPARE(PBDraw(static_, 1, 0, PB_MODE_NORMAL), -2); // no drawing target yet
         QCOMPARE(PBCheckDBVersion(kAlias.toUtf8().constData(), 1), 1);
         const int started = PBInit(nullptr, nullptr, kAlias.toUtf8().constData(), 0);
         QVERIFY2(started == 1 || started == -5, qPrintable(QString::number(started)));
@@ -173,7 +173,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, format);
         const QString file = QDir(scratch(QStringLiteral("save"))).filePath(name);
-        QCOMPARE(PBSaveToFile(static_, 1, 0, 1, 10, 10, 210, 110, file.toUtf8().constData()), 1);
+        QCOMPARE(PBSaveToFile(static_, 1, 0, PB_MODE_NORMAL, 10, 10, 210, 110, file.toUtf8().constData()), 1);
         QImageReader reader(file);
         reader.setDecideFormatFromContent(true);
         QCOMPARE(reader.format(), format);
@@ -185,25 +185,28 @@ private slots:
     void saveToFileFailures() {
         const QByteArray ok =
             QDir(scratch(QStringLiteral("fail"))).filePath(QStringLiteral("x.bmp")).toUtf8();
-        QCOMPARE(PBSaveToFile(99999, 1, 0, 1, 0, 0, 100, 100, ok.constData()), 0);         // no record
-        QCOMPARE(PBSaveToFile(dynamic_, 500, 1, 1, 0, 0, 100, 100, ok.constData()), 0);    // no image
-        QCOMPARE(PBSaveToFile(static_, 1, 0, 1, 0, 0, 0, 100, ok.constData()), 0);         // empty rectangle
-        QCOMPARE(PBSaveToFile(static_, 1, 0, 1, 0, 0, 100, 100, "/nonexistent/x.bmp"), 0); // unwritable
-        QCOMPARE(PBSaveToFile(static_, 1, 0, 1, 0, 0, 100, 100, nullptr), 0);
+        QCOMPARE(PBSaveToFile(99999, 1, 0, PB_MODE_NORMAL, 0, 0, 100, 100, ok.constData()), 0); // no record
+        QCOMPARE(PBSaveToFile(dynamic_, 500, 1, PB_MODE_NORMAL, 0, 0, 100, 100, ok.constData()),
+                 0); // no image
+        QCOMPARE(PBSaveToFile(static_, 1, 0, PB_MODE_NORMAL, 0, 0, 0, 100, ok.constData()),
+                 0); // empty rectangle
+        QCOMPARE(PBSaveToFile(static_, 1, 0, PB_MODE_NORMAL, 0, 0, 100, 100, "/nonexistent/x.bmp"),
+                 0); // unwritable
+        QCOMPARE(PBSaveToFile(static_, 1, 0, PB_MODE_NORMAL, 0, 0, 100, 100, nullptr), 0);
     }
 
     void drawCodes() {
         PBInitDraw(nullptr, 0, 0, 100, 100); // a target without a window: nothing is shown
-        QCOMPARE(PBDraw(99999, 1, 0, 1), -1);
-        QCOMPARE(PBDraw(dynamic_, 500, 1, 1), -5);
-        QCOMPARE(PBDraw(dynamic_, 25, 2, 1), 1);
+        QCOMPARE(PBDraw(99999, 1, 0, PB_MODE_NORMAL), -1);
+        QCOMPARE(PBDraw(dynamic_, 500, 1, PB_MODE_NORMAL), -5);
+        QCOMPARE(PBDraw(dynamic_, 25, 2, PB_MODE_NORMAL), 1);
         QCOMPARE(PBDraw(dynamic_, 1, 1, 9), 1); // modes above 6 draw nothing
         QCOMPARE(PBDrawMulti(static_, 1, 2), -3);
         QCOMPARE(PBDrawMulti(dynamic_, 3, 3), -5);
         QCOMPARE(PBDrawMulti(99999, 1, 3), -1);
         QCOMPARE(PBDrawMulti(dynamic_, 1, 10), -4); // no window to draw on
         PBInitDraw(nullptr, 0, 0, 0, 0);            // a zero-size rectangle
-        QCOMPARE(PBDraw(static_, 1, 0, 1), 1);
+        QCOMPARE(PBDraw(static_, 1, 0, PB_MODE_NORMAL), 1);
         QCOMPARE(PBDrawCG(99999, 0, 0, 0, 1.0f, 0, 0), -1);
         QCOMPARE(PBDrawCG(posture_, 0, 0, 0, 1.0f, 0, 0), 1);
     }
@@ -234,7 +237,7 @@ private slots:
         const QString kinora = QDir(home_).filePath(QStringLiteral("_kinora.bmp"));
         auto drawn = [&]() {
             QFile::remove(kinora);
-            if (PBDraw(coupled_, 41, 0, 1) != 1) return QImage();
+            if (PBDraw(coupled_, 41, 0, PB_MODE_NORMAL) != 1) return QImage();
             return QImage(kinora).convertToFormat(QImage::Format_RGB32);
         };
         auto count = [](const QImage& img, QRgb c) {
@@ -268,7 +271,8 @@ private slots:
 
         // A save ends the file output, and so does the export with another output.
         const QString saved = QDir(scratch(QStringLiteral("force"))).filePath(QStringLiteral("s.bmp"));
-        QCOMPARE(PBSaveToFile(coupled_, 41, 0, 1, 0, 0, 100, 100, saved.toUtf8().constData()), 1);
+        QCOMPARE(PBSaveToFile(coupled_, 41, 0, PB_MODE_NORMAL, 0, 0, 100, 100, saved.toUtf8().constData()),
+                 1);
         QVERIFY(drawn().isNull());
         QVERIFY(!QFileInfo::exists(kinora));
         QCOMPARE(PBDrawCG(coupled_, 0, 0, 0, 1.0f, 0, 1), 1);

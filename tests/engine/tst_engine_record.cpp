@@ -49,8 +49,6 @@ class TestEngineRecord : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { thresholds() = Thresholds{}; }
-
     // The stored form is one plain zlib stream of the whole image stream at the default level.
     void storedStreamIsOneZlibStream() {
         TAcqui a = makeAcqui(kDynamic, 100, 48);
@@ -406,26 +404,18 @@ private slots:
     void posturoDataIsCleaned() {
         TAcqui a;
         a.NbImages = 2;
-        a.CoupledData.assign(3 * 32, 0);
-        auto put = [&](int rec, int off, float v) {
-            std::memcpy(a.CoupledData.data() + rec * 32 + off, &v, 4);
-        };
-        auto get = [&](int rec, int off) {
-            float v;
-            std::memcpy(&v, a.CoupledData.data() + rec * 32 + off, 4);
-            return v;
-        };
-        put(0, 24, std::nanf(""));
-        put(0, 28, 150.f);
-        put(1, 24, -250.f);
-        put(1, 0, 999.f);  // not a force coordinate
-        put(2, 24, 900.f); // past the N records examined
+        a.CoupledData.assign(3, ForceSample{});
+        a.CoupledData[0].forceX = std::nanf("");
+        a.CoupledData[0].forceY = 150.f;
+        a.CoupledData[1].forceX = -250.f;
+        a.CoupledData[1].cgX = 999.f;    // not a force coordinate
+        a.CoupledData[2].forceX = 900.f; // past the N records examined
         a.checkPosturoData();
-        QCOMPARE(get(0, 24), 0.f);
-        QCOMPARE(get(0, 28), 150.f);
-        QCOMPARE(get(1, 24), 0.f);
-        QCOMPARE(get(1, 0), 999.f);
-        QCOMPARE(get(2, 24), 900.f);
+        QCOMPARE(a.CoupledData[0].forceX, 0.f);
+        QCOMPARE(a.CoupledData[0].forceY, 150.f);
+        QCOMPARE(a.CoupledData[1].forceX, 0.f);
+        QCOMPARE(a.CoupledData[1].cgX, 999.f);
+        QCOMPARE(a.CoupledData[2].forceX, 900.f);
     }
 };
 

@@ -40,8 +40,6 @@ class TestEngineResults : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { thresholds() = Thresholds{}; } // active threshold 30
-
     // Surfaces of four or more sensors are whole cm², halves to even; fewer stay a count without pressures.
     void surfaceRounding_data() {
         QTest::addColumn<int>("sensors");
@@ -82,15 +80,15 @@ private slots:
         TAcqui a = makeStatic(16, 10.0f, 70);
         for (int i = 0; i < 100; ++i)
             set(a, 0, i / 10, i % 10, 100); // total 10 000, peak 100
-        calcResults(a, unitFactor);
+        calcResults(a);
         QCOMPARE(a.MaxTotal, 10000);
         QCOMPARE(int(a.MaxTotalImage), 1);
         ValuesRecord v;
         QCOMPARE(resultValues(a, 1, 0, {unitFactor, 1.0f}, v), 1);
         QCOMPARE(v.surface, 100.0f);
         QVERIFY(qFuzzyCompare(v.pmax, 700.0f * unitFactor));
-        QVERIFY(qFuzzyCompare(v.pmoy, 700.0f * unitFactor)); // uniform load: mean = peak
-        QVERIFY(qFuzzyCompare(float(a.Results[0].PMax), 700.0f * unitFactor));
+        QVERIFY(qFuzzyCompare(v.pmoy, 700.0f * unitFactor));      // uniform load: mean = peak
+        QVERIFY(qFuzzyCompare(float(a.Results[0].PMax), 700.0f)); // kept in g/cm², converted when read
     }
 
     // MaxTotal comes from the recorded images only (not the summaries) and the first of equal totals wins;
@@ -103,12 +101,12 @@ private slots:
         set(a, 1, 2, 2, 90);
         set(a, 2, 3, 3, 90);
         set(a, 3, 0, 0, 250); // summary image: larger, but not a recorded one
-        calcResults(a, 1.0f);
+        calcResults(a);
         QCOMPARE(a.Results.size(), size_t(4));
         QCOMPARE(a.MaxTotal, 90);
         QCOMPARE(int(a.MaxTotalImage), 2);
         std::fill(a.Images.begin(), a.Images.end(), 0);
-        calcResults(a, 1.0f);
+        calcResults(a);
         QCOMPARE(a.MaxTotal, 1);
         QCOMPARE(int(a.MaxTotalImage), 0);
         ValuesRecord v{1, 1, 1};
@@ -180,7 +178,7 @@ private slots:
         for (int c = 0; c < 3; ++c)
             for (int r = 0; r < 4; ++r)
                 set(a, 0, r, c, 100); // left half only
-        calcResults(a, 1.0f);
+        calcResults(a);
         ValuesRecord v;
         QCOMPARE(resultValues(a, 1, 1, {}, v), 1);
         QCOMPARE(resultValues(a, 1, 2, {}, v), -2); // nothing on the right half
@@ -195,7 +193,7 @@ private slots:
         for (int r = 4; r < 8; ++r)
             for (int c = 0; c < 4; ++c)
                 set(a, 0, r, c, 100); // lower left only
-        calcResults(a, 1.0f);
+        calcResults(a);
         Distribution first, second;
         // Left half cut at the middle row: an empty upper part against a loaded lower part.
         QCOMPARE(resultDistribution(a, 1, 1, -1, {}, first, second), 1);
@@ -223,7 +221,7 @@ private slots:
             set(a, 0, i / 4, i % 4, 100);
         set(a, 0, 0, 0, 200);
         set(a, 0, 7, 7, 30); // at the threshold
-        calcResults(a, 1.0f);
+        calcResults(a);
         const DrawArea area{0, 0, 160, 160}; // 20 pixels per sensor
         const float top = valueAt(a, 1, 0, 0, 0, area, {});
         QVERIFY(qFuzzyCompare(top, float(a.Results[0].PressureFactor) * 200 / a.MaxTotal));

@@ -111,7 +111,6 @@ class TestEngineTables : public QObject {
 
 private slots:
     void initTestCase() {
-        TAcqui::setResultsCalculator([](TAcqui& m) { calcResults(m, 1.0f); });
         home_ = makeHome();
         session().load(home_.dir);
         QCOMPARE(session().checkDbVersion(home_.alias, false), 1);
@@ -132,9 +131,11 @@ private slots:
         QCOMPARE(session().units.pressureFormat, QStringLiteral("%5.0f"));
         const QString log = readLog(home_);
         QVERIFY(log.startsWith(QStringLiteral("Peltabox V2.27\n")));
-        for (const char* line : {"Create Main", "Read ini file", "PELTABOX.INI", "init unit labels",
-                                 "plate speed : 0", "PBInit --- end"})
+        for (const char* line : {"Open the engine tables", "Read ini file", "PELTABOX.INI",
+                                 "init unit labels", "plate speed : 0", "PBInit --- end"})
             QVERIFY2(log.contains(QLatin1String(line)), line);
+        // Nothing is logged for windows that this build never creates.
+        QVERIFY(!log.contains(QLatin1String("create form")));
 
         QCOMPARE(session().init(nullptr, home_.alias, 0), -2);
         session().setIdle(false);
@@ -449,8 +450,9 @@ private slots:
         if (forceRecord) {
             QByteArray samples(10 * 32, '\0');
             const float nan = std::nanf(""), ok = 12.5f;
-            std::memcpy(samples.data() + 24, &nan, 4);
-            std::memcpy(samples.data() + 32 + 28, &ok, 4);
+            // The stored form: 32-byte samples, the force coordinates in their last two floats.
+            std::memcpy(samples.data() + offsetof(ForceSample, forceX), &nan, 4);
+            std::memcpy(samples.data() + 32 + offsetof(ForceSample, forceY), &ok, 4);
             store::Table& p = *s.posturoTable();
             p.append();
             p.setInteger("TypeAcq", 4);
@@ -468,11 +470,9 @@ private slots:
         const int32_t id = append(a);
         QTEST(s.ensureLoaded(id), "result");
         if (s.current.Loaded) {
-            float v;
-            std::memcpy(&v, s.current.CoupledData.data() + 24, 4);
-            QCOMPARE(v, 0.0f);
-            std::memcpy(&v, s.current.CoupledData.data() + 32 + 28, 4);
-            QCOMPARE(v, 12.5f);
+            QCOMPARE(s.current.CoupledData.size(), size_t(10));
+            QCOMPARE(s.current.CoupledData[0].forceX, 0.0f);
+            QCOMPARE(s.current.CoupledData[1].forceY, 12.5f);
             QCOMPARE(int(s.current.SituationDigit), 1);
             QCOMPARE(int(s.current.Pointure), 42);
         }

@@ -72,9 +72,9 @@ private slots:
         QCOMPARE(PBTranslate(12), 1);
         QCOMPARE(engineCancel(), QStringLiteral("&Annuler"));
         // The configuration code of the language does the same.
-        QCOMPARE(PBSetConfiguration(38, 9), 1);
+        QCOMPARE(PBSetConfiguration(PB_CONFIG_LANGUAGE, 9), 1);
         QCOMPARE(engineCancel(), QStringLiteral("&Cancel"));
-        QCOMPARE(PBSetConfiguration(38, 3), 1);
+        QCOMPARE(PBSetConfiguration(PB_CONFIG_LANGUAGE, 3), 1);
         QCOMPARE(engineCancel(), QStringLiteral("&Annuler"));
     }
 

@@ -77,14 +77,14 @@ int main(int argc, char** argv) {
     IniFile ini;
     ini.load(findFileNoCase(home, QStringLiteral("PELTABOX.INI")));
     settings.readEngineIni(ini);
-    thresholds().filter = settings.filter;
-    thresholds().usbFilter = settings.usbFilter;
+    Thresholds thresholds;
+    thresholds.filter = settings.filter;
+    thresholds.usbFilter = settings.usbFilter;
     Units units;
     units.unitPressure = settings.unitPressure;
     units.mesureSystem = settings.mesureSystem;
     units.recompute();
-    static float pressureFactor = units.pressureUnitFactor;
-    TAcqui::setResultsCalculator([](TAcqui& m) { calcResults(m, pressureFactor); });
+    const double pressureFactor = units.pressureUnitFactor;
 
     QTextStream out(stdout);
     try {
@@ -114,11 +114,12 @@ int main(int argc, char** argv) {
         const qsizetype storedBytes = data.asBlob(QStringLiteral("Data")).size();
 
         TAcqui m;
-        const int result = m.loadFromTable(id, data, plates, posturo.get(), nullptr);
+        const int result = m.loadFromTable(id, data, plates, posturo.get(), nullptr, thresholds);
         if (result < 0) {
             std::fprintf(stderr, "pbinfo: measurement %d cannot be loaded (%d)\n", id, result);
             return 2;
         }
+        calcResults(m);
         out << "Measurement " << id << "\n";
         out << "  kind          " << m.Kind << " (" << kindName(m.Kind) << ")\n";
         out << "  images        " << m.NbImages << " recorded + " << summaryImageCount(m.Kind)
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
         out << "  weight        " << m.Weight << " kg\n";
         out << "  stored        " << (zipped == 1 ? "compressed" : "raw") << ", " << storedBytes
             << " bytes\n";
-        out << "  threshold     " << thresholds().active << "\n";
+        out << "  threshold     " << m.Threshold << "\n";
         out << "  phase times   ";
         for (int t : m.Times)
             out << t << " ";
@@ -146,8 +147,8 @@ int main(int argc, char** argv) {
                        .arg(r.Surface * static_cast<double>(units.surfaceUnitFactor), 7, 'f', 2)
                        .arg(r.Total, 7)
                        .arg(r.PeakValue, 4)
-                       .arg(r.PMax, 10, 'f', 2)
-                       .arg(r.PMoy, 10, 'f', 2)
+                       .arg(r.PMax * pressureFactor, 10, 'f', 2)
+                       .arg(r.PMoy * pressureFactor, 10, 'f', 2)
                        .arg(point(r.CG), -16)
                        .arg(point(r.CGLeft), -16)
                        .arg(point(r.CGRight));

@@ -3,8 +3,9 @@
 #include <drawing_service.h>
 #include <picture_output.h>
 #include <pictures.h>
-#include <results/results.h>
 #include <session/engine_session.h>
+
+#include <peltabox/peltabox.h>
 
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -39,7 +40,6 @@ int main(int argc, char** argv) {
     const int width = size.captured(1).toInt(), height = size.captured(2).toInt();
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return usage();
 
-    TAcqui::setResultsCalculator([](TAcqui& m) { calcResults(m, session().units.pressureUnitFactor); });
     EngineSession& s = session();
     s.load(args[2]);
     const QString alias = QStringLiteral("PELTAQOR");
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     }
     // With the coupling option, so that the force records of coupled measurements can be read.  A rendering
     // needs neither plate frames (-5) nor the force platform's link (-6).
-    const int started = s.init(nullptr, alias, kFlagCoupling);
+    const int started = s.init(nullptr, alias, PB_INIT_COUPLING);
     if (started != 1 && started != -5 && started != -6) {
         std::fprintf(stderr, "pbrender: the engine did not start (%d)\n", started);
         return 2;
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     m.Foot = static_cast<uint8_t>(foot);
     int index = 0, frameKind = 0;
     chooseImage(m, number, foot, index, frameKind);
-    PictureContext ctx = sessionContext(false);
+    PictureContext ctx = sessionContext(m, false);
     const QImage picture = renderPicture(ctx, m, index, frameKind, mode, QSize(width, height));
     if (picture.isNull()) {
         std::fprintf(stderr, "pbrender: mode %d draws nothing for this measurement\n", mode);

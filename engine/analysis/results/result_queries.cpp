@@ -36,7 +36,7 @@ int resultValues(const TAcqui& m, int image, int foot, UnitFactors units, Values
         out.surface = static_cast<float>(e->Surface * static_cast<double>(units.surface));
         out.pmax = static_cast<float>(e->PeakValue * static_cast<double>(e->PressureFactor) / maxTotal *
                                       units.pressure);
-        out.pmoy = static_cast<float>(e->PMoy);
+        out.pmoy = static_cast<float>(e->PMoy * units.pressure);
         return 1;
     }
     TResults half(m);
@@ -105,7 +105,7 @@ float valueAt(const TAcqui& m, int image, int foot, int x, int y, DrawArea area,
     // Points beyond the drawn plate read nothing.
     if (col >= C || row >= R) return -1.0f;
     const uint8_t v = img[static_cast<size_t>(row) * C + static_cast<size_t>(col)];
-    if (v <= thresholds().active) return 0.0f;
+    if (v <= m.Threshold) return 0.0f;
     if (m.MaxTotal <= 0) return 0.0f;
     return static_cast<float>(static_cast<double>(e->PressureFactor) * v / m.MaxTotal * units.pressure);
 }

@@ -6,7 +6,9 @@
 namespace pelta::engine {
 
 // The numbers handed to the main program for one image of a loaded measurement.  Each returns the result
-// code of its export; the measurement must already be the loaded one (the caller loads it).
+// code of its export; the measurement must already be the loaded one (the caller loads it).  Pressures and
+// surfaces come out in the units given here (the ones in force when they are read); the measurement's
+// results are kept in g/cm² and cm².
 
 struct ValuesRecord {
     float surface = 0, pmax = 0, pmoy = 0;

@@ -41,7 +41,7 @@ void TResults::computeRegion(int k, SensorRect rect) {
     const uint8_t* img;
     if (!clip(k, rect, r0, r1, c0, c1, img)) return;
     const int C = m_->Plate.columns;
-    const uint8_t thr = thresholds().active;
+    const uint8_t thr = m_->Threshold;
     int64_t colMoment = 0, rowMoment = 0;
     for (int r = r0; r < r1; ++r) {
         const uint8_t* row = img + static_cast<size_t>(r) * C;
@@ -83,7 +83,7 @@ void TResults::computeCG(int k, int target, SensorRect rect) {
     const uint8_t* img;
     if (!clip(k, rect, r0, r1, c0, c1, img)) return;
     const int C = m_->Plate.columns;
-    const uint8_t thr = thresholds().active;
+    const uint8_t thr = m_->Threshold;
     int64_t sum = 0, sx = 0, sy = 0;
     for (int r = r0; r < r1; ++r) {
         const uint8_t* row = img + static_cast<size_t>(r) * C;
@@ -115,7 +115,7 @@ void TResults::findMax(int k, SensorRect rect) {
                 }
             }
     }
-    if (PeakValue < thresholds().active) {
+    if (PeakValue < m_->Threshold) {
         PeakValue = 0;
         MaxPos = {false, 0, 0};
     }
@@ -152,7 +152,7 @@ void TResults::findBorder(int k, int half, int border, int band) {
         step = -1;
     } else
         return;
-    const uint8_t thr = thresholds().active;
+    const uint8_t thr = m_->Threshold;
     for (int col = from; step > 0 ? col <= to : col >= to; col += step) {
         for (int row = firstRow; row <= lastRow; ++row) {
             const uint8_t v = img[static_cast<size_t>(row - 1) * C + (col - 1)];
@@ -181,7 +181,7 @@ void TResults::computeImage(int k) {
     const uint8_t* img = m_->image(k);
     if (!img || p.sensorCount > m_->DimImage || p.columns == 0) return;
     const int C = p.columns, R = p.rows, H = C / 2;
-    const uint8_t thr = thresholds().active;
+    const uint8_t thr = m_->Threshold;
     int64_t colMoment = 0, rowMoment = 0;
     int64_t lSum = 0, lx = 0, ly = 0, rSum = 0, rx = 0, ry = 0;
     for (int r = 0; r < R; ++r) {
@@ -390,7 +390,7 @@ int TResults::axesAngle(int mode, double& angle) const {
     return 1;
 }
 
-void calcResults(TAcqui& m, float pressureUnitFactor) {
+void calcResults(TAcqui& m) {
     m.MaxTotalImage = 0;
     m.MaxTotal = 0;
     m.Results.clear();
@@ -410,8 +410,8 @@ void calcResults(TAcqui& m, float pressureUnitFactor) {
     if (m.MaxTotal == 0) m.MaxTotal = 1;
     for (ResultFields& e : m.Results) {
         if (!e.Valid) continue;
-        e.PMoy = e.PMoy / m.MaxTotal * pressureUnitFactor;
-        e.PMax = e.PMax / m.MaxTotal * pressureUnitFactor;
+        e.PMoy = e.PMoy / m.MaxTotal;
+        e.PMax = e.PMax / m.MaxTotal;
     }
 }
 

@@ -45,8 +45,8 @@ struct AxisWidthsResult {
 };
 
 // The numbers of one image or one rectangle of a measurement.  Reads the measurement's images, plate
-// geometry and weight, and the engine's active threshold; never writes the measurement.
-// A sensor is loaded when its value is above the active threshold.
+// geometry, weight and threshold (its analysis context) and nothing else; never writes the measurement.
+// A sensor is loaded when its value is above the measurement's threshold.
 class TResults : public ResultFields {
 public:
     explicit TResults(const TAcqui& measurement)
@@ -95,8 +95,8 @@ private:
     float surfaceFactor_ = 1.0f;
 };
 
-// Rebuilds the measurement's results list, MaxTotal and MaxTotalImage; pressures are normalised by MaxTotal
-// and the pressure unit factor in force.
-void calcResults(TAcqui& measurement, float pressureUnitFactor);
+// Rebuilds the measurement's results list, MaxTotal and MaxTotalImage from its images and threshold;
+// pressures are normalised by MaxTotal and kept in g/cm² (readers apply the display unit).
+void calcResults(TAcqui& measurement);
 
 } // namespace pelta::engine

@@ -8,11 +8,6 @@
 
 namespace pelta::engine {
 
-Thresholds& thresholds() {
-    static Thresholds t;
-    return t;
-}
-
 void TPlate::recomputeSensorCount() {
     sensorCount = static_cast<uint16_t>(columns * rows);
 }

@@ -4,19 +4,14 @@
 #include "image_stream.h"
 #include "image_utils.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
 namespace pelta::engine {
-
-namespace {
-TAcqui::ResultsCalculator& calculatorSlot() {
-    static TAcqui::ResultsCalculator c = nullptr;
-    return c;
-}
-} // namespace
 
 int summaryImageCount(int kind) {
     switch (kind) {
@@ -83,7 +78,7 @@ void TAcqui::trimDynamic() {
 int TAcqui::lastActiveImage(int half) const {
     if (Kind != kDynamic) return -1;
     const int n = NbImages, h = n / 2;
-    const uint8_t level = thresholds().active;
+    const uint8_t level = Threshold;
     if (half == 1) {
         for (int l = h - 1; l >= 1; --l) {
             const uint8_t* img = image(l);
@@ -104,21 +99,25 @@ int TAcqui::lastActiveImage(int half) const {
 bool TAcqui::checkImageNumber(int& number, const QString& function) const {
     const QString sep = QStringLiteral("\n\r");
     if (!Loaded) {
-        UserMessages::show(QString(), QStringLiteral("Acqui not loaded : ") + QString::number(number) + sep +
-                                          QStringLiteral("Function         :") + function + sep +
-                                          QStringLiteral("Acqui ID         :") + QString::number(Id) + sep +
-                                          QStringLiteral("Acqui Type       :") + QString::number(Kind) + sep +
-                                          QStringLiteral("Acqui NbImg      :") + QString::number(NbImages));
+        UserMessages::show(
+            QString(),
+            QCoreApplication::translate("TAcqui", "Acqui not loaded : ") + QString::number(number) + sep +
+                QCoreApplication::translate("TAcqui", "Function         :") + function + sep +
+                QCoreApplication::translate("TAcqui", "Acqui ID         :") + QString::number(Id) + sep +
+                QCoreApplication::translate("TAcqui", "Acqui Type       :") + QString::number(Kind) + sep +
+                QCoreApplication::translate("TAcqui", "Acqui NbImg      :") + QString::number(NbImages));
         return false;
     }
     const int last = (Kind == kStatic) ? 1 : NbImages + summaryImageCount(Kind);
     // The stream must also hold the image: a number is only valid when the bytes are there.
     if (number < 1 || number > last || !image(number - 1)) {
-        UserMessages::show(QString(), QStringLiteral("Invalid img nr : ") + QString::number(number) + sep +
-                                          QStringLiteral("Function       :") + function + sep +
-                                          QStringLiteral("Acqui ID       :") + QString::number(Id) + sep +
-                                          QStringLiteral("Acqui type     :") + QString::number(Kind) + sep +
-                                          QStringLiteral("Acqui NbImg    :") + QString::number(NbImages));
+        UserMessages::show(
+            QString(),
+            QCoreApplication::translate("TAcqui", "Invalid img nr : ") + QString::number(number) + sep +
+                QCoreApplication::translate("TAcqui", "Function       :") + function + sep +
+                QCoreApplication::translate("TAcqui", "Acqui ID       :") + QString::number(Id) + sep +
+                QCoreApplication::translate("TAcqui", "Acqui type     :") + QString::number(Kind) + sep +
+                QCoreApplication::translate("TAcqui", "Acqui NbImg    :") + QString::number(NbImages));
         number = 1;
         return false;
     }
@@ -140,7 +139,7 @@ bool TAcqui::rowActive(int k, int half, int row) const {
     if (!img || row < 0 || row >= Plate.rows || Plate.sensorCount > DimImage) return false;
     int first, last;
     halfColumns(half, first, last);
-    const uint8_t level = thresholds().active;
+    const uint8_t level = Threshold;
     for (int c = first; c <= last; ++c)
         if (img[row * Plate.columns + c] > level) return true;
     return false;
@@ -149,7 +148,7 @@ bool TAcqui::rowActive(int k, int half, int row) const {
 bool TAcqui::columnActive(int k, int column) const {
     const uint8_t* img = image(k);
     if (!img || column < 0 || column >= Plate.columns || Plate.sensorCount > DimImage) return false;
-    const uint8_t level = thresholds().active;
+    const uint8_t level = Threshold;
     for (int r = 0; r < Plate.rows; ++r)
         if (img[r * Plate.columns + column] > level) return true;
     return false;
@@ -161,7 +160,7 @@ float TAcqui::rowMean(int k, int half, int row) const {
     int first, last;
     halfColumns(half, first, last);
     if (last < first) return 0;
-    const uint8_t level = thresholds().active;
+    const uint8_t level = Threshold;
     long sum = 0;
     for (int c = first; c <= last; ++c) {
         const uint8_t v = img[row * Plate.columns + c];
@@ -174,7 +173,7 @@ float TAcqui::columnMean(int k, int column) const {
     const uint8_t* img = image(k);
     if (!img || column < 0 || column >= Plate.columns || Plate.rows == 0 || Plate.sensorCount > DimImage)
         return 0;
-    const uint8_t level = thresholds().active;
+    const uint8_t level = Threshold;
     long sum = 0;
     for (int r = 0; r < Plate.rows; ++r) {
         const uint8_t v = img[r * Plate.columns + column];
@@ -202,32 +201,11 @@ QByteArray TAcqui::zipImages() const {
     return zipImageStream(Images.data(), Images.size());
 }
 
-void TAcqui::calcResults() {
-    if (calculatorSlot()) {
-        calculatorSlot()(*this);
-        return;
-    }
-    Results.clear();
-    MaxTotal = 1;
-    MaxTotalImage = 0;
-}
-
-void TAcqui::setResultsCalculator(ResultsCalculator calculator) {
-    calculatorSlot() = calculator;
-}
-
 void TAcqui::checkPosturoData() {
-    const size_t records = std::min(static_cast<size_t>(NbImages), CoupledData.size() / 32);
-    for (size_t r = 0; r < records; ++r) {
-        for (size_t off : {size_t{24}, size_t{28}}) {
-            float v;
-            std::memcpy(&v, CoupledData.data() + r * 32 + off, sizeof v);
-            if (!(v >= -200.0f && v <= 200.0f)) { // also catches NaN
-                v = 0.0f;
-                std::memcpy(CoupledData.data() + r * 32 + off, &v, sizeof v);
-            }
-        }
-    }
+    const size_t records = std::min(static_cast<size_t>(NbImages), CoupledData.size());
+    for (size_t r = 0; r < records; ++r)
+        for (float* v : {&CoupledData[r].forceX, &CoupledData[r].forceY})
+            if (!(*v >= -200.0f && *v <= 200.0f)) *v = 0.0f; // also catches NaN
 }
 
 } // namespace pelta::engine

@@ -1,5 +1,6 @@
 #pragma once
 #include "../plate/plate.h"
+#include "../plate/thresholds.h"
 #include "result_fields.h"
 
 #include <QByteArray>
@@ -31,8 +32,22 @@ enum LoadResult : int {
     kLoadNoPosture = -5, // the coupled force record is missing or empty
 };
 
+// One force-platform sample of a coupled measurement, as stored (32 bytes, little-endian floats): the
+// pressure centres of pressure of the same instant (whole plate, left and right halves, sensor units) and
+// the force platform's centre of pressure (mm from its origin).
+struct ForceSample {
+    float cgX = 0, cgY = 0;
+    float leftX = 0, leftY = 0;
+    float rightX = 0, rightY = 0;
+    float forceX = 0, forceY = 0;
+};
+static_assert(sizeof(ForceSample) == 32, "a stored force sample is 32 bytes");
+
 // One measurement in memory: metadata, the image stream (N recorded images, then the summary images),
-// its plate description and one results entry per image.
+// its plate description, its noise threshold and one results entry per image.  What analysis and drawing
+// read of a measurement is carried by the measurement itself: its plate, its threshold (chosen from its
+// plate kind when it is loaded or created) and its images; display units are applied by whoever reads the
+// results (they are kept in g/cm² and cm²).
 class TAcqui {
 public:
     int32_t Id = -1;           // ID_Acq; −1 while not a stored record
@@ -45,13 +60,14 @@ public:
     int32_t MaxTotal = 0;      // largest total of the recorded images, at least 1 after the results
     double Weight = 0;         // kg
     TPlate Plate;
-    std::vector<ResultFields> Results;
+    uint8_t Threshold = 30;                                       // values at or below it mean no contact
+    std::vector<ResultFields> Results;                            // pressures in g/cm², surfaces in cm²
     std::array<int32_t, 8> Times{-1, -1, -1, -1, -1, -1, -1, -1}; // I1 … I8
     float ImageInterval = 0;                                      // ms between images
     bool Loaded = false;
     int32_t VP = 0;
     std::vector<uint8_t> Images;
-    std::vector<uint8_t> CoupledData; // 32-byte records of force samples (coupled kind)
+    std::vector<ForceSample> CoupledData; // force samples (coupled kind)
     uint16_t LeftTimes = 0;
     uint16_t RightTimes = 0;
     float Rate = 0; // images per second
@@ -98,11 +114,8 @@ public:
     // The stored form of the image stream.
     QByteArray zipImages() const;
 
-    // Rebuilds the results list; runs the calculator installed by the analysis library (none: the list is
-    // emptied and MaxTotal becomes 1).
-    void calcResults();
-    using ResultsCalculator = void (*)(TAcqui&);
-    static void setResultsCalculator(ResultsCalculator calculator);
+    // Takes the threshold of its plate kind from the configured thresholds.
+    void chooseThreshold(const Thresholds& configured) { Threshold = configured.forKind(Plate.kind); }
 
     // Forgets the stored identity: the next load of any identifier reads the table again.
     void forget() {
@@ -111,14 +124,16 @@ public:
     }
 
     // Table I/O (see acqui_table.cpp).  Tables are cursors of the store opened by the session.
+    // loadFromTable reads the record and chooses the threshold of its plate kind from `configured`; the
+    // results list is left empty (the analysis library computes it: calcResults).  Returns N or a
+    // LoadResult.
     int loadFromTable(int32_t id, ::store::Table& data, ::store::Table& plates, ::store::Table* posturo,
-                      const TPlate* livePlate);
+                      const TPlate* livePlate, const Thresholds& configured);
     int32_t appendToTable(::store::Table& data);
     int updateInTable(::store::Table& data);
     void saveTimes(::store::Table& data);
     int loadPosturo(int32_t vp, ::store::Table* posturo);
-    // Clears out-of-range or non-numeric force coordinates (bytes 24 and 28 of each 32-byte record) of the
-    // first N records.
+    // Clears out-of-range or non-numeric force coordinates (forceX, forceY) of the first N samples.
     void checkPosturoData();
 
 private:

@@ -8,6 +8,7 @@
 
 #include <store/table.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace pelta::engine {
@@ -39,7 +40,7 @@ void adaptKind9Geometry(TPlate& plate, uint16_t dimImage) {
 } // namespace
 
 int TAcqui::loadFromTable(int32_t id, ::store::Table& data, ::store::Table& plates, ::store::Table* posturo,
-                          const TPlate* livePlate) {
+                          const TPlate* livePlate, const Thresholds& configured) {
     auto fail = [this](int code, const QString& why) {
         Loaded = false;
         Id = -1;
@@ -106,12 +107,14 @@ int TAcqui::loadFromTable(int32_t id, ::store::Table& data, ::store::Table& plat
             return fail(kLoadNoPosture,
                         QStringLiteral("record %1: force record %2 missing or empty").arg(id).arg(VP));
 
-        thresholds().active = thresholds().forKind(Plate.kind);
+        chooseThreshold(configured);
         for (int i = 0; i < 8; ++i)
             Times[static_cast<size_t>(i)] = data.asInteger(timeField(i));
         updateTimeCounts();
+        Results.clear();
+        MaxTotal = 1;
+        MaxTotalImage = 0;
         Loaded = true;
-        calcResults();
         Id = id;
         return NbImages;
     } catch (const std::exception& e) {
@@ -226,9 +229,12 @@ int TAcqui::loadPosturo(int32_t vp, ::store::Table* posturo) {
         return -3;
     }
     if (blob.isEmpty()) return -4;
-    CoupledData.assign(blob.begin(), blob.end());
+    // Whole samples only: a trailing partial record carries no sample.
+    CoupledData.assign(static_cast<size_t>(blob.size()) / sizeof(ForceSample), ForceSample{});
+    if (!CoupledData.empty())
+        std::memcpy(CoupledData.data(), blob.constData(), CoupledData.size() * sizeof(ForceSample));
     checkPosturoData();
-    return static_cast<int>(CoupledData.size());
+    return static_cast<int>(CoupledData.size() * sizeof(ForceSample));
 }
 
 } // namespace pelta::engine

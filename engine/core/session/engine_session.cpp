@@ -14,6 +14,7 @@
 #include <practice/version.h>
 
 #include <schema/tables.h>
+#include <results/results.h>
 #include <store/aliases.h>
 #include <store/database.h>
 #include <store/error.h>
@@ -22,10 +23,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMetaObject>
 
 #include <cmath>
-#include <sched.h>
 #include <unistd.h>
 
 namespace pelta::engine {
@@ -43,21 +42,15 @@ bool knownInterface(const QString& name) {
     return u == QLatin1String("ISA") || u == QLatin1String("PCI") || u == QLatin1String("USB");
 }
 
-// On a machine with exactly two or four processors the engine's thread keeps to the first one, respectively
-// the first two, as the plate drivers' timing expects.
-void restrictProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return;
-    unsigned long mask = 0;
-    for (int i = 0; i < 64; ++i)
-        if (CPU_ISSET(i, &set)) mask |= 1ul << i;
-    const int keep = mask == 3 ? 1 : (mask == 15 ? 2 : 0);
-    if (keep == 0) return;
-    CPU_ZERO(&set);
-    for (int i = 0; i < keep; ++i)
-        CPU_SET(i, &set);
-    sched_setaffinity(0, sizeof set, &set);
+// Computes the results of a freshly loaded measurement; a failure leaves an empty list that divides by 1.
+void computeResults(TAcqui& m) {
+    try {
+        calcResults(m);
+    } catch (...) {
+        logLine(QStringLiteral("TAcqui.CalcResults : unknow error"));
+        m.Results.clear();
+        if (m.MaxTotal < 1) m.MaxTotal = 1;
+    }
 }
 
 } // namespace
@@ -109,7 +102,8 @@ void EngineSession::load(const QString& home) {
     units.unitPressure = settings.unitPressure;
     units.mesureSystem = settings.mesureSystem;
     options = DisplayOptions{};
-    thresholds() = Thresholds{};
+    thresholds = Thresholds{};
+    drawing.reset();
     phaseShares = {33, 33, 34};
     idle_ = true;
     loadPid_ = static_cast<uint64_t>(::getpid());
@@ -142,8 +136,9 @@ int EngineSession::init(void* hostWindow, const QString& alias, uint32_t flags) 
     int result = 0;
     try {
         ensureApplication();
-        restrictProcessors();
-        logLine(QStringLiteral("Create Main"));
+        // A new start may name another database: a measurement of the previous one is not current here.
+        current.forget();
+        logLine(QStringLiteral("Open the engine tables"));
         db_ = std::make_unique<::store::Database>(alias, kConnection);
         db_->connect();
         plates_ = std::make_unique<::store::Table>(*db_, QStringLiteral("Plates"));
@@ -156,7 +151,7 @@ int EngineSession::init(void* hostWindow, const QString& alias, uint32_t flags) 
         ref_->open();
 
         logLine(QStringLiteral("Read ini file"));
-        readSettingsFile();
+        readSettingsFile(hostWindow != nullptr);
         logLine(QStringLiteral("init unit labels"));
         units.recompute();
         logLine(QStringLiteral("Scan plate speed"));
@@ -164,12 +159,6 @@ int EngineSession::init(void* hostWindow, const QString& alias, uint32_t flags) 
         logLine(QStringLiteral("plate speed : ") + QString::number(frameRate_));
 
         flags_ = flags;
-        // The parameter and curve windows belong to the windowed layers; they are created when those exist.
-        if (flags_ & kFlagDynamic) {
-            logLine(QStringLiteral("create form : ParamDyn"));
-            logLine(QStringLiteral("create form : GraphDyn"));
-        }
-        logLine(QStringLiteral("create form : ParamPos"));
 
         if (flags_ & kFlagCoupling) {
             logLine(QStringLiteral("Couplage Init"));
@@ -232,21 +221,20 @@ int EngineSession::exit() {
     return 1;
 }
 
-void EngineSession::readSettingsFile() {
+void EngineSession::readSettingsFile(bool hostHasWindow) {
     QString path = homeFile(kEngineIni);
     while (!QFileInfo::exists(path)) {
-        const auto answer = UserMessages::show(
-            QString(),
-            QStringLiteral(
-                "Please find the file \"PELTABOX.INI\" and place it in the \"PELTABOX.DLL\" directory."),
-            true);
-        if (answer == UserMessages::Ok) {
-            path = homeFile(kEngineIni);
-            continue;
+        const QString text = QCoreApplication::translate(
+            "EngineSession",
+            "Please find the file \"PELTABOX.INI\" and place it in the \"PELTABOX.DLL\" directory.");
+        // A host without a window gets no dialog of the engine's: the warning is logged.  Cancel ends the
+        // search; the host decides whether to go on.  Either way the defaults apply.
+        if (!hostHasWindow) {
+            logLine(QStringLiteral("Message : ") + text);
+            break;
         }
-        if (answer == UserMessages::Cancel && QCoreApplication::instance())
-            QMetaObject::invokeMethod(QCoreApplication::instance(), "quit", Qt::QueuedConnection);
-        break; // without a display the warning is logged and the defaults apply
+        if (UserMessages::show(QString(), text, true) != UserMessages::Ok) break;
+        path = homeFile(kEngineIni);
     }
     IniFile ini;
     ini.load(path);
@@ -254,23 +242,27 @@ void EngineSession::readSettingsFile() {
     units.unitPressure = settings.unitPressure;
     units.mesureSystem = settings.mesureSystem;
 
+    auto warn = [hostHasWindow](const QString& text) {
+        if (hostHasWindow)
+            UserMessages::show(QString(), text);
+        else
+            logLine(QStringLiteral("Message : ") + text);
+    };
     const bool interfaceKnown = knownInterface(settings.interfaceName);
     if (!interfaceKnown)
-        UserMessages::show(QString(), QStringLiteral("Unknow Plate Interface - Interface inconnue : ") +
-                                          settings.interfaceName);
+        warn(QCoreApplication::translate("EngineSession", "Unknow Plate Interface - Interface inconnue : ") +
+             settings.interfaceName);
     const bool plateKnown = plateKindFromName(settings.plateName) != 0;
-    if (!plateKnown) UserMessages::show(QString(), QStringLiteral("Unknow Plateform - Plateforme inconnue"));
+    if (!plateKnown) warn(QCoreApplication::translate("EngineSession", "Unknow Plateform - Plateforme inconnue"));
     if (interfaceKnown && plateKnown && hardwareSlot()) hardwareSlot()->bindDriver(*this);
     currentPlate = TPlate{};
     initPlateByName(currentPlate, settings.plateName.toUpper(), *plates_);
     if (currentPlate.kind != 0 && hardwareSlot()) hardwareSlot()->initPlate(*this);
 
-    Thresholds& t = thresholds();
-    t.filter = settings.filter;
-    t.usbFilter = settings.usbFilter;
-    t.vyrHightFilter = settings.vyrHightFilter;
-    t.calibrateMinVal = settings.calibrateMinVal;
-    t.active = settings.filter;
+    thresholds.filter = settings.filter;
+    thresholds.usbFilter = settings.usbFilter;
+    thresholds.vyrHightFilter = settings.vyrHightFilter;
+    thresholds.calibrateMinVal = settings.calibrateMinVal;
 
     IniFile mainIni;
     mainIni.load(homeFile(kMainIni));
@@ -371,7 +363,16 @@ int EngineSession::ensureLoaded(int32_t id, bool force) {
         logLine(QStringLiteral("LoadFromTable : the engine tables are not open"));
         return kLoadNotFound;
     }
-    return current.loadFromTable(id, *data_, *plates_, posturo_.get(), &currentPlate);
+    const int result = current.loadFromTable(id, *data_, *plates_, posturo_.get(), &currentPlate, thresholds);
+    if (result >= 0) computeResults(current);
+    return result;
+}
+
+int EngineSession::loadPrivate(int32_t id, TAcqui& into) const {
+    if (!data_ || !plates_ || !data_->isOpen()) return kLoadNotFound;
+    const int result = into.loadFromTable(id, *data_, *plates_, posturo_.get(), &currentPlate, thresholds);
+    if (result >= 0) computeResults(into);
+    return result;
 }
 
 int EngineSession::reloadCurrent() {

@@ -21,6 +21,10 @@ class Table;
 
 namespace pelta::engine {
 
+// The drawing library's settings (colours, drawing state, drawing target mode); defined and created by the
+// drawing library (drawing_settings.h), held by the session so that they live and reset with it.
+struct DrawingSettings;
+
 // Bits of the flags given to init().
 enum InitFlag : uint32_t {
     kFlagDynamic = 1u << 0,
@@ -55,8 +59,11 @@ struct DrawingRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// The engine session: one per loaded library.  It owns the engine tables, the settings, the live plate and
-// the one current measurement that most exports work on.  Everything runs on the caller's thread.
+// The engine session: one per loaded library, the adapter behind the C interface.  It owns the engine
+// tables, the settings (units, display options, threshold configuration, colours and drawing state), the
+// live plate and the one current measurement that most exports work on.  Other measurements (saves, copies,
+// previews) are loaded into measurement objects of their own and never write here.  Everything runs on
+// the caller's thread.
 class EngineSession {
 public:
     static constexpr int kVersion = practice::kEngineVersionNumber;
@@ -86,9 +93,13 @@ public:
     // Writes the four saved keys into the settings file.  False when the file cannot be written.
     bool saveIni();
 
-    // Loads `id` into the current measurement when it is not already there (or not loaded).  Returns N, 0
-    // when nothing had to be loaded, or the load error.  Throws nothing.
+    // Loads `id` into the current measurement when it is not already there (or not loaded), with the
+    // threshold of its plate kind and its results.  Returns N, 0 when nothing had to be loaded, or the load
+    // error.  Throws nothing.
     int ensureLoaded(int32_t id, bool force = false);
+    // Loads `id` into a measurement object of the caller's (with threshold and results), leaving the
+    // current measurement as it is.  Returns N or the load error.  Throws nothing.
+    int loadPrivate(int32_t id, TAcqui& into) const;
     // Reloads the current measurement by its identifier (after a threshold change).
     int reloadCurrent();
 
@@ -105,6 +116,8 @@ public:
     EngineSettings settings;
     Units units;
     DisplayOptions options;
+    Thresholds thresholds;                    // the configuration each measurement takes its threshold from
+    std::shared_ptr<DrawingSettings> drawing; // created by the drawing library at its first use
     TPlate currentPlate;
     TAcqui current;
     TMesures measures;
@@ -134,7 +147,7 @@ public:
 
 private:
     EngineSession() = default;
-    void readSettingsFile();
+    void readSettingsFile(bool hostHasWindow);
     int scanPlateSpeed();
     void closeTables();
 

@@ -44,25 +44,19 @@ int32_t loadDataPost(EngineSession& s, int32_t id, uint8_t* buffer) {
     if (m.Loaded && id == m.Id) {
         result = 0;
         const double wanted = std::nearbyint(m.NbImages * static_cast<double>(m.Rate) * 0.2);
-        const size_t records =
-            std::min(static_cast<size_t>(std::max(wanted, 0.0)), m.CoupledData.size() / 32);
+        const size_t records = std::min(static_cast<size_t>(std::max(wanted, 0.0)), m.CoupledData.size());
         for (size_t r = 0; r < records && result == 0; ++r) {
-            for (size_t off : {size_t{24}, size_t{28}}) {
-                float v;
-                std::memcpy(&v, m.CoupledData.data() + r * 32 + off, sizeof v);
-                if (!(std::fabs(v) <= 1000.0f)) { // NaN counts as out of range
-                    logLine(
-                        QStringLiteral("PBLoadDataPost : force coordinate out of range in record %1").arg(r));
-                    result = -2;
-                    break;
-                }
+            const ForceSample& f = m.CoupledData[r];
+            if (!(std::fabs(f.forceX) <= 1000.0f && std::fabs(f.forceY) <= 1000.0f)) { // NaN: out of range
+                logLine(QStringLiteral("PBLoadDataPost : force coordinate out of range in record %1").arg(r));
+                result = -2;
             }
         }
     } else {
         result = s.ensureLoaded(id, true);
     }
     if (result >= 0 && buffer && !m.CoupledData.empty())
-        std::memcpy(buffer, m.CoupledData.data(), m.CoupledData.size());
+        std::memcpy(buffer, m.CoupledData.data(), m.CoupledData.size() * sizeof(ForceSample));
     return result;
 }
 
@@ -163,6 +157,7 @@ int32_t appendRecord(EngineSession& s, int32_t kind, int32_t nbImages, int32_t r
         return -3;
     TAcqui a;
     if (!loadPlateById(a.Plate, plateKind, *s.platesTable(), &s.currentPlate)) return -2;
+    a.chooseThreshold(s.thresholds);
     a.Kind = static_cast<uint8_t>(kind);
     a.NbImages = static_cast<uint16_t>(nbImages);
     a.DimImage = a.Plate.sensorCount;

@@ -10,6 +10,20 @@
 
 using namespace pelta::engine;
 
+// The public names of the display modes are the drawing's own.
+namespace {
+constexpr bool same(long a, long b) {
+    return a == b;
+}
+} // namespace
+static_assert(same(PB_MODE_PREVIEW, kModePreview));
+static_assert(same(PB_MODE_NORMAL, kModeNormal));
+static_assert(same(PB_MODE_ISO, kModeIso));
+static_assert(same(PB_MODE_ISO_OUTLINE, kModeIsoOutline));
+static_assert(same(PB_MODE_PERCENTAGES, kModePercentages));
+static_assert(same(PB_MODE_DURATION_PRESSURE, kModeDurationPressure));
+static_assert(same(PB_MODE_CONTACT_DURATION, kModeContact));
+
 extern "C" {
 
 PB_EXPORT int32_t PBDraw(int32_t id, int32_t image, int32_t foot, int32_t mode) {
@@ -107,7 +121,7 @@ PB_EXPORT int32_t PBDrawCG(int32_t id, int16_t sample, uint16_t panX, uint16_t p
 
 PB_EXPORT void PBSetOutilsDraw(int32_t flags) {
     guardedVoid("PBSetOutilsDraw", [&] {
-        ForceViewState& v = drawingState().forceView;
+        ForceViewState& v = drawingSettings(session()).state.forceView;
         v.ellipse = flags & 1;
         v.grid = flags & 2;
         v.points = flags & 4;

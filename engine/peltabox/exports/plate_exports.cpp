@@ -11,22 +11,22 @@ extern "C" {
 
 PB_EXPORT int32_t PBSetFilter(uint8_t filter, uint8_t usbFilter) {
     return guarded("PBSetFilter", -3, [&] {
-        Thresholds& t = thresholds();
-        t.filter = filter;
-        t.usbFilter = usbFilter;
-        t.active = t.forKind(session().current.Plate.kind);
-        return session().reloadCurrent();
+        EngineSession& s = session();
+        s.thresholds.filter = filter;
+        s.thresholds.usbFilter = usbFilter;
+        s.current.chooseThreshold(s.thresholds);
+        return s.reloadCurrent(); // the results follow the new threshold
     });
 }
 
 PB_EXPORT uint8_t PBGetFilter(void) {
-    return thresholds().filter;
+    return guarded("PBGetFilter", uint8_t{0}, [] { return session().thresholds.filter; });
 }
 PB_EXPORT uint8_t PBGetUsbFilter(void) {
-    return thresholds().usbFilter;
+    return guarded("PBGetUsbFilter", uint8_t{0}, [] { return session().thresholds.usbFilter; });
 }
 PB_EXPORT int32_t PBGetPlateAcq(void) {
-    return session().current.Plate.kind;
+    return guarded("PBGetPlateAcq", 0, [] { return session().current.Plate.kind; });
 }
 
 } // extern "C"

@@ -8,6 +8,22 @@
 
 using namespace pelta::engine;
 
+// The public names of the flags are the session's own bits.
+namespace {
+constexpr bool same(long a, long b) {
+    return a == b;
+}
+} // namespace
+static_assert(same(PB_INIT_DYNAMIC, kFlagDynamic));
+static_assert(same(PB_INIT_POSTURE, kFlagPosturo));
+static_assert(same(PB_INIT_SPEED_CURVE, kFlagSpeedCurve));
+static_assert(same(PB_INIT_ROTATION_CURVE, kFlagRotationCurve));
+static_assert(same(PB_INIT_CURVE_LABELS, kFlagCurveLabels));
+static_assert(same(PB_INIT_REFERENCE_CURVES, kFlagReferenceCurves));
+static_assert(same(PB_INIT_CURVE_SELECT, kFlagCurveSelect));
+static_assert(same(PB_INIT_POPUP_MENUS, kFlagPopupMenus));
+static_assert(same(PB_INIT_COUPLING, kFlagCoupling));
+
 namespace pelta::engine {
 int32_t copyText(const QString& text, char* buffer, int32_t capacity) noexcept {
     try {

@@ -24,23 +24,24 @@ PB_EXPORT int32_t PBSetConfiguration(int16_t code, int32_t value) {
         EngineSession& s = session();
         if (code >= 0 && code <= 28) return s.options.applyCode(code, lowByte(value));
         switch (code) {
-        case 38:
+        case PB_CONFIG_LANGUAGE:
             s.translate(value);
             return 1;
-        case 40:
-            thresholds().usbFilter = lowByte(value);
-            thresholds().active = lowByte(value);
+        case PB_CONFIG_USB_FILTER:
+            s.thresholds.usbFilter = lowByte(value);
+            s.current.chooseThreshold(s.thresholds);
             s.reloadCurrent(); // the results follow the new threshold; its outcome does not matter here
             return 1;
-        case 41:
-        case 42:
-            // The plate's device settings go to the bulk-pipe device, which has no driver in this build.
+        case PB_CONFIG_USB_PARAM1:
+        case PB_CONFIG_USB_PARAM2:
+            // The plate's device settings go to the bulk-pipe device; while no device is bound they cannot
+            // be applied, which the caller is told.
             logLine(QStringLiteral("SetUsbParam %1 = %2 : no device").arg(code - 40).arg(value));
-            return 1;
-        case 43:
+            return -1;
+        case PB_CONFIG_VIDEO_FRAME_RATE:
             s.settings.videoFrameRate = value;
             return 1;
-        case 44:
+        case PB_CONFIG_CAPTURE_640:
             s.settings.capture640 = value != 0;
             return 1;
         default:
@@ -50,9 +51,11 @@ PB_EXPORT int32_t PBSetConfiguration(int16_t code, int32_t value) {
 }
 
 PB_EXPORT int32_t PBGetConfiguration(int32_t code) {
-    if (code == 39) return EngineSession::kVersion;
-    if (code == 40) return thresholds().usbFilter;
-    return -1;
+    return guarded("PBGetConfiguration", -1, [&] {
+        if (code == PB_CONFIG_VERSION) return EngineSession::kVersion;
+        if (code == PB_CONFIG_USB_FILTER) return static_cast<int>(session().thresholds.usbFilter);
+        return -1;
+    });
 }
 
 PB_EXPORT void PBSaveIni(void) {

@@ -59,20 +59,14 @@ void put(TAcqui& m, int k, const pelta::sim::Frame& f) {
     std::memcpy(m.image(k), f.data(), std::min<size_t>(f.size(), m.DimImage));
 }
 
-void installCalculator() {
-    TAcqui::setResultsCalculator([](TAcqui& m) { calcResults(m, 1.0f); });
-}
-
 } // namespace
 
 void finish(TAcqui& m) {
-    installCalculator();
     m.calcMaxImages();
-    m.calcResults();
+    calcResults(m);
 }
 
 TAcqui makeBlank(int acqKind, int plateKind, int images) {
-    installCalculator();
     return blankRecord(static_cast<uint8_t>(acqKind), plateOfKind(plateKind), images, 25);
 }
 
@@ -121,26 +115,25 @@ TAcqui makeCoupled(int kind, int images, uint64_t seed) {
     TAcqui m = blankRecord(kCoupled, plate, images, float(frequency));
     for (int k = 0; k < images; ++k)
         std::memcpy(m.image(k), all.image(k * decimation), m.DimImage);
-    m.CoupledData.assign(static_cast<size_t>(frames) * 32, 0);
+    m.CoupledData.assign(static_cast<size_t>(frames), ForceSample{});
     // The model gives force coordinates from the plate's centre; the force platform reports them from its
     // own origin (the mat's placement on the platform is the model's).
     const pelta::sim::PlateGeometry matGeometry = geometryOf(plate);
-    auto xy = [](const TResultPoint& p, float* out) {
-        out[0] = p.Valid ? float(p.X) : 0.0f;
-        out[1] = p.Valid ? float(p.Y) : 0.0f;
+    auto xy = [](const TResultPoint& p, float& x, float& y) {
+        x = p.Valid ? float(p.X) : 0.0f;
+        y = p.Valid ? float(p.Y) : 0.0f;
     };
     for (int k = 0; k < frames; ++k) {
         const ResultFields& r = all.Results.at(static_cast<size_t>(k));
         const pelta::sim::GroundTruth t = scene.truth(k);
-        float sample[8] = {};
-        xy(r.CG, sample);
-        xy(r.CGLeft, sample + 2);
-        xy(r.CGRight, sample + 4);
+        ForceSample& f = m.CoupledData[static_cast<size_t>(k)];
+        xy(r.CG, f.cgX, f.cgY);
+        xy(r.CGLeft, f.leftX, f.leftY);
+        xy(r.CGRight, f.rightX, f.rightY);
         double platformX = 0.0, platformY = 0.0;
         pelta::sim::matToForcePlatform(matGeometry, t.forceXmm, t.forceYmm, platformX, platformY);
-        sample[6] = float(platformX);
-        sample[7] = float(platformY);
-        std::memcpy(m.CoupledData.data() + static_cast<size_t>(k) * 32, sample, sizeof sample);
+        f.forceX = float(platformX);
+        f.forceY = float(platformY);
     }
     m.PostureFrequency = frequency;
     m.PostureDuration = frames * 1000 / frequency;
@@ -203,7 +196,7 @@ int32_t storeRecord(TAcqui& m, const QString& alias) {
             posturo.setString(QStringLiteral("Pointure"), QString::number(m.Pointure));
             posturo.setBlob(QStringLiteral("Data"),
                             QByteArray(reinterpret_cast<const char*>(m.CoupledData.data()),
-                                       static_cast<qsizetype>(m.CoupledData.size())));
+                                       static_cast<qsizetype>(m.CoupledData.size() * sizeof(ForceSample))));
             posturo.post();
             posturo.flush();
             m.VP = posturo.asInteger(QStringLiteral("ID_Acq"));

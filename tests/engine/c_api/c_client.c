@@ -80,12 +80,15 @@ int main(int argc, char** argv) {
     CHECK_INT(PBGetPressureFormat(text, 3), 5); /* cut, full length returned */
     CHECK(strcmp(text, "%4") == 0);
     PBSetUnitPressure(0);
-    CHECK_INT(PBSetConfiguration(38, 0), 1);
+    CHECK_INT(PBSetConfiguration(PB_CONFIG_LANGUAGE, 0), 1);
     CHECK_INT(PBConfig(29, 1), -1);
-    CHECK_INT(PBConfig(21, 1), 1);
-    CHECK_INT(PBSetConfiguration(15, 256), 1);
-    CHECK_INT(PBGetConfiguration(39), 227);
-    CHECK_INT(PBGetConfiguration(40), 5);
+    CHECK_INT(PBConfig(PB_CONFIG_UNUSED_21, 1), 1);
+    CHECK_INT(PBSetConfiguration(PB_CONFIG_SHOW_IMAGE_LABEL, 256), 1);
+    CHECK_INT(PBGetConfiguration(PB_CONFIG_VERSION), 227);
+    CHECK_INT(PBGetConfiguration(PB_CONFIG_USB_FILTER), 5);
+    /* The plate device settings cannot be applied without a device. */
+    CHECK_INT(PBSetConfiguration(PB_CONFIG_USB_PARAM1, 3), -1);
+    CHECK_INT(PBSetConfiguration(PB_CONFIG_USB_PARAM2, 3), -1);
     CHECK_INT(PBSetPhasePas(30, 30, 30), 1);
 
     /* A static image on the 64 x 64 plate (6 mm): 20 sensors of 100 and one of 200. */

@@ -26,7 +26,8 @@ def main(library):
 
     assert pb.PBGetVersionInt() == 227
     assert pb.PBCheckDBVersion(b"PELTAQOR", 1) == 1
-    assert pb.PBInit(None, None, b"PELTAQOR", 1023) == -5
+    every_flag_bit = (1 << 10) - 1  # PBInit flags: bits 0-9 (PB_INIT_DYNAMIC ... PB_INIT_POPUP_MENUS)
+    assert pb.PBInit(None, None, b"PELTAQOR", every_flag_bit) == -5
 
     buf = ctypes.create_string_buffer(16)
     assert pb.PBGetSurfFormat(buf, 16) == 5 and buf.value == b"%5.0f"
