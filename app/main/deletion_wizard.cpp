@@ -21,7 +21,7 @@ DeletionWizard::DeletionWizard(ReferenceList& list, int key, const QString& name
     , m_key(key)
     , m_name(name) {
     const ReferenceInfo& info = list.info();
-    setWindowTitle(QStringLiteral("Assistant pour la suppression %1").arg(QString::fromUtf8(info.article)));
+    setWindowTitle(QStringLiteral("Assistant pour la suppression %1").arg(referenceText(info.article)));
     resize(600, 420);
     auto* layout = new QVBoxLayout(this);
     m_pages = new QStackedWidget(this);
@@ -29,10 +29,10 @@ DeletionWizard::DeletionWizard(ReferenceList& list, int key, const QString& name
 
     auto* p1 = new QWidget;
     auto* l1 = new QVBoxLayout(p1);
-    auto* title = new QLabel(QString::fromUtf8(info.label) + QLatin1Char(' ') + name, p1);
+    auto* title = new QLabel(referenceText(info.label) + QLatin1Char(' ') + name, p1);
     title->setTextFormat(Qt::PlainText);
     l1->addWidget(title);
-    l1->addWidget(new QLabel(QString::fromUtf8(info.referencedBy), p1));
+    l1->addWidget(new QLabel(referenceText(info.referencedBy), p1));
     m_rows = new QListWidget(p1);
     for (const QStringList& row : list.referringRows(key))
         m_rows->addItem(row.join(QLatin1String("  ")));
@@ -42,8 +42,8 @@ DeletionWizard::DeletionWizard(ReferenceList& list, int key, const QString& name
     auto* p2 = new QWidget;
     auto* l2 = new QVBoxLayout(p2);
     l2->addWidget(new QLabel(QStringLiteral("Options possibles :"), p2));
-    m_move = new QRadioButton(QString::fromUtf8(info.optionMove), p2);
-    m_clear = new QRadioButton(QString::fromUtf8(info.optionClear), p2);
+    m_move = new QRadioButton(referenceText(info.optionMove), p2);
+    m_clear = new QRadioButton(referenceText(info.optionClear), p2);
     m_move->setChecked(true);
     l2->addWidget(m_move);
     l2->addWidget(m_clear);
@@ -52,7 +52,7 @@ DeletionWizard::DeletionWizard(ReferenceList& list, int key, const QString& name
 
     auto* p3 = new QWidget;
     auto* l3 = new QVBoxLayout(p3);
-    l3->addWidget(new QLabel(QString::fromUtf8(info.chooseNew), p3));
+    l3->addWidget(new QLabel(referenceText(info.chooseNew), p3));
     m_search = new QLineEdit(p3);
     m_search->setPlaceholderText(QStringLiteral("Recherche"));
     l3->addWidget(m_search);
@@ -126,10 +126,10 @@ void DeletionWizard::next() {
         return;
     }
     if (to == 3) {
-        QString text = QString::fromUtf8(info.summaryDelete).arg(m_name) + QLatin1Char('\n');
+        QString text = referenceText(info.summaryDelete).arg(m_name) + QLatin1Char('\n');
         text += m_move->isChecked() && m_choices->currentItem()
-                    ? QString::fromUtf8(info.summaryMove).arg(m_choices->currentItem()->text())
-                    : QString::fromUtf8(info.summaryClear);
+                    ? referenceText(info.summaryMove).arg(m_choices->currentItem()->text())
+                    : referenceText(info.summaryClear);
         text += QStringLiteral("\n\nCliquez sur terminer pour effectuer le changement.");
         m_summary->setText(text);
     }

@@ -12,6 +12,11 @@
 #include <QVBoxLayout>
 
 namespace pelta {
+
+QString programCaption() {
+    return QStringLiteral("Plantigo");
+}
+
 namespace {
 
 Dialogs g_default;
@@ -38,7 +43,7 @@ void setDialogs(Dialogs* service) {
 
 void Dialogs::inform(QWidget* parent, const QString& text) {
     qInfo().noquote() << "pelta99:" << text;
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Plantigo"), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Information, programCaption(), text, QMessageBox::Ok, parent);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("&Ok"));
     box.exec();
 }

@@ -29,6 +29,9 @@ public:
     virtual int run(QDialog* dialog);
 };
 
+// The caption of the program's message and error boxes ("Plantigo"), the name the practice knows it by.
+QString programCaption();
+
 // The service in use; never null. setDialogs(nullptr) restores the default. The caller keeps ownership.
 Dialogs& dialogs();
 void setDialogs(Dialogs* service);

@@ -16,7 +16,7 @@
 namespace pelta {
 
 ReferenceDialog::ReferenceDialog(DataModule& data, ReferenceKind kind, QWidget* parent)
-    : ListWindow(QString::fromUtf8(referenceInfo(kind).listTitle), parent)
+    : ListWindow(referenceText(referenceInfo(kind).listTitle), parent)
     , m_data(data)
     , m_list(data.db(), kind) {
     connect(newButton(), &QPushButton::clicked, this, &ReferenceDialog::addEntry);
@@ -102,7 +102,7 @@ void ReferenceDialog::addEntry() {
             }
             reload(m_list.add(name.trimmed(), firstName.trimmed()));
         } else {
-            if (!dialogs().askText(this, QString::fromUtf8(info.addCaption), QStringLiteral("Nom"), &name) ||
+            if (!dialogs().askText(this, referenceText(info.addCaption), QStringLiteral("Nom"), &name) ||
                 name.trimmed().isEmpty())
                 return;
             if (m_list.find(name.trimmed()) > 0) {

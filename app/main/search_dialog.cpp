@@ -1,5 +1,8 @@
 #include "search_dialog.h"
 
+#include "record_browser.h"
+#include "store_guard.h"
+
 #include "data_module.h"
 #include "dialogs.h"
 #include "display_panel.h"
@@ -273,10 +276,10 @@ void SearchDialog::selectMeasureRow(int row) {
     if (m_activeGrid == 2) showDetails(2);
 }
 
-void SearchDialog::applyChoice() {
-    if (!m_patient || !m_data.tPat().locate({QStringLiteral("PK_PAT")}, {m_patient})) return;
-    if (m_exam) m_data.tExa().locate({QStringLiteral("PK_EXA")}, {m_exam});
-    if (m_measure) m_data.tMes().locate({QStringLiteral("PK_MES")}, {m_measure});
+Status SearchDialog::applyChoice() {
+    if (!m_patient) return {};
+    const pelta::Result<int> found = RecordBrowser(m_data).select(m_patient, m_exam, m_measure);
+    return found ? Status() : Status(found.failure());
 }
 
 void SearchDialog::showDetails(int gridIndex) {
@@ -392,9 +395,12 @@ void SearchDialog::stopPlayback() {
 
 void SearchDialog::deleteActive() {
     // Move the data module to the chosen rows, then delete with the main window's cascade.
-    if (!m_data.tPat().locate({QStringLiteral("PK_PAT")}, {m_patient})) return;
-    if (m_exam) m_data.tExa().locate({QStringLiteral("PK_EXA")}, {m_exam});
-    if (m_measure) m_data.tMes().locate({QStringLiteral("PK_MES")}, {m_measure});
+    const pelta::Result<int> found = RecordBrowser(m_data).select(m_patient, m_exam, m_measure);
+    if (!found) {
+        dialogs().inform(this, found.message());
+        return;
+    }
+    if (found.value() == 0) return;
     const char* question = m_activeGrid == 0
                                ? "Voulez-vous supprimer ce patient, les examens et les mesures associés ?"
                            : m_activeGrid == 1 ? "Voulez-vous supprimer cet examen et les mesures associées ?"
@@ -411,7 +417,7 @@ void SearchDialog::deleteActive() {
         }
     }
     if (!dialogs().confirm(this, QString::fromUtf8(question))) return;
-    try {
+    const Status deleted = attempt([&] {
         RecordDeletion deletion(m_data, m_engine);
         if (m_activeGrid == 0)
             deletion.deletePatient();
@@ -419,19 +425,19 @@ void SearchDialog::deleteActive() {
             deletion.deleteExamination();
         else
             deletion.deleteMeasurement();
-    } catch (const store::StoreError& e) {
-        dialogs().inform(this, e.message());
-    }
+    });
+    if (!deleted) dialogs().inform(this, deleted.message());
     const int row = qMax(0, m_patients->currentIndex().row());
     m_patientModel->reload();
     m_patient = -1;
     selectPatientRow(qMin(row, m_patientModel->rowCount() - 1));
 }
 
-void SearchDialog::restoreStart() {
-    if (m_startPatient) m_data.tPat().locate({QStringLiteral("PK_PAT")}, {m_startPatient});
-    if (m_startExam) m_data.tExa().locate({QStringLiteral("PK_EXA")}, {m_startExam});
-    if (m_startMeasure) m_data.tMes().locate({QStringLiteral("PK_MES")}, {m_startMeasure});
+Status SearchDialog::restoreStart() {
+    if (!m_startPatient) return {};
+    const pelta::Result<int> found =
+        RecordBrowser(m_data).select(m_startPatient, m_startExam, m_startMeasure);
+    return found ? Status() : Status(found.failure());
 }
 
 } // namespace pelta
