@@ -12,7 +12,7 @@
 namespace pelta {
 
 namespace {
-QString tr(const char* text) {
+QString message(const char* text) {
     return QCoreApplication::translate("pelta::RecordRules", text);
 }
 } // namespace
@@ -45,9 +45,9 @@ Status PatientService::check(const PatientEntry& entry) {
     QDate birth;
     if (!QString(entry.birthDate).remove(QLatin1Char('_')).remove(QLatin1Char('/')).trimmed().isEmpty() &&
         !parseDisplayDate(entry.birthDate, &birth))
-        return Failure{tr(kMsgBadDate).arg(entry.birthDate)};
-    if (!patientRequiredPresent(entry)) return Failure{tr(kMsgPatientRequired)};
-    if (!parseWeight(entry.weight, nullptr)) return Failure{tr(kMsgBadWeight)};
+        return Failure{message(kMsgBadDate).arg(entry.birthDate)};
+    if (!patientRequiredPresent(entry)) return Failure{message(kMsgPatientRequired)};
+    if (!parseWeight(entry.weight, nullptr)) return Failure{message(kMsgBadWeight)};
     return {};
 }
 
@@ -66,7 +66,7 @@ Result<PatientService::Saved> PatientService::save(const QString& city) {
     });
     if (!saved) {
         if (saved.failure().code == store::KeyViolation)
-            return Failure{tr(kMsgDuplicatePatient), store::KeyViolation,
+            return Failure{message(kMsgDuplicatePatient), store::KeyViolation,
                            QString::fromLatin1(schema::kPatient)};
         return saved; // the row stays in edit mode with what was typed
     }

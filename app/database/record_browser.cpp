@@ -13,9 +13,6 @@ namespace {
 QString trimmedField(store::Table& t, const char* f) {
     return t.asString(QString::fromLatin1(f)).trimmed();
 }
-QString tr(const char* text) {
-    return QCoreApplication::translate("pelta::RecordBrowser", text);
-}
 } // namespace
 
 RecordBrowser::RecordBrowser(DataModule& data)
@@ -111,13 +108,20 @@ Result<QString> RecordBrowser::patientCard(const QString& weightUnit, const QStr
             trimmedField(pat, "NOM") + QLatin1Char(' ') + trimmedField(pat, "PRENOM"),
             trimmedField(pat, "ADRESSE"),
             trimmedField(pat, "CP") + QLatin1Char(' ') + trimmedField(pat, "VILLE"),
-            tr("Téléphone Privé : ") + trimmedField(pat, "TELPRV"),
-            tr("Téléphone Bureau : ") + trimmedField(pat, "TELOFF"),
-            tr("Date de nais. : ") + displayDate(pat.asDate(QStringLiteral("BIRTHDT"))),
-            tr("Lieu de nais. : ") + trimmedField(pat, "BIRTHPLACE"),
-            tr("Poids : ") + trimmedField(pat, "POIDS") + QLatin1Char(' ') + weightUnit,
-            tr("Taille : ") + trimmedField(pat, "TAILLE") + QLatin1Char(' ') + heightUnit,
-            tr("Pointure : ") + trimmedField(pat, "POINTURE")};
+            QCoreApplication::translate("pelta::RecordBrowser", "Téléphone Privé : ") +
+                trimmedField(pat, "TELPRV"),
+            QCoreApplication::translate("pelta::RecordBrowser", "Téléphone Bureau : ") +
+                trimmedField(pat, "TELOFF"),
+            QCoreApplication::translate("pelta::RecordBrowser", "Date de nais. : ") +
+                displayDate(pat.asDate(QStringLiteral("BIRTHDT"))),
+            QCoreApplication::translate("pelta::RecordBrowser", "Lieu de nais. : ") +
+                trimmedField(pat, "BIRTHPLACE"),
+            QCoreApplication::translate("pelta::RecordBrowser", "Poids : ") + trimmedField(pat, "POIDS") +
+                QLatin1Char(' ') + weightUnit,
+            QCoreApplication::translate("pelta::RecordBrowser", "Taille : ") + trimmedField(pat, "TAILLE") +
+                QLatin1Char(' ') + heightUnit,
+            QCoreApplication::translate("pelta::RecordBrowser", "Pointure : ") +
+                trimmedField(pat, "POINTURE")};
         return lines.join(QLatin1Char('\n'));
     });
 }

@@ -2,6 +2,7 @@
 // them without a modal loop. The default service shows real windows.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class QDialog;
@@ -10,6 +11,8 @@ class QWidget;
 namespace pelta {
 
 class Dialogs {
+    Q_DECLARE_TR_FUNCTIONS(pelta::Dialogs)
+
 public:
     virtual ~Dialogs() = default;
     // A message with "&Ok".

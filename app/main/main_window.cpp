@@ -174,8 +174,9 @@ void MainWindow::buildMenus() {
     language->setObjectName(QStringLiteral("actLanguage"));
     connect(language, &QAction::triggered, this, &MainWindow::chooseLanguage);
     QMenu* help = menu(nullptr, QT_TR_NOOP("&Aide"));
-    item(help, QT_TR_NOOP("&Sommaire"));
-    item(help, QT_TR_NOOP("&Rechercher"));
+    // The help pages are not part of this version: their entries stay visible but disabled.
+    item(help, QT_TR_NOOP("&Sommaire"))->setEnabled(false);
+    item(help, QT_TR_NOOP("&Rechercher"))->setEnabled(false);
     connect(item(help, QT_TR_NOOP("&A propos")), &QAction::triggered, this, [this] {
         AboutWindow about(m_engine.version(), QString(), this);
         about.endSplash();

@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include <QCoreApplication>
+
 #include "create_database_command.h"
 #include "main_settings.h"
 #include "practice_home.h"
@@ -12,11 +14,12 @@ namespace basetool {
 namespace {
 
 const char* const kUsage =
-    "Usage: basetool [--home DIR] [--database LOCATION] command...\n"
-    "  create_bd  create the practice home with a fresh database and its mirror\n"
-    "  summary    list the tables of the version table and the database version\n"
-    "  no_ihm     end after the commands before it\n"
-    "LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.\n";
+    QT_TRANSLATE_NOOP("basetool::CommandLine",
+                      "Usage: basetool [--home DIR] [--database LOCATION] command...\n"
+                      "  create_bd  create the practice home with a fresh database and its mirror\n"
+                      "  summary    list the tables of the version table and the database version\n"
+                      "  no_ihm     end after the commands before it\n"
+                      "LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.\n");
 
 } // namespace
 
@@ -39,16 +42,20 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
         };
         if (arg == QLatin1String("--home") || arg.startsWith(QLatin1String("--home="))) {
             if (!optionValue(QStringLiteral("--home"), &homeOption)) {
-                err << "basetool: --home needs a directory\n" << kUsage;
+                err << QCoreApplication::translate("basetool::CommandLine",
+                                                   "basetool: --home needs a directory\n")
+                    << QCoreApplication::translate("basetool::CommandLine", kUsage);
                 return 2;
             }
         } else if (arg == QLatin1String("--database") || arg.startsWith(QLatin1String("--database="))) {
             if (!optionValue(QStringLiteral("--database"), &m_database)) {
-                err << "basetool: --database needs a directory or a server URL\n" << kUsage;
+                err << QCoreApplication::translate("basetool::CommandLine",
+                                                   "basetool: --database needs a directory or a server URL\n")
+                    << QCoreApplication::translate("basetool::CommandLine", kUsage);
                 return 2;
             }
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            out << kUsage;
+            out << QCoreApplication::translate("basetool::CommandLine", kUsage);
             return 0;
         } else {
             commands.append(arg.toLower());
@@ -65,10 +72,14 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
         } else if (command == QLatin1String("summary")) {
             status = summary(out, err);
         } else if (command == QLatin1String("update_bd_plantigo") || command == QLatin1String("zip_data")) {
-            err << "basetool: " << command << " is not available in this version\n";
+            err << QCoreApplication::translate("basetool::CommandLine",
+                                               "basetool: %1 is not available in this version\n")
+                       .arg(command);
             status = 1;
         } else {
-            err << "basetool: unknown command " << command << "\n" << kUsage;
+            err << QCoreApplication::translate("basetool::CommandLine", "basetool: unknown command %1\n")
+                       .arg(command)
+                << QCoreApplication::translate("basetool::CommandLine", kUsage);
             return 2;
         }
         if (status != 0) return status;
@@ -83,7 +94,8 @@ int CommandLine::createDatabase(QTextStream& out, QTextStream& err) {
         err << "basetool: create_bd: " << result.error << "\n";
         return 1;
     }
-    out << "Base de données créée : " << command.location() << "\n";
+    out << QCoreApplication::translate("basetool::CommandLine", "Base de données créée : ")
+        << command.location() << "\n";
     return 0;
 }
 

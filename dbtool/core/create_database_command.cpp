@@ -1,5 +1,7 @@
 #include "create_database_command.h"
 
+#include <QCoreApplication>
+
 #include "ini_settings.h"
 #include "main_settings.h"
 #include "practice_home.h"
@@ -31,7 +33,9 @@ CreateDatabaseCommand::CreateDatabaseCommand(QString home, QString database)
 
 CommandResult CreateDatabaseCommand::run() {
     if (!QDir().mkpath(m_home))
-        return CommandResult::failure(QStringLiteral("Cannot create the practice home %1").arg(m_home));
+        return CommandResult::failure(QCoreApplication::translate("basetool::CreateDatabaseCommand",
+                                                                  "Cannot create the practice home %1")
+                                          .arg(m_home));
 
     MainSettings settings;
     if (CommandResult r = readMainSettings(m_home, &settings); !r.ok) return r;
@@ -61,14 +65,17 @@ CommandResult CreateDatabaseCommand::createDatabase(const QString& alias) {
     } catch (const store::StoreError& e) {
         if (fileExisted)
             return CommandResult::failure(
-                QStringLiteral("A database file already exists and cannot be used; nothing was changed: %1")
+                QCoreApplication::translate(
+                    "basetool::CreateDatabaseCommand",
+                    "A database file already exists and cannot be used; nothing was changed: %1")
                     .arg(e.message()));
         return CommandResult::failure(e.message());
     }
     try {
         if (!db.tableNames().isEmpty())
             return CommandResult::failure(
-                QStringLiteral("A database already exists in the %1; nothing was changed")
+                QCoreApplication::translate("basetool::CreateDatabaseCommand",
+                                            "A database already exists in the %1; nothing was changed")
                     .arg(db.description()));
         schema::createFreshDatabase(db);
     } catch (const store::StoreError& e) {
@@ -89,7 +96,9 @@ CommandResult CreateDatabaseCommand::createMirror() {
         schema::createMirror(mirror);
     } catch (const store::StoreError& e) {
         return CommandResult::failure(
-            QStringLiteral("The database was created but not its mirror: %1").arg(e.message()));
+            QCoreApplication::translate("basetool::CreateDatabaseCommand",
+                                        "The database was created but not its mirror: %1")
+                .arg(e.message()));
     }
     return CommandResult::success();
 }

@@ -80,7 +80,13 @@ MeasureRecordPage::MeasureRecordPage(PageHost& host, QWidget* parent)
     for (int i = 0; i < 6; ++i) {
         auto* b = c.text(new QPushButton, kContext, texts[i]);
         b->setEnabled(i >= 3);
-        if (i >= 3) m_acquisition[i - 3] = b;
+        if (i >= 3) {
+            // Enabled when a platform answers; the measuring windows themselves are not part of this version.
+            m_acquisition[i - 3] = b;
+            connect(b, &QPushButton::clicked, this, [this] {
+                dialogs().inform(window(), tr("L'acquisition n'est pas disponible dans cette version."));
+            });
+        }
         buttons->addWidget(b);
     }
     buttons->addStretch();

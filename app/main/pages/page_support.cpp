@@ -30,9 +30,6 @@ QString shoeMask() {
                                                           : QStringLiteral("99,9;_");
 }
 
-QString tr(const char* text) {
-    return QCoreApplication::translate(kContext, text);
-}
 } // namespace
 
 QLineEdit* line(QWidget* parent, int width) {
@@ -111,15 +108,19 @@ bool resolveLookup(QWidget* parent, PageHost& host, int kind, QComboBox* box) {
     if (ReferenceKind(kind) == ReferenceKind::Prescriber) {
         QString name = text, firstName;
         if (dialogs().confirm(parent, question) &&
-            dialogs().askPair(parent, tr("Prescripteurs"), tr("Nom"), tr("Prénom"), &name, &firstName,
+            dialogs().askPair(parent, QCoreApplication::translate("pelta::RecordPage", "Prescripteurs"),
+                              QCoreApplication::translate("pelta::RecordPage", "Nom"),
+                              QCoreApplication::translate("pelta::RecordPage", "Prénom"), &name, &firstName,
                               false)) {
             added = attempt([&] {
                 if (list.find(name.trimmed(), firstName.trimmed()) > 0) return -1;
                 return list.add(name.trimmed(), firstName.trimmed());
             });
             if (added && added.value() < 0)
-                dialogs().inform(parent,
-                                 tr("Référence existante ! Changez le nom ou annuler les modifications ..."));
+                dialogs().inform(
+                    parent, QCoreApplication::translate(
+                                "pelta::RecordPage",
+                                "Référence existante ! Changez le nom ou annuler les modifications ..."));
         }
     } else if (dialogs().confirm(parent, question)) {
         added = attempt([&] { return list.add(text); });
