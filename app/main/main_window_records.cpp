@@ -14,6 +14,7 @@
 #include "pages/patient_page.h"
 #include "record_browser.h"
 #include "search_dialog.h"
+#include "store_guard.h"
 #include "window_message.h"
 
 #include <QApplication>
@@ -65,10 +66,14 @@ void MainWindow::fillLookups() {
 }
 
 void MainWindow::loadFields() {
-    // Reading the current rows' buffers runs no statement.
-    m_pages[0]->load({&m_data.tPat()});
-    m_pages[1]->load({&m_data.tExa(), &m_data.tPat()});
-    m_pages[2]->load({&m_data.tMes(), &m_data.tExa(), &m_data.tPat()});
+    // Whether a cursor has a row is asked of the database: a failure is shown and the fields keep what they
+    // showed.
+    const Status loaded = attempt([this] {
+        m_pages[0]->load({&m_data.tPat()});
+        m_pages[1]->load({&m_data.tExa(), &m_data.tPat()});
+        m_pages[2]->load({&m_data.tMes(), &m_data.tExa(), &m_data.tPat()});
+    });
+    if (!loaded) showFailure(loaded.failure());
     if (m_editPage != 0) {
         const Result<RecordPresence> presence = m_browser->presence();
         const bool patient = presence.ok() && presence.value().patient;
@@ -198,6 +203,11 @@ void MainWindow::onDelete(int page) {
 
 void MainWindow::openSearch() {
     if (isEditing()) return;
+    // The window opens on the current rows: when they cannot be read, say why instead of opening it.
+    if (const Result<CurrentKeys> keys = m_browser->currentKeys(); !keys) {
+        showFailure(keys.failure());
+        return;
+    }
     m_engine.config(9, 1);
     m_engine.config(27, 0);
     SearchDialog search(m_data, m_engine, this);

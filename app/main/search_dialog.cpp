@@ -182,12 +182,11 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
     connect(m_measures, &QTableView::doubleClicked, this, [this] { done(ChoseMeasure); });
 
     // Start on the current rows.
-    auto key = [](store::Table& t, const char* f) {
-        return t.isEmpty() ? 0 : t.asInteger(QString::fromLatin1(f));
-    };
-    m_startPatient = key(data.tPat(), "PK_PAT");
-    m_startExam = key(data.tExa(), "PK_EXA");
-    m_startMeasure = key(data.tMes(), "PK_MES");
+    // (The main window reads them before it opens this window: a failure here only means no start rows.)
+    const CurrentKeys start = RecordBrowser(data).currentKeys().valueOr({});
+    m_startPatient = start.patient;
+    m_startExam = start.exam;
+    m_startMeasure = start.measure;
     const int row = m_startPatient ? m_patientModel->rowOfKey(m_startPatient) : 0;
     selectPatientRow(qMax(0, row));
     for (int r = 0; r < m_examModel->rowCount(); ++r)
