@@ -286,7 +286,7 @@ private slots:
         if (sabotage.startsWith(QLatin1String("LOCK ")))
             other.lockTable(sabotage.mid(5));
         else
-            other.execute(sabotage);
+            QVERIFY2(QSqlQuery(other.sqlDatabase()).exec(sabotage), qPrintable(sabotage));
         m_dialogs->messages.clear();
         QTest::keyClick(win(), Qt::Key(key));
         QVERIFY2(!m_dialogs->messages.isEmpty(), "no message for the failure");
