@@ -194,7 +194,7 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
     connect(m_users, &QComboBox::activated, this,
             [this](int index) { setCurrentUser(m_users->itemData(index).toInt()); });
     connect(m_checks.value(QStringLiteral("cbUserFilter")), &QCheckBox::toggled, this,
-            [this](bool on) { m_data.setUserFilter(on ? m_currentUser : 0); });
+            [this](bool on) { guarded(this, [&] { m_data.setUserFilter(on ? m_currentUser : 0); }); });
     addTab(usersPage, QT_TR_NOOP("Utilisateurs"));
 
     // Sauvegarde
@@ -325,7 +325,9 @@ void OptionsDialog::initialise() {
     m_userAtOpen = m_currentUser;
     m_checks.value(QStringLiteral("cbUserFilter"))->setEnabled(userFilterAllowed());
     if (!userFilterAllowed()) m_checks.value(QStringLiteral("cbUserFilter"))->setChecked(false);
-    m_data.setUserFilter(m_checks.value(QStringLiteral("cbUserFilter"))->isChecked() ? m_currentUser : 0);
+    guarded(this, [&] {
+        m_data.setUserFilter(m_checks.value(QStringLiteral("cbUserFilter"))->isChecked() ? m_currentUser : 0);
+    });
     m_tabs->setCurrentIndex(0);
 }
 
@@ -358,7 +360,7 @@ void OptionsDialog::setCurrentUser(int keyValue) {
     m_users->setCurrentIndex(m_users->findData(keyValue));
     QCheckBox* filter = m_checks.value(QStringLiteral("cbUserFilter"));
     filter->setEnabled(userFilterAllowed());
-    if (filter->isChecked()) m_data.setUserFilter(keyValue);
+    if (filter->isChecked()) guarded(this, [&] { m_data.setUserFilter(keyValue); });
     emit userChanged(keyValue);
 }
 
