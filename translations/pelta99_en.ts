@@ -2,6 +2,288 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="fr_FR">
 <context>
+    <name>pelta::AboutWindow</name>
+    <message>
+        <source>A propos de %1</source>
+        <translation>About %1</translation>
+    </message>
+    <message>
+        <source>Chargement en cours ... Patientez S.V.P.</source>
+        <translation>Loading ... Please wait.</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::CheckMessages</name>
+    <message>
+        <source>La table %1 doit-être contrôlée.</source>
+        <translation>The table %1 must be checked.</translation>
+    </message>
+    <message>
+        <source>Un problème a été détecté dans la table %1 !
+
+Notez le nom de la table et contactez le service technique.</source>
+        <translation>A problem was found in the table %1!
+
+Note the name of the table and contact technical support.</translation>
+    </message>
+    <message>
+        <source>Table repared %1 %2</source>
+        <translation>Table repaired %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::CnilDialog</name>
+    <message>
+        <source>INFORMATION</source>
+        <translation>INFORMATION</translation>
+    </message>
+    <message>
+        <source>Conformément à la loi n° 78-17 du 6 janvier 1978 relative à l&apos;informatique, aux fichiers et aux libertés (articles 26, 34 et 40), le fichier des patients tenu avec ce logiciel doit être déclaré auprès de la Commission Nationale de l&apos;Informatique et des Libertés (CNIL).
+
+CNIL
+8, rue Vivienne - CS 30223
+75083 Paris Cedex 02
+Téléphone : 01 53 73 22 22
+Télécopie : 01 53 73 22 00</source>
+        <translation>Under French law no. 78-17 of 6 January 1978 on information technology, files and freedoms (articles 26, 34 and 40), the patient file kept with this software must be declared to the Commission Nationale de l&apos;Informatique et des Libertés (CNIL).
+
+CNIL
+8, rue Vivienne - CS 30223
+75083 Paris Cedex 02
+Telephone: +33 1 53 73 22 22
+Fax: +33 1 53 73 22 00</translation>
+    </message>
+    <message>
+        <source>Ne plus afficher ce message</source>
+        <translation>Do not show this message again</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::CompareDisplayPage</name>
+    <message>
+        <source>Mesure %1</source>
+        <translation>Measurement %1</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::DatabaseBackup</name>
+    <message>
+        <source>Cannot open the database %1</source>
+        <translation>Cannot open the database %1</translation>
+    </message>
+    <message>
+        <source>Cannot create the backup %1</source>
+        <translation>Cannot create the backup %1</translation>
+    </message>
+    <message>
+        <source>Backup of %1 into %2 failed</source>
+        <translation>Backup of %1 into %2 failed</translation>
+    </message>
+    <message>
+        <source>Cannot rename %1 to %2</source>
+        <translation>Cannot rename %1 to %2</translation>
+    </message>
+    <message>
+        <source>pg_dump is not installed: the server %1 cannot be backed up from here</source>
+        <translation>pg_dump is not installed: the server %1 cannot be backed up from here</translation>
+    </message>
+    <message>
+        <source>pg_dump of the server %1 failed: %2</source>
+        <translation>pg_dump of the server %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>Cannot rename the backup %1</source>
+        <translation>Cannot rename the backup %1</translation>
+    </message>
+    <message>
+        <source>Cannot create the backup directory %1</source>
+        <translation>Cannot create the backup directory %1</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::DeletionWizard</name>
+    <message>
+        <source>Assistant pour la suppression %1</source>
+        <translation>Wizard for the deletion %1</translation>
+    </message>
+    <message>
+        <source>Options possibles :</source>
+        <translation>Possible options:</translation>
+    </message>
+    <message>
+        <source>Recherche</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Précédent</source>
+        <translation>&lt; &amp;Previous</translation>
+    </message>
+    <message>
+        <source>&amp;Suivant &gt;</source>
+        <translation>&amp;Next &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Terminer</source>
+        <translation>&amp;Finish</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Choisissez une nouvelle référence</source>
+        <translation>Choose a new reference</translation>
+    </message>
+    <message>
+        <source>
+
+Cliquez sur terminer pour effectuer le changement.</source>
+        <translation>
+
+Click Finish to make the change.</translation>
+    </message>
+    <message>
+        <source>Echec ... </source>
+        <translation>Failed ... </translation>
+    </message>
+    <message>
+        <source>Opération réussie ...</source>
+        <translation>Operation successful ...</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::Dialogs</name>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source> Confirmation...</source>
+        <translation> Confirmation...</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::DisplayPage</name>
+    <message>
+        <source>Analyse détaillée de la mesure</source>
+        <translation>Detailed analysis of the measurement</translation>
+    </message>
+    <message>
+        <source>Rapport</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Vidéo</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Courrier</source>
+        <translation>Letter</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::EarlierExamsDialog</name>
+    <message>
+        <source>Examens antérieurs</source>
+        <translation>Earlier examinations</translation>
+    </message>
+    <message>
+        <source>Nom : %1    Prénom : %2    Date de nais. : %3</source>
+        <translation>Name: %1    First name: %2    Date of birth: %3</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Titre</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::ExamRecordPage</name>
+    <message>
+        <source>Examens antérieurs</source>
+        <translation>Earlier examinations</translation>
+    </message>
+    <message>
+        <source>Examen</source>
+        <translation>Examination</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Utilisateur</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Titre</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Pathologie</source>
+        <translation>Pathology</translation>
+    </message>
+    <message>
+        <source>Mesures</source>
+        <translation>Measurements</translation>
+    </message>
+    <message>
+        <source>Prescription</source>
+        <translation>Prescription</translation>
+    </message>
+    <message>
+        <source>Prescripteur</source>
+        <translation>Prescriber</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer cet examen et les mesures associées ?</source>
+        <translation>Do you want to delete this examination and its measurements?</translation>
+    </message>
+</context>
+<context>
     <name>pelta::LanguageDialog</name>
     <message>
         <source>Langue</source>
@@ -14,6 +296,29 @@
     <message>
         <source>&amp;Annuler</source>
         <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::ListWindow</name>
+    <message>
+        <source>Rechercher</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
     </message>
 </context>
 <context>
@@ -169,6 +474,1006 @@
     <message>
         <source>&amp;A propos</source>
         <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>Mode édition activé ... Vous devez valider ou annuler !</source>
+        <translation>Edit mode active ... You must validate or cancel!</translation>
+    </message>
+    <message>
+        <source>Selectionnez une mesure Statique, Dynamique ou Posturale</source>
+        <translation>Select a static, dynamic or postural measurement</translation>
+    </message>
+    <message>
+        <source>Carte interface introuvable ou plate-forme absente ou défectueuse !</source>
+        <translation>Interface card not found, or platform missing or faulty!</translation>
+    </message>
+    <message>
+        <source>Erreur DLL PeltaBox code : %1</source>
+        <translation>PeltaBox library error, code: %1</translation>
+    </message>
+    <message>
+        <source>Voulez-vous quitter ?</source>
+        <translation>Do you want to quit?</translation>
+    </message>
+    <message>
+        <source>Sauvegarde en cours ... Patientez</source>
+        <translation>Backup in progress ... Please wait</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::MeasureRecordPage</name>
+    <message>
+        <source>Mesure</source>
+        <translation>Measurement</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Titre</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Heure</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Nombre d&apos;images</source>
+        <translation>Number of images</translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Utilisateur</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Acquisition</source>
+        <translation>Acquisition</translation>
+    </message>
+    <message>
+        <source>Ac&amp;quisition</source>
+        <translation>Ac&amp;quisition</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Test de la plateforme</source>
+        <translation>Platform test</translation>
+    </message>
+    <message>
+        <source>Visualisation temps réel</source>
+        <translation>Live view</translation>
+    </message>
+    <message>
+        <source>Electro-Stabilogramme</source>
+        <translation>Electro-stabilogram</translation>
+    </message>
+    <message>
+        <source>Panneau d&apos;acquisition</source>
+        <translation>Acquisition panel</translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer cette mesure ?</source>
+        <translation>Do you want to delete this measurement?</translation>
+    </message>
+    <message>
+        <source>L&apos;acquisition n&apos;est pas disponible dans cette version.</source>
+        <translation>Acquisition is not available in this version.</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::MeasurementService</name>
+    <message>
+        <source>L&apos;examen et la mesure doivent être créé le même jour !</source>
+        <translation>The examination and the measurement must be created on the same day!</translation>
+    </message>
+    <message>
+        <source>L&apos;acquisition n&apos;est pas disponible dans cette version.</source>
+        <translation>Acquisition is not available in this version.</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::OptionsDialog</name>
+    <message>
+        <source>Options de configuration</source>
+        <translation>Configuration options</translation>
+    </message>
+    <message>
+        <source>Résolution</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <source>Normale cercles</source>
+        <translation>Normal circles</translation>
+    </message>
+    <message>
+        <source>Double cercles</source>
+        <translation>Double circles</translation>
+    </message>
+    <message>
+        <source>Double carrés pleins</source>
+        <translation>Double filled squares</translation>
+    </message>
+    <message>
+        <source>Quadruple carrés pleins</source>
+        <translation>Quadruple filled squares</translation>
+    </message>
+    <message>
+        <source>Octuple cercles pleins</source>
+        <translation>Octuple filled circles</translation>
+    </message>
+    <message>
+        <source>Vitesse d&apos;animation</source>
+        <translation>Animation speed</translation>
+    </message>
+    <message>
+        <source>Affichage</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Unités</source>
+        <translation>Units</translation>
+    </message>
+    <message>
+        <source>métrique</source>
+        <translation>metric</translation>
+    </message>
+    <message>
+        <source>anglo-saxon</source>
+        <translation>imperial</translation>
+    </message>
+    <message>
+        <source>Système de mesure</source>
+        <translation>Measurement system</translation>
+    </message>
+    <message>
+        <source>Unité de pression</source>
+        <translation>Pressure unit</translation>
+    </message>
+    <message>
+        <source>Plate forme USB</source>
+        <translation>USB platform</translation>
+    </message>
+    <message>
+        <source>Seuil de filtrage</source>
+        <translation>Filter threshold</translation>
+    </message>
+    <message>
+        <source>Tension Electrode</source>
+        <translation>Electrode voltage</translation>
+    </message>
+    <message>
+        <source>Tension Offset</source>
+        <translation>Offset voltage</translation>
+    </message>
+    <message>
+        <source>Centrage Auto</source>
+        <translation>Auto centring</translation>
+    </message>
+    <message>
+        <source>Générales</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>&amp;Initialiser</source>
+        <translation>&amp;Reset</translation>
+    </message>
+    <message>
+        <source>Initialise les couleurs par défaut</source>
+        <translation>Resets the default colours</translation>
+    </message>
+    <message>
+        <source>Initialisation des couleurs par défaut ?</source>
+        <translation>Reset the default colours?</translation>
+    </message>
+    <message>
+        <source>Couleurs</source>
+        <translation>Colours</translation>
+    </message>
+    <message>
+        <source>Utilisateur courant :</source>
+        <translation>Current user:</translation>
+    </message>
+    <message>
+        <source>Utilisateurs</source>
+        <translation>Users</translation>
+    </message>
+    <message>
+        <source>Répertoire de sauvergarde</source>
+        <translation>Backup folder</translation>
+    </message>
+    <message>
+        <source>Fréquence des sauvegardes</source>
+        <translation>Backup frequency</translation>
+    </message>
+    <message>
+        <source>Base de données</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>Nombre de patients :</source>
+        <translation>Number of patients:</translation>
+    </message>
+    <message>
+        <source>Nombre d&apos;examens :</source>
+        <translation>Number of examinations:</translation>
+    </message>
+    <message>
+        <source>Nombre de mesures :</source>
+        <translation>Number of measurements:</translation>
+    </message>
+    <message>
+        <source>Taille DB :</source>
+        <translation>Database size:</translation>
+    </message>
+    <message>
+        <source>Taille des vidéos :</source>
+        <translation>Size of the videos:</translation>
+    </message>
+    <message>
+        <source>Sauvegarde</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>Phase taligrade</source>
+        <translation>Heel phase</translation>
+    </message>
+    <message>
+        <source>Phase digitigrade</source>
+        <translation>Toe phase</translation>
+    </message>
+    <message>
+        <source>Phase plantigrade</source>
+        <translation>Flat-foot phase</translation>
+    </message>
+    <message>
+        <source>Phase de la marche</source>
+        <translation>Gait phases</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>&lt; 1 mo</source>
+        <translation>&lt; 1 MB</translation>
+    </message>
+    <message>
+        <source>%1 Mo</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 Go</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>Légende des couleurs</source>
+        <translation>Colour legend</translation>
+    </message>
+    <message>
+        <source>Activer le couplage avec un logiciel externe</source>
+        <translation>Enable the link with external software</translation>
+    </message>
+    <message>
+        <source>Statique</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>Dynamique</source>
+        <translation>Dynamic</translation>
+    </message>
+    <message>
+        <source>Afficher les chiffres 1,2 et 3</source>
+        <translation>Show the figures 1, 2 and 3</translation>
+    </message>
+    <message>
+        <source>Afficher les contours</source>
+        <translation>Show the outlines</translation>
+    </message>
+    <message>
+        <source>Image globale en fond</source>
+        <translation>Whole picture in the background</translation>
+    </message>
+    <message>
+        <source>Filtrer les données par utilisateur</source>
+        <translation>Filter the data by user</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::PatientListModel</name>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::PatientRecordPage</name>
+    <message>
+        <source>Imprimer la fiche de ce patient</source>
+        <translation>Print this patient&apos;s card</translation>
+    </message>
+    <message>
+        <source>Imprimer la liste des patients</source>
+        <translation>Print the patient list</translation>
+    </message>
+    <message>
+        <source>L&apos;impression n&apos;est pas disponible dans cette version.</source>
+        <translation>Printing is not available in this version.</translation>
+    </message>
+    <message>
+        <source>Identité</source>
+        <translation>Identity</translation>
+    </message>
+    <message>
+        <source>Masculin</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>Féminin</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>N° Dossier</source>
+        <translation>File no.</translation>
+    </message>
+    <message>
+        <source>Création</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Date de nais.</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>Lieu de nais.</source>
+        <translation>Place of birth</translation>
+    </message>
+    <message>
+        <source>Sexe</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Profession</source>
+        <translation>Profession</translation>
+    </message>
+    <message>
+        <source>Utilisateur</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Mensurations</source>
+        <translation>Body measures</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Code postal</source>
+        <translation>Postcode</translation>
+    </message>
+    <message>
+        <source>Ville</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>Téléphone</source>
+        <translation>Telephone</translation>
+    </message>
+    <message>
+        <source>Bureau</source>
+        <translation>Work</translation>
+    </message>
+    <message>
+        <source>Privé</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Copier dans le presse-papier</source>
+        <translation>Copy to the clipboard</translation>
+    </message>
+    <message>
+        <source>Ce patient est issu d&apos;un logiciel externe! Souhaitez-vous quand même modifier ce patient ?</source>
+        <translation>This patient comes from external software! Do you still want to modify this patient?</translation>
+    </message>
+    <message>
+        <source>Ce patient est issu d&apos;un logiciel externe! Souhaitez-vous quand même supprimer ce patient ?</source>
+        <translation>This patient comes from external software! Do you still want to delete this patient?</translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer ce patient, les examens et les mesures associés ?</source>
+        <translation>Do you want to delete this patient with their examinations and measurements?</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::PracticeDialog</name>
+    <message>
+        <source>Identification du cabinet médical</source>
+        <translation>Practice identification</translation>
+    </message>
+    <message>
+        <source>Nom Cabinet</source>
+        <translation>Practice name</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Téléphone</source>
+        <translation>Telephone</translation>
+    </message>
+    <message>
+        <source>E-mail :</source>
+        <translation>E-mail:</translation>
+    </message>
+    <message>
+        <source>Site Web :</source>
+        <translation>Web site:</translation>
+    </message>
+    <message>
+        <source>Non enregistré dans cette version</source>
+        <translation>Not stored in this version</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::RecordBrowser</name>
+    <message>
+        <source>Téléphone Privé : </source>
+        <translation>Home telephone: </translation>
+    </message>
+    <message>
+        <source>Téléphone Bureau : </source>
+        <translation>Work telephone: </translation>
+    </message>
+    <message>
+        <source>Date de nais. : </source>
+        <translation>Date of birth: </translation>
+    </message>
+    <message>
+        <source>Lieu de nais. : </source>
+        <translation>Place of birth: </translation>
+    </message>
+    <message>
+        <source>Poids : </source>
+        <translation>Weight: </translation>
+    </message>
+    <message>
+        <source>Taille : </source>
+        <translation>Height: </translation>
+    </message>
+    <message>
+        <source>Pointure : </source>
+        <translation>Shoe size: </translation>
+    </message>
+</context>
+<context>
+    <name>pelta::RecordPage</name>
+    <message>
+        <source>Pointure</source>
+        <translation>Shoe size</translation>
+    </message>
+    <message>
+        <source>Poids</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Taille</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Recherche</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Validate</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Prescripteurs</source>
+        <translation>Prescribers</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Référence existante ! Changez le nom ou annuler les modifications ...</source>
+        <translation>Existing reference! Change the name or cancel the changes ...</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::RecordRules</name>
+    <message>
+        <source>Le nom, le prénom, la date de naissance et le poids du patient sont obligatoires !</source>
+        <translation>The patient&apos;s name, first name, date of birth and weight are required!</translation>
+    </message>
+    <message>
+        <source>Format incorrect pour le poids du patient ... Corrigez S.V.P. !</source>
+        <translation>Wrong format for the patient&apos;s weight ... Please correct it!</translation>
+    </message>
+    <message>
+        <source>Patient existant ... Annuler les modifications et rechercher le patient !</source>
+        <translation>Existing patient ... Cancel the changes and search for the patient!</translation>
+    </message>
+    <message>
+        <source>Date incorrecte : %1 ... Corrigez S.V.P. !</source>
+        <translation>Wrong date: %1 ... Please correct it!</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::ReferenceDialog</name>
+    <message>
+        <source>Prescripteur</source>
+        <translation>Prescriber</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Identification</source>
+        <translation>Identification</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Code postal</source>
+        <translation>Postcode</translation>
+    </message>
+    <message>
+        <source>Ville</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>Téléphone</source>
+        <translation>Telephone</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Validate</translation>
+    </message>
+    <message>
+        <source>Prescripteurs</source>
+        <translation>Prescribers</translation>
+    </message>
+    <message>
+        <source>Référence existante !</source>
+        <translation>Existing reference!</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::ReferenceList</name>
+    <message>
+        <source>Professions</source>
+        <translation>Professions</translation>
+    </message>
+    <message>
+        <source>Ajout de la profession</source>
+        <translation>Adding the profession</translation>
+    </message>
+    <message>
+        <source>d&apos;une profession</source>
+        <translation>of a profession</translation>
+    </message>
+    <message>
+        <source>La profession :</source>
+        <translation>The profession:</translation>
+    </message>
+    <message>
+        <source>est référencé par les patients :</source>
+        <translation>is referred to by the patients:</translation>
+    </message>
+    <message>
+        <source>Supprimer la profession et en définir une autre pour les patients concernés.</source>
+        <translation>Delete the profession and set another one for the patients concerned.</translation>
+    </message>
+    <message>
+        <source>Supprimer la profession, les patients concernés n&apos;auront plus de profession.</source>
+        <translation>Delete the profession; the patients concerned will have no profession.</translation>
+    </message>
+    <message>
+        <source>Choix d&apos;une nouvelle profession :</source>
+        <translation>Choice of a new profession:</translation>
+    </message>
+    <message>
+        <source>La profession &quot;%1&quot; va être supprimée.</source>
+        <translation>The profession &quot;%1&quot; will be deleted.</translation>
+    </message>
+    <message>
+        <source>Les patients concernés vont être associés à la profession &quot;%1&quot;.</source>
+        <translation>The patients concerned will be given the profession &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Les patients concernés n&apos;auront plus de profession.</source>
+        <translation>The patients concerned will have no profession.</translation>
+    </message>
+    <message>
+        <source>Pathologies</source>
+        <translation>Pathologies</translation>
+    </message>
+    <message>
+        <source>Ajout de la pathologie</source>
+        <translation>Adding the pathology</translation>
+    </message>
+    <message>
+        <source>d&apos;une pathologie</source>
+        <translation>of a pathology</translation>
+    </message>
+    <message>
+        <source>La pathologie :</source>
+        <translation>The pathology:</translation>
+    </message>
+    <message>
+        <source>est référencé par les patients et les examens suivants :</source>
+        <translation>is referred to by the following patients and examinations:</translation>
+    </message>
+    <message>
+        <source>Supprimer la pathologie et en définir une autre pour les examens concernés.</source>
+        <translation>Delete the pathology and set another one for the examinations concerned.</translation>
+    </message>
+    <message>
+        <source>Supprimer la pathologie, les examens concernés n&apos;auront plus de pathologie.</source>
+        <translation>Delete the pathology; the examinations concerned will have no pathology.</translation>
+    </message>
+    <message>
+        <source>Choix d&apos;une nouvelle pathologie :</source>
+        <translation>Choice of a new pathology:</translation>
+    </message>
+    <message>
+        <source>La pathologie &quot;%1&quot; va être supprimée.</source>
+        <translation>The pathology &quot;%1&quot; will be deleted.</translation>
+    </message>
+    <message>
+        <source>Les examens concernés vont être associés à la pathologie &quot;%1&quot;.</source>
+        <translation>The examinations concerned will be given the pathology &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Les examens concernés n&apos;auront plus de pathologie.</source>
+        <translation>The examinations concerned will have no pathology.</translation>
+    </message>
+    <message>
+        <source>Prescripteurs</source>
+        <translation>Prescribers</translation>
+    </message>
+    <message>
+        <source>Ajout du prescripteur</source>
+        <translation>Adding the prescriber</translation>
+    </message>
+    <message>
+        <source>d&apos;un prescripteur</source>
+        <translation>of a prescriber</translation>
+    </message>
+    <message>
+        <source>Le prescripteur :</source>
+        <translation>The prescriber:</translation>
+    </message>
+    <message>
+        <source>Supprimer le prescripteur et en définir un autre pour les examens concernés.</source>
+        <translation>Delete the prescriber and set another one for the examinations concerned.</translation>
+    </message>
+    <message>
+        <source>Supprimer le prescripteur, les examens concernés n&apos;auront plus de prescripteur.</source>
+        <translation>Delete the prescriber; the examinations concerned will have no prescriber.</translation>
+    </message>
+    <message>
+        <source>Choix d&apos;un nouveau prescripteur :</source>
+        <translation>Choice of a new prescriber:</translation>
+    </message>
+    <message>
+        <source>Le prescripteur &quot;%1&quot; va être supprimé.</source>
+        <translation>The prescriber &quot;%1&quot; will be deleted.</translation>
+    </message>
+    <message>
+        <source>Les examens concernés vont être associés au prescripteur &quot;%1&quot;.</source>
+        <translation>The examinations concerned will be given the prescriber &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Les examens concernés n&apos;auront plus de prescripteur.</source>
+        <translation>The examinations concerned will have no prescriber.</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::SearchDialog</name>
+    <message>
+        <source>Statique</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>Dynamique</source>
+        <translation>Dynamic</translation>
+    </message>
+    <message>
+        <source>Posturologique</source>
+        <translation>Postural</translation>
+    </message>
+    <message>
+        <source>Chargement</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Patients</source>
+        <translation>Patients</translation>
+    </message>
+    <message>
+        <source>Nom du patient à rechercher</source>
+        <translation>Name of the patient to search for</translation>
+    </message>
+    <message>
+        <source>Examens</source>
+        <translation>Examinations</translation>
+    </message>
+    <message>
+        <source>Mesures</source>
+        <translation>Measurements</translation>
+    </message>
+    <message>
+        <source>Image précédente</source>
+        <translation>Previous image</translation>
+    </message>
+    <message>
+        <source>Lecture</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Image suivante</source>
+        <translation>Next image</translation>
+    </message>
+    <message>
+        <source>Détails</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>&amp;Supprimer</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Titre</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Heure</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Nb images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>N° Dossier : %1
+Nom : %2
+Prénom : %3
+Date de nais. : %4
+Date de création : %5</source>
+        <translation>File no.: %1
+Name: %2
+First name: %3
+Date of birth: %4
+Created on: %5</translation>
+    </message>
+    <message>
+        <source>Date : %1
+Titre : %2
+Note : %3</source>
+        <translation>Date: %1
+Title: %2
+Note: %3</translation>
+    </message>
+    <message>
+        <source>Type de mesure : %1
+%2</source>
+        <translation>Measurement type: %1
+%2</translation>
+    </message>
+    <message>
+        <source>
+Vidéo</source>
+        <translation>
+Video</translation>
+    </message>
+    <message>
+        <source>
+
+Selectionnez une mesure Statique, Dynamique ou Posturale</source>
+        <translation>
+
+Select a static, dynamic or postural measurement</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer ce patient, les examens et les mesures associés ?</source>
+        <translation>Do you want to delete this patient with their examinations and measurements?</translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer cet examen et les mesures associées ?</source>
+        <translation>Do you want to delete this examination and its measurements?</translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer cette mesure ?</source>
+        <translation>Do you want to delete this measurement?</translation>
+    </message>
+    <message>
+        <source>Ce patient est issu d&apos;un logiciel externe! Vous devez le supprimer dans ce logiciel !</source>
+        <translation>This patient comes from external software! You must delete it in that software!</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::Startup</name>
+    <message>
+        <source>Fichier de configuration absent Pelta.ini</source>
+        <translation>Settings file Pelta.ini missing</translation>
+    </message>
+    <message>
+        <source>Fichier de configuration absent PeltaBox.ini</source>
+        <translation>Settings file PeltaBox.ini missing</translation>
+    </message>
+    <message>
+        <source>Le répertoire de sauvegarde n&apos;existe pas</source>
+        <translation>The backup folder does not exist</translation>
+    </message>
+    <message>
+        <source>Plantigo already running !</source>
+        <translation>Plantigo already running!</translation>
+    </message>
+    <message>
+        <source>Erreur de version de Base de donnée
+<byte value="xd"/>Fermez Plantigo et Lancez l&apos;utilitaire basetool (Code: %1)</source>
+        <translation>Database version error
+<byte value="xd"/>Close Plantigo and run the basetool utility (Code: %1)</translation>
+    </message>
+    <message>
+        <source>Practice home</source>
+        <translation>Practice home</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::StoreGuard</name>
+    <message>
+        <source>La table %1 est verrouillée par un autre poste de travail.
+Réessayez dans un instant ou annulez les modifications.</source>
+        <translation>The table %1 is locked by another workstation.
+Try again in a moment or cancel the changes.</translation>
+    </message>
+    <message>
+        <source>Erreur inattendue.</source>
+        <translation>Unexpected error.</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::Users</name>
+    <message>
+        <source>Utilisateur déjà existant</source>
+        <translation>User already exists</translation>
+    </message>
+    <message>
+        <source>Référence existante !</source>
+        <translation>Existing reference!</translation>
+    </message>
+    <message>
+        <source>Impossible de changer ou d&apos;effacer ADMIN</source>
+        <translation>ADMIN cannot be changed or deleted</translation>
+    </message>
+    <message>
+        <source>Cette référence est en cours d&apos;utilisation ... Suppression impossible !</source>
+        <translation>This reference is in use ... It cannot be deleted!</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::UsersDialog</name>
+    <message>
+        <source>Utilisateurs</source>
+        <translation>Users</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Mot de passe</source>
+        <translation>Password</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "database_backup.h"
 
+#include <QCoreApplication>
+
 #include "schema/locations.h"
 #include "store/database.h"
 
@@ -28,14 +30,18 @@ BackupResult backupSqlite(const QString& sourceFile, const QString& target) {
     };
     if (sqlite3_open_v2(QFile::encodeName(sourceFile).constData(), &src, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK) {
-        fail(QStringLiteral("Cannot open the database %1").arg(sourceFile), src);
+        fail(QCoreApplication::translate("pelta::DatabaseBackup", "Cannot open the database %1")
+                 .arg(sourceFile),
+             src);
         sqlite3_close(src);
         return r;
     }
     sqlite3_busy_timeout(src, 5000);
     if (sqlite3_open_v2(QFile::encodeName(temporary).constData(), &dst,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        fail(QStringLiteral("Cannot create the backup %1").arg(temporary), dst);
+        fail(QCoreApplication::translate("pelta::DatabaseBackup", "Cannot create the backup %1")
+                 .arg(temporary),
+             dst);
         sqlite3_close(dst);
         sqlite3_close(src);
         return r;
@@ -50,7 +56,9 @@ BackupResult backupSqlite(const QString& sourceFile, const QString& target) {
         sqlite3_backup_finish(backup);
     }
     if (rc != SQLITE_DONE) {
-        fail(QStringLiteral("Backup of %1 into %2 failed").arg(sourceFile, temporary), dst);
+        fail(QCoreApplication::translate("pelta::DatabaseBackup", "Backup of %1 into %2 failed")
+                 .arg(sourceFile, temporary),
+             dst);
         sqlite3_close(dst);
         sqlite3_close(src);
         QFile::remove(temporary);
@@ -60,7 +68,8 @@ BackupResult backupSqlite(const QString& sourceFile, const QString& target) {
     sqlite3_close(src);
     QFile::remove(r.file);
     if (!QFile::rename(temporary, r.file)) {
-        r.error = QStringLiteral("Cannot rename %1 to %2").arg(temporary, r.file);
+        r.error = QCoreApplication::translate("pelta::DatabaseBackup", "Cannot rename %1 to %2")
+                      .arg(temporary, r.file);
         return r;
     }
     r.ok = true;
@@ -71,7 +80,9 @@ BackupResult backupServer(const QString& url, const QString& target) {
     BackupResult r;
     const QString pgDump = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
     if (pgDump.isEmpty()) {
-        r.error = QStringLiteral("pg_dump is not installed: the server %1 cannot be backed up from here")
+        r.error = QCoreApplication::translate(
+                      "pelta::DatabaseBackup",
+                      "pg_dump is not installed: the server %1 cannot be backed up from here")
                       .arg(QUrl(url).host());
         return r;
     }
@@ -88,14 +99,16 @@ BackupResult backupServer(const QString& url, const QString& target) {
     args << connection.toString();
     p.start(pgDump, args);
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        r.error = QStringLiteral("pg_dump of the server %1 failed: %2")
+        r.error = QCoreApplication::translate("pelta::DatabaseBackup", "pg_dump of the server %1 failed: %2")
                       .arg(u.host(), QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
         QFile::remove(r.file + QStringLiteral(".part"));
         return r;
     }
     QFile::remove(r.file);
     r.ok = QFile::rename(r.file + QStringLiteral(".part"), r.file);
-    if (!r.ok) r.error = QStringLiteral("Cannot rename the backup %1").arg(r.file);
+    if (!r.ok)
+        r.error =
+            QCoreApplication::translate("pelta::DatabaseBackup", "Cannot rename the backup %1").arg(r.file);
     return r;
 }
 
@@ -104,7 +117,9 @@ BackupResult backupServer(const QString& url, const QString& target) {
 BackupResult backupDatabase(const QString& location, const QString& targetDirectory) {
     if (!QDir().mkpath(targetDirectory)) {
         BackupResult r;
-        r.error = QStringLiteral("Cannot create the backup directory %1").arg(targetDirectory);
+        r.error =
+            QCoreApplication::translate("pelta::DatabaseBackup", "Cannot create the backup directory %1")
+                .arg(targetDirectory);
         return r;
     }
     if (schema::isServerLocation(location)) return backupServer(location, targetDirectory);

@@ -1,18 +1,22 @@
 // Rules on the values typed in the patient and examination records.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QString>
 
 namespace pelta {
 
+// French source texts of the messages, translated in the context "pelta::RecordRules".
 inline constexpr const char* kMsgPatientRequired =
-    "Le nom, le prénom, la date de naissance et le poids du patient sont obligatoires !";
-inline constexpr const char* kMsgBadWeight =
-    "Format incorrect pour le poids du patient ... Corrigez S.V.P. !";
-inline constexpr const char* kMsgDuplicatePatient =
-    "Patient existant ... Annuler les modifications et rechercher le patient !";
-inline constexpr const char* kMsgBadDate = "Date incorrecte : %1 ... Corrigez S.V.P. !";
+    QT_TRANSLATE_NOOP("pelta::RecordRules",
+                      "Le nom, le prénom, la date de naissance et le poids du patient sont obligatoires !");
+inline constexpr const char* kMsgBadWeight = QT_TRANSLATE_NOOP(
+    "pelta::RecordRules", "Format incorrect pour le poids du patient ... Corrigez S.V.P. !");
+inline constexpr const char* kMsgDuplicatePatient = QT_TRANSLATE_NOOP(
+    "pelta::RecordRules", "Patient existant ... Annuler les modifications et rechercher le patient !");
+inline constexpr const char* kMsgBadDate =
+    QT_TRANSLATE_NOOP("pelta::RecordRules", "Date incorrecte : %1 ... Corrigez S.V.P. !");
 
 // The date mask of the record fields: "dd/MM/yyyy"; an empty mask shows as "  /  /    ".
 inline constexpr const char* kDateFormat = "dd/MM/yyyy";

@@ -1,5 +1,7 @@
 #include "reference_list.h"
 
+#include <QCoreApplication>
+
 #include "schema/queries.h"
 #include "store/database.h"
 #include "store/error.h"
@@ -10,29 +12,51 @@ namespace pelta {
 namespace {
 
 const ReferenceInfo kInfos[] = {
-    {ReferenceKind::Profession, "Prof", "PK_PRO", "Nom", "Profession existante", "Professions",
-     "Ajout de la profession", "d'une profession", "La profession :", "est référencé par les patients :",
-     "Supprimer la profession et en définir une autre pour les patients concernés.",
-     "Supprimer la profession, les patients concernés n'auront plus de profession.",
-     "Choix d'une nouvelle profession :", "La profession \"%1\" va être supprimée.",
-     "Les patients concernés vont être associés à la profession \"%1\".",
-     "Les patients concernés n'auront plus de profession."},
-    {ReferenceKind::Pathology, "Path", "PK_PTH", "NOM", "Pathologie existante", "Pathologies",
-     "Ajout de la pathologie", "d'une pathologie",
-     "La pathologie :", "est référencé par les patients et les examens suivants :",
-     "Supprimer la pathologie et en définir une autre pour les examens concernés.",
-     "Supprimer la pathologie, les examens concernés n'auront plus de pathologie.",
-     "Choix d'une nouvelle pathologie :", "La pathologie \"%1\" va être supprimée.",
-     "Les examens concernés vont être associés à la pathologie \"%1\".",
-     "Les examens concernés n'auront plus de pathologie."},
-    {ReferenceKind::Prescriber, "Pres", "PK_PRE", "NOM", "Prescripteur existant", "Prescripteurs",
-     "Ajout du prescripteur", "d'un prescripteur",
-     "Le prescripteur :", "est référencé par les patients et les examens suivants :",
-     "Supprimer le prescripteur et en définir un autre pour les examens concernés.",
-     "Supprimer le prescripteur, les examens concernés n'auront plus de prescripteur.",
-     "Choix d'un nouveau prescripteur :", "Le prescripteur \"%1\" va être supprimé.",
-     "Les examens concernés vont être associés au prescripteur \"%1\".",
-     "Les examens concernés n'auront plus de prescripteur."},
+    {ReferenceKind::Profession, "Prof", "PK_PRO", "Nom", "Profession existante",
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "Professions"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "Ajout de la profession"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "d'une profession"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "La profession :"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "est référencé par les patients :"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList",
+                       "Supprimer la profession et en définir une autre pour les patients concernés."),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList",
+                       "Supprimer la profession, les patients concernés n'auront plus de profession."),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "Choix d'une nouvelle profession :"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "La profession \"%1\" va être supprimée."),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList",
+                       "Les patients concernés vont être associés à la profession \"%1\"."),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "Les patients concernés n'auront plus de profession.")},
+    {ReferenceKind::Pathology, "Path", "PK_PTH", "NOM", "Pathologie existante",
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "Pathologies"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "Ajout de la pathologie"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "d'une pathologie"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "La pathologie :"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "est référencé par les patients et les examens suivants :"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList",
+                       "Supprimer la pathologie et en définir une autre pour les examens concernés."),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList",
+                       "Supprimer la pathologie, les examens concernés n'auront plus de pathologie."),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "Choix d'une nouvelle pathologie :"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "La pathologie \"%1\" va être supprimée."),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList",
+                       "Les examens concernés vont être associés à la pathologie \"%1\"."),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "Les examens concernés n'auront plus de pathologie.")},
+    {ReferenceKind::Prescriber, "Pres", "PK_PRE", "NOM", "Prescripteur existant",
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "Prescripteurs"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "Ajout du prescripteur"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "d'un prescripteur"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "Le prescripteur :"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "est référencé par les patients et les examens suivants :"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList",
+                       "Supprimer le prescripteur et en définir un autre pour les examens concernés."),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList",
+                       "Supprimer le prescripteur, les examens concernés n'auront plus de prescripteur."),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "Choix d'un nouveau prescripteur :"),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "Le prescripteur \"%1\" va être supprimé."),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList",
+                       "Les examens concernés vont être associés au prescripteur \"%1\"."),
+     QT_TRANSLATE_NOOP("pelta::ReferenceList", "Les examens concernés n'auront plus de prescripteur.")},
 };
 
 QString fromUtf8(const char* s) {
@@ -40,6 +64,10 @@ QString fromUtf8(const char* s) {
 }
 
 } // namespace
+
+QString referenceText(const char* source) {
+    return QCoreApplication::translate("pelta::ReferenceList", source);
+}
 
 const ReferenceInfo& referenceInfo(ReferenceKind kind) {
     return kInfos[int(kind)];

@@ -34,6 +34,8 @@ struct ReferenceInfo {
     const char* summaryClear;
 };
 const ReferenceInfo& referenceInfo(ReferenceKind kind);
+// One of the texts of a ReferenceInfo in the current language.
+QString referenceText(const char* source);
 
 class ReferenceList {
 public:

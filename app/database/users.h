@@ -2,6 +2,7 @@
 // neither renamed nor deleted; names are stored in upper case and are unique without regard to case.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace store {
@@ -11,18 +12,21 @@ class Table;
 
 namespace pelta {
 
-inline constexpr const char* kMsgUserExists = "Utilisateur déjà existant";
-inline constexpr const char* kMsgReferenceExists = "Référence existante !";
-inline constexpr const char* kMsgAdminProtected = "Impossible de changer ou d'effacer ADMIN";
-inline constexpr const char* kMsgReferenceInUse =
-    "Cette référence est en cours d'utilisation ... Suppression impossible !";
+inline constexpr const char* kMsgUserExists = QT_TRANSLATE_NOOP("pelta::Users", "Utilisateur déjà existant");
+inline constexpr const char* kMsgReferenceExists = QT_TRANSLATE_NOOP("pelta::Users", "Référence existante !");
+inline constexpr const char* kMsgAdminProtected =
+    QT_TRANSLATE_NOOP("pelta::Users", "Impossible de changer ou d'effacer ADMIN");
+inline constexpr const char* kMsgReferenceInUse = QT_TRANSLATE_NOOP(
+    "pelta::Users", "Cette référence est en cours d'utilisation ... Suppression impossible !");
 
 struct UserResult {
     enum Kind { Done, Nothing, Refused } kind = Nothing;
     QString message; // what to show when Refused
     static UserResult done() { return {Done, {}}; }
     static UserResult nothing() { return {Nothing, {}}; }
-    static UserResult refused(const char* m) { return {Refused, QString::fromUtf8(m)}; }
+    static UserResult refused(const char* m) {
+        return {Refused, QCoreApplication::translate("pelta::Users", m)};
+    }
 };
 
 // Works on the users cursor `users` (the current row is the current user). Store failures (a table locked by

@@ -1,5 +1,7 @@
 #include "about_window.h"
 
+#include "dialogs.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -11,12 +13,12 @@ namespace pelta {
 
 AboutWindow::AboutWindow(int engineVersion, const QString& plateName, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
-    setWindowTitle(QStringLiteral("A propos de Plantigo"));
+    setWindowTitle(tr("A propos de %1").arg(programCaption()));
     setFixedSize(460, 280);
     setStyleSheet(QStringLiteral("QDialog { background: #f4f7fa; border: 1px solid #9fb3c8; }"
                                  "QLabel#title { font-size: 22pt; font-weight: bold; color: #2d4d6e; }"));
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Plantigo"), this);
+    auto* title = new QLabel(programCaption(), this);
     title->setObjectName(QStringLiteral("title"));
     layout->addWidget(title, 0, Qt::AlignHCenter);
     layout->addWidget(new QLabel(QStringLiteral("Version 2.3"), this), 0, Qt::AlignHCenter);
@@ -27,13 +29,13 @@ AboutWindow::AboutWindow(int engineVersion, const QString& plateName, QWidget* p
                       0, Qt::AlignHCenter);
     layout->addWidget(new QLabel(plateName, this), 0, Qt::AlignHCenter);
     layout->addStretch();
-    m_loading = new QLabel(QStringLiteral("Chargement en cours ... Patientez S.V.P."), this);
+    m_loading = new QLabel(tr("Chargement en cours ... Patientez S.V.P."), this);
     layout->addWidget(m_loading, 0, Qt::AlignHCenter);
     m_gauge = new QProgressBar(this);
     m_gauge->setRange(0, 100);
     m_gauge->setValue(0);
     layout->addWidget(m_gauge);
-    m_ok = new QPushButton(QStringLiteral("&Ok"), this);
+    m_ok = new QPushButton(tr("&Ok"), this);
     m_ok->setVisible(false);
     layout->addWidget(m_ok, 0, Qt::AlignHCenter);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -57,24 +59,24 @@ void AboutWindow::endSplash() {
 
 CnilDialog::CnilDialog(QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("INFORMATION"));
+    setWindowTitle(tr("INFORMATION"));
     setObjectName(QStringLiteral("Cnil information"));
     resize(520, 360);
     auto* layout = new QVBoxLayout(this);
     auto* text = new QPlainTextEdit(this);
     text->setReadOnly(true);
     text->setPlainText(
-        QStringLiteral("Conformément à la loi n° 78-17 du 6 janvier 1978 relative à l'informatique, aux "
-                       "fichiers et aux libertés "
-                       "(articles 26, 34 et 40), le fichier des patients tenu avec ce logiciel doit être "
-                       "déclaré auprès de la "
-                       "Commission Nationale de l'Informatique et des Libertés (CNIL).\n\n"
-                       "CNIL\n8, rue Vivienne - CS 30223\n75083 Paris Cedex 02\nTéléphone : 01 53 73 22 22\n"
-                       "Télécopie : 01 53 73 22 00"));
+        tr("Conformément à la loi n° 78-17 du 6 janvier 1978 relative à l'informatique, aux "
+           "fichiers et aux libertés "
+           "(articles 26, 34 et 40), le fichier des patients tenu avec ce logiciel doit être "
+           "déclaré auprès de la "
+           "Commission Nationale de l'Informatique et des Libertés (CNIL).\n\n"
+           "CNIL\n8, rue Vivienne - CS 30223\n75083 Paris Cedex 02\nTéléphone : 01 53 73 22 22\n"
+           "Télécopie : 01 53 73 22 00"));
     layout->addWidget(text);
-    m_check = new QCheckBox(QStringLiteral("Ne plus afficher ce message"), this);
+    m_check = new QCheckBox(tr("Ne plus afficher ce message"), this);
     layout->addWidget(m_check);
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    auto* ok = new QPushButton(tr("&Ok"), this);
     layout->addWidget(ok, 0, Qt::AlignRight);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -9,7 +9,7 @@ CheckMessages::CheckMessages() = default;
 CheckMessages::~CheckMessages() = default;
 
 void CheckMessages::rebuildStarted(const QString& table) {
-    const QString text = QStringLiteral("La table %1 doit-être contrôlée.").arg(table);
+    const QString text = tr("La table %1 doit-être contrôlée.").arg(table);
     if (m_wait)
         m_wait->setText(text);
     else
@@ -22,14 +22,13 @@ void CheckMessages::rebuildStarted(const QString& table) {
 void CheckMessages::rebuildFinished(const QString& table, bool ok) {
     m_wait.reset();
     if (!ok)
-        dialogs().inform(nullptr,
-                         QStringLiteral("Un problème a été détecté dans la table %1 !\n\n"
-                                        "Notez le nom de la table et contactez le service technique.")
-                             .arg(table));
+        dialogs().inform(nullptr, tr("Un problème a été détecté dans la table %1 !\n\n"
+                                     "Notez le nom de la table et contactez le service technique.")
+                                      .arg(table));
 }
 
 void CheckMessages::mirrorRepaired(const QString& table, bool ok) {
-    dialogs().inform(nullptr, QStringLiteral("Table repared %1 %2").arg(table).arg(ok ? 1 : 0));
+    dialogs().inform(nullptr, tr("Table repared %1 %2").arg(table).arg(ok ? 1 : 0));
 }
 
 } // namespace pelta

@@ -4,6 +4,8 @@
 
 #include "table_check.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace pelta {
@@ -11,6 +13,8 @@ namespace pelta {
 class WaitWindow;
 
 class CheckMessages : public TableCheckObserver {
+    Q_DECLARE_TR_FUNCTIONS(pelta::CheckMessages)
+
 public:
     CheckMessages();
     ~CheckMessages() override;

@@ -1,5 +1,7 @@
 #include "deletion_wizard.h"
 
+#include "guarded.h"
+
 #include "dialogs.h"
 #include "reference_list.h"
 #include "store/error.h"
@@ -21,7 +23,7 @@ DeletionWizard::DeletionWizard(ReferenceList& list, int key, const QString& name
     , m_key(key)
     , m_name(name) {
     const ReferenceInfo& info = list.info();
-    setWindowTitle(QStringLiteral("Assistant pour la suppression %1").arg(QString::fromUtf8(info.article)));
+    setWindowTitle(tr("Assistant pour la suppression %1").arg(referenceText(info.article)));
     resize(600, 420);
     auto* layout = new QVBoxLayout(this);
     m_pages = new QStackedWidget(this);
@@ -29,10 +31,10 @@ DeletionWizard::DeletionWizard(ReferenceList& list, int key, const QString& name
 
     auto* p1 = new QWidget;
     auto* l1 = new QVBoxLayout(p1);
-    auto* title = new QLabel(QString::fromUtf8(info.label) + QLatin1Char(' ') + name, p1);
+    auto* title = new QLabel(referenceText(info.label) + QLatin1Char(' ') + name, p1);
     title->setTextFormat(Qt::PlainText);
     l1->addWidget(title);
-    l1->addWidget(new QLabel(QString::fromUtf8(info.referencedBy), p1));
+    l1->addWidget(new QLabel(referenceText(info.referencedBy), p1));
     m_rows = new QListWidget(p1);
     for (const QStringList& row : list.referringRows(key))
         m_rows->addItem(row.join(QLatin1String("  ")));
@@ -41,9 +43,9 @@ DeletionWizard::DeletionWizard(ReferenceList& list, int key, const QString& name
 
     auto* p2 = new QWidget;
     auto* l2 = new QVBoxLayout(p2);
-    l2->addWidget(new QLabel(QStringLiteral("Options possibles :"), p2));
-    m_move = new QRadioButton(QString::fromUtf8(info.optionMove), p2);
-    m_clear = new QRadioButton(QString::fromUtf8(info.optionClear), p2);
+    l2->addWidget(new QLabel(tr("Options possibles :"), p2));
+    m_move = new QRadioButton(referenceText(info.optionMove), p2);
+    m_clear = new QRadioButton(referenceText(info.optionClear), p2);
     m_move->setChecked(true);
     l2->addWidget(m_move);
     l2->addWidget(m_clear);
@@ -52,9 +54,9 @@ DeletionWizard::DeletionWizard(ReferenceList& list, int key, const QString& name
 
     auto* p3 = new QWidget;
     auto* l3 = new QVBoxLayout(p3);
-    l3->addWidget(new QLabel(QString::fromUtf8(info.chooseNew), p3));
+    l3->addWidget(new QLabel(referenceText(info.chooseNew), p3));
     m_search = new QLineEdit(p3);
-    m_search->setPlaceholderText(QStringLiteral("Recherche"));
+    m_search->setPlaceholderText(tr("Recherche"));
     l3->addWidget(m_search);
     m_choices = new QListWidget(p3);
     for (const auto& e : list.entries()) {
@@ -79,11 +81,11 @@ DeletionWizard::DeletionWizard(ReferenceList& list, int key, const QString& name
     m_pages->addWidget(p4);
 
     auto* buttons = new QHBoxLayout;
-    m_previous = new QPushButton(QStringLiteral("< &Précédent"), this);
-    m_next = new QPushButton(QStringLiteral("&Suivant >"), this);
-    m_finish = new QPushButton(QStringLiteral("&Terminer"), this);
-    m_close = new QPushButton(QStringLiteral("&Fermer"), this);
-    m_cancel = new QPushButton(QStringLiteral("&Annuler"), this);
+    m_previous = new QPushButton(tr("< &Précédent"), this);
+    m_next = new QPushButton(tr("&Suivant >"), this);
+    m_finish = new QPushButton(tr("&Terminer"), this);
+    m_close = new QPushButton(tr("&Fermer"), this);
+    m_cancel = new QPushButton(tr("&Annuler"), this);
     buttons->addStretch();
     for (QPushButton* b : {m_previous, m_next, m_finish, m_close, m_cancel}) {
         b->setAutoDefault(false);
@@ -122,15 +124,15 @@ void DeletionWizard::next() {
     int to = page() + 1;
     if (page() == 1 && m_clear->isChecked()) to = 3;
     if (page() == 2 && !m_choices->currentItem()) {
-        dialogs().inform(this, QStringLiteral("Choisissez une nouvelle référence"));
+        dialogs().inform(this, tr("Choisissez une nouvelle référence"));
         return;
     }
     if (to == 3) {
-        QString text = QString::fromUtf8(info.summaryDelete).arg(m_name) + QLatin1Char('\n');
+        QString text = referenceText(info.summaryDelete).arg(m_name) + QLatin1Char('\n');
         text += m_move->isChecked() && m_choices->currentItem()
-                    ? QString::fromUtf8(info.summaryMove).arg(m_choices->currentItem()->text())
-                    : QString::fromUtf8(info.summaryClear);
-        text += QStringLiteral("\n\nCliquez sur terminer pour effectuer le changement.");
+                    ? referenceText(info.summaryMove).arg(m_choices->currentItem()->text())
+                    : referenceText(info.summaryClear);
+        text += tr("\n\nCliquez sur terminer pour effectuer le changement.");
         m_summary->setText(text);
     }
     m_pages->setCurrentIndex(qMin(to, 3));
@@ -150,17 +152,15 @@ void DeletionWizard::finish() {
     const int newKey = m_move->isChecked() && m_choices->currentItem()
                            ? m_choices->currentItem()->data(Qt::UserRole).toInt()
                            : 0;
-    try {
-        m_list.replaceAndDelete(m_key, newKey);
-    } catch (const store::StoreError& e) {
-        dialogs().inform(this, QStringLiteral("Echec ... ") + e.message());
+    if (const Status s = attempt([&] { m_list.replaceAndDelete(m_key, newKey); }); !s) {
+        dialogs().inform(this, tr("Echec ... ") + s.message());
         m_previous->setEnabled(true);
         m_cancel->setEnabled(true);
         return;
     }
     m_done = true;
     m_finish->setEnabled(false);
-    dialogs().inform(this, QStringLiteral("Opération réussie ..."));
+    dialogs().inform(this, tr("Opération réussie ..."));
 }
 
 void DeletionWizard::updateButtons() {

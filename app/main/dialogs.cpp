@@ -12,6 +12,11 @@
 #include <QVBoxLayout>
 
 namespace pelta {
+
+QString programCaption() {
+    return QStringLiteral("Plantigo");
+}
+
 namespace {
 
 Dialogs g_default;
@@ -19,8 +24,8 @@ Dialogs* g_current = &g_default;
 
 QDialogButtonBox* okCancel(QDialog* d) {
     auto* box = new QDialogButtonBox(d);
-    box->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
-    box->addButton(QStringLiteral("&Annuler"), QDialogButtonBox::RejectRole);
+    box->addButton(Dialogs::tr("&Ok"), QDialogButtonBox::AcceptRole);
+    box->addButton(Dialogs::tr("&Annuler"), QDialogButtonBox::RejectRole);
     QObject::connect(box, &QDialogButtonBox::accepted, d, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, d, &QDialog::reject);
     return box;
@@ -38,8 +43,8 @@ void setDialogs(Dialogs* service) {
 
 void Dialogs::inform(QWidget* parent, const QString& text) {
     qInfo().noquote() << "pelta99:" << text;
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Plantigo"), text, QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("&Ok"));
+    QMessageBox box(QMessageBox::Information, programCaption(), text, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(tr("&Ok"));
     box.exec();
 }
 
@@ -51,7 +56,7 @@ void Dialogs::error(QWidget* parent, const QString& text, const QString& title) 
 
 bool Dialogs::confirm(QWidget* parent, const QString& text) {
     QDialog d(parent);
-    d.setWindowTitle(QStringLiteral(" Confirmation..."));
+    d.setWindowTitle(tr(" Confirmation..."));
     auto* layout = new QVBoxLayout(&d);
     auto* label = new QLabel(text, &d);
     label->setWordWrap(true);

@@ -2,6 +2,7 @@
 // them without a modal loop. The default service shows real windows.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class QDialog;
@@ -10,6 +11,8 @@ class QWidget;
 namespace pelta {
 
 class Dialogs {
+    Q_DECLARE_TR_FUNCTIONS(pelta::Dialogs)
+
 public:
     virtual ~Dialogs() = default;
     // A message with "&Ok".
@@ -28,6 +31,9 @@ public:
     // Runs a modal window and returns its result.
     virtual int run(QDialog* dialog);
 };
+
+// The caption of the program's message and error boxes ("Plantigo"), the name the practice knows it by.
+QString programCaption();
 
 // The service in use; never null. setDialogs(nullptr) restores the default. The caller keeps ownership.
 Dialogs& dialogs();

@@ -16,11 +16,11 @@ namespace pelta {
 EarlierExamsDialog::EarlierExamsDialog(DataModule& data, QWidget* parent)
     : QDialog(parent)
     , m_table(new QTableWidget(this)) {
-    setWindowTitle(QStringLiteral("Examens antérieurs"));
+    setWindowTitle(tr("Examens antérieurs"));
     resize(720, 480);
     store::Table& pat = data.tPat();
     auto* layout = new QVBoxLayout(this);
-    auto* head = new QLabel(QStringLiteral("Nom : %1    Prénom : %2    Date de nais. : %3")
+    auto* head = new QLabel(tr("Nom : %1    Prénom : %2    Date de nais. : %3")
                                 .arg(pat.asString(QStringLiteral("NOM")).trimmed(),
                                      pat.asString(QStringLiteral("PRENOM")).trimmed(),
                                      displayDate(pat.asDate(QStringLiteral("BIRTHDT")))),
@@ -28,8 +28,7 @@ EarlierExamsDialog::EarlierExamsDialog(DataModule& data, QWidget* parent)
     head->setTextFormat(Qt::PlainText);
     layout->addWidget(head);
     m_table->setColumnCount(3);
-    m_table->setHorizontalHeaderLabels(
-        {QStringLiteral("Date"), QStringLiteral("Titre"), QStringLiteral("Note")});
+    m_table->setHorizontalHeaderLabels({tr("Date"), tr("Titre"), tr("Note")});
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->setVisible(false);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -45,9 +44,9 @@ EarlierExamsDialog::EarlierExamsDialog(DataModule& data, QWidget* parent)
     }
     layout->addWidget(m_table);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("Imprimer"), QDialogButtonBox::ActionRole)->setEnabled(false);
-    connect(buttons->addButton(QStringLiteral("&Fermer"), QDialogButtonBox::RejectRole),
-            &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addButton(tr("Imprimer"), QDialogButtonBox::ActionRole)->setEnabled(false);
+    connect(buttons->addButton(tr("&Fermer"), QDialogButtonBox::RejectRole), &QPushButton::clicked, this,
+            &QDialog::reject);
     layout->addWidget(buttons);
 }
 

@@ -19,16 +19,16 @@ ListWindow::ListWindow(const QString& title, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(QStringLiteral("Rechercher"), this));
+    searchRow->addWidget(new QLabel(tr("Rechercher"), this));
     searchRow->addWidget(m_search);
     left->addLayout(searchRow);
     left->addWidget(m_list);
     layout->addLayout(left, 1);
     m_side = new QVBoxLayout;
-    m_new = new QPushButton(QStringLiteral("Nouveau"), this);
-    m_modify = new QPushButton(QStringLiteral("Modifier"), this);
-    m_delete = new QPushButton(QStringLiteral("Supprimer"), this);
-    m_close = new QPushButton(QStringLiteral("&Fermer"), this);
+    m_new = new QPushButton(tr("Nouveau"), this);
+    m_modify = new QPushButton(tr("Modifier"), this);
+    m_delete = new QPushButton(tr("Supprimer"), this);
+    m_close = new QPushButton(tr("&Fermer"), this);
     for (QPushButton* b : {m_new, m_modify, m_delete}) {
         b->setAutoDefault(false);
         m_side->addWidget(b);

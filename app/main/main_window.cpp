@@ -7,15 +7,17 @@
 #include "data_module.h"
 #include "database_backup.h"
 #include "dialogs.h"
+#include "edit_lock.h"
 #include "engine_api.h"
 #include "instance_channel.h"
 #include "language_dialog.h"
 #include "options_dialog.h"
-#include "record_page.h"
+#include "pages/display_pages.h"
+#include "pages/exam_page.h"
+#include "pages/measure_page.h"
+#include "pages/patient_page.h"
+#include "record_browser.h"
 #include "schema/locations.h"
-#include "schema/tables.h"
-#include "store/error.h"
-#include "store/table.h"
 #include "translation/languages.h"
 #include "wait_window.h"
 #include "window_message.h"
@@ -41,8 +43,10 @@ namespace pelta {
 
 namespace {
 
-const char* const kMsgEditMode = "Mode édition activé ... Vous devez valider ou annuler !";
-const char* const kMsgNoMeasurement = "Selectionnez une mesure Statique, Dynamique ou Posturale";
+const char* const kMsgEditMode =
+    QT_TRANSLATE_NOOP("pelta::MainWindow", "Mode édition activé ... Vous devez valider ou annuler !");
+const char* const kMsgNoMeasurement =
+    QT_TRANSLATE_NOOP("pelta::MainWindow", "Selectionnez une mesure Statique, Dynamique ou Posturale");
 
 // The page captions, in page order.
 const char* const kPageCaptions[] = {
@@ -66,6 +70,8 @@ MainWindow::MainWindow(AppSettings& settings, DataModule& data, EngineApi& engin
     setObjectName(QStringLiteral("TfmPeltaMain"));
     setWindowTitle(QApplication::applicationName());
     m_backupIndexAtStart = settings.backupIndex();
+    m_lock = std::make_unique<EditLock>(data, settings.lockTables());
+    m_browser = std::make_unique<RecordBrowser>(data);
     m_slots = std::make_unique<ViewSlots>(engine, [this](int panel) {
         ++m_repaints;
         paintPanel(panel);
@@ -82,14 +88,12 @@ MainWindow::MainWindow(AppSettings& settings, DataModule& data, EngineApi& engin
                                         : QStringLiteral("in");
     m_engine.translate(settings.language());
     if (m_initResult == -5) {
-        dialogs().inform(
-            this, QStringLiteral("Carte interface introuvable ou plate-forme absente ou défectueuse !"));
-        for (QPushButton* b : m_acquisition)
-            b->setEnabled(false);
+        dialogs().inform(this, tr("Carte interface introuvable ou plate-forme absente ou défectueuse !"));
+        for (int i = 0; i < 3; ++i)
+            m_measurePage->acquisitionButton(i)->setEnabled(false);
         m_initResult = 0;
     } else if (m_initResult < 0) {
-        dialogs().error(this, QStringLiteral("Erreur DLL PeltaBox code : %1").arg(m_initResult),
-                        QStringLiteral("Plantigo"));
+        dialogs().error(this, tr("Erreur DLL PeltaBox code : %1").arg(m_initResult), programCaption());
         return;
     }
     m_engine.config(15, 1);
@@ -170,8 +174,9 @@ void MainWindow::buildMenus() {
     language->setObjectName(QStringLiteral("actLanguage"));
     connect(language, &QAction::triggered, this, &MainWindow::chooseLanguage);
     QMenu* help = menu(nullptr, QT_TR_NOOP("&Aide"));
-    item(help, QT_TR_NOOP("&Sommaire"));
-    item(help, QT_TR_NOOP("&Rechercher"));
+    // The help pages are not part of this version: their entries stay visible but disabled.
+    item(help, QT_TR_NOOP("&Sommaire"))->setEnabled(false);
+    item(help, QT_TR_NOOP("&Rechercher"))->setEnabled(false);
     connect(item(help, QT_TR_NOOP("&A propos")), &QAction::triggered, this, [this] {
         AboutWindow about(m_engine.version(), QString(), this);
         about.endSplash();
@@ -220,11 +225,11 @@ void MainWindow::setLanguage(int language) {
     m_engine.translate(language);
     m_settings.setInteger("Main", "Language", language);
     QString error;
-    if (!m_settings.save(&error)) dialogs().error(this, error, QStringLiteral("Plantigo"));
+    if (!m_settings.save(&error)) dialogs().error(this, error, programCaption());
 }
 
-DisplayPanel* MainWindow::makePanel(int n, const QString& caption, QWidget* parent) {
-    auto* panel = new DisplayPanel(caption, parent);
+DisplayPanel* MainWindow::makePanel(int n, QWidget* parent) {
+    auto* panel = new DisplayPanel(QString(), parent);
     panel->setMinimumSize(240, 240);
     panel->setRedraw([this, n] { paintPanel(n); });
     m_panels[n - 1] = panel;
@@ -243,36 +248,30 @@ void MainWindow::paintPanel(int n) {
     if (m_slots->draw(slot, panel, panel->rect()) < 0) panel->blank();
 }
 
-QWidget* MainWindow::buildPlaceholderPage(const QString& title, const QString& text, int panelNumber) {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    QWidget* panel = panelNumber ? makePanel(panelNumber, text, page) : new DisplayPanel(text, page);
-    panel->setMinimumSize(240, 240);
-    layout->addWidget(panel, 1);
-    page->setObjectName(title);
-    return page;
-}
-
 void MainWindow::buildPages() {
+    PageHost& host = *this;
+    m_patientPage = new PatientRecordPage(host);
+    m_examPage = new ExamRecordPage(host);
+    m_measurePage = new MeasureRecordPage(host);
+    m_pages = {m_patientPage, m_examPage, m_measurePage};
     m_tabs = new QTabWidget(this);
     m_tabs->setDocumentMode(true);
-    m_tabs->addTab(buildPatientPage(), QStringLiteral("Patient"));
-    m_tabs->addTab(buildExamPage(), QStringLiteral("Examen"));
-    m_tabs->addTab(buildMeasurePage(), QStringLiteral("Mesure"));
+    m_tabs->addTab(m_patientPage, QString());
+    m_tabs->addTab(m_examPage, QString());
+    m_tabs->addTab(m_measurePage, QString());
+    m_tabs->addTab(new DisplayPage(host, QStringLiteral("detail"), 2,
+                                   QT_TRANSLATE_NOOP("pelta::DisplayPage", "Analyse détaillée de la mesure")),
+                   QString());
+    m_tabs->addTab(new CompareDisplayPage(host), QString());
+    m_tabs->addTab(new DisplayPage(host, QStringLiteral("report"), 0,
+                                   QT_TRANSLATE_NOOP("pelta::DisplayPage", "Rapport")),
+                   QString());
     m_tabs->addTab(
-        buildPlaceholderPage(QStringLiteral("detail"), QStringLiteral("Analyse détaillée de la mesure"), 2),
-        QStringLiteral("Analyse détaillée"));
-    auto* compare = new QWidget;
-    auto* grid = new QGridLayout(compare);
-    for (int i = 0; i < 4; ++i)
-        grid->addWidget(makePanel(i + 3, QStringLiteral("Mesure %1").arg(i + 1), compare), i / 2, i % 2);
-    m_tabs->addTab(compare, QStringLiteral("Comparaison"));
-    m_tabs->addTab(buildPlaceholderPage(QStringLiteral("report"), QStringLiteral("Rapport")),
-                   QStringLiteral("Rapport"));
-    m_tabs->addTab(buildPlaceholderPage(QStringLiteral("video"), QStringLiteral("Vidéo"), 7),
-                   QStringLiteral("Video"));
-    m_tabs->addTab(buildPlaceholderPage(QStringLiteral("letter"), QStringLiteral("Courrier")),
-                   QStringLiteral("Courrier"));
+        new DisplayPage(host, QStringLiteral("video"), 7, QT_TRANSLATE_NOOP("pelta::DisplayPage", "Vidéo")),
+        QString());
+    m_tabs->addTab(new DisplayPage(host, QStringLiteral("letter"), 0,
+                                   QT_TRANSLATE_NOOP("pelta::DisplayPage", "Courrier")),
+                   QString());
     setCentralWidget(m_tabs);
     retranslateUi();
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
@@ -300,7 +299,11 @@ QPushButton* MainWindow::button(int page, Button b) const {
 }
 
 QPushButton* MainWindow::acquisitionButton(int index) const {
-    return m_acquisition.at(index);
+    return m_measurePage->acquisitionButton(index);
+}
+
+QComboBox* MainWindow::cityBox() const {
+    return m_patientPage->cityBox();
 }
 
 QWidget* MainWindow::field(int page, const QString& name) const {
@@ -322,7 +325,7 @@ void MainWindow::onTabChanged(int index) {
     if (isEditing()) {
         const QSignalBlocker block(m_tabs);
         m_tabs->setCurrentIndex(m_page);
-        dialogs().inform(this, QString::fromUtf8(kMsgEditMode));
+        dialogs().inform(this, tr(kMsgEditMode));
         return;
     }
     m_engine.measureToolClear();
@@ -374,7 +377,7 @@ void MainWindow::pageActivated(int page) {
         break;
     case ReportPage:
         if (m_slots->slot(1).isEmpty()) {
-            dialogs().inform(this, QString::fromUtf8(kMsgNoMeasurement));
+            dialogs().inform(this, tr(kMsgNoMeasurement));
             m_slots->setPageCode(1);
         } else {
             m_slots->setPageCode(6);
@@ -491,12 +494,14 @@ void MainWindow::handleMessage(int message, qint64 wParam, qint64 lParam) {
 }
 
 bool MainWindow::selectRecords(int patient, int exam, int measure) {
-    if (!m_data.tPat().locate({QStringLiteral("PK_PAT")}, {patient})) return false;
-    showPage(PatientPage);
-    if (exam > 0 && m_data.tExa().locate({QStringLiteral("PK_EXA")}, {exam})) {
-        showPage(ExamPage);
-        if (measure > 0 && m_data.tMes().locate({QStringLiteral("PK_MES")}, {measure})) showPage(MeasurePage);
+    const Result<int> found = m_browser->select(patient, exam, measure);
+    if (!found) {
+        showFailure(found.failure());
+        refreshRecords();
+        return false;
     }
+    if (found.value() == 0) return false;
+    showPage(found.value() == 1 ? PatientPage : found.value() == 2 ? ExamPage : MeasurePage);
     reloadSelectedSlot();
     return true;
 }
@@ -508,11 +513,11 @@ void MainWindow::sendToSibling(int message, qint64 w) {
 void MainWindow::closeEvent(QCloseEvent* e) {
     m_engine.measureToolHide();
     if (isEditing()) {
-        dialogs().inform(this, QString::fromUtf8(kMsgEditMode));
+        dialogs().inform(this, tr(kMsgEditMode));
         e->ignore();
         return;
     }
-    if (!dialogs().confirm(this, QStringLiteral("Voulez-vous quitter ?")) || m_engine.exit() <= 0) {
+    if (!dialogs().confirm(this, tr("Voulez-vous quitter ?")) || m_engine.exit() <= 0) {
         e->ignore();
         return;
     }
@@ -525,24 +530,23 @@ void MainWindow::writeStateOnClose() {
     m_engine.saveIni();
     int index = m_backupIndexAtStart + 1;
     if (AppSettings::backupDue(m_settings.saveActive(), m_settings.backupPeriod(), m_backupIndexAtStart)) {
-        WaitWindow wait(QStringLiteral("Sauvegarde en cours ... Patientez"), this);
+        WaitWindow wait(tr("Sauvegarde en cours ... Patientez"), this);
         const BackupResult r = backupDatabase(m_data.location(), m_settings.backupDirectory());
         if (r.ok)
             index = 0;
         else
-            dialogs().error(this, r.error, QStringLiteral("Plantigo"));
+            dialogs().error(this, r.error, programCaption());
     }
     if (m_options) m_options->saveSettings();
     m_settings.setInteger("Options", "IndexSauvegarde", index);
-    m_settings.setInteger("Main", "Patient",
-                          m_data.tPat().isEmpty() ? 0 : m_data.tPat().asInteger(QStringLiteral("PK_PAT")));
-    m_settings.setInteger("Main", "Examen",
-                          m_data.tExa().isEmpty() ? 0 : m_data.tExa().asInteger(QStringLiteral("PK_EXA")));
-    m_settings.setInteger("Main", "Mesure",
-                          m_data.tMes().isEmpty() ? 0 : m_data.tMes().asInteger(QStringLiteral("PK_MES")));
+    // The rows to show at the next start; when they cannot be read the next start opens on the first ones.
+    const CurrentKeys keys = m_browser->currentKeys().valueOr({});
+    m_settings.setInteger("Main", "Patient", keys.patient);
+    m_settings.setInteger("Main", "Examen", keys.exam);
+    m_settings.setInteger("Main", "Mesure", keys.measure);
     m_settings.setInteger("Video", "VideoSpeed", m_settings.videoSpeed());
     QString error;
-    if (!m_settings.save(&error)) dialogs().error(this, error, QStringLiteral("Plantigo"));
+    if (!m_settings.save(&error)) dialogs().error(this, error, programCaption());
 }
 
 } // namespace pelta

@@ -2,6 +2,7 @@
 // switches, the record pages (patient, examination, measurement) and the messages it receives.
 #pragma once
 
+#include "pages/page_host.h"
 #include "view_slots.h"
 
 #include <QMainWindow>
@@ -18,21 +19,26 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 
-namespace store {
-class Table;
-class StoreError;
-} // namespace store
-
 namespace pelta {
 
 class AppSettings;
 class DataModule;
 class DisplayPanel;
+class EditLock;
 class EngineApi;
+class ExamRecordPage;
+class MeasureRecordPage;
 class OptionsDialog;
+class PatientRecordPage;
+class RecordBrowser;
 class RecordPage;
+struct Failure;
 
-class MainWindow : public QMainWindow {
+// The frame of the practice program: menus, the page tabs and page switching, the keys, the display
+// switches, the edit mode shared by the record pages and the messages from other programs. The pages
+// (app/main/pages) hold their fields and actions; the data work is done by the services of app/database,
+// which report failures instead of throwing.
+class MainWindow : public QMainWindow, private PageHost {
     Q_OBJECT
 public:
     enum Page {
@@ -62,27 +68,28 @@ public:
     // State, for the other windows and the tests.
     int currentPage() const;
     bool isEditing() const { return m_editPage >= 0; }
-    int editPage() const { return m_editPage; }
+    int editPage() const override { return m_editPage; }
     ViewSlots& viewSlots() { return *m_slots; }
     const Switches& switches() const { return m_switches; }
     QPushButton* button(int page, Button b) const;
     QPushButton* acquisitionButton(int index) const; // 0 test, 1 live view, 2 electro-stabilogram
     QWidget* field(int page, const QString& name) const;
-    QComboBox* cityBox() const { return m_city; }
+    QComboBox* cityBox() const;
     OptionsDialog* options() const;
     int measureChangedRepaints() const { return m_repaints; }
     // Display panel 1-7: 1 acquisition, 2 detail, 3-6 comparison frames of slots 1-4, 7 video.
     DisplayPanel* panel(int n) const { return n >= 1 && n <= 7 ? m_panels[n - 1] : nullptr; }
     int lastPrintRequest() const { return m_lastPrint; }
-    QString weightUnit() const { return m_weightUnit; }
+    QString weightUnit() const override { return m_weightUnit; }
+    QString heightUnit() const override { return m_heightUnit; }
 
     // Page change as the tab bar asks it; refused (false) while a record is being edited.
-    bool showPage(int page);
+    bool showPage(int page) override;
     // Makes the patient, examination and measurement with those keys current as far as they are found.
     bool selectRecords(int patient, int exam, int measure);
     // Reloads slot 1 from the current rows and refreshes every field and button.
-    void reloadSelectedSlot();
-    void refreshRecords();
+    void reloadSelectedSlot() override;
+    void refreshRecords() override;
     // Menu actions.
     void openSearch();
     void openUsers();
@@ -113,49 +120,45 @@ private:
     void buildMenus();
     void retranslateUi();
     void buildPages();
-    QWidget* buildPatientPage();
-    QWidget* buildExamPage();
-    QWidget* buildMeasurePage();
-    QWidget* buildPlaceholderPage(const QString& title, const QString& text, int panel = 0);
-    DisplayPanel* makePanel(int n, const QString& caption, QWidget* parent);
     void paintPanel(int panel);
     void onTabChanged(int index);
     void pageActivated(int page);
     bool handleKey(QKeyEvent* key);
     void handleMessage(int message, qint64 wParam, qint64 lParam);
     void updateButtons();
-    void setEditMode(int page);
-    void endEditMode();
-    void loadFields();
-    void showStoreError(const store::StoreError& e);
+    void showFailure(const Failure& failure);
     void sendToSibling(int message, qint64 w);
     void writeStateOnClose();
 
-    // Record pages.
+    // What the pages ask of the frame.
+    DisplayPanel* makePanel(int n, QWidget* parent) override;
+    void setEditMode(int page, bool inserting) override;
+    void endEditMode() override;
+    bool isInserting() const override { return m_inserting; }
+    void startNew(int page) override { onNew(page); }
+    void loadFields() override;
+    void fillLookups() override;
+    int currentUser() const override;
+    void patientChosen(int key) override;
+    AppSettings& settings() override { return m_settings; }
+    DataModule& data() override { return m_data; }
+    EngineApi& engine() override { return m_engine; }
+    EditLock& editLock() override { return *m_lock; }
+    RecordBrowser& browser() override { return *m_browser; }
+
+    // The tool-bar buttons of the record pages, passed to the page shown.
     void onNew(int page);
     void onModify(int page);
     void onValidate(int page);
     void onCancel(int page);
     void onDelete(int page);
-    void newPatient();
-    void newExamination();
-    void newMeasurement();
-    bool validatePatient();
-    bool validateExamination();
-    bool validateMeasurement();
-    bool storeFields(int page);
-    bool resolveLookup(int kind, QComboBox* box);
-    void fillLookups();
-    void postcodeLeft();
-    void cityLeft();
-    void lockIfAsked(const char* table);
-    void unlockIfLocked();
-    void updateDataWeights(int exam, const QString& weight);
 
     AppSettings& m_settings;
     DataModule& m_data;
     EngineApi& m_engine;
     std::unique_ptr<ViewSlots> m_slots;
+    std::unique_ptr<EditLock> m_lock;
+    std::unique_ptr<RecordBrowser> m_browser;
     Switches m_switches;
     QTabWidget* m_tabs = nullptr;
     QList<QMenu*> m_lockedMenus;
@@ -165,16 +168,15 @@ private:
     };
     QList<Caption> m_captions;
     std::array<RecordPage*, 3> m_pages{};
-    std::array<QPushButton*, 3> m_acquisition{};
+    PatientRecordPage* m_patientPage = nullptr;
+    ExamRecordPage* m_examPage = nullptr;
+    MeasureRecordPage* m_measurePage = nullptr;
     std::array<DisplayPanel*, 7> m_panels{};
-    QComboBox* m_city = nullptr;
     QPointer<OptionsDialog> m_options;
     QString m_weightUnit = QStringLiteral("Kg"), m_heightUnit = QStringLiteral("cm");
     int m_initResult = 0;
     int m_editPage = -1;
     bool m_inserting = false;
-    qint64 m_rememberedPatient = 0;
-    QString m_lockedTable;
     int m_page = 0;
     int m_repaints = 0;
     int m_lastPrint = -1;
@@ -182,7 +184,6 @@ private:
     int m_iso[3] = {25, 50, 75};
     bool m_closing = false;
     int m_backupIndexAtStart = 1;
-    friend class RecordPage;
 };
 
 } // namespace pelta

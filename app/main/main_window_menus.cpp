@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "options_dialog.h"
 #include "practice_dialog.h"
+#include "record_browser.h"
 #include "reference_dialog.h"
 #include "users_dialog.h"
 
@@ -24,17 +25,18 @@ void MainWindow::openReferenceList(int kind) {
     connect(&d, &ReferenceDialog::listChanged, this, &MainWindow::fillLookups);
     dialogs().run(&d);
     fillLookups();
-    m_data.tPat().refresh();
-    m_data.tExa().refresh();
+    const Status refreshed = m_browser->refresh(true);
     refreshRecords();
+    if (!refreshed) showFailure(refreshed.failure());
 }
 
 void MainWindow::openOptions() {
     if (!m_options) return;
     m_options->activate();
     dialogs().run(m_options);
-    m_data.tPat().refresh();
+    const Status refreshed = m_browser->refresh(false);
     refreshRecords();
+    if (!refreshed) showFailure(refreshed.failure());
     m_slots->repaint(m_slots->selected(), m_slots->pageCode());
 }
 

@@ -1,5 +1,7 @@
 #include "options_dialog.h"
 
+#include "guarded.h"
+
 #include "app_settings.h"
 #include "data_module.h"
 #include "dialogs.h"
@@ -13,6 +15,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -55,16 +58,21 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
     , m_data(data)
     , m_engine(engine)
     , m_tabs(new QTabWidget(this)) {
-    setWindowTitle(QStringLiteral("Options de configuration"));
+    m_captions.windowTitle(this, "pelta::OptionsDialog", QT_TR_NOOP("Options de configuration"));
     resize(640, 520);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     auto addCheck = [this](QLayout* l, const char* name, const char* text) {
-        auto* c = new QCheckBox(QString::fromUtf8(text));
+        auto* c = m_captions.text(new QCheckBox, "pelta::OptionsDialog", text);
         c->setObjectName(QString::fromLatin1(name));
         m_checks.insert(QString::fromLatin1(name), c);
         l->addWidget(c);
         return c;
+    };
+    const auto addTab = [this](QWidget* page, const char* source) {
+        m_tabs->addTab(page, QString());
+        m_captions.add(page, "pelta::OptionsDialog", source,
+                       [this, page](const QString& t) { m_tabs->setTabText(m_tabs->indexOf(page), t); });
     };
     auto addSpin = [this](const char* name, int max, int value) {
         auto* s = new QSpinBox;
@@ -78,15 +86,15 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
     // Générales
     auto* general = new QWidget;
     auto* g = new QGridLayout(general);
-    auto* resolution = new QGroupBox(QStringLiteral("Résolution"));
+    auto* resolution = m_captions.group("pelta::OptionsDialog", QT_TR_NOOP("Résolution"));
     auto* rl = new QVBoxLayout(resolution);
-    const char* radios[][2] = {{"rbNormal", "Normale cercles"},
-                               {"rbDubble", "Double cercles"},
-                               {"rbDubbleSq", "Double carrés pleins"},
-                               {"rbQuadSq", "Quadruple carrés pleins"},
-                               {"rbOctCircle", "Octuple cercles pleins"}};
+    const char* radios[][2] = {{"rbNormal", QT_TR_NOOP("Normale cercles")},
+                               {"rbDubble", QT_TR_NOOP("Double cercles")},
+                               {"rbDubbleSq", QT_TR_NOOP("Double carrés pleins")},
+                               {"rbQuadSq", QT_TR_NOOP("Quadruple carrés pleins")},
+                               {"rbOctCircle", QT_TR_NOOP("Octuple cercles pleins")}};
     for (auto& r : radios) {
-        auto* b = new QRadioButton(QString::fromUtf8(r[1]));
+        auto* b = m_captions.text(new QRadioButton, "pelta::OptionsDialog", r[1]);
         b->setObjectName(QString::fromLatin1(r[0]));
         m_radios.insert(QString::fromLatin1(r[0]), b);
         rl->addWidget(b);
@@ -96,39 +104,46 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
     }
     m_radios.value(QStringLiteral("rbNormal"))->setChecked(true);
     g->addWidget(resolution, 0, 0, 2, 1);
-    auto* animation = new QGroupBox(QStringLiteral("Vitesse d'animation"));
+    auto* animation = m_captions.group("pelta::OptionsDialog", QT_TR_NOOP("Vitesse d'animation"));
     m_speed = new QSlider(Qt::Horizontal);
     m_speed->setObjectName(QStringLiteral("tbSpeed"));
     m_speed->setRange(1, 1000);
     m_speed->setValue(100);
     (new QVBoxLayout(animation))->addWidget(m_speed);
     g->addWidget(animation, 0, 1);
-    auto* display = new QGroupBox(QStringLiteral("Affichage"));
+    auto* display = m_captions.group("pelta::OptionsDialog", QT_TR_NOOP("Affichage"));
     auto* dl = new QVBoxLayout(display);
-    addCheck(dl, "cbSample", "Légende des couleurs");
-    addCheck(dl, "cbLink", "Activer le couplage avec un logiciel externe");
+    addCheck(dl, "cbSample", QT_TR_NOOP("Légende des couleurs"));
+    addCheck(dl, "cbLink", QT_TR_NOOP("Activer le couplage avec un logiciel externe"));
     g->addWidget(display, 1, 1);
-    auto* units = new QGroupBox(QStringLiteral("Unités"));
+    auto* units = m_captions.group("pelta::OptionsDialog", QT_TR_NOOP("Unités"));
     auto* ul = new QFormLayout(units);
     m_system = new QComboBox;
-    m_system->addItems({QStringLiteral("métrique"), QStringLiteral("anglo-saxon")});
+    m_system->addItems({QString(), QString()});
+    m_captions.add(m_system, "pelta::OptionsDialog", QT_TR_NOOP("métrique"),
+                   [this](const QString& t) { m_system->setItemText(0, t); });
+    m_captions.add(m_system, "pelta::OptionsDialog", QT_TR_NOOP("anglo-saxon"),
+                   [this](const QString& t) { m_system->setItemText(1, t); });
     m_pressure = new QComboBox;
     m_pressure->addItems({QStringLiteral("g/cm²"), QStringLiteral("KPa")});
-    ul->addRow(QStringLiteral("Système de mesure"), m_system);
-    ul->addRow(QStringLiteral("Unité de pression"), m_pressure);
+    ul->addRow(m_captions.label("pelta::OptionsDialog", QT_TR_NOOP("Système de mesure")), m_system);
+    ul->addRow(m_captions.label("pelta::OptionsDialog", QT_TR_NOOP("Unité de pression")), m_pressure);
     g->addWidget(units, 2, 0);
-    auto* usb = new QGroupBox(QStringLiteral("Plate forme USB"));
+    auto* usb = m_captions.group("pelta::OptionsDialog", QT_TR_NOOP("Plate forme USB"));
     auto* usbl = new QFormLayout(usb);
-    usbl->addRow(QStringLiteral("Seuil de filtrage"), addSpin("SetUsbFilter", 255, 15));
-    usbl->addRow(QStringLiteral("Tension Electrode"), addSpin("rxVelectrode", 255, 100));
-    usbl->addRow(QStringLiteral("Tension Offset"), addSpin("rxVOffset", 255, 100));
+    usbl->addRow(m_captions.label("pelta::OptionsDialog", QT_TR_NOOP("Seuil de filtrage")),
+                 addSpin("SetUsbFilter", 255, 15));
+    usbl->addRow(m_captions.label("pelta::OptionsDialog", QT_TR_NOOP("Tension Electrode")),
+                 addSpin("rxVelectrode", 255, 100));
+    usbl->addRow(m_captions.label("pelta::OptionsDialog", QT_TR_NOOP("Tension Offset")),
+                 addSpin("rxVOffset", 255, 100));
     g->addWidget(usb, 2, 1);
-    auto* centre = new QGroupBox(QStringLiteral("Centrage Auto"));
+    auto* centre = m_captions.group("pelta::OptionsDialog", QT_TR_NOOP("Centrage Auto"));
     auto* cl = new QHBoxLayout(centre);
-    addCheck(cl, "cbCenterSta", "Statique");
-    addCheck(cl, "cbCenterDyn", "Dynamique");
+    addCheck(cl, "cbCenterSta", QT_TR_NOOP("Statique"));
+    addCheck(cl, "cbCenterDyn", QT_TR_NOOP("Dynamique"));
     g->addWidget(centre, 3, 0, 1, 2);
-    m_tabs->addTab(general, QStringLiteral("Générales"));
+    addTab(general, QT_TR_NOOP("Générales"));
 
     // Couleurs
     auto* colours = new QWidget;
@@ -144,16 +159,16 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
         ++i;
     }
     auto* cbox = new QVBoxLayout;
-    addCheck(cbox, "cbText", "Afficher les chiffres 1,2 et 3");
-    addCheck(cbox, "cbBord", "Afficher les contours");
-    addCheck(cbox, "cbDynGlo", "Image globale en fond");
-    auto* init = new QPushButton(QStringLiteral("&Initialiser"));
-    init->setToolTip(QStringLiteral("Initialise les couleurs par défaut"));
+    addCheck(cbox, "cbText", QT_TR_NOOP("Afficher les chiffres 1,2 et 3"));
+    addCheck(cbox, "cbBord", QT_TR_NOOP("Afficher les contours"));
+    addCheck(cbox, "cbDynGlo", QT_TR_NOOP("Image globale en fond"));
+    auto* init = m_captions.text(new QPushButton, "pelta::OptionsDialog", QT_TR_NOOP("&Initialiser"));
+    m_captions.toolTip(init, "pelta::OptionsDialog", QT_TR_NOOP("Initialise les couleurs par défaut"));
     cbox->addWidget(init);
     cg->addLayout(cbox, 5, 0, 1, 9);
     cg->setRowStretch(6, 1);
     connect(init, &QPushButton::clicked, this, [this] {
-        if (!dialogs().confirm(this, QStringLiteral("Initialisation des couleurs par défaut ?"))) return;
+        if (!dialogs().confirm(this, tr("Initialisation des couleurs par défaut ?"))) return;
         m_engine.initColors();
         for (auto it = m_swatches.cbegin(); it != m_swatches.cend(); ++it)
             it.value()->setStyleSheet(QStringLiteral("background:%1").arg(m_engine.color(it.key()).name()));
@@ -162,7 +177,7 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
     for (const char* name : {"cbText", "cbBord", "cbDynGlo"})
         connect(m_checks.value(QString::fromLatin1(name)), &QCheckBox::toggled, this,
                 &OptionsDialog::sendDisplay);
-    m_tabs->addTab(colours, QStringLiteral("Couleurs"));
+    addTab(colours, QT_TR_NOOP("Couleurs"));
 
     // Utilisateurs
     auto* usersPage = new QWidget;
@@ -170,16 +185,17 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
     m_currentUserField = new QLineEdit;
     m_currentUserField->setReadOnly(true);
     m_users = new QComboBox;
-    uf->addRow(QStringLiteral("Utilisateur courant :"), m_currentUserField);
-    uf->addRow(QStringLiteral("Utilisateurs"), m_users);
+    uf->addRow(m_captions.label("pelta::OptionsDialog", QT_TR_NOOP("Utilisateur courant :")),
+               m_currentUserField);
+    uf->addRow(m_captions.label("pelta::OptionsDialog", QT_TR_NOOP("Utilisateurs")), m_users);
     auto* filterBox = new QVBoxLayout;
-    addCheck(filterBox, "cbUserFilter", "Filtrer les données par utilisateur");
+    addCheck(filterBox, "cbUserFilter", QT_TR_NOOP("Filtrer les données par utilisateur"));
     uf->addRow(filterBox);
     connect(m_users, &QComboBox::activated, this,
             [this](int index) { setCurrentUser(m_users->itemData(index).toInt()); });
     connect(m_checks.value(QStringLiteral("cbUserFilter")), &QCheckBox::toggled, this,
-            [this](bool on) { m_data.setUserFilter(on ? m_currentUser : 0); });
-    m_tabs->addTab(usersPage, QStringLiteral("Utilisateurs"));
+            [this](bool on) { guarded(this, [&] { m_data.setUserFilter(on ? m_currentUser : 0); }); });
+    addTab(usersPage, QT_TR_NOOP("Utilisateurs"));
 
     // Sauvegarde
     auto* backup = new QWidget;
@@ -193,49 +209,51 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
     dirRow->addWidget(choose);
     connect(choose, &QPushButton::clicked, this, [this, dir] {
         const QString d =
-            QFileDialog::getExistingDirectory(this, QStringLiteral("Répertoire de sauvergarde"), dir->text());
+            QFileDialog::getExistingDirectory(this, tr("Répertoire de sauvergarde"), dir->text());
         if (!d.isEmpty()) dir->setText(d);
     });
-    bf->addRow(QStringLiteral("Répertoire de sauvergarde"), dirRow);
+    bf->addRow(m_captions.label("pelta::OptionsDialog", QT_TR_NOOP("Répertoire de sauvergarde")), dirRow);
     QSpinBox* period = addSpin("UpDown1", 10, 3);
     period->setMinimum(1);
-    bf->addRow(QStringLiteral("Fréquence des sauvegardes"), period);
+    bf->addRow(m_captions.label("pelta::OptionsDialog", QT_TR_NOOP("Fréquence des sauvegardes")), period);
     connect(period, &QSpinBox::valueChanged, this, [this] {
         m_settings.setInteger("Options", "IndexSauvegarde", 0);
         QString error;
         m_settings.save(&error);
         emit backupCountReset();
     });
-    auto* base = new QGroupBox(QStringLiteral("Base de données"));
+    auto* base = m_captions.group("pelta::OptionsDialog", QT_TR_NOOP("Base de données"));
     auto* basef = new QFormLayout(base);
-    const char* countLabels[] = {"Nombre de patients :", "Nombre d'examens :", "Nombre de mesures :",
-                                 "Taille DB :", "Taille des vidéos :"};
+    const char* countLabels[] = {QT_TR_NOOP("Nombre de patients :"), QT_TR_NOOP("Nombre d'examens :"),
+                                 QT_TR_NOOP("Nombre de mesures :"), QT_TR_NOOP("Taille DB :"),
+                                 QT_TR_NOOP("Taille des vidéos :")};
     for (int c = 0; c < 5; ++c) {
         m_counts[c] = new QLabel;
-        basef->addRow(QString::fromUtf8(countLabels[c]), m_counts[c]);
+        basef->addRow(m_captions.label("pelta::OptionsDialog", countLabels[c]), m_counts[c]);
     }
     bf->addRow(base);
-    m_tabs->addTab(backup, QStringLiteral("Sauvegarde"));
+    addTab(backup, QT_TR_NOOP("Sauvegarde"));
 
     // Phase de la marche
     auto* phases = new QWidget;
     auto* pf = new QFormLayout(phases);
-    const char* phaseNames[][2] = {
-        {"ePhase1", "Phase taligrade"}, {"ePhase2", "Phase digitigrade"}, {"ePhase3", "Phase plantigrade"}};
+    const char* phaseNames[][2] = {{"ePhase1", QT_TR_NOOP("Phase taligrade")},
+                                   {"ePhase2", QT_TR_NOOP("Phase digitigrade")},
+                                   {"ePhase3", QT_TR_NOOP("Phase plantigrade")}};
     for (auto& p : phaseNames) {
         auto* e = new QLineEdit;
         e->setObjectName(QString::fromLatin1(p[0]));
         e->setMaximumWidth(80);
         m_edits.insert(QString::fromLatin1(p[0]), e);
-        pf->addRow(QString::fromUtf8(p[1]), e);
+        pf->addRow(m_captions.label("pelta::OptionsDialog", p[1]), e);
     }
     connect(m_edits.value(QStringLiteral("ePhase1")), &QLineEdit::editingFinished, this,
             &OptionsDialog::phaseLeft);
     connect(m_edits.value(QStringLiteral("ePhase2")), &QLineEdit::editingFinished, this,
             &OptionsDialog::phaseLeft);
-    m_tabs->addTab(phases, QStringLiteral("Phase de la marche"));
+    addTab(phases, QT_TR_NOOP("Phase de la marche"));
 
-    auto* quitButton = new QPushButton(QStringLiteral("&Quitter"));
+    auto* quitButton = m_captions.text(new QPushButton, "pelta::OptionsDialog", QT_TR_NOOP("&Quitter"));
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(quitButton);
@@ -307,30 +325,42 @@ void OptionsDialog::initialise() {
     m_userAtOpen = m_currentUser;
     m_checks.value(QStringLiteral("cbUserFilter"))->setEnabled(userFilterAllowed());
     if (!userFilterAllowed()) m_checks.value(QStringLiteral("cbUserFilter"))->setChecked(false);
-    m_data.setUserFilter(m_checks.value(QStringLiteral("cbUserFilter"))->isChecked() ? m_currentUser : 0);
+    guarded(this, [&] {
+        m_data.setUserFilter(m_checks.value(QStringLiteral("cbUserFilter"))->isChecked() ? m_currentUser : 0);
+    });
     m_tabs->setCurrentIndex(0);
+}
+
+void OptionsDialog::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) m_captions.retranslate();
+    QDialog::changeEvent(e);
 }
 
 void OptionsDialog::fillUsers() {
     m_users->clear();
-    store::Query q = m_data.db().query(QStringLiteral("SELECT PK_USE, NOM FROM USERS ORDER BY NOM"));
-    while (q.next())
-        m_users->addItem(q.value(1).toString().trimmed(), q.value(0).toInt());
+    guarded(this, [&] {
+        store::Query q = m_data.db().query(QStringLiteral("SELECT PK_USE, NOM FROM USERS ORDER BY NOM"));
+        while (q.next())
+            m_users->addItem(q.value(1).toString().trimmed(), q.value(0).toInt());
+    });
 }
 
 void OptionsDialog::setCurrentUser(int keyValue) {
-    Users users(m_data.db(), m_data.tUsers());
-    if (!users.moveTo(keyValue)) {
-        users.moveTo(1);
-        keyValue = m_data.tUsers().asInteger(QStringLiteral("PK_USE"));
-    }
+    const bool read = guarded(this, [&] {
+        Users users(m_data.db(), m_data.tUsers());
+        if (!users.moveTo(keyValue)) {
+            users.moveTo(1);
+            keyValue = m_data.tUsers().asInteger(QStringLiteral("PK_USE"));
+        }
+    });
+    if (!read) return;
     m_currentUser = keyValue;
     m_currentUserField->setText(QStringLiteral("%1 - %2").arg(keyValue).arg(
         m_data.tUsers().asString(QStringLiteral("NOM")).trimmed()));
     m_users->setCurrentIndex(m_users->findData(keyValue));
     QCheckBox* filter = m_checks.value(QStringLiteral("cbUserFilter"));
     filter->setEnabled(userFilterAllowed());
-    if (filter->isChecked()) m_data.setUserFilter(keyValue);
+    if (filter->isChecked()) guarded(this, [&] { m_data.setUserFilter(keyValue); });
     emit userChanged(keyValue);
 }
 
@@ -352,7 +382,9 @@ void OptionsDialog::activate() {
     m_userAtOpen = m_currentUser;
     const char* tables[] = {"Patient", "Examen", "Mesure"};
     for (int i = 0; i < 3; ++i)
-        m_counts[i]->setText(QString::number(m_data.db().recordCount(QString::fromLatin1(tables[i]))));
+        guarded(this, [&] {
+            m_counts[i]->setText(QString::number(m_data.db().recordCount(QString::fromLatin1(tables[i]))));
+        });
     m_counts[3]->setText(formatSize(folderBytes(QDir(m_data.home()).filePath(QStringLiteral("DATA")))));
     m_counts[4]->setText(formatSize(folderBytes(QDir(m_data.home()).filePath(QStringLiteral("movies")))));
 }
@@ -360,11 +392,11 @@ void OptionsDialog::activate() {
 QString OptionsDialog::formatSize(qint64 bytes) {
     const double kb = double(bytes) / 1024.0;
     QString text;
-    if (kb < 1000) return QStringLiteral("< 1 mo");
+    if (kb < 1000) return tr("< 1 mo");
     if (kb < 1000000)
-        text = QString::asprintf("%5.1f Mo", kb / 1000.0);
+        text = tr("%1 Mo").arg(kb / 1000.0, 5, 'f', 1);
     else
-        text = QString::asprintf("%5.1f Go", kb / 1000000.0);
+        text = tr("%1 Go").arg(kb / 1000000.0, 5, 'f', 1);
     return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 

@@ -3,6 +3,8 @@
 // program closes, and pushes its values into the engine.
 #pragma once
 
+#include "captions.h"
+
 #include <QDialog>
 #include <QMap>
 
@@ -58,7 +60,11 @@ signals:
     // The backup period changed: the count of closes starts again from 0.
     void backupCountReset();
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
+    Captions m_captions;
     void sendResolution();
     void sendDisplay();
     void phaseLeft();

@@ -95,7 +95,7 @@ QVariant PatientListModel::data(const QModelIndex& index, int role) const {
 
 QVariant PatientListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return section == 0 ? QStringLiteral("Nom") : QStringLiteral("Prénom");
+    return section == 0 ? tr("Nom") : tr("Prénom");
 }
 
 int PatientListModel::keyAt(int row) const {

@@ -1,5 +1,7 @@
 #include "practice_dialog.h"
 
+#include "guarded.h"
+
 #include "data_module.h"
 #include "dialogs.h"
 #include "store/error.h"
@@ -19,36 +21,43 @@ PracticeDialog::PracticeDialog(DataModule& data, QWidget* parent)
     , m_name(new QLineEdit(this))
     , m_address(new QPlainTextEdit(this))
     , m_phone(new QLineEdit(this)) {
-    setWindowTitle(QStringLiteral("Identification du cabinet médical"));
+    setWindowTitle(tr("Identification du cabinet médical"));
     resize(520, 360);
     auto* form = new QFormLayout(this);
     m_name->setMaxLength(120);
     m_phone->setMaxLength(255);
-    form->addRow(QStringLiteral("Nom Cabinet"), m_name);
-    form->addRow(QStringLiteral("Adresse"), m_address);
-    form->addRow(QStringLiteral("Téléphone"), m_phone);
-    form->addRow(QStringLiteral("E-mail :"), new QLineEdit(this));
-    form->addRow(QStringLiteral("Site Web :"), new QLineEdit(this));
-    store::Table& t = data.tClefs();
-    t.first();
-    if (!t.isEmpty()) {
-        m_name->setText(t.asString(QStringLiteral("Nom")));
-        m_address->setPlainText(t.asString(QStringLiteral("Adresse")));
-        m_phone->setText(t.asString(QStringLiteral("Tel")));
+    form->addRow(tr("Nom Cabinet"), m_name);
+    form->addRow(tr("Adresse"), m_address);
+    form->addRow(tr("Téléphone"), m_phone);
+    // E-mail and web site are not stored in this version: the fields say so instead of dropping what is
+    // typed.
+    for (const char* label : {QT_TR_NOOP("E-mail :"), QT_TR_NOOP("Site Web :")}) {
+        auto* unstored = new QLineEdit(this);
+        unstored->setEnabled(false);
+        unstored->setPlaceholderText(tr("Non enregistré dans cette version"));
+        form->addRow(tr(label), unstored);
     }
+    guarded(this, [&] {
+        store::Table& t = data.tClefs();
+        t.first();
+        if (!t.isEmpty()) {
+            m_name->setText(t.asString(QStringLiteral("Nom")));
+            m_address->setPlainText(t.asString(QStringLiteral("Adresse")));
+            m_phone->setText(t.asString(QStringLiteral("Tel")));
+        }
+    });
     auto* buttons = new QDialogButtonBox(this);
-    connect(buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole), &QPushButton::clicked,
-            this, [this] {
-                if (save()) accept();
-            });
-    connect(buttons->addButton(QStringLiteral("&Annuler"), QDialogButtonBox::RejectRole),
-            &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons->addButton(tr("&Ok"), QDialogButtonBox::AcceptRole), &QPushButton::clicked, this, [this] {
+        if (save()) accept();
+    });
+    connect(buttons->addButton(tr("&Annuler"), QDialogButtonBox::RejectRole), &QPushButton::clicked, this,
+            &QDialog::reject);
     form->addRow(buttons);
 }
 
 bool PracticeDialog::save() {
     store::Table& t = m_data.tClefs();
-    try {
+    return guarded(this, [&] {
         t.first();
         if (t.isEmpty())
             t.append();
@@ -64,11 +73,7 @@ bool PracticeDialog::save() {
             throw;
         }
         t.flush();
-        return true;
-    } catch (const store::StoreError& e) {
-        dialogs().inform(this, e.message());
-        return false;
-    }
+    });
 }
 
 } // namespace pelta

@@ -4,6 +4,8 @@
 #include "store/table.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,12 +20,13 @@ struct ButtonSpec {
     const char* text;
     QStyle::StandardPixmap icon;
 };
-const ButtonSpec kButtons[] = {{"Nouveau", QStyle::SP_FileIcon},
-                               {"Recherche", QStyle::SP_FileDialogContentsView},
-                               {"Modifier", QStyle::SP_FileDialogDetailedView},
-                               {"Valider", QStyle::SP_DialogApplyButton},
-                               {"Annuler", QStyle::SP_DialogCancelButton},
-                               {"Supprimer", QStyle::SP_TrashIcon}};
+const ButtonSpec kButtons[] = {
+    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Nouveau"), QStyle::SP_FileIcon},
+    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Recherche"), QStyle::SP_FileDialogContentsView},
+    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Modifier"), QStyle::SP_FileDialogDetailedView},
+    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Valider"), QStyle::SP_DialogApplyButton},
+    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Annuler"), QStyle::SP_DialogCancelButton},
+    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Supprimer"), QStyle::SP_TrashIcon}};
 
 } // namespace
 
@@ -38,8 +41,8 @@ RecordPage::RecordPage(QWidget* parent)
     m_toolbar->setContentsMargins(6, 6, 6, 6);
     m_toolbar->setSpacing(6);
     for (int i = 0; i < 6; ++i) {
-        auto* b = new QPushButton(style()->standardIcon(kButtons[i].icon),
-                                  QString::fromUtf8(kButtons[i].text), bar);
+        auto* b = new QPushButton(style()->standardIcon(kButtons[i].icon), QString(), bar);
+        m_buttonCaptions.text(b, "pelta::RecordPage", kButtons[i].text);
         b->setMinimumWidth(104);
         b->setFocusPolicy(Qt::NoFocus);
         m_buttons[i] = b;
@@ -50,6 +53,11 @@ RecordPage::RecordPage(QWidget* parent)
     m_body = new QVBoxLayout;
     m_body->setSpacing(10);
     outer->addLayout(m_body, 1);
+}
+
+void RecordPage::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) m_buttonCaptions.retranslate();
+    QWidget::changeEvent(e);
 }
 
 void RecordPage::bind(QWidget* widget, const QString& fieldName, Kind kind, bool editable,
@@ -122,7 +130,8 @@ bool RecordPage::store(store::Table& table, QString* error) const {
             if (b.kind == Kind::Date) {
                 QDate d;
                 if (!parseDisplayDate(e->displayText(), &d)) {
-                    *error = QString::fromUtf8(kMsgBadDate).arg(e->displayText());
+                    *error =
+                        QCoreApplication::translate("pelta::RecordRules", kMsgBadDate).arg(e->displayText());
                     e->setFocus();
                     return false;
                 }

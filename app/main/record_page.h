@@ -2,6 +2,8 @@
 // row of a table.
 #pragma once
 
+#include "captions.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -47,7 +49,11 @@ public:
     bool store(store::Table& table, QString* error) const;
     void setEditing(bool editing);
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
+    Captions m_buttonCaptions;
     QBoxLayout* m_toolbar = nullptr;
     QBoxLayout* m_body = nullptr;
     std::array<QPushButton*, 6> m_buttons{};

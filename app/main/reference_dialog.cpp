@@ -1,5 +1,7 @@
 #include "reference_dialog.h"
 
+#include "guarded.h"
+
 #include "data_module.h"
 #include "deletion_wizard.h"
 #include "dialogs.h"
@@ -16,7 +18,7 @@
 namespace pelta {
 
 ReferenceDialog::ReferenceDialog(DataModule& data, ReferenceKind kind, QWidget* parent)
-    : ListWindow(QString::fromUtf8(referenceInfo(kind).listTitle), parent)
+    : ListWindow(referenceText(referenceInfo(kind).listTitle), parent)
     , m_data(data)
     , m_list(data.db(), kind) {
     connect(newButton(), &QPushButton::clicked, this, &ReferenceDialog::addEntry);
@@ -24,34 +26,41 @@ ReferenceDialog::ReferenceDialog(DataModule& data, ReferenceKind kind, QWidget* 
     connect(deleteButton(), &QPushButton::clicked, this, &ReferenceDialog::deleteEntry);
     if (kind == ReferenceKind::Prescriber) {
         resize(820, 480);
-        auto* box = new QGroupBox(QStringLiteral("Prescripteur"), this);
+        auto* box = new QGroupBox(tr("Prescripteur"), this);
         auto* form = new QFormLayout(box);
-        const char* fields[][2] = {{"NOM", "Nom"},         {"PRENOM", "Prénom"},  {"IDENT", "Identification"},
-                                   {"ADRESSE", "Adresse"}, {"CP", "Code postal"}, {"VILLE", "Ville"},
-                                   {"TEL", "Téléphone"}};
+        const char* fields[][2] = {{"NOM", QT_TR_NOOP("Nom")},
+                                   {"PRENOM", QT_TR_NOOP("Prénom")},
+                                   {"IDENT", QT_TR_NOOP("Identification")},
+                                   {"ADRESSE", QT_TR_NOOP("Adresse")},
+                                   {"CP", QT_TR_NOOP("Code postal")},
+                                   {"VILLE", QT_TR_NOOP("Ville")},
+                                   {"TEL", QT_TR_NOOP("Téléphone")}};
         const int sizes[] = {30, 30, 15, 60, 15, 30, 30};
         for (int i = 0; i < 7; ++i) {
             auto* e = new QLineEdit(box);
             e->setMaxLength(sizes[i]);
             e->setObjectName(QString::fromLatin1(fields[i][0]));
             m_fields.insert(QString::fromLatin1(fields[i][0]), e);
-            form->addRow(QString::fromUtf8(fields[i][1]), e);
+            form->addRow(tr(fields[i][1]), e);
         }
-        auto* validate = new QPushButton(QStringLiteral("Valider"), box);
+        auto* validate = new QPushButton(tr("Valider"), box);
         form->addRow(validate);
         connect(validate, &QPushButton::clicked, this, [this] {
             if (validatePrescriber()) accept();
         });
         sideLayout()->insertWidget(0, box);
         modifyButton()->setVisible(false);
-        connect(list(), &QListWidget::currentRowChanged, this, &ReferenceDialog::showPrescriber);
+        connect(list(), &QListWidget::currentRowChanged, this,
+                [this] { guarded(this, [this] { showPrescriber(); }); });
     }
     reload(0);
 }
 
 void ReferenceDialog::reload(int keepKey) {
-    setEntries(m_list.entries(), keepKey);
-    showPrescriber();
+    guarded(this, [&] {
+        setEntries(m_list.entries(), keepKey);
+        showPrescriber();
+    });
 }
 
 void ReferenceDialog::showPrescriber() {
@@ -65,10 +74,10 @@ void ReferenceDialog::showPrescriber() {
 
 bool ReferenceDialog::validatePrescriber() {
     if (m_fields.isEmpty() || currentKey() <= 0) return true;
-    try {
+    return guarded(this, [&] {
         store::Table t(m_data.db(), QStringLiteral("Pres"));
         t.open();
-        if (!t.locate({QStringLiteral("PK_PRE")}, {currentKey()})) return true;
+        if (!t.locate({QStringLiteral("PK_PRE")}, {currentKey()})) return;
         t.edit();
         for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
             t.setString(it.key(), it.value()->text().trimmed());
@@ -80,29 +89,25 @@ bool ReferenceDialog::validatePrescriber() {
         }
         t.flush();
         emit listChanged();
-        return true;
-    } catch (const store::StoreError& e) {
-        dialogs().inform(this, e.message());
-        return false;
-    }
+    });
 }
 
 void ReferenceDialog::addEntry() {
     const ReferenceInfo& info = m_list.info();
     QString name, firstName;
-    try {
+    guarded(this, [&] {
         if (info.kind == ReferenceKind::Prescriber) {
-            if (!dialogs().askPair(this, QStringLiteral("Prescripteurs"), QStringLiteral("Nom"),
-                                   QStringLiteral("Prénom"), &name, &firstName, false) ||
+            if (!dialogs().askPair(this, tr("Prescripteurs"), tr("Nom"), tr("Prénom"), &name, &firstName,
+                                   false) ||
                 name.trimmed().isEmpty())
                 return;
             if (m_list.find(name.trimmed(), firstName.trimmed()) > 0) {
-                dialogs().inform(this, QStringLiteral("Référence existante !"));
+                dialogs().inform(this, tr("Référence existante !"));
                 return;
             }
             reload(m_list.add(name.trimmed(), firstName.trimmed()));
         } else {
-            if (!dialogs().askText(this, QString::fromUtf8(info.addCaption), QStringLiteral("Nom"), &name) ||
+            if (!dialogs().askText(this, referenceText(info.addCaption), tr("Nom"), &name) ||
                 name.trimmed().isEmpty())
                 return;
             if (m_list.find(name.trimmed()) > 0) {
@@ -112,9 +117,7 @@ void ReferenceDialog::addEntry() {
             reload(m_list.add(name.trimmed()));
         }
         emit listChanged();
-    } catch (const store::StoreError& e) {
-        dialogs().inform(this, e.message());
-    }
+    });
 }
 
 void ReferenceDialog::modifyEntry() {
@@ -122,27 +125,24 @@ void ReferenceDialog::modifyEntry() {
     if (key <= 0 || m_list.info().kind == ReferenceKind::Prescriber) return;
     const QString old = list()->currentItem()->text();
     QString name = old;
-    if (!dialogs().askText(this, QString::fromUtf8(m_list.info().listTitle), QStringLiteral("Nom"), &name))
-        return;
+    if (!dialogs().askText(this, referenceText(m_list.info().listTitle), tr("Nom"), &name)) return;
     name = name.trimmed();
     if (name.isEmpty() || name == old) return;
-    if (m_list.find(name) > 0) {
-        dialogs().inform(this, QStringLiteral("Référence existante !"));
-        return;
-    }
-    try {
+    guarded(this, [&] {
+        if (m_list.find(name) > 0) {
+            dialogs().inform(this, tr("Référence existante !"));
+            return;
+        }
         m_list.rename(key, name);
         reload(key);
         emit listChanged();
-    } catch (const store::StoreError& e) {
-        dialogs().inform(this, e.message());
-    }
+    });
 }
 
 void ReferenceDialog::deleteEntry() {
     const int key = currentKey();
     if (key <= 0) return;
-    try {
+    guarded(this, [&] {
         if (m_list.referenceCount(key) == 0) {
             m_list.remove(key);
         } else {
@@ -152,9 +152,7 @@ void ReferenceDialog::deleteEntry() {
         }
         reload(0);
         emit listChanged();
-    } catch (const store::StoreError& e) {
-        dialogs().inform(this, e.message());
-    }
+    });
 }
 
 } // namespace pelta

@@ -1,5 +1,8 @@
 #include "search_dialog.h"
 
+#include "record_browser.h"
+#include "store_guard.h"
+
 #include "data_module.h"
 #include "dialogs.h"
 #include "display_panel.h"
@@ -10,6 +13,7 @@
 #include "store/error.h"
 #include "store/table.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -60,9 +64,10 @@ QTableView* grid(QAbstractItemModel* model, QWidget* parent) {
 }
 
 QString typeName(const QString& type) {
-    if (type == QLatin1String("S")) return QStringLiteral("Statique");
-    if (type == QLatin1String("D")) return QStringLiteral("Dynamique");
-    if (type == QLatin1String("P")) return QStringLiteral("Posturologique");
+    if (type == QLatin1String("S")) return QCoreApplication::translate("pelta::SearchDialog", "Statique");
+    if (type == QLatin1String("D")) return QCoreApplication::translate("pelta::SearchDialog", "Dynamique");
+    if (type == QLatin1String("P"))
+        return QCoreApplication::translate("pelta::SearchDialog", "Posturologique");
     return type;
 }
 
@@ -72,7 +77,7 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
     : QDialog(parent)
     , m_data(data)
     , m_engine(engine) {
-    setWindowTitle(QStringLiteral("Chargement"));
+    setWindowTitle(tr("Chargement"));
     resize(980, 640);
     m_patientModel = new PatientListModel(data.db().sqlDatabase(), data.userFilter(), this);
     m_examModel = new QSqlQueryModel(this);
@@ -85,14 +90,14 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
     m_search = new QLineEdit(this);
 
     auto* layout = new QGridLayout(this);
-    auto* patientBox = new QGroupBox(QStringLiteral("Patients"), this);
+    auto* patientBox = new QGroupBox(tr("Patients"), this);
     auto* pv = new QVBoxLayout(patientBox);
-    pv->addWidget(new QLabel(QStringLiteral("Nom du patient à rechercher"), patientBox));
+    pv->addWidget(new QLabel(tr("Nom du patient à rechercher"), patientBox));
     pv->addWidget(m_search);
     pv->addWidget(m_patients);
-    auto* examBox = new QGroupBox(QStringLiteral("Examens"), this);
+    auto* examBox = new QGroupBox(tr("Examens"), this);
     (new QVBoxLayout(examBox))->addWidget(m_exams);
-    auto* measureBox = new QGroupBox(QStringLiteral("Mesures"), this);
+    auto* measureBox = new QGroupBox(tr("Mesures"), this);
     (new QVBoxLayout(measureBox))->addWidget(m_measures);
     m_details = new QStackedWidget(this);
     m_patientDetails = new QLabel(this);
@@ -123,9 +128,9 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
         b->setAutoRaise(true);
         return b;
     };
-    m_previous = tool(QStyle::SP_MediaSkipBackward, QStringLiteral("Image précédente"));
-    m_play = tool(QStyle::SP_MediaPlay, QStringLiteral("Lecture"));
-    m_next = tool(QStyle::SP_MediaSkipForward, QStringLiteral("Image suivante"));
+    m_previous = tool(QStyle::SP_MediaSkipBackward, tr("Image précédente"));
+    m_play = tool(QStyle::SP_MediaPlay, tr("Lecture"));
+    m_next = tool(QStyle::SP_MediaSkipForward, tr("Image suivante"));
     steps->addStretch();
     for (QToolButton* b : {m_previous, m_play, m_next})
         steps->addWidget(b);
@@ -144,7 +149,7 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
         previewStep(1);
     });
     connect(m_play, &QToolButton::clicked, this, &SearchDialog::togglePlayback);
-    auto* detailBox = new QGroupBox(QStringLiteral("Détails"), this);
+    auto* detailBox = new QGroupBox(tr("Détails"), this);
     (new QVBoxLayout(detailBox))->addWidget(m_details);
     layout->addWidget(patientBox, 0, 0, 2, 1);
     layout->addWidget(examBox, 0, 1);
@@ -155,9 +160,9 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
     layout->setColumnStretch(2, 3);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* remove = buttons->addButton(QStringLiteral("&Supprimer"), QDialogButtonBox::ActionRole);
-    QPushButton* ok = buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
-    QPushButton* quit = buttons->addButton(QStringLiteral("&Quitter"), QDialogButtonBox::RejectRole);
+    QPushButton* remove = buttons->addButton(tr("&Supprimer"), QDialogButtonBox::ActionRole);
+    QPushButton* ok = buttons->addButton(tr("&Ok"), QDialogButtonBox::AcceptRole);
+    QPushButton* quit = buttons->addButton(tr("&Quitter"), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons, 2, 0, 1, 3);
     connect(remove, &QPushButton::clicked, this, &SearchDialog::deleteActive);
     connect(ok, &QPushButton::clicked, this, [this] { done(Ok); });
@@ -177,12 +182,11 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
     connect(m_measures, &QTableView::doubleClicked, this, [this] { done(ChoseMeasure); });
 
     // Start on the current rows.
-    auto key = [](store::Table& t, const char* f) {
-        return t.isEmpty() ? 0 : t.asInteger(QString::fromLatin1(f));
-    };
-    m_startPatient = key(data.tPat(), "PK_PAT");
-    m_startExam = key(data.tExa(), "PK_EXA");
-    m_startMeasure = key(data.tMes(), "PK_MES");
+    // (The main window reads them before it opens this window: a failure here only means no start rows.)
+    const CurrentKeys start = RecordBrowser(data).currentKeys().valueOr({});
+    m_startPatient = start.patient;
+    m_startExam = start.exam;
+    m_startMeasure = start.measure;
     const int row = m_startPatient ? m_patientModel->rowOfKey(m_startPatient) : 0;
     selectPatientRow(qMax(0, row));
     for (int r = 0; r < m_examModel->rowCount(); ++r)
@@ -225,8 +229,8 @@ void SearchDialog::patientChanged() {
     q.addBindValue(m_patient);
     q.exec();
     m_examModel->setQuery(std::move(q));
-    m_examModel->setHeaderData(1, Qt::Horizontal, QStringLiteral("Date"));
-    m_examModel->setHeaderData(2, Qt::Horizontal, QStringLiteral("Titre"));
+    m_examModel->setHeaderData(1, Qt::Horizontal, tr("Date"));
+    m_examModel->setHeaderData(2, Qt::Horizontal, tr("Titre"));
     m_exams->setColumnHidden(0, true);
     m_exam = 0;
     selectExamRow(m_examModel->rowCount() > 0 ? 0 : -1);
@@ -248,16 +252,23 @@ void SearchDialog::selectExamRow(int row) {
 
 void SearchDialog::examChanged() {
     QSqlQuery q(m_data.db().sqlDatabase());
-    q.prepare(QStringLiteral("SELECT PK_MES, HEURE, CASE TRIM(TYPE) WHEN 'S' THEN 'Statique' WHEN 'D' THEN "
-                             "'Dynamique' WHEN 'P' THEN 'Posturologique' ELSE TYPE END, NBIMAGE, DUREE, "
-                             "FREQUENCE FROM mesure "
+    // The type names are bound in the language shown.
+    q.prepare(QStringLiteral("SELECT PK_MES, HEURE, CASE TRIM(TYPE) WHEN 'S' THEN ? WHEN 'D' THEN ? WHEN 'P' "
+                             "THEN ? ELSE TYPE END, NBIMAGE, DUREE, FREQUENCE FROM mesure "
                              "WHERE FK_EXA = ? AND (TYPE <> 'C' OR TYPE IS NULL) ORDER BY HEURE, PK_MES"));
+    for (const char* t : {"S", "D", "P"})
+        q.addBindValue(typeName(QString::fromLatin1(t)));
     q.addBindValue(m_exam);
     q.exec();
     m_measureModel->setQuery(std::move(q));
-    const char* heads[] = {"", "Heure", "Type", "Nb images", "Durée", "Fréquence"};
+    const char* heads[] = {"",
+                           QT_TR_NOOP("Heure"),
+                           QT_TR_NOOP("Type"),
+                           QT_TR_NOOP("Nb images"),
+                           QT_TR_NOOP("Durée"),
+                           QT_TR_NOOP("Fréquence")};
     for (int c = 1; c < 6; ++c)
-        m_measureModel->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(heads[c]));
+        m_measureModel->setHeaderData(c, Qt::Horizontal, tr(heads[c]));
     m_measures->setColumnHidden(0, true);
     m_measure = 0;
     selectMeasureRow(m_measureModel->rowCount() > 0 ? 0 : -1);
@@ -273,10 +284,10 @@ void SearchDialog::selectMeasureRow(int row) {
     if (m_activeGrid == 2) showDetails(2);
 }
 
-void SearchDialog::applyChoice() {
-    if (!m_patient || !m_data.tPat().locate({QStringLiteral("PK_PAT")}, {m_patient})) return;
-    if (m_exam) m_data.tExa().locate({QStringLiteral("PK_EXA")}, {m_exam});
-    if (m_measure) m_data.tMes().locate({QStringLiteral("PK_MES")}, {m_measure});
+Status SearchDialog::applyChoice() {
+    if (!m_patient) return {};
+    const pelta::Result<int> found = RecordBrowser(m_data).select(m_patient, m_exam, m_measure);
+    return found ? Status() : Status(found.failure());
 }
 
 void SearchDialog::showDetails(int gridIndex) {
@@ -289,11 +300,11 @@ void SearchDialog::showDetails(int gridIndex) {
             QStringLiteral("SELECT PK_PAT, NOM, PRENOM, BIRTHDT, DATE_PAT FROM patient WHERE PK_PAT = ?"));
         q.addBindValue(m_patient);
         if (q.exec() && q.next())
-            m_patientDetails->setText(
-                QStringLiteral("N° Dossier : %1\nNom : %2\nPrénom : %3\nDate de nais. : %4\n"
-                               "Date de création : %5")
-                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                         displayDate(q.value(3).toDate()), displayDate(q.value(4).toDate())));
+            m_patientDetails->setText(tr("N° Dossier : %1\nNom : %2\nPrénom : %3\nDate de nais. : %4\n"
+                                         "Date de création : %5")
+                                          .arg(q.value(0).toString(), q.value(1).toString(),
+                                               q.value(2).toString(), displayDate(q.value(3).toDate()),
+                                               displayDate(q.value(4).toDate())));
         else
             m_patientDetails->clear();
     } else if (gridIndex == 1) {
@@ -301,7 +312,7 @@ void SearchDialog::showDetails(int gridIndex) {
         q.addBindValue(m_exam);
         if (q.exec() && q.next())
             m_examDetails->setText(
-                QStringLiteral("Date : %1\nTitre : %2\nNote : %3")
+                tr("Date : %1\nTitre : %2\nNote : %3")
                     .arg(displayDate(q.value(0).toDate()), q.value(1).toString(), q.value(2).toString()));
         else
             m_examDetails->clear();
@@ -310,14 +321,14 @@ void SearchDialog::showDetails(int gridIndex) {
             "SELECT TYPE, NOTE, Video_left, Video_right, FK_DAT FROM mesure WHERE PK_MES = ?"));
         q.addBindValue(m_measure);
         if (q.exec() && q.next()) {
-            QString text = QStringLiteral("Type de mesure : %1\n%2")
+            QString text = tr("Type de mesure : %1\n%2")
                                .arg(typeName(q.value(0).toString().trimmed()), q.value(1).toString());
             if (!q.value(2).toString().trimmed().isEmpty() || !q.value(3).toString().trimmed().isEmpty())
-                text += QStringLiteral("\nVidéo");
+                text += tr("\nVidéo");
             const int id = q.value(4).toInt();
             const int type = id > 0 ? m_engine.type(id) : -1;
             if (type < 0 || type > 2)
-                text += QStringLiteral("\n\nSelectionnez une mesure Statique, Dynamique ou Posturale");
+                text += tr("\n\nSelectionnez une mesure Statique, Dynamique ou Posturale");
             m_measureDetails->setText(text);
             startPreview(type >= 0 && type <= 2 ? id : 0);
         } else {
@@ -376,7 +387,7 @@ void SearchDialog::togglePlayback() {
     } else if (m_previewId > 0 && m_previewLast > 1) {
         m_playback->start();
         m_play->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
-        m_play->setToolTip(QStringLiteral("Pause"));
+        m_play->setToolTip(tr("Pause"));
     }
 }
 
@@ -387,31 +398,34 @@ bool SearchDialog::isPlaying() const {
 void SearchDialog::stopPlayback() {
     m_playback->stop();
     m_play->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    m_play->setToolTip(QStringLiteral("Lecture"));
+    m_play->setToolTip(tr("Lecture"));
 }
 
 void SearchDialog::deleteActive() {
     // Move the data module to the chosen rows, then delete with the main window's cascade.
-    if (!m_data.tPat().locate({QStringLiteral("PK_PAT")}, {m_patient})) return;
-    if (m_exam) m_data.tExa().locate({QStringLiteral("PK_EXA")}, {m_exam});
-    if (m_measure) m_data.tMes().locate({QStringLiteral("PK_MES")}, {m_measure});
-    const char* question = m_activeGrid == 0
-                               ? "Voulez-vous supprimer ce patient, les examens et les mesures associés ?"
-                           : m_activeGrid == 1 ? "Voulez-vous supprimer cet examen et les mesures associées ?"
-                                               : "Voulez-vous supprimer cette mesure ?";
+    const pelta::Result<int> found = RecordBrowser(m_data).select(m_patient, m_exam, m_measure);
+    if (!found) {
+        dialogs().inform(this, found.message());
+        return;
+    }
+    if (found.value() == 0) return;
+    const char* question =
+        m_activeGrid == 0
+            ? QT_TR_NOOP("Voulez-vous supprimer ce patient, les examens et les mesures associés ?")
+        : m_activeGrid == 1 ? QT_TR_NOOP("Voulez-vous supprimer cet examen et les mesures associées ?")
+                            : QT_TR_NOOP("Voulez-vous supprimer cette mesure ?");
     if (m_activeGrid == 1 && m_measure) {
         QSqlQuery q(m_data.db().sqlDatabase());
         q.prepare(QStringLiteral("SELECT FK_DAT FROM mesure WHERE PK_MES = ?"));
         q.addBindValue(m_measure);
         if (q.exec() && q.next() && m_engine.type(q.value(0).toInt()) == 4) {
-            dialogs().inform(
-                this, QStringLiteral("Ce patient est issu d'un logiciel externe! Vous devez le supprimer "
-                                     "dans ce logiciel !"));
+            dialogs().inform(this, tr("Ce patient est issu d'un logiciel externe! Vous devez le supprimer "
+                                      "dans ce logiciel !"));
             return;
         }
     }
-    if (!dialogs().confirm(this, QString::fromUtf8(question))) return;
-    try {
+    if (!dialogs().confirm(this, tr(question))) return;
+    const Status deleted = attempt([&] {
         RecordDeletion deletion(m_data, m_engine);
         if (m_activeGrid == 0)
             deletion.deletePatient();
@@ -419,19 +433,19 @@ void SearchDialog::deleteActive() {
             deletion.deleteExamination();
         else
             deletion.deleteMeasurement();
-    } catch (const store::StoreError& e) {
-        dialogs().inform(this, e.message());
-    }
+    });
+    if (!deleted) dialogs().inform(this, deleted.message());
     const int row = qMax(0, m_patients->currentIndex().row());
     m_patientModel->reload();
     m_patient = -1;
     selectPatientRow(qMin(row, m_patientModel->rowCount() - 1));
 }
 
-void SearchDialog::restoreStart() {
-    if (m_startPatient) m_data.tPat().locate({QStringLiteral("PK_PAT")}, {m_startPatient});
-    if (m_startExam) m_data.tExa().locate({QStringLiteral("PK_EXA")}, {m_startExam});
-    if (m_startMeasure) m_data.tMes().locate({QStringLiteral("PK_MES")}, {m_startMeasure});
+Status SearchDialog::restoreStart() {
+    if (!m_startPatient) return {};
+    const pelta::Result<int> found =
+        RecordBrowser(m_data).select(m_startPatient, m_startExam, m_startMeasure);
+    return found ? Status() : Status(found.failure());
 }
 
 } // namespace pelta

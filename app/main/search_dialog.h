@@ -3,6 +3,8 @@
 // name. The grids read the database through paged queries, never the whole patient table at once.
 #pragma once
 
+#include "result.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -31,9 +33,9 @@ public:
     ~SearchDialog() override;
 
     // Moves the data module's cursors to the chosen patient, examination and measurement.
-    void applyChoice();
+    Status applyChoice();
     // Puts back the patient, examination and measurement that were current when the window opened.
-    void restoreStart();
+    Status restoreStart();
 
     // Incremental search: moves to the nearest patient name.
     void searchName(const QString& text);

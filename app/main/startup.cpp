@@ -41,25 +41,22 @@ Startup::Outcome Startup::run() {
     qputenv("PELTA_HOME", QFile::encodeName(m_home));
     if (!QFileInfo::exists(QDir(m_home).filePath(QStringLiteral("DATA"))) &&
         !ensurePracticeHome(m_home, &error)) {
-        dialogs().error(nullptr, error, QStringLiteral("Plantigo"));
+        dialogs().error(nullptr, error, programCaption());
         m_exitCode = 1;
         return Failed;
     }
 
     // 1. Settings.
     m_settings = std::make_unique<AppSettings>(m_home);
-    if (!m_settings->load(&error)) dialogs().error(nullptr, error, QStringLiteral("Plantigo"));
+    if (!m_settings->load(&error)) dialogs().error(nullptr, error, programCaption());
     if (!m_settings->fileExisted())
-        dialogs().error(nullptr, QStringLiteral("Fichier de configuration absent Pelta.ini"),
-                        QStringLiteral("Plantigo"));
+        dialogs().error(nullptr, tr("Fichier de configuration absent Pelta.ini"), programCaption());
     const QString engineIni =
         practice::findFileNoCase(m_home, QString::fromLatin1(practice::kEngineSettingsFile));
     if (!QFileInfo::exists(engineIni))
-        dialogs().error(nullptr, QStringLiteral("Fichier de configuration absent PeltaBox.ini"),
-                        QStringLiteral("Plantigo"));
+        dialogs().error(nullptr, tr("Fichier de configuration absent PeltaBox.ini"), programCaption());
     if (!QFileInfo(m_settings->backupDirectory()).isDir())
-        dialogs().error(nullptr, QStringLiteral("Le répertoire de sauvegarde n'existe pas"),
-                        QStringLiteral("Plantigo"));
+        dialogs().error(nullptr, tr("Le répertoire de sauvegarde n'existe pas"), programCaption());
     // The program's texts in the interface language of the settings (French needs nothing).
     engine::installTranslation(QStringLiteral("pelta99"), m_settings->language(), m_home);
     practice::IniFile engineSettings;
@@ -71,7 +68,7 @@ Startup::Outcome Startup::run() {
     case InstanceChannel::Reach::Answered:
         return AlreadyRunning;
     case InstanceChannel::Reach::NoAnswer:
-        dialogs().error(nullptr, QStringLiteral("Plantigo already running !"), QStringLiteral("Plantigo"));
+        dialogs().error(nullptr, tr("Plantigo already running !"), programCaption());
         return AlreadyRunning;
     case InstanceChannel::Reach::NoInstance:
         break;
@@ -92,12 +89,11 @@ Startup::Outcome Startup::run() {
         m_engine.checkDbVersion(QString::fromLatin1(schema::kMainAlias), m_settings->createAlias());
     if (version < 0) {
         QApplication::restoreOverrideCursor();
-        dialogs().error(
-            nullptr,
-            QStringLiteral("Erreur de version de Base de donnée\n\rFermez Plantigo et Lancez l'utilitaire "
+        dialogs().error(nullptr,
+                        tr("Erreur de version de Base de donnée\n\rFermez Plantigo et Lancez l'utilitaire "
                            "basetool (Code: %1)")
-                .arg(version),
-            QStringLiteral("Plantigo"));
+                            .arg(version),
+                        programCaption());
         m_exitCode = 2;
         return Failed;
     }
@@ -109,7 +105,7 @@ Startup::Outcome Startup::run() {
         m_data->open(*m_settings, &checks, [&splash](int steps) { splash.advance(steps); });
     } catch (const DataModuleError& e) {
         QApplication::restoreOverrideCursor();
-        dialogs().error(nullptr, e.message(), QStringLiteral("Plantigo"));
+        dialogs().error(nullptr, e.message(), programCaption());
         m_exitCode = 3;
         return Failed;
     }
@@ -156,7 +152,7 @@ int runPelta(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("plantigo"));
     QCommandLineParser parser;
     parser.addHelpOption();
-    QCommandLineOption homeOption(QStringLiteral("home"), QStringLiteral("Practice home"),
+    QCommandLineOption homeOption(QStringLiteral("home"), Startup::tr("Practice home"),
                                   QStringLiteral("DIR"));
     parser.addOption(homeOption);
     parser.process(app);

@@ -3,6 +3,7 @@
 // windows, the CNIL notice.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <memory>
 
@@ -15,6 +16,8 @@ class InstanceChannel;
 class MainWindow;
 
 class Startup {
+    Q_DECLARE_TR_FUNCTIONS(pelta::Startup)
+
 public:
     // `engine` outlives the Startup.
     Startup(const QString& home, EngineApi& engine);

@@ -1,5 +1,7 @@
 #include "users_dialog.h"
 
+#include "guarded.h"
+
 #include "data_module.h"
 #include "dialogs.h"
 #include "store/error.h"
@@ -11,12 +13,13 @@
 namespace pelta {
 
 UsersDialog::UsersDialog(DataModule& data, QWidget* parent)
-    : ListWindow(QStringLiteral("Utilisateurs"), parent)
+    : ListWindow(tr("Utilisateurs"), parent)
     , m_data(data) {
     connect(newButton(), &QPushButton::clicked, this, &UsersDialog::addUser);
     connect(modifyButton(), &QPushButton::clicked, this, &UsersDialog::modifyUser);
     connect(deleteButton(), &QPushButton::clicked, this, &UsersDialog::deleteUser);
-    reload(data.tUsers().isEmpty() ? 0 : data.tUsers().asInteger(QStringLiteral("PK_USE")));
+    guarded(this,
+            [&] { reload(data.tUsers().isEmpty() ? 0 : data.tUsers().asInteger(QStringLiteral("PK_USE"))); });
 }
 
 void UsersDialog::reload(int keepKey) {
@@ -28,57 +31,52 @@ void UsersDialog::reload(int keepKey) {
 }
 
 bool UsersDialog::moveToSelected() {
-    return currentKey() > 0 && Users(m_data.db(), m_data.tUsers()).moveTo(currentKey());
+    bool moved = false;
+    guarded(this,
+            [&] { moved = currentKey() > 0 && Users(m_data.db(), m_data.tUsers()).moveTo(currentKey()); });
+    return moved;
 }
 
 void UsersDialog::addUser() {
     QString name, password;
-    if (!dialogs().askPair(this, QStringLiteral("Utilisateurs"), QStringLiteral("Nom"),
-                           QStringLiteral("Mot de passe"), &name, &password, true))
+    if (!dialogs().askPair(this, tr("Utilisateurs"), tr("Nom"), tr("Mot de passe"), &name, &password, true))
         return;
-    try {
+    guarded(this, [&] {
         const UserResult r = Users(m_data.db(), m_data.tUsers()).create(name, password);
         if (r.kind == UserResult::Refused) dialogs().inform(this, r.message);
         if (r.kind == UserResult::Done) {
             reload(m_data.tUsers().asInteger(QStringLiteral("PK_USE")));
             emit usersChanged();
         }
-    } catch (const store::StoreError& e) {
-        dialogs().inform(this, e.message());
-    }
+    });
 }
 
 void UsersDialog::modifyUser() {
     if (!moveToSelected()) return;
     // The password is never shown: an empty answer keeps it.
     QString name = m_data.tUsers().asString(QStringLiteral("NOM")).trimmed(), password;
-    if (!dialogs().askPair(this, QStringLiteral("Utilisateurs"), QStringLiteral("Nom"),
-                           QStringLiteral("Mot de passe"), &name, &password, true))
+    if (!dialogs().askPair(this, tr("Utilisateurs"), tr("Nom"), tr("Mot de passe"), &name, &password, true))
         return;
-    try {
+    guarded(this, [&] {
         const UserResult r = Users(m_data.db(), m_data.tUsers()).modifyCurrent(name, password);
         if (r.kind == UserResult::Refused) dialogs().inform(this, r.message);
         if (r.kind == UserResult::Done) {
             reload(currentKey());
             emit usersChanged();
         }
-    } catch (const store::StoreError& e) {
-        dialogs().inform(this, e.message());
-    }
+    });
 }
 
 void UsersDialog::deleteUser() {
     if (!moveToSelected()) return;
-    try {
+    guarded(this, [&] {
         const UserResult r = Users(m_data.db(), m_data.tUsers()).removeCurrent();
         if (r.kind == UserResult::Refused) dialogs().inform(this, r.message);
         if (r.kind == UserResult::Done) {
             reload(0);
             emit usersChanged();
         }
-    } catch (const store::StoreError& e) {
-        dialogs().inform(this, e.message());
-    }
+    });
 }
 
 } // namespace pelta

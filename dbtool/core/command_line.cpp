@@ -1,6 +1,8 @@
 #include "command_line.h"
 
 #include "command_result.h"
+
+#include <QCoreApplication>
 #include "store/database.h"
 #include "store/error.h"
 #include "summary_command.h"
@@ -14,11 +16,12 @@ namespace basetool {
 namespace {
 
 const char* const kUsage =
-    "Usage: basetool [--home DIR] [--database LOCATION] command...\n"
-    "  create_bd  create the practice home with a fresh database and its mirror\n"
-    "  summary    list the tables of the version table and the database version\n"
-    "  no_ihm     end after the commands before it\n"
-    "LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.\n";
+    QT_TRANSLATE_NOOP("basetool::CommandLine",
+                      "Usage: basetool [--home DIR] [--database LOCATION] command...\n"
+                      "  create_bd  create the practice home with a fresh database and its mirror\n"
+                      "  summary    list the tables of the version table and the database version\n"
+                      "  no_ihm     end after the commands before it\n"
+                      "LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.\n");
 
 } // namespace
 
@@ -41,16 +44,20 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
         };
         if (arg == QLatin1String("--home") || arg.startsWith(QLatin1String("--home="))) {
             if (!optionValue(QStringLiteral("--home"), &homeOption)) {
-                err << "basetool: --home needs a directory\n" << kUsage;
+                err << QCoreApplication::translate("basetool::CommandLine",
+                                                   "basetool: --home needs a directory\n")
+                    << QCoreApplication::translate("basetool::CommandLine", kUsage);
                 return 2;
             }
         } else if (arg == QLatin1String("--database") || arg.startsWith(QLatin1String("--database="))) {
             if (!optionValue(QStringLiteral("--database"), &m_database)) {
-                err << "basetool: --database needs a directory or a server URL\n" << kUsage;
+                err << QCoreApplication::translate("basetool::CommandLine",
+                                                   "basetool: --database needs a directory or a server URL\n")
+                    << QCoreApplication::translate("basetool::CommandLine", kUsage);
                 return 2;
             }
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            out << kUsage;
+            out << QCoreApplication::translate("basetool::CommandLine", kUsage);
             return 0;
         } else {
             commands.append(arg.toLower());
@@ -67,10 +74,14 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
         } else if (command == QLatin1String("summary")) {
             status = summary(out, err);
         } else if (command == QLatin1String("update_bd_plantigo") || command == QLatin1String("zip_data")) {
-            err << "basetool: " << command << " is not available in this version\n";
+            err << QCoreApplication::translate("basetool::CommandLine",
+                                               "basetool: %1 is not available in this version\n")
+                       .arg(command);
             status = 1;
         } else {
-            err << "basetool: unknown command " << command << "\n" << kUsage;
+            err << QCoreApplication::translate("basetool::CommandLine", "basetool: unknown command %1\n")
+                       .arg(command)
+                << QCoreApplication::translate("basetool::CommandLine", kUsage);
             return 2;
         }
         if (status != 0) return status;
@@ -85,7 +96,8 @@ int CommandLine::createDatabase(QTextStream& out, QTextStream& err) {
         err << "basetool: create_bd: " << error << "\n";
         return 1;
     }
-    out << "Base de données créée : " << created.location << "\n";
+    out << QCoreApplication::translate("basetool::CommandLine", "Base de données créée : ") << created.location
+        << "\n";
     return 0;
 }
 

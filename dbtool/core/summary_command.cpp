@@ -1,5 +1,7 @@
 #include "summary_command.h"
 
+#include <QCoreApplication>
+
 #include "schema/tables.h"
 #include "schema/version_table.h"
 #include "store/database.h"
@@ -21,7 +23,9 @@ CommandResult SummaryCommand::run() {
     try {
         if (!m_db.tableExists(QString::fromLatin1(schema::kVersion)))
             return CommandResult::failure(
-                QStringLiteral("The version table is missing from the %1").arg(m_db.description()));
+                QCoreApplication::translate("basetool::SummaryCommand",
+                                            "The version table is missing from the %1")
+                    .arg(m_db.description()));
         store::Table versions(m_db, QString::fromLatin1(schema::kVersion));
         versions.open();
         for (; !versions.eof(); versions.next()) {
@@ -58,7 +62,8 @@ CommandResult SummaryCommand::run() {
 }
 
 QString SummaryCommand::format(const VersionSummary& summary) {
-    QString text = QStringLiteral("Table\tVersion \tNb. d'enregistrements\tNb. de champs\n");
+    QString text = QCoreApplication::translate("basetool::SummaryCommand",
+                                               "Table\tVersion \tNb. d'enregistrements\tNb. de champs\n");
     for (const SummaryRow& row : summary.rows) {
         text += row.table + QLatin1Char('\t') + QString::number(row.version) + QLatin1Char('\t');
         if (row.found)
@@ -67,9 +72,10 @@ QString SummaryCommand::format(const VersionSummary& summary) {
             text += QLatin1Char('\t') + QString::fromUtf8(kTableNotFound);
         text += QLatin1Char('\n');
     }
-    text += QStringLiteral("Version de la base : ");
+    text += QCoreApplication::translate("basetool::SummaryCommand", "Version de la base : ");
     if (summary.databaseVersion < 0)
-        text += QStringLiteral("-1 (table Patient ou Examen absente)");
+        text +=
+            QCoreApplication::translate("basetool::SummaryCommand", "-1 (table Patient ou Examen absente)");
     else
         text += QString::number(summary.databaseVersion / 100.0);
     text += QLatin1Char('\n');

@@ -2,6 +2,8 @@
 
 #include <practice/files.h>
 
+#include <QCoreApplication>
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
@@ -16,7 +18,8 @@ bool UpgradeLog::entry(const QString& text) {
         const bool existed = QFileInfo::exists(m_path);
         m_file.setFileName(m_path);
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            m_error = QStringLiteral("Cannot write the log %1: %2").arg(m_path, m_file.errorString());
+            m_error = QCoreApplication::translate("basetool::UpgradeLog", "Cannot write the log %1: %2")
+                          .arg(m_path, m_file.errorString());
             return false;
         }
         if (existed) m_file.write(" \n");
@@ -28,7 +31,8 @@ bool UpgradeLog::entry(const QString& text) {
                          QLatin1Char('\n');
     const QByteArray bytes = line.toUtf8();
     if (m_file.write(bytes) != bytes.size() || !m_file.flush()) {
-        m_error = QStringLiteral("Cannot write the log %1: %2").arg(m_path, m_file.errorString());
+        m_error = QCoreApplication::translate("basetool::UpgradeLog", "Cannot write the log %1: %2")
+                      .arg(m_path, m_file.errorString());
         return false;
     }
     return true;

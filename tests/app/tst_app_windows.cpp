@@ -33,6 +33,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalSocket>
@@ -251,6 +253,66 @@ private slots:
         QTest::keyClick(win(), Qt::Key_F5);
         QCOMPARE(scalar(data(), QStringLiteral("SELECT PRENOM FROM Patient")).toString(),
                  QStringLiteral("Pierre"));
+    }
+
+    // A store failure inside a slot (a table dropped behind the program's back, a table locked by another
+    // workstation) ends as a message naming the table; the program keeps running and its windows answer.
+    void storeFailureInsideASlotIsShown_data() {
+        QTest::addColumn<QString>("sabotage"); // run on a second connection
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("measurements dropped, patient deleted")
+            << QStringLiteral("DROP TABLE Mesure") << 0 << int(Qt::Key_F7) << QStringLiteral("esure");
+        QTest::newRow("examinations dropped, examination modified")
+            << QStringLiteral("DROP TABLE Examen") << 1 << int(Qt::Key_F4) << QStringLiteral("xamen");
+        QTest::newRow("patients locked, patient validated")
+            << QStringLiteral("LOCK Patient") << 0 << int(Qt::Key_F5) << QStringLiteral("Patient");
+        QTest::newRow("examinations dropped, search opened")
+            << QStringLiteral("DROP TABLE Examen") << 0 << int(Qt::Key_F3) << QStringLiteral("xamen");
+    }
+    void storeFailureInsideASlotIsShown() {
+        QFETCH(QString, sabotage);
+        QFETCH(int, page);
+        QFETCH(int, key);
+        QFETCH(QString, named);
+        const int pat =
+            apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1, 2, 1);
+        QVERIFY(win()->selectRecords(pat, 0, 0));
+        win()->showPage(page);
+        if (key == Qt::Key_F5) QTest::keyClick(win(), Qt::Key_F4); // the edit starts before the lock
+        store::Database other(QStringLiteral("PELTAQOR"), QStringLiteral("workstation-2"));
+        other.connect();
+        if (sabotage.startsWith(QLatin1String("LOCK ")))
+            other.lockTable(sabotage.mid(5));
+        else
+            QVERIFY2(QSqlQuery(other.sqlDatabase()).exec(sabotage), qPrintable(sabotage));
+        m_dialogs->messages.clear();
+        QTest::keyClick(win(), Qt::Key(key));
+        QVERIFY2(!m_dialogs->messages.isEmpty(), "no message for the failure");
+        QVERIFY2(m_dialogs->messages.first().contains(named), qPrintable(m_dialogs->messages.first()));
+        // Still running: the windows answer the next keys and page changes.
+        if (win()->isEditing()) QTest::keyClick(win(), Qt::Key_F6);
+        QCOMPARE(win()->editPage(), -1);
+        QVERIFY(win()->showPage(MainWindow::PatientPage));
+        QCOMPARE(lineField(0, "NOM")->text(), QStringLiteral("MARTIN"));
+        QVERIFY(win()->button(0, MainWindow::New)->isEnabled());
+    }
+
+    // A patient from the external program: the deletion asks whether to delete it, not to modify it.
+    void externalPatientDeletionAsksToDelete() {
+        const int pat =
+            apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 0, 0, 1);
+        data()->db().execute(QStringLiteral("UPDATE Patient SET FLAG1=1"));
+        m_startup->settings()->setWordBool("Options", "cbLink_Checked", true);
+        QVERIFY(win()->selectRecords(pat, 0, 0));
+        m_dialogs->confirmAnswers.enqueue(false);
+        QTest::keyClick(win(), Qt::Key_F7);
+        QCOMPARE(
+            m_dialogs->confirmations,
+            QStringList{QStringLiteral("Ce patient est issu d'un logiciel externe! Souhaitez-vous quand même "
+                                       "supprimer ce patient ?")});
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Patient")).toInt(), 1);
     }
 
     void deletePatientWithItsExaminations() {
@@ -735,6 +797,51 @@ private slots:
         win()->setLanguage(12);
         QCOMPARE(win()->menuCaptions(), french);
         QCOMPARE(m_engine->languages.last(), 12);
+    }
+#endif
+
+#ifdef PELTA_HAVE_TRANSLATIONS
+    // The language chosen while the main window and the options window are open changes every caption
+    // shown: menus, page tabs, the record pages' buttons, group titles and labels, and back again.
+    void languageSwitchRetranslatesOpenWindows() {
+        win()->show();
+        OptionsDialog* o = win()->options();
+        o->show();
+        auto captions = [this] {
+            QStringList texts;
+            for (int p = 0; p < 3; ++p) {
+                QWidget* page = win()->button(p, MainWindow::New)->parentWidget()->parentWidget();
+                texts << win()->button(p, MainWindow::New)->text();
+                for (const QGroupBox* g : page->findChildren<QGroupBox*>())
+                    texts << g->title();
+            }
+            return texts;
+        };
+        const QStringList french = captions();
+        QVERIFY(french.contains(QStringLiteral("Identité")));
+        QVERIFY(french.contains(QStringLiteral("Nouveau")));
+        const auto label = [this](const QString& text) {
+            for (const QLabel* l : win()->findChildren<QLabel*>())
+                if (l->text() == text) return true;
+            return false;
+        };
+        QVERIFY(label(QStringLiteral("Prénom")));
+        win()->setLanguage(9);
+        QTRY_VERIFY(
+            label(QStringLiteral("First name"))); // the windows hear of the change from the event loop
+        const QStringList english = captions();
+        QVERIFY2(english.contains(QStringLiteral("Identity")), qPrintable(english.join(QLatin1Char('|'))));
+        QVERIFY(english.contains(QStringLiteral("New")));
+        QVERIFY(english.contains(QStringLiteral("Prescription")));
+        QVERIFY(!english.contains(QStringLiteral("Mensurations")));
+        QVERIFY(label(QStringLiteral("First name")));
+        QVERIFY(!label(QStringLiteral("Prénom")));
+        QCOMPARE(o->windowTitle(), QStringLiteral("Configuration options"));
+        win()->setLanguage(12);
+        QTRY_COMPARE(captions(), french);
+        QVERIFY(label(QStringLiteral("Prénom")));
+        QCOMPARE(o->windowTitle(), QStringLiteral("Options de configuration"));
+        o->hide();
     }
 #endif
 

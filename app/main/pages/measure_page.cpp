@@ -1,0 +1,148 @@
+#include "measure_page.h"
+
+#include "data_module.h"
+#include "dialogs.h"
+#include "display_panel.h"
+#include "page_host.h"
+#include "page_support.h"
+#include "record_browser.h"
+#include "store_guard.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace pelta {
+
+using namespace pages;
+using Kind = RecordPage::Kind;
+
+namespace {
+const char* const kContext = "pelta::MeasureRecordPage";
+} // namespace
+
+MeasureRecordPage::MeasureRecordPage(PageHost& host, QWidget* parent)
+    : RecordPage(parent)
+    , m_host(host)
+    , m_service(host.data()) {
+    Captions& c = m_captions;
+    QGridLayout* g = nullptr;
+    auto* info = group(c, kContext, QT_TR_NOOP("Mesure"), &g);
+    auto* name = line(this);
+    auto* first = line(this);
+    auto* date = line(this);
+    auto* title = line(this);
+    auto* time = line(this, 110);
+    auto* images = line(this, 110);
+    auto* duration = line(this, 110);
+    auto* frequency = line(this, 110);
+    auto* user = lookup(false);
+    auto* note = new QPlainTextEdit;
+    note->setMaximumHeight(90);
+    bind(name, QStringLiteral("NOM"), Kind::Text, false, QStringLiteral("Patient"));
+    bind(first, QStringLiteral("PRENOM"), Kind::Text, false, QStringLiteral("Patient"));
+    bind(date, QStringLiteral("DATE_EXA"), Kind::Date, false, QStringLiteral("Examen"));
+    bind(title, QStringLiteral("INTITULE"), Kind::Text, false, QStringLiteral("Examen"));
+    bind(time, QStringLiteral("HEURE"), Kind::Time, false);
+    bind(images, QStringLiteral("NBIMAGE"), Kind::Integer, false);
+    bind(duration, QStringLiteral("DUREE"), Kind::Number, false);
+    bind(frequency, QStringLiteral("FREQUENCE"), Kind::Number, false);
+    bind(user, QStringLiteral("FK_USE"), Kind::Lookup, false);
+    bind(note, QStringLiteral("NOTE"), Kind::Memo);
+    addRow(c, g, 0, kContext, QT_TR_NOOP("Nom"), name);
+    addRow(c, g, 0, kContext, QT_TR_NOOP("Prénom"), first, 2);
+    addRow(c, g, 1, kContext, QT_TR_NOOP("Date"), date);
+    addRow(c, g, 1, kContext, QT_TR_NOOP("Titre"), title, 2);
+    addRow(c, g, 2, kContext, QT_TR_NOOP("Heure"), time);
+    addRow(c, g, 2, kContext, QT_TR_NOOP("Nombre d'images"), images, 2);
+    addRow(c, g, 3, kContext, QT_TR_NOOP("Durée"), duration, 0, new QLabel(QStringLiteral("ms")));
+    addRow(c, g, 3, kContext, QT_TR_NOOP("Fréquence"), frequency, 2, new QLabel(QStringLiteral("Hz")));
+    addRow(c, g, 4, kContext, QT_TR_NOOP("Utilisateur"), user);
+    addRow(c, g, 5, kContext, QT_TR_NOOP("Note"), note);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+
+    auto* acquisition = c.group(kContext, QT_TR_NOOP("Acquisition"));
+    auto* av = new QVBoxLayout(acquisition);
+    auto* buttons = new QHBoxLayout;
+    const char* texts[] = {QT_TR_NOOP("Ac&quisition"),
+                           QT_TR_NOOP("&Pause"),
+                           QT_TR_NOOP("&Annuler"),
+                           QT_TR_NOOP("Test de la plateforme"),
+                           QT_TR_NOOP("Visualisation temps réel"),
+                           QT_TR_NOOP("Electro-Stabilogramme")};
+    for (int i = 0; i < 6; ++i) {
+        auto* b = c.text(new QPushButton, kContext, texts[i]);
+        b->setEnabled(i >= 3);
+        if (i >= 3) {
+            // Enabled when a platform answers; the measuring windows themselves are not part of this version.
+            m_acquisition[i - 3] = b;
+            connect(b, &QPushButton::clicked, this, [this] {
+                dialogs().inform(window(), tr("L'acquisition n'est pas disponible dans cette version."));
+            });
+        }
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    av->addLayout(buttons);
+    DisplayPanel* panel =
+        c.text(m_host.makePanel(1, acquisition), kContext, QT_TR_NOOP("Panneau d'acquisition"));
+    panel->setMinimumSize(0, 200);
+    av->addWidget(panel, 1);
+    body()->addWidget(info);
+    body()->addWidget(acquisition, 1);
+}
+
+void MeasureRecordPage::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) m_captions.retranslate();
+    RecordPage::changeEvent(e);
+}
+
+void MeasureRecordPage::startNew() {
+    shown(window(), m_service.beginNew());
+}
+
+void MeasureRecordPage::startEdit() {
+    const Result<RecordPresence> presence = m_host.browser().presence();
+    if (!shown(window(), presence) || !presence.value().measure) return;
+    if (!shown(window(), m_service.beginEdit())) return;
+    m_host.setEditMode(2, false);
+    field(QStringLiteral("NOTE"))->setFocus();
+}
+
+bool MeasureRecordPage::validate() {
+    Result<bool> written = attemptResult([&]() -> Result<bool> {
+        QString error;
+        if (!store(m_host.data().tMes(), &error)) return Failure{error};
+        return true;
+    });
+    if (!shown(window(), written) || !shown(window(), m_service.save())) return false;
+    m_host.endEditMode();
+    m_host.reloadSelectedSlot();
+    return true;
+}
+
+void MeasureRecordPage::cancel() {
+    const Status s = m_service.cancel();
+    m_host.endEditMode();
+    m_host.refreshRecords();
+    shown(window(), s);
+}
+
+void MeasureRecordPage::remove() {
+    if (!dialogs().confirm(window(), tr("Voulez-vous supprimer cette mesure ?"))) return;
+    const Status s = m_service.remove(m_host.engine());
+    if (s)
+        m_host.reloadSelectedSlot();
+    else
+        m_host.refreshRecords();
+    shown(window(), s);
+}
+
+} // namespace pelta
