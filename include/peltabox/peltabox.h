@@ -246,47 +246,47 @@ PB_EXPORT float PBGetValue(int32_t id, int32_t image, int32_t foot, int32_t x, i
 
 /* The eighteen parameters of the centre-of-pressure trace of a posture or coupled measurement. */
 typedef struct PBPostureParameters {
-    float PathLength;       /* mm x length factor */
-    float SurfaceColumns;   /* columns of the trace (mm-wide) x their extents */
-    float MeanSpeed;        /* sqrt(MeanSpeedX² + MeanSpeedY²) */
-    float MeanSpeedX;       /* mm/s x length factor */
-    float SpeedVarianceX;   /* over m - 1 steps, (mm/s)² */
-    float DeviationX;       /* over n - 1 images */
+    float PathLength;     /* mm x length factor */
+    float SurfaceColumns; /* columns of the trace (mm-wide) x their extents */
+    float MeanSpeed;      /* sqrt(MeanSpeedX² + MeanSpeedY²) */
+    float MeanSpeedX;     /* mm/s x length factor */
+    float SpeedVarianceX; /* over m - 1 steps, (mm/s)² */
+    float DeviationX;     /* over n - 1 images */
     float RangeX;
     float MeanSpeedY;
     float SpeedVarianceY;
     float DeviationY;
     float RangeY;
-    float MeanX;            /* cm from the plate centre x length factor */
+    float MeanX; /* cm from the plate centre x length factor */
     float MeanY;
     float FirstX;
     float FirstY;
     float SurfaceRectangle;
-    float SurfaceCircle;    /* sensor units² */
+    float SurfaceCircle; /* sensor units² */
     float SurfaceEnvelope;
 } PBPostureParameters;
 
 /* Statistics of the force samples (120 bytes). */
 typedef struct PBForceStatistics {
-    float PathLength;       /* J, the sum of the steps between samples */
-    float EllipseSurface;   /* pi a b, semi-axes sqrt(4.6 x principal variance over m) */
-    float MeanSpeed;        /* (|first sample| + J) / T, T = m / Frequence */
+    float PathLength;     /* J, the sum of the steps between samples */
+    float EllipseSurface; /* pi a b, semi-axes sqrt(4.6 x principal variance over m) */
+    float MeanSpeed;      /* (|first sample| + J) / T, T = m / Frequence */
     float Reserved3[8];
     float MeanX;
-    float MeanY;            /* after the placement offset */
+    float MeanY; /* after the placement offset */
     float Reserved13[5];
     float MaxX;
     float MaxY;
     float MinX;
     float MinY;
-    float DeviationX;       /* over m */
+    float DeviationX; /* over m */
     float DeviationY;
-    float SpeedDispersion;  /* VFY: sigma of the step speeds less the reference polynomial of MeanY */
-    float LengthRatio;      /* LFS: J / the reference length of the ellipse surface */
-    float SpeedDeviation;   /* sigma of the step speeds */
-    float SemiAxisA;        /* across the principal direction */
-    float SemiAxisB;        /* along the principal direction */
-    float Angle;            /* radians in [0, pi): direction of SemiAxisB from the x axis */
+    float SpeedDispersion; /* VFY: sigma of the step speeds less the reference polynomial of MeanY */
+    float LengthRatio;     /* LFS: J / the reference length of the ellipse surface */
+    float SpeedDeviation;  /* sigma of the step speeds */
+    float SemiAxisA;       /* along the principal direction */
+    float SemiAxisB;       /* across it */
+    float Angle;           /* radians in [0, pi): direction of SemiAxisA from the x axis */
 } PBForceStatistics;
 
 typedef struct PBSpectralPeak {

@@ -81,27 +81,25 @@ bool TResultPosturo::forceStatistics(ForceStatisticsRecord& out) const {
     const double varY = sy2 / dm - my * my;
     const double cov = sxy / dm - mx * my;
 
-    // 3, 4. Principal directions: s across the ellipse, t = −1/s along it.  Both satisfy
-    // slope² + F·slope − 1 = 0 with F = (varX − varY) / cov; the root taken for s is the minor direction.
-    // Without covariance the axes are the coordinate axes (the longer one along the larger variance).
-    double qa, qb, angle;
+    // 3, 4. Principal directions: both slopes solve slope² + F·slope − 1 = 0 with F = (varX − varY) / cov;
+    // s is the root across the ellipse and t = −1/s the one along it.  Each root is taken from the form that
+    // does not cancel (their product is −1), so a trace almost along an axis keeps its direction.  qa is the
+    // variance along t, qb the variance across it.  Without covariance the axes are the coordinate axes, the
+    // principal one along the larger variance.
+    double angle = 0;
     if (cov != 0) {
         const double f = (varX - varY) / cov;
         const double g = std::sqrt(f * f + 4.0) / 2.0;
-        const double s = cov >= 0 ? -f / 2.0 - g : g - f / 2.0;
-        const double t = s != 0 ? -1.0 / s : -1.0;
-        qa = (s * s * varX - 2.0 * s * cov + varY) / (s * s + 1.0);
-        qb = (varX * t * t - 2.0 * t * cov + varY) / (t * t + 1.0);
+        const double minus = f >= 0 ? -f / 2.0 - g : -1.0 / (g - f / 2.0);
+        const double plus = f >= 0 ? -1.0 / minus : g - f / 2.0;
+        const double t = cov >= 0 ? plus : minus; // −1 / s
         angle = std::atan(t) + (cov < 0 ? std::numbers::pi : 0.0);
-    } else if (varX >= varY) {
-        qa = varY;
-        qb = varX;
-        angle = 0;
-    } else {
-        qa = varX;
-        qb = varY;
+    } else if (varY > varX) {
         angle = std::numbers::pi / 2.0;
     }
+    const double ca = std::cos(angle), sa = std::sin(angle);
+    const double qa = varX * ca * ca + 2.0 * cov * ca * sa + varY * sa * sa;
+    const double qb = varX * sa * sa - 2.0 * cov * ca * sa + varY * ca * ca;
     const double a = std::sqrt(std::fabs(qa) * 4.6);
     const double b = std::sqrt(std::fabs(qb) * 4.6);
     const double ellipse = std::numbers::pi * a * b;

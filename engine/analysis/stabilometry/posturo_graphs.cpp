@@ -38,8 +38,8 @@ bool TResultPosturo::graph(int kind, SpectralParams params, std::vector<float>& 
         const double ca = std::cos(angle), sa = std::sin(angle);
         for (int step = 0; step <= 72; ++step) {
             const double phi = (step % 72) * 5.0 * std::numbers::pi / 180.0;
-            const double u = b * std::cos(phi),
-                         v = a * std::sin(phi); // along, across the principal direction
+            const double u = a * std::cos(phi),
+                         v = b * std::sin(phi); // along, across the principal direction
             first.push_back(f(cx + u * ca - v * sa));
             second.push_back(f(cy + u * sa + v * ca));
         }

@@ -45,9 +45,9 @@ enum ForceEntry : int {
     kForceSpeedDispersion = 24, // VFY
     kForceLengthRatio = 25,     // LFS
     kForceSpeedDeviation = 26,  // σᵥ
-    kForceSemiAxisA = 27,       // across the principal direction
-    kForceSemiAxisB = 28,       // along the principal direction
-    kForceAngle = 29,           // radians, [0, π): direction of semi-axis b
+    kForceSemiAxisA = 27,       // along the principal direction (the larger spread)
+    kForceSemiAxisB = 28,       // across it
+    kForceAngle = 29,           // radians, [0, π): direction of semi-axis a
 };
 
 struct SpectralPeak {
@@ -68,7 +68,7 @@ static_assert(sizeof(SpectralSummaryRecord) == 168);
 //   0 the stabilogram: first = x (mm) of samples 0 … m − 1, second = y (mm); sample k at k / F seconds;
 //   1 the axis speeds: first = |x_k − x_(k−1)| × F, second = |y_k − y_(k−1)| × F (mm/s), k = 1 … m − 1;
 //   2 the confidence ellipse of the force statistics: first = x, second = y (mm) of 73 points of its
-//     outline, every 5° from the end of semi-axis b, the last point equal to the first;
+//     outline, every 5° from the end of semi-axis a, the last point equal to the first;
 //   3 the spectra: first = the spectrum of x, second = that of y (stored output and window kinds);
 //   4 the speed: first = the times k / F (s), second = |p_k − p_(k−1)| × F (mm/s), k = 1 … m − 1;
 //   5 the distance from the mean point: first = the times k / F (s), second = |p_k − p̄| (mm), k = 0 … m − 1.
