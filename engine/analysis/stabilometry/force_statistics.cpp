@@ -41,6 +41,7 @@ size_t TResultPosturo::coupledSampleCount(const TAcqui& m) {
 }
 
 size_t TResultPosturo::usableSamples() const {
+    if (m_->Kind != kCoupled) return 0;
     return std::min(SampleCount, m_->CoupledData.size() / kRecordSize);
 }
 

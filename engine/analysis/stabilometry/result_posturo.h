@@ -115,7 +115,8 @@ public:
 
     // round(NbImages × rate × 0.2), halves to even, in full precision (it may exceed 65535).
     static size_t coupledSampleCount(const TAcqui& m);
-    // The samples that can be read: SampleCount limited to the 32-byte records the measurement holds.
+    // The samples that can be read: SampleCount limited to the 32-byte records the measurement holds (none
+    // for a measurement that is not coupled).
     size_t usableSamples() const;
     // Sample k (k < usableSamples()): x, and y reduced by OffsetY, in mm.  A coordinate that is not a number
     // or lies beyond ±200 mm reads as 0, the rule the load applies to the first records.

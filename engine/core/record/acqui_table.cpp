@@ -103,6 +103,7 @@ int TAcqui::loadFromTable(int32_t id, ::store::Table& data, ::store::Table& plat
         CurrentImage = 0;
 
         VP = hasField(data, QStringLiteral("VP")) ? data.asInteger(QStringLiteral("VP")) : 0;
+        if (Kind != kCoupled) CoupledData.clear(); // never the force samples of a measurement loaded before
         if (Kind == kCoupled && loadPosturo(VP, posturo) < 0)
             return fail(kLoadNoPosture,
                         QStringLiteral("record %1: force record %2 missing or empty").arg(id).arg(VP));
