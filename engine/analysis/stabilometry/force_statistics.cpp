@@ -108,12 +108,12 @@ bool TResultPosturo::forceStatistics(ForceStatisticsRecord& out) const {
     // 5, 6. Path, mean speed and the dispersion of the step speeds (the first step from the origin).
     double path = 0;
     std::vector<double> steps(m);
-    steps[0] = std::hypot(x0, y0);
+    steps[0] = std::sqrt(x0 * x0 + y0 * y0);
     double px = x0, py = y0;
     for (size_t k = 1; k < m; ++k) {
         double x, y;
         sample(k, x, y);
-        steps[k] = std::hypot(x - px, y - py);
+        steps[k] = std::sqrt((x - px) * (x - px) + (y - py) * (y - py));
         path += steps[k];
         px = x;
         py = y;

@@ -144,6 +144,9 @@ public:
     const TAcqui& measurement() const { return *m_; }
 
 private:
+    // The samples of an axis less their mean, one per usable sample.
+    std::vector<double> centredAxis(int axis) const;
+
     const TAcqui* m_;
     PosturoUnits units_;
 };

@@ -7,9 +7,8 @@
 
 namespace pelta::engine {
 
-bool TResultPosturo::windowedAxis(int axis, std::vector<float>& target, int windowKind) const {
+std::vector<double> TResultPosturo::centredAxis(int axis) const {
     const size_t count = usableSamples();
-    if (count == 0 || !isSpectralWindow(windowKind)) return false;
     std::vector<double> values(count);
     double sum = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -18,10 +17,25 @@ bool TResultPosturo::windowedAxis(int axis, std::vector<float>& target, int wind
         values[i] = axis == 0 ? x : y;
         sum += values[i];
     }
-    const double mean = sum / static_cast<double>(count);
-    target.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        target[i] = static_cast<float>((values[i] - mean) * windowWeight(windowKind, i, count));
+    const double mean = count ? sum / static_cast<double>(count) : 0.0;
+    for (double& v : values)
+        v -= mean;
+    return values;
+}
+
+namespace {
+std::vector<float> weighted(const std::vector<double>& values, const std::vector<double>& weights) {
+    std::vector<float> out(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        out[i] = static_cast<float>(values[i] * weights[i]);
+    return out;
+}
+} // namespace
+
+bool TResultPosturo::windowedAxis(int axis, std::vector<float>& target, int windowKind) const {
+    const size_t count = usableSamples();
+    if (count == 0 || !isSpectralWindow(windowKind)) return false;
+    target = weighted(centredAxis(axis), windowWeights(windowKind, count));
     return true;
 }
 
@@ -44,10 +58,20 @@ bool TResultPosturo::spectralSummary(SpectralSummaryRecord& out, SpectralParams 
     const double rate = m_->Rate;
     if (count == 0 || !(rate > 0)) return false;
     out = {};
+    // One plan and one set of weights per window for both axes.
+    const SpectrumPlan plan(count);
+    const bool outputDefined = isSpectrumOutput(params.output);
+    const bool chosenDefined = outputDefined && isSpectralWindow(params.window);
+    const std::vector<double> chosen =
+        chosenDefined ? windowWeights(params.window, count) : std::vector<double>{};
+    const std::vector<double> hamming =
+        outputDefined ? windowWeights(kHammingWindow, count) : std::vector<double>{};
+    const double step = rate / static_cast<double>(plan.n);
     for (int axis = 0; axis < 2; ++axis) {
         AxisSummary& summary = axis == 0 ? out.x : out.y;
+        const std::vector<double> values = centredAxis(axis);
         std::vector<float> spectrum;
-        if (axisSpectrum(spectrum, params.output, params.window, axis)) {
+        if (chosenDefined && spectrumOfSamples(plan, weighted(values, chosen), params.output, spectrum)) {
             // A peak is a position above its successor and not below its predecessor, scanned from position 1
             // up to the frequency limit (20 × rate positions) or the last position that has a successor.
             const double limit = std::nearbyint(20.0 * rate) - 1.0;
@@ -56,15 +80,16 @@ bool TResultPosturo::spectralSummary(SpectralSummaryRecord& out, SpectralParams 
             size_t found = 0;
             for (size_t p = 1; p <= end && found < summary.peaks.size(); ++p)
                 if (spectrum[p] > spectrum[p + 1] && spectrum[p] >= spectrum[p - 1])
-                    summary.peaks[found++] = {static_cast<float>(positionFrequency(p)), spectrum[p]};
+                    summary.peaks[found++] = {static_cast<float>(static_cast<double>(p - 1) * step),
+                                              spectrum[p]};
         }
-        std::vector<float> hamming;
-        if (axisSpectrum(hamming, params.output, kHammingWindow, axis)) {
+        std::vector<float> band;
+        if (outputDefined && spectrumOfSamples(plan, weighted(values, hamming), params.output, band)) {
             double inBand = 0, wide = 0;
-            for (size_t p = 1; p < hamming.size(); ++p) {
-                const double f = positionFrequency(p);
-                if (f >= 0.16 && f <= 0.24) inBand += hamming[p];
-                if (f >= 0.04 && f <= 0.6) wide += hamming[p];
+            for (size_t p = 1; p < band.size(); ++p) {
+                const double f = static_cast<double>(p - 1) * step;
+                if (f >= 0.16 && f <= 0.24) inBand += band[p];
+                if (f >= 0.04 && f <= 0.6) wide += band[p];
             }
             summary.ratio = wide != 0 ? static_cast<float>(inBand * 100.0 / wide) : 0.0f;
         }

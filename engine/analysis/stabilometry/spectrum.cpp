@@ -9,6 +9,25 @@ namespace pelta::engine {
 
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// cos and sin of 2πk / period for k < count: a rotation by one step, taken exactly every 64 steps so that
+// the rounding of the rotation never builds up (far below single precision).
+void unitCircle(size_t count, double period, std::vector<double>& c, std::vector<double>& s) {
+    c.resize(count);
+    s.resize(count);
+    const double step = kTwoPi / period;
+    const double cs = std::cos(step), sn = std::sin(step);
+    for (size_t k = 0; k < count; ++k) {
+        if (k % 64 == 0) {
+            const double theta = kTwoPi * static_cast<double>(k) / period;
+            c[k] = std::cos(theta);
+            s[k] = std::sin(theta);
+        } else {
+            c[k] = c[k - 1] * cs - s[k - 1] * sn;
+            s[k] = s[k - 1] * cs + c[k - 1] * sn;
+        }
+    }
+}
 } // namespace
 
 double windowWeight(int kind, size_t index, size_t count) {
@@ -123,34 +142,64 @@ size_t transformSize(size_t sampleCount) {
     return size_t{1} << m;
 }
 
-bool spectrumOfSamples(const std::vector<float>& windowed, int outputKind, std::vector<float>& target) {
-    const size_t count = windowed.size();
-    if (count == 0 || !isSpectrumOutput(outputKind)) return false;
-    const size_t n = transformSize(count);
-    int m = 0;
+std::vector<double> windowWeights(int kind, size_t n) {
+    std::vector<double> w(n);
+    if (kind == 5 || kind == 7 || kind == 8) { // the windows of cos(2πi / n), from one table
+        std::vector<double> c, s;
+        unitCircle(n, static_cast<double>(n), c, s);
+        for (size_t i = 0; i < n; ++i)
+            w[i] = kind == 7 ? 0.46 * (1.0 - c[i]) + 0.08 : (1.0 - c[i]) / 2.0;
+        return w;
+    }
+    for (size_t i = 0; i < n; ++i)
+        w[i] = windowWeight(kind, i, n);
+    return w;
+}
+
+SpectrumPlan::SpectrumPlan(size_t sampleCount)
+    : count(sampleCount)
+    , n(transformSize(sampleCount)) {
     while ((size_t{1} << m) < n)
         ++m;
     // m-bit reversal table, built by doubling.
-    std::vector<size_t> rev{0};
-    rev.reserve(n);
+    reversal.reserve(n);
+    reversal.push_back(0);
     for (int step = 0; step < m; ++step) {
-        const size_t g = rev.size();
-        rev.resize(2 * g);
+        const size_t g = reversal.size();
+        reversal.resize(2 * g);
         for (size_t t = 0; t < g; ++t) {
-            rev[t] *= 2;
-            rev[g + t] = rev[t] + 1;
+            reversal[t] *= 2;
+            reversal[g + t] = reversal[t] + 1;
         }
     }
+    unitCircle(n / 2 + 1, static_cast<double>(n), cosines, sines);
+}
+
+bool spectrumOfSamples(const std::vector<float>& windowed, int outputKind, std::vector<float>& target) {
+    if (windowed.empty() || !isSpectrumOutput(outputKind)) return false;
+    return spectrumOfSamples(SpectrumPlan(windowed.size()), windowed, outputKind, target);
+}
+
+bool spectrumOfSamples(const SpectrumPlan& plan, const std::vector<float>& windowed, int outputKind,
+                       std::vector<float>& target) {
+    const size_t count = windowed.size();
+    if (count == 0 || count != plan.count || !isSpectrumOutput(outputKind)) return false;
+    const size_t n = plan.n;
+    const int m = plan.m;
+    const std::vector<size_t>& rev = plan.reversal;
+    const std::vector<double>& cosines = plan.cosines;
+    const std::vector<double>& sines = plan.sines;
     std::vector<float> re(n, 0.0f), im(n, 0.0f);
     for (size_t p = 0; p < n; ++p)
         if (rev[p] < count) re[p] = windowed[rev[p]];
+    // Stage e uses the twiddle of θ = 2πc / 2^e, that is k = c × n / 2^e.
     for (int e = 1; e <= m; ++e) {
         const size_t block = size_t{1} << e;
         const size_t h = block / 2;
-        for (size_t c = 0; c < h; ++c) {
-            const double theta = kTwoPi * static_cast<double>(c) / static_cast<double>(block);
-            const double cs = std::cos(theta), sn = std::sin(theta);
-            for (size_t b = 0; b < n; b += block) {
+        const size_t stride = n / block;
+        for (size_t b = 0; b < n; b += block)
+            for (size_t c = 0; c < h; ++c) {
+                const double cs = cosines[c * stride], sn = sines[c * stride];
                 const size_t lo = b + c, hi = b + c + h;
                 const float tr = static_cast<float>(cs * re[hi] + sn * im[hi]);
                 const float ti = static_cast<float>(cs * im[hi] - sn * re[hi]);
@@ -159,7 +208,6 @@ bool spectrumOfSamples(const std::vector<float>& windowed, int outputKind, std::
                 re[lo] = re[lo] + tr;
                 im[lo] = im[lo] + ti;
             }
-        }
     }
     const size_t positions = count / 2;
     const double scale = 2.0 / static_cast<double>(count);
