@@ -307,7 +307,7 @@ typedef struct PBSpectralSummary {
 static_assert(sizeof(PBPostureParameters) == 72, "72-byte parameter record");
 static_assert(sizeof(PBForceStatistics) == 120, "120-byte statistics record");
 static_assert(sizeof(PBSpectralSummary) == 168, "168-byte spectral summary");
-#else
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 _Static_assert(sizeof(PBPostureParameters) == 72, "72-byte parameter record");
 _Static_assert(sizeof(PBForceStatistics) == 120, "120-byte statistics record");
 _Static_assert(sizeof(PBSpectralSummary) == 168, "168-byte spectral summary");
