@@ -364,6 +364,122 @@ PB_EXPORT int32_t PBStartAcqContinue(void);
 /* Ends the continuous reading: 1. */
 PB_EXPORT int32_t PBStopAcqContinue(void);
 
+/* ---- Stabilometry ----------------------------------------------------------------------------------------
+ * Force samples of a coupled measurement: SampleCount = round(images x Frequence x 0.2) records (limited to
+ * the records stored), x lateral and y antero-posterior in mm.  Lengths are mm, speeds mm/s, surfaces mm²
+ * unless stated.  The records are the caller's; each function fills them whole (zeros where nothing is
+ * computed). */
+
+/* The eighteen parameters of the centre-of-pressure trace of a posture or coupled measurement. */
+typedef struct PBPostureParameters {
+    float PathLength;     /* mm x length factor */
+    float SurfaceColumns; /* columns of the trace (mm-wide) x their extents */
+    float MeanSpeed;      /* sqrt(MeanSpeedX² + MeanSpeedY²) */
+    float MeanSpeedX;     /* mm/s x length factor */
+    float SpeedVarianceX; /* over m - 1 steps, (mm/s)² */
+    float DeviationX;     /* over n - 1 images */
+    float RangeX;
+    float MeanSpeedY;
+    float SpeedVarianceY;
+    float DeviationY;
+    float RangeY;
+    float MeanX; /* cm from the plate centre x length factor */
+    float MeanY;
+    float FirstX;
+    float FirstY;
+    float SurfaceRectangle;
+    float SurfaceCircle; /* sensor units² */
+    float SurfaceEnvelope;
+} PBPostureParameters;
+
+/* Statistics of the force samples (120 bytes). */
+typedef struct PBForceStatistics {
+    float PathLength;     /* J, the sum of the steps between samples */
+    float EllipseSurface; /* pi a b, semi-axes sqrt(4.6 x principal variance over m) */
+    float MeanSpeed;      /* (|first sample| + J) / T, T = m / Frequence */
+    float Reserved3[8];
+    float MeanX;
+    float MeanY; /* after the placement offset */
+    float Reserved13[5];
+    float MaxX;
+    float MaxY;
+    float MinX;
+    float MinY;
+    float DeviationX; /* over m */
+    float DeviationY;
+    float SpeedDispersion; /* VFY: sigma of the step speeds less the reference polynomial of MeanY */
+    float LengthRatio;     /* LFS: J / the reference length of the ellipse surface */
+    float SpeedDeviation;  /* sigma of the step speeds */
+    float SemiAxisA;       /* along the principal direction */
+    float SemiAxisB;       /* across it */
+    float Angle;           /* radians in [0, pi): direction of SemiAxisA from the x axis */
+} PBForceStatistics;
+
+typedef struct PBSpectralPeak {
+    float Frequency; /* Hz */
+    float Value;     /* in the output kind of PBSetParamFFT */
+} PBSpectralPeak;
+
+/* Spectral summary (168 bytes): for X then Y, the percentage of the 0.04–0.6 Hz band that lies in
+ * 0.16–0.24 Hz (Hamming window), then the first ten peaks by frequency, zeros where peaks are missing. */
+typedef struct PBSpectralSummary {
+    float RatioX;
+    PBSpectralPeak PeaksX[10];
+    float RatioY;
+    PBSpectralPeak PeaksY[10];
+} PBSpectralSummary;
+
+#ifdef __cplusplus
+static_assert(sizeof(PBPostureParameters) == 72, "72-byte parameter record");
+static_assert(sizeof(PBForceStatistics) == 120, "120-byte statistics record");
+static_assert(sizeof(PBSpectralSummary) == 168, "168-byte spectral summary");
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+_Static_assert(sizeof(PBPostureParameters) == 72, "72-byte parameter record");
+_Static_assert(sizeof(PBForceStatistics) == 120, "120-byte statistics record");
+_Static_assert(sizeof(PBSpectralSummary) == 168, "168-byte spectral summary");
+#endif
+
+/* Reloads id and computes the parameters of its centre-of-pressure trace (one point per image) in the
+ * units in force.  1; -1 when the measurement does not load (record zeroed). */
+PB_EXPORT int32_t PBResultPost(int32_t id, PBPostureParameters* parameters);
+/* Reloads id (a coupled measurement); the force statistics and the spectral summary with the origin of
+ * placement 0–3 (1–3 after the shoe-size table; 0, 4 and others: no offset).  1; -1 when the measurement
+ * does not load (records zeroed).  A record without force samples or rate gives zeros and 1. */
+PB_EXPORT int32_t PBCalculPost(int32_t id, uint8_t placement, PBForceStatistics* statistics,
+                               PBSpectralSummary* summary);
+/* Reloads id and writes two curves of the force samples into the caller's buffers (capacity floats each;
+ * *count receives the length of the curve, which may exceed the capacity: only capacity values are
+ * written).  Graph kinds (F the rate, m samples, y after the placement offset):
+ *   0 stabilogram: first x (mm) of samples 0 … m-1 (sample k at k / F s), second y (mm);
+ *   1 axis speeds: first |x_k - x_(k-1)| x F, second |y_k - y_(k-1)| x F (mm/s), k = 1 … m-1;
+ *   2 confidence ellipse of PBCalculPost: first x, second y (mm) of 73 outline points, every 5°, closed;
+ *   3 spectra: first that of x, second that of y (output and window kinds of PBSetParamFFT; value p
+ *     stands for the frequency (p - 1) x F / n, n the transform size, the power of two nearest m);
+ *   4 speed: first the times k / F (s), second |p_k - p_(k-1)| x F (mm/s), k = 1 … m-1;
+ *   5 distance from the mean point: first the times k / F (s), second |p_k - mean| (mm), k = 0 … m-1.
+ * 1 (counts 0 when there are no samples); -1 the measurement does not load; -5 graph kind above 5. */
+PB_EXPORT int32_t PBGraphPost(int32_t id, uint8_t kind, uint8_t placement, float* first,
+                              int32_t firstCapacity, int32_t* firstCount, float* second,
+                              int32_t secondCapacity, int32_t* secondCount);
+/* Spectral parameters kept in the current measurement for PBCalculPost and graph kind 3: output 0
+ * amplitude, 1 power, 2 real part, 3 imaginary part (above 3: no spectrum values); window (low byte) 0
+ * rectangular, 1 ramp, 2 Blackman, 3 tapered tenths, 4 sine, 5 Hann, 6 Parzen, 7 Hamming, 8 Hann (above
+ * 8: no spectrum values). */
+PB_EXPORT void PBSetParamFFT(uint8_t output, int32_t window);
+
+/* Stores a coupled measurement given by the caller (an addition of this engine, for tools and tests that
+ * have no acquisition), in a session started with the coupling option: the force record into the posture
+ * table and the measurement (images as PBAppendRecord, plate kind 1–9) into the measurement table, linked
+ * by its VP.  forceXY holds x then y (mm) of sampleCount samples; rate is the sample rate (1–32767), which
+ * the measurement keeps as its Frequence.  codeType (at most 30 characters) and situation (at most 10; its
+ * digit, first or else second, is the situation code; none: 0) may be NULL (empty).  Returns the new id;
+ * -1 engine not started with the coupling option; -2 unknown plate kind; -3 wrong length, count or text
+ * (nothing stored). */
+PB_EXPORT int32_t PBAppendCoupledRecord(int32_t nbImages, int32_t rate, int32_t plateKind, double weight,
+                                        const uint8_t* images, int32_t length, const float* forceXY,
+                                        int32_t sampleCount, const char* codeType, const char* situation,
+                                        uint8_t patientType, int16_t shoeSize);
+
 #ifdef __cplusplus
 }
 #endif

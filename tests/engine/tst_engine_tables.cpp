@@ -429,15 +429,18 @@ private slots:
         QCOMPARE(t[2], 30);
     }
 
-    // A coupled measurement loads its force record; damaged force coordinates are cleared, a bad situation
-    // or a missing force record fails the load.
+    // A coupled measurement loads its force record; damaged force coordinates are cleared, a missing force
+    // record fails the load.  Every situation text loads: its digit comes first, or second after a letter
+    // ("S1", as typed at an acquisition), or is 0 when it has none.
     void coupledRecords_data() {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<bool>("forceRecord");
         QTest::addColumn<int>("result");
-        QTest::newRow("sound") << "1 pieds" << true << 10;
-        QTest::newRow("situation without digit") << "X" << true << -3;
-        QTest::newRow("no force record") << "1" << false << -5;
+        QTest::addColumn<int>("digit");
+        QTest::newRow("sound") << "1 pieds" << true << 10 << 1;
+        QTest::newRow("letter then digit") << "S1" << true << 10 << 1;
+        QTest::newRow("situation without digit") << "X" << true << 10 << 0;
+        QTest::newRow("no force record") << "1" << false << -5 << 1;
     }
     void coupledRecords() {
         QFETCH(QString, situation);
@@ -473,7 +476,7 @@ private slots:
             QCOMPARE(s.current.CoupledData.size(), size_t(10));
             QCOMPARE(s.current.CoupledData[0].forceX, 0.0f);
             QCOMPARE(s.current.CoupledData[1].forceY, 12.5f);
-            QCOMPARE(int(s.current.SituationDigit), 1);
+            QTEST(int(s.current.SituationDigit), "digit");
             QCOMPARE(int(s.current.Pointure), 42);
         }
         QCOMPARE(s.exit(), 1);

@@ -79,6 +79,10 @@ public:
     int16_t Pointure = 0;
     int32_t PostureFrequency = 0;
     int32_t PostureDuration = 0;
+    // Spectral parameters of the stabilometry (output kind 0–3, window kind 0–8), set by PBSetParamFFT; a
+    // load keeps them.
+    uint8_t SpectrumOutput = 0;
+    uint8_t SpectralWindow = 0;
     std::vector<uint8_t> ContactImages;
 
     // Images in the stream (recorded plus summary) and the stream size that the metadata implies.

@@ -5,6 +5,7 @@
 #include "../log/engine_log.h"
 #include "../plate/plate_table.h"
 #include "image_stream.h"
+#include "situation_digit.h"
 
 #include <store/table.h>
 
@@ -103,6 +104,7 @@ int TAcqui::loadFromTable(int32_t id, ::store::Table& data, ::store::Table& plat
         CurrentImage = 0;
 
         VP = hasField(data, QStringLiteral("VP")) ? data.asInteger(QStringLiteral("VP")) : 0;
+        if (Kind != kCoupled) CoupledData.clear(); // never the force samples of a measurement loaded before
         if (Kind == kCoupled && loadPosturo(VP, posturo) < 0)
             return fail(kLoadNoPosture,
                         QStringLiteral("record %1: force record %2 missing or empty").arg(id).arg(VP));
@@ -217,9 +219,8 @@ int TAcqui::loadPosturo(int32_t vp, ::store::Table* posturo) {
     TypePatient = static_cast<uint8_t>(posturo->asInteger(QStringLiteral("TypePatient")));
     CodeType = posturo->asString(QStringLiteral("CodeType"));
     Situation = posturo->asString(QStringLiteral("Situation"));
-    if (Situation.isEmpty() || !Situation.at(0).isDigit() || Situation.at(0).unicode() > '9')
-        throw std::runtime_error("Situation does not start with a digit");
-    SituationDigit = static_cast<uint8_t>(Situation.at(0).unicode() - '0');
+    // Any situation text loads: a digit first, else a digit second (as typed at the acquisition), else 0.
+    SituationDigit = situationDigit(Situation);
     Pointure = static_cast<int16_t>(posturo->asString(QStringLiteral("Pointure")).trimmed().toInt());
     CoupledData.clear();
     QByteArray blob;

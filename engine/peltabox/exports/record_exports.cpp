@@ -4,6 +4,8 @@
 #include <peltabox/peltabox.h>
 #include <session/engine_session.h>
 #include <session/record_queries.h>
+#include <stabilometry/coupled_record.h>
+#include <store/table.h>
 
 using namespace pelta::engine;
 
@@ -78,6 +80,31 @@ PB_EXPORT int32_t PBAppendRecord(int32_t kind, int32_t nbImages, int32_t rate, i
                                  double weight, const uint8_t* images, int32_t length) {
     return guarded("PBAppendRecord", -3, [&] {
         return records::appendRecord(session(), kind, nbImages, rate, plateKind, weight, images, length);
+    });
+}
+
+PB_EXPORT int32_t PBAppendCoupledRecord(int32_t nbImages, int32_t rate, int32_t plateKind, double weight,
+                                        const uint8_t* images, int32_t length, const float* forceXY,
+                                        int32_t sampleCount, const char* codeType, const char* situation,
+                                        uint8_t patientType, int16_t shoeSize) {
+    return guarded("PBAppendCoupledRecord", -3, [&] {
+        EngineSession& s = session();
+        if (!s.dataTable() || !s.platesTable() || !s.posturoTable() || !s.posturoTable()->isOpen()) return -1;
+        CoupledRecordInput in;
+        in.nbImages = nbImages;
+        in.rate = rate;
+        in.plateKind = plateKind;
+        in.weight = weight;
+        in.images = images;
+        in.imagesLength = length;
+        in.forceXY = forceXY;
+        in.sampleCount = sampleCount;
+        in.codeType = codeType ? QString::fromUtf8(codeType) : QString();
+        in.situation = situation ? QString::fromUtf8(situation) : QString();
+        in.patientType = patientType;
+        in.shoeSize = shoeSize;
+        return appendCoupledRecord(*s.dataTable(), *s.platesTable(), *s.posturoTable(), &s.currentPlate,
+                                   s.thresholds, in);
     });
 }
 
