@@ -7,6 +7,7 @@
 #include <picture_output.h>
 #ifdef PELTABOX_WITH_WIDGETS
 #include <message_box.h>
+#include <step_windows_qt.h>
 #include <window_presenter.h>
 #endif
 
@@ -29,6 +30,7 @@ struct LibraryLifetime {
 #ifdef PELTABOX_WITH_WIDGETS
         installEngineWindows();
         installWindowPresenter();
+        installStepWindows();
 #else
         setApplicationFactory(&createGuiApplication); // pictures need a GUI application for their texts
 #endif

@@ -31,19 +31,24 @@ enum LoadResult : int {
     kLoadNoPosture = -5, // the coupled force record is missing or empty
 };
 
+// The table an identifier belongs to: the measurement table, or the scratch table of walking steps whose
+// identifiers run independently (a step and a stored measurement can carry the same number).
+enum class IdTable : uint8_t { Data, Step };
+
 // One measurement in memory: metadata, the image stream (N recorded images, then the summary images),
 // its plate description and one results entry per image.
 class TAcqui {
 public:
-    int32_t Id = -1;           // ID_Acq; −1 while not a stored record
-    uint8_t Kind = 0;          // TypeAcq
-    uint16_t CurrentImage = 0; // 0-based image shown by the windows
-    uint8_t Foot = 0;          // 0 both, 1 left, 2 right
-    uint16_t NbImages = 0;     // N
-    uint16_t DimImage = 0;     // bytes per image
-    int16_t MaxTotalImage = 0; // 1-based image with the largest total (0: none)
-    int32_t MaxTotal = 0;      // largest total of the recorded images, at least 1 after the results
-    double Weight = 0;         // kg
+    int32_t Id = -1;                  // ID_Acq; −1 while not a stored record
+    IdTable IdSource = IdTable::Data; // the table that Id belongs to
+    uint8_t Kind = 0;                 // TypeAcq
+    uint16_t CurrentImage = 0;        // 0-based image shown by the windows
+    uint8_t Foot = 0;                 // 0 both, 1 left, 2 right
+    uint16_t NbImages = 0;            // N
+    uint16_t DimImage = 0;            // bytes per image
+    int16_t MaxTotalImage = 0;        // 1-based image with the largest total (0: none)
+    int32_t MaxTotal = 0;             // largest total of the recorded images, at least 1 after the results
+    double Weight = 0;                // kg
     TPlate Plate;
     std::vector<ResultFields> Results;
     std::array<int32_t, 8> Times{-1, -1, -1, -1, -1, -1, -1, -1}; // I1 … I8
@@ -92,8 +97,12 @@ public:
     float rowMean(int image, int half, int row) const;
     float columnMean(int image, int column) const;
 
-    // Scales the images so that the largest recorded value becomes `target`.
-    void normaliseAmplitude(uint8_t target);
+    // True when this is the measurement-table record `id`, loaded (a walking step of the same number is not).
+    bool holdsRecord(int32_t id) const { return Loaded && id >= 0 && Id == id && IdSource == IdTable::Data; }
+
+    // Scales the images so that the largest recorded value becomes `target`.  Returns the factor applied,
+    // 1 when nothing was changed.
+    float normaliseAmplitude(uint8_t target);
 
     // The stored form of the image stream.
     QByteArray zipImages() const;
@@ -107,6 +116,7 @@ public:
     // Forgets the stored identity: the next load of any identifier reads the table again.
     void forget() {
         Id = -1;
+        IdSource = IdTable::Data;
         Loaded = false;
     }
 

@@ -18,6 +18,8 @@ class Table;
 
 namespace pelta::engine {
 
+class ContactSource;
+
 // Bits of the flags given to init().
 enum InitFlag : uint32_t {
     kFlagDynamic = 1u << 0,
@@ -69,7 +71,8 @@ public:
     // Loads `id` into the current measurement when it is not already there (or not loaded).  Returns N, 0
     // when nothing had to be loaded, or the load error.  Throws nothing.
     int ensureLoaded(int32_t id, bool force = false);
-    // Reloads the current measurement by its identifier (after a threshold change).
+    // Reloads the current measurement by its identifier (after a threshold change); a walking step in the
+    // current measurement keeps its images and only has its results computed again.
     int reloadCurrent();
 
     bool initialised() const { return !notInitialised_; }
@@ -89,6 +92,12 @@ public:
     TAcqui current;
     TMesures measures;
     std::array<int, 3> phaseShares{33, 33, 34};
+
+    // Walking steps: the continuous acquisition that delivers foot contacts (not owned; set by whoever runs
+    // it and cleared when it stops, nullptr when none runs), and the scale applied to every step of the
+    // session (0 until the first step sets it).
+    ContactSource* contactSource = nullptr;
+    float stepScale = 0.0f;
 
     // Drawing target stored by the drawing set-up.
     void* drawingWindow = nullptr;
