@@ -39,16 +39,17 @@ enum class IdTable : uint8_t { Data, Step };
 // its plate description and one results entry per image.
 class TAcqui {
 public:
-    int32_t Id = -1;                  // ID_Acq; −1 while not a stored record
+    int32_t Id = -1;           // ID_Acq; −1 while not a stored record
+    uint8_t Kind = 0;          // TypeAcq
+    uint16_t CurrentImage = 0; // 0-based image shown by the windows
+    uint8_t Foot = 0;          // 0 both, 1 left, 2 right
+    uint16_t NbImages = 0;     // N
+    uint16_t DimImage = 0;     // bytes per image
+    int16_t MaxTotalImage = 0; // 1-based image with the largest total (0: none)
+    int32_t MaxTotal = 0;      // largest total of the recorded images, at least 1 after the results
+    double Weight = 0;         // kg
+
     IdTable IdSource = IdTable::Data; // the table that Id belongs to
-    uint8_t Kind = 0;                 // TypeAcq
-    uint16_t CurrentImage = 0;        // 0-based image shown by the windows
-    uint8_t Foot = 0;                 // 0 both, 1 left, 2 right
-    uint16_t NbImages = 0;            // N
-    uint16_t DimImage = 0;            // bytes per image
-    int16_t MaxTotalImage = 0;        // 1-based image with the largest total (0: none)
-    int32_t MaxTotal = 0;             // largest total of the recorded images, at least 1 after the results
-    double Weight = 0;                // kg
     TPlate Plate;
     std::vector<ResultFields> Results;
     std::array<int32_t, 8> Times{-1, -1, -1, -1, -1, -1, -1, -1}; // I1 … I8
