@@ -694,7 +694,13 @@ private slots:
 
     // The patient model walks across the plate; each call records one step.  The steps found, their first
     // images and their contact times are the model's.
+    void walkingSceneCutIntoSteps_data() {
+        QTest::addColumn<double>("angle");
+        QTest::newRow("walking towards larger x") << 90.0;
+        QTest::newRow("walking towards smaller x") << -90.0;
+    }
     void walkingSceneCutIntoSteps() {
+        QFETCH(double, angle);
         pelta::sim::PlateGeometry g;
         g.columns = g.rows = kSide;
         g.pitchXmm = g.pitchYmm = 8.0;
@@ -702,7 +708,7 @@ private slots:
         p.seed = 7;
         p.frequency = 100;
         p.steps = 4;
-        p.angleDeg = 90; // across the plate towards larger x
+        p.angleDeg = angle; // across the plate
         p.stanceSeconds = 0.7;
         p.gapSeconds = 0.3;
         const pelta::sim::WalkingScene scene(g, p);
@@ -751,9 +757,9 @@ private slots:
                 qPrintable(
                     QStringLiteral("step %1 lasts %2 ms, model %3 ms").arg(k).arg(contactMs).arg(modelMs)));
         }
-        // Alternating feet, as the model walks.
-        for (size_t k = 1; k < feet.size(); ++k)
-            QVERIFY(feet[k] != feet[k - 1]);
+        // The feet of the model: left first, then alternating.
+        for (int k = 0; k < p.steps; ++k)
+            QCOMPARE(feet[static_cast<size_t>(k)], scene.placementOf(k).side == pelta::sim::Side::Left ? 1 : 2);
         const int period = static_cast<int>(std::lround(1000.0 / p.frequency));
         QCOMPARE(source.intervals.front(), period); // no frame rate measured: the whole image period
     }
