@@ -25,16 +25,18 @@ QString tr(const char* text) {
     return QCoreApplication::translate("WalkingSteps", text);
 }
 
-// The display options a step changes while it is recorded, put back when the recording ends however it
-// ends; the sensor cells are drawn full afterwards.
+// The display options and the positioner mode a step changes while it is recorded, put back when the
+// recording ends however it ends; the sensor cells are drawn full afterwards.
 class StepDisplayGuard {
 public:
     explicit StepDisplayGuard(EngineSession& s)
         : s_(s)
-        , saved_(s.options) {
+        , saved_(s.options)
+        , positioner_(s.settings.positioneur) {
         s.options.showLengthGauge = false;
         s.options.showPositioner = false;
         s.options.showPercentages = false;
+        s.settings.positioneur = 0;
     }
     ~StepDisplayGuard() {
         DisplayOptions& o = s_.options;
@@ -44,6 +46,7 @@ public:
         o.showMaxLine = saved_.showMaxLine;
         o.showGaitLine = saved_.showGaitLine;
         o.fullCells = true;
+        s_.settings.positioneur = positioner_;
     }
     StepDisplayGuard(const StepDisplayGuard&) = delete;
     StepDisplayGuard& operator=(const StepDisplayGuard&) = delete;
@@ -51,6 +54,7 @@ public:
 private:
     EngineSession& s_;
     DisplayOptions saved_;
+    uint8_t positioner_;
 };
 
 // The engine is busy for the time of a recording.

@@ -226,6 +226,7 @@ private slots:
         o.showLengthGauge = o.showPositioner = o.showPercentages = true;
         o.showMaxLine = o.showGaitLine = false;
         o.fullCells = false;
+        session().settings.positioneur = 1;
         uint8_t foot = 0;
         std::vector<StepValues> values;
         QCOMPARE(createStep(session(), true, 70, foot, values), int32_t(kStepNoContact));
@@ -234,6 +235,7 @@ private slots:
         QVERIFY(o.showLengthGauge && o.showPositioner && o.showPercentages);
         QVERIFY(!o.showMaxLine && !o.showGaitLine);
         QVERIFY(o.fullCells);
+        QCOMPARE(int(session().settings.positioneur), 1);
         QVERIFY(session().idle());
         QCOMPARE(session().stepScale, 0.0f);
         QVERIFY(!session().current.Loaded);
@@ -759,7 +761,8 @@ private slots:
         }
         // The feet of the model: left first, then alternating.
         for (int k = 0; k < p.steps; ++k)
-            QCOMPARE(feet[static_cast<size_t>(k)], scene.placementOf(k).side == pelta::sim::Side::Left ? 1 : 2);
+            QCOMPARE(feet[static_cast<size_t>(k)],
+                     scene.placementOf(k).side == pelta::sim::Side::Left ? 1 : 2);
         const int period = static_cast<int>(std::lround(1000.0 / p.frequency));
         QCOMPARE(source.intervals.front(), period); // no frame rate measured: the whole image period
     }
