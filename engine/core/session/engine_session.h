@@ -83,6 +83,8 @@ public:
     const QString& home() const { return home_; }
     QString homeFile(const QString& name) const;
     uint16_t frameRate() const { return frameRate_; }
+    // The host's window given to init() (not owned), nullptr when the host gave none.
+    void* hostWindow() const { return hostWindow_; }
     int language() const { return language_; }
 
     EngineSettings settings;

@@ -1,6 +1,7 @@
 #include "step_windows_qt.h"
 
 #include <message_box.h>
+#include <session/engine_session.h>
 #include <settings/engine_settings.h>
 #include <step_windows.h>
 
@@ -20,8 +21,10 @@ namespace pelta::engine {
 
 namespace {
 
+// The engine's windows show only for a host with a window, on a real display.
 bool windowsPossible() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) && displayAvailable();
+    return session().hostWindow() && qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+           displayAvailable();
 }
 
 // A small window for the timing of the walking steps: frequency, duration and the images per contact they
