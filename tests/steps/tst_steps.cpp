@@ -247,6 +247,43 @@ private slots:
         QCOMPARE(stepRows(), 0);
     }
 
+    // The parameter window of the first step: cancelled (the multiplexer's measurement ends, nothing is
+    // read), confirmed with other values, or not shown (the settings apply).  Later steps do not ask.
+    void parameterWindow_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("result"); // 0: a step
+        QTest::addColumn<int>("n");
+        QTest::newRow("cancelled") << int(WindowAnswer::Cancel) << -1 << 0;
+        QTest::newRow("confirmed with 6 images") << int(WindowAnswer::Ok) << 0 << 12;
+        QTest::newRow("not shown") << int(WindowAnswer::NotShown) << 0 << 24;
+    }
+    void parameterWindow() {
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        QFETCH(int, n);
+        int asked = 0;
+        setStepParameterWindow([&](EngineSettings&, StepParameters& p) {
+            ++asked;
+            if (answer == int(WindowAnswer::Ok)) p = {6, 0.06, 100};
+            return WindowAnswer(answer);
+        });
+        const int32_t id = record(movingContact(12, 1, 0), true);
+        if (result < 0) {
+            QCOMPARE(id, int32_t(result));
+            QVERIFY(scripted_.stopped);
+            QCOMPARE(scripted_.contacts.size(), size_t(1)); // nothing read
+            QCOMPARE(stepRows(), 0);
+        } else {
+            QVERIFY(id > 0);
+            QCOMPARE(int(session().current.NbImages), n);
+            QVERIFY(!scripted_.stopped);
+            QVERIFY(record(movingContact(12, 1, 0), false) > 0);
+        }
+        QCOMPARE(asked, 1);
+        QVERIFY(session().idle());
+        setStepParameterWindow({});
+    }
+
     // Settings that give no recording are refused before anything is read.
     void unusableSettings() {
         session().settings.dynFreq = 0;
