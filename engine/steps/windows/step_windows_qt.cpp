@@ -23,8 +23,8 @@ namespace {
 
 // The engine's windows show only for a host with a window, on a real display.
 bool windowsPossible() {
-    return session().hostWindow() && qobject_cast<QApplication*>(QCoreApplication::instance()) &&
-           displayAvailable();
+    return EngineSession::instance().hostWindow() &&
+           qobject_cast<QApplication*>(QCoreApplication::instance()) && displayAvailable();
 }
 
 // A small window for the timing of the walking steps: frequency, duration and the images per contact they
