@@ -133,6 +133,7 @@ int Acquisition::startContinuous() {
     EngineSession& s = session();
     if (s.currentPlate.kind == 7 && live_.muxStart(s.currentPlate) != 1) return kCreateMuxFailed;
     continuous_ = true;
+    s.contactSource = &contactSource_;
     return 1;
 }
 
@@ -140,6 +141,7 @@ int Acquisition::stopContinuous() {
     EngineSession& s = session();
     if (s.currentPlate.kind == 7) live_.muxStop(s.currentPlate);
     continuous_ = false;
+    if (s.contactSource == &contactSource_) s.contactSource = nullptr;
     return 1;
 }
 

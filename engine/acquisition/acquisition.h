@@ -1,5 +1,6 @@
 #pragma once
 #include "acquisition_parameters.h"
+#include "contact_recorder.h"
 #include "driver_binding.h"
 #include "live_plate.h"
 
@@ -98,6 +99,7 @@ private:
     LivePlate live_;
     int bindResult_ = 0;
     bool continuous_ = false;
+    ContinuousContactSource contactSource_; // handed to the session while the continuous acquisition runs
     std::vector<double> imageTimes_;
 };
 

@@ -10,51 +10,61 @@
 
 namespace pelta::engine::acquisition {
 
-bool continuousRunning() {
+namespace {
+void processEvents() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+} // namespace
+
+bool ContinuousContactSource::continuousRunning() const {
     return Acquisition::instance().continuousRunning();
 }
 
-bool recordContact(uint8_t* buffer, int images, int intervalMs) {
+int ContinuousContactSource::plateKind() const {
+    return session().currentPlate.kind;
+}
+
+bool ContinuousContactSource::readFrame(uint8_t* frame, int frameSize) {
     Acquisition& a = Acquisition::instance();
-    EngineSession& s = session();
+    if (!frame || !a.continuousRunning() || frameSize <= 0 ||
+        static_cast<size_t>(frameSize) != session().currentPlate.sensorCount)
+        return false;
+    return a.readFrame(frame, 1) == LivePlate::kRead;
+}
+
+bool ContinuousContactSource::recordContact(uint8_t* buffer, int images, int frameSize, int intervalMs,
+                                            uint8_t threshold, int startCount) {
+    Acquisition& a = Acquisition::instance();
     if (!buffer || images <= 0 || intervalMs < 0 || !a.continuousRunning()) return false;
-    if (!a.flags.stopRequested || !s.idle()) return false;
-    const int kind = s.currentPlate.kind;
-    const size_t dim = s.currentPlate.sensorCount;
-    if (dim == 0) return false;
-    const uint8_t threshold = (kind == 3 || kind == 4 || kind == 8)
-                                  ? 0
-                                  : (kind == 7 || kind == 9 ? s.settings.usbFilter : s.settings.filter);
+    const size_t dim = session().currentPlate.sensorCount;
+    if (dim == 0 || static_cast<size_t>(frameSize) != dim) return false;
+    // The run flags belong to this recording while it waits and reads; PBCancel sets stopRequested.
     a.flags.stopRequested = false;
-    s.setIdle(false);
     struct Restore {
         Acquisition& a;
-        EngineSession& s;
-        ~Restore() {
-            a.flags.stopRequested = true;
-            s.setIdle(true);
-        }
-    } restore{a, s};
-    auto events = [] {
-        if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    };
+        ~Restore() { a.flags.stopRequested = true; }
+    } restore{a};
     while (!a.flags.stopRequested) {
         if (a.readFrame(buffer, 1) != LivePlate::kRead) return false;
-        if (hasContact(buffer, static_cast<int>(dim), threshold, s.settings.nbStart)) break;
-        events();
+        if (hasContact(buffer, static_cast<int>(dim), threshold, startCount)) break;
+        processEvents();
     }
     QElapsedTimer timer;
     timer.start();
     for (int k = 1; k < images && !a.flags.stopRequested; ++k) {
         while (!a.flags.stopRequested && timer.elapsed() < static_cast<qint64>(k) * intervalMs) {
-            events();
+            processEvents();
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         if (a.flags.stopRequested) break;
         if (a.readFrame(buffer + static_cast<size_t>(k) * dim, 1) != LivePlate::kRead) return false;
-        events();
+        processEvents();
     }
     return !a.flags.stopRequested;
+}
+
+void ContinuousContactSource::stopMeasurement() {
+    Acquisition::instance().stopContinuous();
 }
 
 } // namespace pelta::engine::acquisition

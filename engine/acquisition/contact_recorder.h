@@ -1,20 +1,26 @@
 #pragma once
+#include <contact_source.h>
+
 #include <cstdint>
 
 namespace pelta::engine::acquisition {
 
-// Recording one foot contact during the host's continuous acquisition (between PBStartAcqContinue and
-// PBStopAcqContinue), for the walking-step segmentation.  Runs on the caller's thread and keeps the host's
-// events flowing; PBCancel stops it.
-
-// True while a continuous acquisition runs.
-bool continuousRunning();
-
-// Waits for a frame with contact (the dynamic start count of sensors above the plate's threshold), then
-// records `images` frames, `intervalMs` apart, the first being the contact frame, into `buffer` (owned by
-// the caller: images × the live plate's sensor count bytes).  True when all images were recorded; false
-// when no continuous acquisition runs, another run goes on, the arguments are not positive, the caller
-// cancelled, or the plate stopped answering (the buffer's content is then unspecified).
-bool recordContact(uint8_t* buffer, int images, int intervalMs);
+// The foot contacts of the host's continuous acquisition (between PBStartAcqContinue and
+// PBStopAcqContinue), as the walking-step recorder reads them.  The acquisition owns the one object and hands
+// the session a pointer to it (EngineSession::contactSource) while the continuous acquisition runs.  Every call
+// runs on the caller's thread and keeps the host's events flowing; PBCancel stops a wait or a recording.
+class ContinuousContactSource final : public ContactSource {
+public:
+    bool continuousRunning() const override;
+    int plateKind() const override;
+    // Waits for a frame with more than `startCount` values above `threshold`, then records `images` frames,
+    // `intervalMs` apart, the first being the contact frame.  False when no continuous acquisition runs, the
+    // arguments do not fit the live plate, the caller cancelled, or the plate stopped answering.
+    bool recordContact(uint8_t* buffer, int images, int frameSize, int intervalMs, uint8_t threshold,
+                       int startCount) override;
+    bool readFrame(uint8_t* frame, int frameSize) override;
+    // Ends the continuous acquisition (the multiplexer's measurement cycle for the sensor mat).
+    void stopMeasurement() override;
+};
 
 } // namespace pelta::engine::acquisition

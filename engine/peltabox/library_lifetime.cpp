@@ -7,6 +7,7 @@
 #ifdef PELTABOX_WITH_WIDGETS
 #include <acquisition_windows.h>
 #include <message_box.h>
+#include <step_windows_qt.h>
 #include <window_presenter.h>
 #endif
 
@@ -21,6 +22,7 @@ struct LibraryLifetime {
         installEngineWindows();
         installWindowPresenter();
         acquisition::installAcquisitionWindows();
+        installStepWindows();
 #else
         setApplicationFactory(&createGuiApplication); // pictures need a GUI application for their texts
 #endif

@@ -480,6 +480,39 @@ PB_EXPORT int32_t PBAppendCoupledRecord(int32_t nbImages, int32_t rate, int32_t 
                                         int32_t sampleCount, const char* codeType, const char* situation,
                                         uint8_t patientType, int16_t shoeSize);
 
+/* ---- Walking steps
+ * ----------------------------------------------------------------------------------------- While a
+ * continuous acquisition runs, each step (one foot contact) is recorded, turned so that the walk points up,
+ * labelled left (1) or right (2) and kept in the engine's step table until PBInit empties it. Step
+ * identifiers are not measurement identifiers: a step in the current measurement is never taken for the
+ * stored measurement of the same number.
+ */
+
+/* Records one step: first = 1 for the first step of a session (parameter window, scale of all steps).
+ * weight in kg.  Writes the foot, and one record per image of the contact (at most capacity; *count says
+ * how many).  The step's identifier (> 0); -1 parameter window cancelled; -6 platform not of kind 7 or 9,
+ * or no continuous acquisition running; -9 no contact recorded (no step is kept). */
+PB_EXPORT int32_t PBCreateStepDyn(uint8_t first, double weight, uint8_t* foot, PBResultValues* values,
+                                  int32_t capacity, int32_t* count);
+/* Operation on a step: 0 delete, 1 make it right, 2 make it left, 3 load it as the current measurement,
+ * 4 combine step (left) and secondStep (right) into a dynamic measurement of the measurement table.
+ * 1 (operations 0-3) or the new measurement's identifier (4); -1 missing step, missing second step (with a
+ * message), unknown operation. */
+PB_EXPORT int32_t PBModifyStepDyn(int32_t operation, int32_t step, int32_t secondStep);
+/* Draws a step's summary image: kind 1 preview, 2 into "_system.bmp" in the current directory, others
+ * normal with overlays.  1; -2 no PBInitDraw; -1 step unreadable (picture cleared); -4 not dynamic; -3
+ * drawing failed. */
+PB_EXPORT int32_t PBDrawStepDyn(uint8_t kind, int32_t step);
+/* Active length of a half (1 left, 2 right) of the current dynamic measurement; -1 otherwise. */
+PB_EXPORT int32_t PBGetLastValidImgDyn(int32_t half);
+/* Writes the current measurement's images as text to a file chosen in the save dialog (without a display:
+ * the file named by the environment variable PELTABOX_SAVE_FILE).  1; -1 no identifier; -2 coupled
+ * measurement; -3 cancelled; -4 the file cannot be written. */
+PB_EXPORT int32_t PBExportMatrixDyn(int32_t ignored);
+/* Centre of pressure of one frame of the configured platform, in sensor units.  1, or -1 when no frame
+ * could be read. */
+PB_EXPORT int32_t PBReadKiroCG(double* x, double* y);
+
 #ifdef __cplusplus
 }
 #endif

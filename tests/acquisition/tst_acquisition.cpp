@@ -425,18 +425,23 @@ private slots:
                                          {QStringLiteral("sensolink")});
         QCOMPARE(acqtest::startEngine(h), 1);
         std::vector<uint8_t> buffer(10 * 48 * 48, 0);
-        QVERIFY(!continuousRunning());
-        QVERIFY(!recordContact(buffer.data(), 10, 10));
+        const uint8_t threshold = session().settings.usbFilter;
+        const int start = session().settings.nbStart;
+        QVERIFY(session().contactSource == nullptr);
         QCOMPARE(acq().startContinuous(), 1);
-        QVERIFY(continuousRunning());
-        QVERIFY(recordContact(buffer.data(), 10, 10));
+        ContactSource* source = session().contactSource;
+        QVERIFY(source && source->continuousRunning());
+        QCOMPARE(source->plateKind(), 7);
+        QVERIFY(!source->recordContact(buffer.data(), 10, 47 * 48, 10, threshold, start)); // not the plate's size
+        QVERIFY(source->recordContact(buffer.data(), 10, 48 * 48, 10, threshold, start));
         for (int k = 0; k < 10; ++k)
             QVERIFY(copOf(buffer.data() + k * 48 * 48, 48, 48).loaded);
         // A run is refused while the host reads continuously.
         giveDrawingTarget();
         QCOMPARE(acq().create(0, 70, nullptr), -3);
         QCOMPARE(acq().stopContinuous(), 1);
-        QVERIFY(!continuousRunning());
+        QVERIFY(session().contactSource == nullptr);
+        QVERIFY(!source->continuousRunning());
     }
 
     // Twenty processes killed at a random moment while they store measurements: the database opens and every

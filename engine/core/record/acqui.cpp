@@ -182,12 +182,12 @@ float TAcqui::columnMean(int k, int column) const {
     return static_cast<float>(sum) / static_cast<float>(Plate.rows);
 }
 
-void TAcqui::normaliseAmplitude(uint8_t target) {
+float TAcqui::normaliseAmplitude(uint8_t target) {
     const size_t measured = static_cast<size_t>(Kind == kStatic ? 1 : NbImages) * DimImage;
-    if (Images.size() < measured || measured == 0) return;
+    if (Images.size() < measured || measured == 0) return 1.0f;
     const uint8_t m = maxValue(Images.data(), measured).value;
-    if (m == 0) return;
-    if (Plate.sensorMat.filtered && Plate.sensorMat.weakFrame && Plate.maxValue < 10) return;
+    if (m == 0) return 1.0f;
+    if (Plate.sensorMat.filtered && Plate.sensorMat.weakFrame && Plate.maxValue < 10) return 1.0f;
     // The whole stream is scaled (summary images follow their images); the largest value is taken from the
     // measured images only.
     const float factor = static_cast<float>(target) / static_cast<float>(m);
@@ -195,6 +195,7 @@ void TAcqui::normaliseAmplitude(uint8_t target) {
         const double scaled = std::nearbyint(static_cast<double>(v) * static_cast<double>(factor));
         v = static_cast<uint8_t>(std::min(scaled, 255.0));
     }
+    return factor;
 }
 
 QByteArray TAcqui::zipImages() const {

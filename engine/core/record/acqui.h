@@ -43,6 +43,10 @@ struct ForceSample {
 };
 static_assert(sizeof(ForceSample) == 32, "a stored force sample is 32 bytes");
 
+// The table an identifier belongs to: the measurement table, or the scratch table of walking steps whose
+// identifiers run independently (a step and a stored measurement can carry the same number).
+enum class IdTable : uint8_t { Data, Step };
+
 // One measurement in memory: metadata, the image stream (N recorded images, then the summary images),
 // its plate description, its noise threshold and one results entry per image.  What analysis and drawing
 // read of a measurement is carried by the measurement itself: its plate, its threshold (chosen from its
@@ -59,6 +63,8 @@ public:
     int16_t MaxTotalImage = 0; // 1-based image with the largest total (0: none)
     int32_t MaxTotal = 0;      // largest total of the recorded images, at least 1 after the results
     double Weight = 0;         // kg
+
+    IdTable IdSource = IdTable::Data; // the table that Id belongs to
     TPlate Plate;
     uint8_t Threshold = 30;                                       // values at or below it mean no contact
     std::vector<ResultFields> Results;                            // pressures in g/cm², surfaces in cm²
@@ -112,8 +118,12 @@ public:
     float rowMean(int image, int half, int row) const;
     float columnMean(int image, int column) const;
 
-    // Scales the images so that the largest recorded value becomes `target`.
-    void normaliseAmplitude(uint8_t target);
+    // True when this is the measurement-table record `id`, loaded (a walking step of the same number is not).
+    bool holdsRecord(int32_t id) const { return Loaded && id >= 0 && Id == id && IdSource == IdTable::Data; }
+
+    // Scales the images so that the largest recorded value becomes `target`.  Returns the factor applied,
+    // 1 when nothing was changed.
+    float normaliseAmplitude(uint8_t target);
 
     // The stored form of the image stream.
     QByteArray zipImages() const;
@@ -124,6 +134,7 @@ public:
     // Forgets the stored identity: the next load of any identifier reads the table again.
     void forget() {
         Id = -1;
+        IdSource = IdTable::Data;
         Loaded = false;
     }
 

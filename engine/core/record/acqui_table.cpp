@@ -118,6 +118,7 @@ int TAcqui::loadFromTable(int32_t id, ::store::Table& data, ::store::Table& plat
         MaxTotalImage = 0;
         Loaded = true;
         Id = id;
+        IdSource = IdTable::Data;
         return NbImages;
     } catch (const std::exception& e) {
         return fail(kLoadCorrupt,
@@ -162,6 +163,7 @@ int32_t TAcqui::appendToTable(::store::Table& data) {
     }
     data.flush();
     Id = data.asInteger(kId);
+    IdSource = IdTable::Data;
     data.flush();
     return Id;
 }

@@ -112,6 +112,8 @@ void EngineSession::load(const QString& home) {
     frameRate_ = 0;
     current = TAcqui{};
     currentPlate = TPlate{};
+    contactSource = nullptr;
+    stepScale = 0.0f;
     measures.clear();
     if (!home.isEmpty()) resolveHome();
 }
@@ -357,7 +359,8 @@ int EngineSession::checkDbVersion(const QString& alias, bool redefine) {
 }
 
 int EngineSession::ensureLoaded(int32_t id, bool force) {
-    if (!force && current.Loaded && current.Id == id && id >= 0) return 0;
+    // A walking step in the current measurement is never taken for the stored measurement of its number.
+    if (!force && current.holdsRecord(id)) return 0;
     if (!data_ || !plates_ || !data_->isOpen()) {
         current.forget();
         logLine(QStringLiteral("LoadFromTable : the engine tables are not open"));
@@ -377,6 +380,10 @@ int EngineSession::loadPrivate(int32_t id, TAcqui& into) const {
 
 int EngineSession::reloadCurrent() {
     if (current.Id < 0) return kLoadNotFound;
+    if (current.IdSource == IdTable::Step) {
+        computeResults(current);
+        return current.NbImages;
+    }
     return ensureLoaded(current.Id, true);
 }
 

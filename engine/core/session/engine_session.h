@@ -24,6 +24,7 @@ namespace pelta::engine {
 // The drawing library's settings (colours, drawing state, drawing target mode); defined and created by the
 // drawing library (drawing_settings.h), held by the session so that they live and reset with it.
 struct DrawingSettings;
+class ContactSource;
 
 // Bits of the flags given to init().
 enum InitFlag : uint32_t {
@@ -100,7 +101,8 @@ public:
     // Loads `id` into a measurement object of the caller's (with threshold and results), leaving the
     // current measurement as it is.  Returns N or the load error.  Throws nothing.
     int loadPrivate(int32_t id, TAcqui& into) const;
-    // Reloads the current measurement by its identifier (after a threshold change).
+    // Reloads the current measurement by its identifier (after a threshold change); a walking step in the
+    // current measurement keeps its images and only has its results computed again.
     int reloadCurrent();
 
     bool initialised() const { return !notInitialised_; }
@@ -111,6 +113,8 @@ public:
     const QString& home() const { return home_; }
     QString homeFile(const QString& name) const;
     uint16_t frameRate() const { return frameRate_; }
+    // The host's window given to init() (not owned), nullptr when the host gave none.
+    void* hostWindow() const { return hostWindow_; }
     int language() const { return language_; }
 
     EngineSettings settings;
@@ -128,6 +132,12 @@ public:
     // that owns the serial line.  Without a start-up the coupling start fails (−6).
     std::function<int(const QString& engineIni)> forcePlateStartUp;
     std::function<void()> forcePlateShutDown;
+
+    // Walking steps: the continuous acquisition that delivers foot contacts (not owned; set by whoever runs
+    // it and cleared when it stops, nullptr when none runs), and the scale applied to every step of the
+    // session (0 until the first step sets it).
+    ContactSource* contactSource = nullptr;
+    float stepScale = 0.0f;
 
     // Drawing target stored by the drawing set-up.
     void* drawingWindow = nullptr;

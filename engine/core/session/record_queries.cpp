@@ -41,7 +41,7 @@ int32_t loadData(EngineSession& s, int32_t id, uint8_t* buffer) {
 int32_t loadDataPost(EngineSession& s, int32_t id, uint8_t* buffer) {
     TAcqui& m = s.current;
     int32_t result;
-    if (m.Loaded && id == m.Id) {
+    if (m.holdsRecord(id)) {
         result = 0;
         const double wanted = std::nearbyint(m.NbImages * static_cast<double>(m.Rate) * 0.2);
         const size_t records = std::min(static_cast<size_t>(std::max(wanted, 0.0)), m.CoupledData.size());
@@ -61,7 +61,8 @@ int32_t loadDataPost(EngineSession& s, int32_t id, uint8_t* buffer) {
 }
 
 int32_t saveModif(EngineSession& s) {
-    if (s.current.Id < 0 || !s.dataTable()) return -1;
+    // A walking step is never written over the stored measurement that has its number.
+    if (s.current.Id < 0 || s.current.IdSource != IdTable::Data || !s.dataTable()) return -1;
     return s.current.updateInTable(*s.dataTable());
 }
 
@@ -77,7 +78,7 @@ int32_t remove(EngineSession& s, int32_t id) {
     if (!t->locate({kId}, {id})) return -1;
     t->remove();
     t->flush();
-    if (s.current.Id == id) s.current.forget();
+    if (s.current.Id == id && s.current.IdSource == IdTable::Data) s.current.forget();
     return 1;
 }
 
