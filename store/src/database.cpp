@@ -387,6 +387,30 @@ void Database::renameField(const QString& table, const QString& from, const QStr
                     .arg(dialect().table(name), dialect().ident(from), dialect().ident(to))))
         raise(name, q.lastError(), QStringLiteral("Cannot rename field %1 of table %2").arg(from, name));
     rememberSpelling(name, to);
+    // The named indexes on the field keep their names and now list the new field name.
+    q.prepare(QStringLiteral("SELECT name, fields FROM _store_indexes WHERE tbl = ?"));
+    q.addBindValue(name.toLower());
+    QList<QPair<QString, QString>> renamed;
+    if (q.exec()) {
+        while (q.next()) {
+            QStringList fields = q.value(1).toString().split(QLatin1Char(';'));
+            bool changed = false;
+            for (QString& f : fields)
+                if (f.compare(from, Qt::CaseInsensitive) == 0) {
+                    f = to;
+                    changed = true;
+                }
+            if (changed) renamed.append({q.value(0).toString(), fields.join(QLatin1Char(';'))});
+        }
+    }
+    for (const auto& [index, fields] : renamed) {
+        q.prepare(QStringLiteral("UPDATE _store_indexes SET fields = ? WHERE tbl = ? AND name = ?"));
+        q.addBindValue(fields);
+        q.addBindValue(name.toLower());
+        q.addBindValue(index);
+        if (!q.exec())
+            raise(name, q.lastError(), QStringLiteral("Cannot record index %1 of table %2").arg(index, name));
+    }
 }
 
 void Database::renameTable(const QString& from, const QString& to) {
