@@ -10,6 +10,7 @@
 #include "upgrade_engine.h"
 #include "upgrade_log.h"
 #include "upgrade_window.h"
+#include "window_start.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +42,23 @@ private slots:
     void cleanup() {
         m_db.reset();
         store::aliases::clear();
+    }
+
+    void startsWithWindow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("window");
+        QTest::newRow("nothing") << QStringList{} << true;
+        QTest::newRow("options only")
+            << QStringList{"--home", "/x", "--database=/y", "--threshold", "3"} << true;
+        QTest::newRow("a command") << QStringList{"--home", "/x", "zip_data"} << false;
+        QTest::newRow("no_ihm") << QStringList{"no_ihm"} << false;
+        QTest::newRow("help") << QStringList{"--help"} << false;
+        QTest::newRow("home named like a command") << QStringList{"--home", "summary"} << true;
+    }
+    void startsWithWindow() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, window);
+        QCOMPARE(basetool::startsWithWindow(arguments), window);
     }
 
     void mainWindowShortcutAndTexts() {
