@@ -4,7 +4,22 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#ifdef BASETOOL_WITH_WINDOWS
+#include "window_start.h"
+
+#include <QApplication>
+#endif
+
 int main(int argc, char* argv[]) {
+#ifdef BASETOOL_WITH_WINDOWS
+    QStringList options;
+    for (int i = 1; i < argc; ++i)
+        options << QString::fromLocal8Bit(argv[i]);
+    if (basetool::startsWithWindow(options)) {
+        QApplication app(argc, argv);
+        return basetool::runMainWindow(options);
+    }
+#endif
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

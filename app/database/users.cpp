@@ -1,6 +1,6 @@
 #include "users.h"
 
-#include "password_hash.h"
+#include "practice/password_hash.h"
 #include "schema/queries.h"
 #include "store/database.h"
 #include "store/error.h"

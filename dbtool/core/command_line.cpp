@@ -1,16 +1,24 @@
 #include "command_line.h"
 
 #include "command_result.h"
+#include "compress_engine.h"
+#include "paradox_conversion.h"
+#include "schema/fresh_database.h"
+#include "schema/locations.h"
+#include "store/aliases.h"
 
 #include <QCoreApplication>
 #include "store/database.h"
 #include "store/error.h"
 #include "summary_command.h"
+#include "upgrade_engine.h"
 #include "upgrade_log.h"
 
 #include <practice/database_location.h>
 #include <practice/home.h>
 #include <practice/practice_creation.h>
+
+#include <memory>
 
 namespace basetool {
 namespace {
@@ -20,6 +28,10 @@ const char* const kUsage =
                       "Usage: basetool [--home DIR] [--database LOCATION] command...\n"
                       "  create_bd  create the practice home with a fresh database and its mirror\n"
                       "  summary    list the tables of the version table and the database version\n"
+                      "  update_bd_plantigo, upgrade\n"
+                      "             bring the database and its mirror to the current version\n"
+                      "  zip_data   compress the images of the large raw measurement records\n"
+                      "             (--threshold T: records above T x 100 bytes, 200 by default)\n"
                       "  no_ihm     end after the commands before it\n"
                       "LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.\n");
 
@@ -56,6 +68,17 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
                     << QCoreApplication::translate("basetool::CommandLine", kUsage);
                 return 2;
             }
+        } else if (arg == QLatin1String("--threshold") || arg.startsWith(QLatin1String("--threshold="))) {
+            QString value;
+            bool ok = optionValue(QStringLiteral("--threshold"), &value);
+            const int threshold = ok ? value.toInt(&ok) : 0;
+            if (!ok || threshold < 0) {
+                err << QCoreApplication::translate("basetool::CommandLine",
+                                                   "basetool: --threshold needs a whole number of hundreds of bytes\n")
+                    << QCoreApplication::translate("basetool::CommandLine", kUsage);
+                return 2;
+            }
+            m_threshold = threshold;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             out << QCoreApplication::translate("basetool::CommandLine", kUsage);
             return 0;
@@ -73,11 +96,10 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
             status = createDatabase(out, err);
         } else if (command == QLatin1String("summary")) {
             status = summary(out, err);
-        } else if (command == QLatin1String("update_bd_plantigo") || command == QLatin1String("zip_data")) {
-            err << QCoreApplication::translate("basetool::CommandLine",
-                                               "basetool: %1 is not available in this version\n")
-                       .arg(command);
-            status = 1;
+        } else if (command == QLatin1String("update_bd_plantigo") || command == QLatin1String("upgrade")) {
+            status = upgrade(out, err);
+        } else if (command == QLatin1String("zip_data")) {
+            status = compress(out, err);
         } else {
             err << QCoreApplication::translate("basetool::CommandLine", "basetool: unknown command %1\n")
                        .arg(command)
@@ -126,6 +148,96 @@ int CommandLine::summary(QTextStream& out, QTextStream& err) {
         return 1;
     }
     out << SummaryCommand::format(command.summary());
+    return 0;
+}
+
+namespace {
+
+// The practice database as the home's settings locate it, connected; nullptr with a message on `err`.
+std::unique_ptr<store::Database> openPractice(const QString& home, const QString& connection,
+                                              const char* command, QString* location, QTextStream& err) {
+    practice::MainSettings settings;
+    QString error;
+    if (!practice::readMainSettings(home, &settings, &error) ||
+        !practice::defineMainAlias(home, settings, location, &error)) {
+        err << "basetool: " << error << "\n";
+        return nullptr;
+    }
+    auto db = std::make_unique<store::Database>(settings.aliasName, connection);
+    try {
+        db->connect(store::Database::OpenMode::MustExist);
+    } catch (const store::StoreError& e) {
+        err << "basetool: " << command << ": " << e.message() << "\n";
+        return nullptr;
+    }
+    return db;
+}
+
+// The mirror holds structure copies of the main tables: after an upgrade they take the current layout.
+bool upgradeMirror(const QString& location, QString* error) {
+    const QString alias = QString::fromLatin1(schema::kMirrorAlias);
+    store::aliases::remove(alias);
+    store::aliases::add(alias, schema::mirrorLocationOf(location));
+    store::Database mirror(alias, QStringLiteral("basetool-mirror"));
+    try {
+        mirror.connect(store::Database::OpenMode::Create);
+        schema::createMirror(mirror);
+    } catch (const store::StoreError& e) {
+        *error = e.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int CommandLine::upgrade(QTextStream& out, QTextStream& err) {
+    QString location;
+    const auto db = openPractice(m_home, QStringLiteral("basetool-upgrade"), "upgrade", &location, err);
+    if (!db) return 1;
+    if (!schema::isServerLocation(location) && holdsParadoxTables(location)) {
+        const CommandResult converted = convertParadoxData(location, *db);
+        if (!converted.ok) {
+            err << "basetool: upgrade: " << converted.error << "\n";
+            return 1;
+        }
+    }
+    UpgradeLog log(m_home);
+    UpgradeEngine engine(*db, &log);
+    const CommandResult result = engine.run();
+    if (!result.ok) {
+        err << "basetool: upgrade: " << result.error << "\n";
+        return 1;
+    }
+    for (const QString& entry : engine.entries())
+        out << QStringLiteral("Mise à jour de la table ") << entry << "\n";
+    for (const QString& table : engine.createdTables())
+        out << QStringLiteral("Table créée : ") << table << "\n";
+    QString error;
+    if (!upgradeMirror(location, &error)) {
+        err << "basetool: upgrade: the database is upgraded but not its mirror: " << error << "\n";
+        return 1;
+    }
+    out << QStringLiteral("Mise à jour terminée") << "\n";
+    return 0;
+}
+
+int CommandLine::compress(QTextStream& out, QTextStream& err) {
+    QString location;
+    const auto db = openPractice(m_home, QStringLiteral("basetool-compress"), "zip_data", &location, err);
+    if (!db) return 1;
+    UpgradeLog log(m_home, QStringLiteral("COMPRESS.log"));
+    CompressEngine engine(*db, &log);
+    engine.setThreshold(m_threshold);
+    const CommandResult result = engine.run();
+    for (const QString& line : engine.report().lines)
+        out << line << "\n";
+    if (!result.ok) {
+        err << "basetool: zip_data: " << result.error << "\n";
+        return 1;
+    }
+    const CompressionReport& report = engine.report();
+    out << report.compressed << " / " << report.total << "\n" << CompressEngine::finishedText() << "\n";
     return 0;
 }
 

@@ -10,8 +10,8 @@
 
 namespace basetool {
 
-UpgradeLog::UpgradeLog(const QString& home)
-    : m_path(practice::findFileNoCase(home, QStringLiteral("UPGRADE.log"))) {}
+UpgradeLog::UpgradeLog(const QString& home, const QString& fileName)
+    : m_path(practice::findFileNoCase(home, fileName)) {}
 
 bool UpgradeLog::entry(const QString& text) {
     if (!m_file.isOpen()) {

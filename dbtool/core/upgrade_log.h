@@ -10,7 +10,8 @@ namespace basetool {
 // one is created. Closed when the object is destroyed.
 class UpgradeLog {
 public:
-    explicit UpgradeLog(const QString& home);
+    // `fileName` is looked up in `home` without regard to case (COMPRESS.log for the compression).
+    explicit UpgradeLog(const QString& home, const QString& fileName = QStringLiteral("UPGRADE.log"));
     UpgradeLog(const UpgradeLog&) = delete;
     UpgradeLog& operator=(const UpgradeLog&) = delete;
 

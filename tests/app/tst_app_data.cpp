@@ -6,7 +6,7 @@
 #include "data_module.h"
 #include "database_backup.h"
 #include "fake_engine.h"
-#include "password_hash.h"
+#include "practice/password_hash.h"
 #include "record_deletion.h"
 #include "record_rules.h"
 #include "reference_list.h"

@@ -1,0 +1,144 @@
+#include "compress_engine.h"
+
+#include "store/database.h"
+#include "store/error.h"
+#include "store/query.h"
+#include "upgrade_log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+
+namespace basetool {
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("basetool::CompressEngine", text);
+}
+
+} // namespace
+
+QByteArray zlibStream(const QByteArray& raw) {
+    if (raw.isEmpty()) return {};
+    // qCompress writes the raw size (4 bytes, big-endian) before the zlib stream made by compress2().
+    const QByteArray framed = qCompress(raw, -1);
+    return framed.size() > 4 ? framed.mid(4) : QByteArray();
+}
+
+QByteArray inflateStream(const QByteArray& stream, qsizetype expectedSize) {
+    if (stream.isEmpty() || expectedSize <= 0 || expectedSize > 0x7fffffff) return {};
+    QByteArray framed(4, '\0');
+    qToBigEndian(static_cast<quint32>(expectedSize), framed.data());
+    framed += stream;
+    const QByteArray raw = qUncompress(framed);
+    return raw.size() == expectedSize ? raw : QByteArray();
+}
+
+CompressEngine::CompressEngine(store::Database& db, UpgradeLog* log)
+    : m_db(db)
+    , m_log(log) {}
+
+QString CompressEngine::finishedText() {
+    return tr("Compression terminée");
+}
+
+void CompressEngine::line(const QString& text) {
+    m_report.lines << text;
+    if (m_log) m_log->entry(text);
+}
+
+CommandResult CompressEngine::run() {
+    m_report = CompressionReport{};
+    const QString data = QStringLiteral("Data");
+    try {
+        if (!m_db.tableExists(data))
+            return CommandResult::failure(tr("Table Data not found in the %1").arg(m_db.description()));
+        QString first = QStringLiteral("- Blob initial vide");
+        bool writable = true;
+        if (m_db.isLockedByOther(data)) {
+            first = QStringLiteral("CanModify = False");
+            writable = false;
+        } else if (m_db.backend() == store::Backend::SQLite &&
+                   !QFileInfo(QDir(m_db.location()).filePath(QString::fromLatin1(store::kDatabaseFileName)))
+                        .isWritable()) {
+            first = QStringLiteral("ReadOnly = True");
+            writable = false;
+        }
+        line(first);
+        if (!writable) return CommandResult::failure(first);
+        if (!m_db.tableDef(data).field(QStringLiteral("Zipped"))) {
+            const QString message = tr("Champ Zipped non trouvé");
+            return CommandResult::failure(message);
+        }
+
+        QList<int> ids;
+        {
+            store::Query q = m_db.query(QStringLiteral("SELECT ID_Acq FROM Data ORDER BY ID_Acq"));
+            while (q.next())
+                ids << q.value(0).toInt();
+        }
+        m_report.total = ids.size();
+        qint64 position = 0;
+        for (const int id : ids) {
+            ++position;
+            if (m_progress) m_progress(position, m_report.total, id);
+            compressRecord(id);
+        }
+    } catch (const store::StoreError& e) {
+        line(e.message());
+        return CommandResult::failure(e.message());
+    }
+    return CommandResult::success();
+}
+
+// A reported problem leaves this record raw; the next record is examined as any other.
+void CompressEngine::compressRecord(int id) {
+    store::Query q =
+        m_db.query(QStringLiteral("SELECT NbImages, DimImage, Zipped FROM Data WHERE ID_Acq = ?"), {id});
+    if (!q.next()) return; // deleted meanwhile by another workstation
+    ++m_report.examined;
+    const qint64 images = q.value(0).toLongLong();
+    const qint64 imageSize = q.value(1).toLongLong();
+    const QVariant zipped = q.value(2);
+    if (images == 0) ++m_report.empty;
+    if (images * imageSize <= qint64(m_threshold) * 100) return;
+    if (zipped.isNull() || zipped.toString().trimmed() != QLatin1String("0")) return;
+
+    QByteArray raw;
+    {
+        store::Query blob = m_db.query(QStringLiteral("SELECT Data FROM Data WHERE ID_Acq = ?"), {id});
+        if (!blob.next()) return;
+        raw = blob.value(0).toByteArray();
+    }
+    const QString mark = QLatin1Char('*') + QString::number(id);
+    if (raw.isEmpty()) {
+        ++m_report.problems;
+        line(mark + QStringLiteral("- Blob initial vide"));
+        return;
+    }
+    const QByteArray stream = zlibStream(raw);
+    if (stream.isEmpty()) {
+        ++m_report.problems;
+        line(mark + QStringLiteral("- taille zip 0"));
+        return;
+    }
+    // Nothing is written that does not inflate back to the very bytes read.
+    if (inflateStream(stream, raw.size()) != raw) {
+        ++m_report.problems;
+        line(mark + tr("- la compression ne redonne pas les images"));
+        return;
+    }
+    if (m_beforeWrite) m_beforeWrite(id);
+    const int written = m_db.execute(
+        QStringLiteral("UPDATE Data SET Data = ?, Zipped = 1 WHERE ID_Acq = ? AND Zipped = 0 AND Data = ?"),
+        {stream, id, raw});
+    if (written == 1) {
+        ++m_report.compressed;
+    } else {
+        ++m_report.changed;
+        line(mark + tr("- modifié par un autre poste, laissé tel quel"));
+    }
+}
+
+} // namespace basetool

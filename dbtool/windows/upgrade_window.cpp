@@ -1,0 +1,82 @@
+#include "upgrade_window.h"
+
+#include "upgrade_engine.h"
+#include "upgrade_log.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace basetool {
+
+UpgradeWindow::UpgradeWindow(store::Database& db, UpgradeLog& log, QWidget* parent)
+    : QDialog(parent)
+    , m_db(db)
+    , m_log(log) {
+    setObjectName(QStringLiteral("TfmDBUpgrade"));
+    setWindowTitle(tr("Mise à jour"));
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(tr("Mise à jour de la base de données"), this);
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+    layout->addWidget(title);
+    m_grid = new QTableWidget(0, 4, this);
+    m_grid->setObjectName(QStringLiteral("sgResume"));
+    m_grid->setHorizontalHeaderLabels(
+        {tr("Table"), tr("Version "), tr("Nb. d'enregistrements"), tr("Nb. de champs")});
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    layout->addWidget(m_grid);
+    auto* buttons = new QHBoxLayout;
+    m_upgrade = new QPushButton(tr("&Mise à jour"), this);
+    auto* quit = new QPushButton(tr("&Quitter"), this);
+    buttons->addStretch();
+    buttons->addWidget(m_upgrade);
+    buttons->addWidget(quit);
+    layout->addLayout(buttons);
+    connect(m_upgrade, &QPushButton::clicked, this, &UpgradeWindow::upgrade);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    resize(560, 420);
+    refresh(&m_log); // the first showing logs the tables not found
+}
+
+void UpgradeWindow::refresh(UpgradeLog* log) {
+    SummaryCommand command(m_db, log);
+    const CommandResult result = command.run();
+    m_summary = command.summary();
+    m_grid->setRowCount(0);
+    for (const SummaryRow& row : m_summary.rows) {
+        const int r = m_grid->rowCount();
+        m_grid->insertRow(r);
+        m_grid->setItem(r, 0, new QTableWidgetItem(row.table));
+        m_grid->setItem(r, 1, new QTableWidgetItem(QLocale().toString(row.version, 'f', 1)));
+        m_grid->setItem(r, 2, new QTableWidgetItem(row.found ? QString::number(row.records) : QString()));
+        m_grid->setItem(r, 3,
+                        new QTableWidgetItem(row.found ? QString::number(row.fields) : tr(kTableNotFound)));
+    }
+    m_upgrade->setEnabled(result.ok && m_summary.databaseVersion > 0 && m_summary.databaseVersion < 230);
+    if (!result.ok) showMessage(m_messages, this, MessageKind::Error, result.error);
+}
+
+void UpgradeWindow::upgrade() {
+    m_upgrade->setEnabled(false); // one upgrade per window
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    UpgradeEngine engine(m_db, &m_log);
+    const CommandResult result = engine.run();
+    refresh(nullptr);
+    m_upgrade->setEnabled(false);
+    QApplication::restoreOverrideCursor();
+    if (!result.ok) {
+        showMessage(m_messages, this, MessageKind::Error, result.error);
+        return;
+    }
+    showMessage(m_messages, this, MessageKind::Information, tr("Mise à jour terminée"));
+    accept();
+}
+
+} // namespace basetool

@@ -1,0 +1,191 @@
+// The windows of basetool on older databases: the main window's gates and hidden item, TfmDBUpgrade and
+// TfmCompress.
+#include "compress_window.h"
+#include "main_window.h"
+#include "older_database.h"
+#include "store/aliases.h"
+#include "store/database.h"
+#include "store/query.h"
+#include "testbackend.h"
+#include "upgrade_engine.h"
+#include "upgrade_log.h"
+#include "upgrade_window.h"
+#include "window_start.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace basetool;
+
+class TestWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_home = testsupport::scratchDir(QStringLiteral("windows-home"));
+        m_alias = QStringLiteral("WIN%1").arg(++m_count);
+        store::aliases::add(m_alias,
+                            testsupport::freshLocation(testsupport::currentBackend(), QStringLiteral("win")));
+        m_db = std::make_unique<store::Database>(m_alias, m_alias);
+        m_db->connect(store::Database::OpenMode::Create);
+        m_messages.clear();
+    }
+    void cleanup() {
+        m_db.reset();
+        store::aliases::clear();
+    }
+
+    void startsWithWindow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("window");
+        QTest::newRow("nothing") << QStringList{} << true;
+        QTest::newRow("options only")
+            << QStringList{"--home", "/x", "--database=/y", "--threshold", "3"} << true;
+        QTest::newRow("a command") << QStringList{"--home", "/x", "zip_data"} << false;
+        QTest::newRow("no_ihm") << QStringList{"no_ihm"} << false;
+        QTest::newRow("help") << QStringList{"--help"} << false;
+        QTest::newRow("home named like a command") << QStringList{"--home", "summary"} << true;
+    }
+    void startsWithWindow() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, window);
+        QCOMPARE(basetool::startsWithWindow(arguments), window);
+    }
+
+    void mainWindowShortcutAndTexts() {
+        testsupport::buildOlderDatabase(*m_db, 230 - 20, 1);
+        MainWindow window(*m_db, m_home);
+        QCOMPARE(window.windowTitle(), QStringLiteral("basetool"));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("versionLabel"))->text(),
+                 QStringLiteral("Version 2.3"));
+        QVERIFY(!window.hiddenImportAction()->isVisible());
+        QTest::keyClick(&window, Qt::Key_J); // without Shift: nothing
+        QVERIFY(!window.hiddenImportAction()->isVisible());
+        QTest::keyClick(&window, Qt::Key_J, Qt::ShiftModifier);
+        QVERIFY(window.hiddenImportAction()->isVisible());
+
+        MainWindow late(*m_db, m_home);
+        QTRY_VERIFY_WITH_TIMEOUT(!late.acceptsShortcuts(), 7000);
+        QTest::keyClick(&late, Qt::Key_J, Qt::ShiftModifier);
+        QVERIFY(!late.hiddenImportAction()->isVisible());
+    }
+
+    void versionGates_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("compression");
+        QTest::addColumn<bool>("import");
+        QTest::newRow("before V1") << testsupport::kBeforeV1 << false << false;
+        QTest::newRow("1.2") << 120 << true << false;
+        QTest::newRow("2.1") << 210 << true << false;
+    }
+    void versionGates() {
+        QFETCH(int, version);
+        QFETCH(bool, compression);
+        QFETCH(bool, import);
+        testsupport::buildOlderDatabase(*m_db, version, 1);
+        MainWindow window(*m_db, m_home);
+        window.setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
+        QCOMPARE(window.allowCompression(), compression);
+        QCOMPARE(window.allowImport(), import);
+        const int refusals = int(!compression) + int(!import);
+        QCOMPARE(m_messages.size(), refusals);
+        for (const QString& m : m_messages)
+            QCOMPARE(m, MainWindow::incompatibleVersionText());
+        QVERIFY(window.compressAction()->isEnabled());
+
+        // Upgraded, every function is open.
+        QVERIFY(UpgradeEngine(*m_db, nullptr).run().ok);
+        m_messages.clear();
+        QVERIFY(window.allowCompression());
+        QVERIFY(window.allowImport());
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void compressionDisabledForTheOlderProduct() {
+        testsupport::buildOlderDatabase(*m_db, 210, 1);
+        QFile ini(QDir(m_home).filePath(QStringLiteral("Statura.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.close();
+        MainWindow window(*m_db, m_home);
+        QVERIFY(!window.compressAction()->isEnabled());
+    }
+
+    void upgradeWindow() {
+        testsupport::buildOlderDatabase(*m_db, 120, 1);
+        m_db->dropTable(
+            QStringLiteral("TmpStep")); // listed, missing: shown and logged, created by the upgrade
+        UpgradeLog log(m_home);
+        UpgradeWindow window(*m_db, log);
+        window.setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
+        QCOMPARE(window.windowTitle(), QStringLiteral("Mise à jour"));
+        QTableWidget* grid = window.grid();
+        QCOMPARE(grid->horizontalHeaderItem(2)->text(), QStringLiteral("Nb. d'enregistrements"));
+        QList<QTableWidgetItem*> missing = grid->findItems(QStringLiteral("TmpStep"), Qt::MatchExactly);
+        QCOMPARE(missing.size(), 1);
+        QCOMPARE(grid->item(missing[0]->row(), 3)->text(), QStringLiteral("Table non trouvée"));
+        QCOMPARE(window.databaseVersion(), 120);
+        QVERIFY(window.upgradeButton()->isEnabled());
+
+        QTest::mouseClick(window.upgradeButton(), Qt::LeftButton);
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Mise à jour terminée")});
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(window.databaseVersion(), 230);
+        QVERIFY(!window.upgradeButton()->isEnabled());
+        QCOMPARE(structureDifferences(*m_db), QStringList());
+        QFile f(log.path());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.contains(QStringLiteral("Table non trouvée : TmpStep")));
+        QVERIFY(text.contains(QStringLiteral("Mise à jour de la table Version - V2")));
+    }
+
+    void compressWindow() {
+        testsupport::buildOlderDatabase(*m_db, 210, 2);
+        QVERIFY(UpgradeEngine(*m_db, nullptr).run().ok);
+        UpgradeLog log(m_home, QStringLiteral("COMPRESS.log"));
+        CompressWindow window(*m_db, log);
+        window.setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
+        window.show();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Compression"));
+        QVERIFY(window.thresholdEdit()->isHidden());
+        QCOMPARE(window.thresholdEdit()->text(), QStringLiteral("200"));
+        QTest::keyClick(&window, Qt::Key_Q, Qt::ShiftModifier);
+        QVERIFY(!window.thresholdEdit()->isHidden());
+        QTest::keyClick(&window, Qt::Key_Q, Qt::ShiftModifier);
+        QVERIFY(window.thresholdEdit()->isHidden());
+        QVERIFY(window.runningLabel()->isHidden());
+
+        window.compress();
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(window.report()->toPlainText(), QStringLiteral("- Blob initial vide"));
+        QCOMPARE(window.runningLabel()->text(), QStringLiteral("Compression terminée"));
+        QVERIFY(window.progress()->isHidden());
+        store::Query q = m_db->query(QStringLiteral("SELECT count(*) FROM Data WHERE Zipped = 1"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 2); // the two dynamic records of 40 images
+    }
+
+private:
+    QString m_home;
+    QString m_alias;
+    int m_count = 0;
+    std::unique_ptr<store::Database> m_db;
+    QStringList m_messages;
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TestWindows test;
+    return testsupport::runOnBackends(test, argc, argv);
+}
+
+#include "tst_dbtool_windows.moc"
