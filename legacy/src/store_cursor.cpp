@@ -50,7 +50,7 @@ StoreCursor::StoreCursor(store::Database& db, const QString& tableName)
     guarded(m_name, QString(), [&] {
         m_table = std::make_unique<store::Table>(db, tableName);
         m_table->open(store::Table::OpenMode::Shared);
-        m_name = m_table->name();
+        m_name = m_table->definition().name.isEmpty() ? m_table->name() : m_table->definition().name;
     });
 }
 
