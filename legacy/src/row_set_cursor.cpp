@@ -83,6 +83,54 @@ int RowSetCursor::fieldIndex(const QString& field) const {
     throw LegacyError(sourceName(), field, QCoreApplication::translate("legacy", "no such field"));
 }
 
+namespace {
+
+// The key a value files under in a look-up index; values that sameValue() finds equal and that are of the
+// same kind (number, text, date…) get the same key. The first character is the kind.
+QString indexKey(const QVariant& v) {
+    if (v.isNull()) return QStringLiteral("0");
+    if (isNumber(v)) {
+        const double d = v.toDouble();
+        return u'n' + QString::number(d == 0 ? 0.0 : d, 'g', 17);
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return u's' + v.toString();
+    case QMetaType::QDate:
+        return u'd' + v.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return u't' + v.toTime().toString(Qt::ISODateWithMs);
+    case QMetaType::QDateTime:
+        return u'T' + v.toDateTime().toString(Qt::ISODateWithMs);
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("b1") : QStringLiteral("b0");
+    case QMetaType::QByteArray:
+        return u'x' + QString::fromLatin1(v.toByteArray().toHex());
+    default:
+        return u'o' + v.toString();
+    }
+}
+
+} // namespace
+
+const RowSetCursor::LookupIndex& RowSetCursor::lookupIndex(const QList<int>& fields) const {
+    auto found = m_indexes.find(fields);
+    if (found != m_indexes.end()) return *found;
+    LookupIndex index;
+    index.kinds.resize(fields.size());
+    const qint64 n = tableRows();
+    for (qint64 row = 0; row < n; ++row) {
+        QString key;
+        for (int k = 0; k < fields.size(); ++k) {
+            const QString part = indexKey(valueAt(row, fields[k]));
+            if (!index.kinds[k].contains(part.front())) index.kinds[k].append(part.front());
+            key += part + QChar(0);
+        }
+        index.rows[key].push_back(row);
+    }
+    return *m_indexes.insert(fields, std::move(index));
+}
+
 std::vector<qint64> RowSetCursor::matching(const QStringList& fields, const QVariantList& values) const {
     if (fields.size() != values.size())
         throw LegacyError(sourceName(), fields.join(u';'),
@@ -90,6 +138,21 @@ std::vector<qint64> RowSetCursor::matching(const QStringList& fields, const QVar
     QList<int> indexes;
     for (const QString& f : fields)
         indexes.append(fieldIndex(f));
+    if (m_all) {
+        // The whole table: answered by an index of the fields, built at the first look-up by them, unless a
+        // value is of another kind than the field's values (a number given as text…), which a scan compares.
+        const LookupIndex& index = lookupIndex(indexes);
+        QString key;
+        bool sameKinds = true;
+        for (int k = 0; k < values.size(); ++k) {
+            const QString part = indexKey(values[k]);
+            sameKinds = sameKinds && (part.front() == u'0' || index.kinds[k].contains(part.front()));
+            key += part + QChar(0);
+        }
+        const auto hit = index.rows.constFind(key);
+        if (hit != index.rows.constEnd()) return *hit;
+        if (sameKinds) return {};
+    }
     std::vector<qint64> rows;
     const qint64 n = m_all ? tableRows() : qint64(m_view.size());
     for (qint64 i = 0; i < n; ++i) {

@@ -407,6 +407,45 @@ private slots:
         }
     }
 
+    // Look-ups by an index of the whole table and by a scan give the same rows, in primary order.
+    void selectAndFindOverManyBlocks() {
+        const QString dir = scratchDir(QStringLiteral("legacy-lookup"));
+        QList<QVariantList> rows;
+        for (int i = 0; i < 500; ++i)
+            rows.append({1000 - i, i % 7, QDate(2000, 1, 1).addDays(i), QStringLiteral("E%1").arg(i % 5),
+                         QVariant()});
+        legacy::ParadoxCursor c(writeTable(dir, "Examen.DB", examenFields(), rows, 12, 1));
+        for (int patient = 0; patient < 8; ++patient) {
+            c.select({"FK_PAT"}, {patient});
+            int previous = 0;
+            qint64 count = 0;
+            for (bool ok = c.first(); ok; ok = c.next(), ++count) {
+                QCOMPARE(c.value("FK_PAT").toInt(), patient);
+                QVERIFY(c.value("PK_EXA").toInt() > previous);
+                previous = c.value("PK_EXA").toInt();
+            }
+            QCOMPARE(count, qint64(std::count_if(rows.begin(), rows.end(), [&](const QVariantList& r) {
+                         return r[1].toInt() == patient;
+                     })));
+            QCOMPARE(c.rowCount(), count);
+            // Within a selection, find scans it.
+            if (count > 0) {
+                QVERIFY(c.find({"INTITULE"}, {"E0"}) || c.find({"INTITULE"}, {"E1"}) ||
+                        c.find({"INTITULE"}, {"E2"}));
+                QCOMPARE(c.value("FK_PAT").toInt(), patient);
+            }
+        }
+        c.clearSelection();
+        QCOMPARE(c.rowCount(), qint64(rows.size()));
+        QVERIFY(c.find({"PK_EXA"}, {700.0})); // a number of another type
+        QCOMPARE(c.value("PK_EXA").toInt(), 700);
+        QVERIFY(c.find({"PK_EXA", "FK_PAT"}, {QStringLiteral("702"), 298 % 7})); // a number given as text
+        QCOMPARE(c.value("PK_EXA").toInt(), 702);
+        QVERIFY(!c.find({"PK_EXA"}, {1001}));
+        QCOMPARE(c.value("PK_EXA").toInt(), 702); // unchanged
+        QVERIFY(!c.find({"PK_EXA"}, {QVariant()}));
+    }
+
     void accessValues() {
         QCOMPARE(legacy::accessTableNames(accessSample()).contains(QStringLiteral("DateTest")), true);
         legacy::AccessCursor c(accessSample(), QStringLiteral("datetest"));

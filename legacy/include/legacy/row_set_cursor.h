@@ -36,7 +36,14 @@ protected:
     qint64 currentRow() const; // throws at the end of the view
 
 private:
+    struct LookupIndex {
+        QHash<QString, std::vector<qint64>> rows; // key of the values -> rows in primary order
+        QList<QString> kinds;                     // per field: the kinds of value it holds
+    };
+    const LookupIndex& lookupIndex(const QList<int>& fields) const;
     std::vector<qint64> matching(const QStringList& fields, const QVariantList& values) const;
+
+    mutable QHash<QList<int>, LookupIndex> m_indexes; // look-up indexes of the whole table, by field numbers
 
     std::vector<qint64> m_view; // row numbers of the view; all rows when m_all
     bool m_all = true;
