@@ -205,9 +205,9 @@ void ParadoxTable::readHeader() {
     }
     const int fieldsAt = m_version >= 40 ? DataHeader : BaseHeader;
     if (m_headerSize < fieldsAt || m_headerSize > size) fail(QString(), tr("truncated table header"));
+    // Before Paradox 4 the password key sits at 0x25; later levels write a marker there and keep it at 0x5C.
     const quint32 encryption1 = le32(h + Encryption1At);
-    const bool protectedTable =
-        m_version >= 40 ? le32(h + Encryption2At) != 0 : encryption1 != 0 && encryption1 != 0xFF00FF00u;
+    const bool protectedTable = m_version >= 40 ? le32(h + Encryption2At) != 0 : encryption1 != 0;
     if (protectedTable) fail(QString(), tr("the table is protected by a password"));
     m_codePage = m_version >= 40 ? le16(h + CodePageAt) : 437;
     if (m_codePage == 0) m_codePage = 437;

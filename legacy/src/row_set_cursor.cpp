@@ -167,8 +167,7 @@ std::vector<qint64> RowSetCursor::matching(const QStringList& fields, const QVar
 
 void RowSetCursor::select(const QStringList& fields, const QVariantList& values) {
     clearSelection();
-    const std::vector<qint64> positions = matching(fields, values); // positions equal row numbers here
-    m_view = positions;
+    m_view = matching(fields, values); // on the whole table, positions are row numbers
     m_all = false;
     m_pos = 0;
 }

@@ -165,7 +165,7 @@ QByteArray ParadoxWriter::header(int blocks, int records) const {
     p[0x15] = 0;
     putLe16(p + 0x21, quint32(m_fields.size()));
     putLe16(p + 0x23, quint32(m_keyFields));
-    putLe32(p + 0x25, 0xFF00FF00u);
+    putLe32(p + 0x25, m_level >= 5 ? 0xFF00FF00u : 0); // before level 5: no password
     p[0x29] = 0x62;
     p[0x39] = char(m_level);
     putLe16(p + 0x3A, quint32(blocks));
