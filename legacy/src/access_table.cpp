@@ -36,6 +36,9 @@ MdbPtr openFile(const QString& path) {
     if (!QFileInfo(path).isFile()) throw LegacyError(path, QString(), tr("the Access file does not exist"));
     MdbPtr mdb(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
     if (!mdb) throw LegacyError(path, QString(), tr("not an Access file, or a damaged one"));
+    // A file cut short loses pages silently in mdbtools (it skips what it cannot read): refuse it.
+    if (mdb->fmt && mdb->fmt->pg_size > 0 && QFileInfo(path).size() % qint64(mdb->fmt->pg_size) != 0)
+        throw LegacyError(path, QString(), tr("truncated Access file"));
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
         throw LegacyError(path, QString(), tr("the list of tables cannot be read"));
     return mdb;

@@ -734,6 +734,17 @@ private slots:
                                       << "";
         QTest::newRow("not an Access file") << sample("CUSTOMER.DB") << "Patients"
                                             << "";
+        const QString dir = scratchDir(QStringLiteral("legacy-mdb"));
+        QFile source(accessSample());
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray mdb = source.readAll();
+        for (int size : {100, 4096, 8192, 65536, 200000}) {
+            const QString path = dir + QStringLiteral("/cut%1.mdb").arg(size);
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly) && out.write(mdb.left(size)) == size);
+            QTest::addRow("truncated to %d bytes", size) << path << "DateTest"
+                                                         << "";
+        }
     }
     void badAccessInput() {
         QFETCH(QString, file);
