@@ -48,6 +48,14 @@ bool isSystemTable(const MdbCatalogEntry* entry) {
     return std::strncmp(entry->object_name, "MSys", 4) == 0;
 }
 
+template <typename T> T raw(const MdbHandle* mdb, int start) {
+    T v;
+    std::memcpy(&v, mdb->pg_buf + start, sizeof v);
+    return v;
+}
+
+} // namespace
+
 // Access stores a date-time as days since 30 December 1899; the fraction is the time of day, and for dates
 // before that day it counts forward from midnight although the day count is negative.
 QDateTime accessDateTime(double value) {
@@ -60,14 +68,6 @@ QDateTime accessDateTime(double value) {
     }
     return QDateTime(QDate(1899, 12, 30).addDays(day), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
-
-template <typename T> T raw(const MdbHandle* mdb, int start) {
-    T v;
-    std::memcpy(&v, mdb->pg_buf + start, sizeof v);
-    return v;
-}
-
-} // namespace
 
 QStringList accessTableNames(const QString& mdbPath) {
     MdbPtr mdb = openFile(mdbPath);

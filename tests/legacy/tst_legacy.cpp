@@ -485,6 +485,25 @@ private slots:
         QCOMPARE(c.rowCount(), qint64(6));
     }
 
+    void accessDateTimes_data() {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QDateTime>("value");
+        QTest::newRow("day zero") << 0.0 << QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        QTest::newRow("noon next day") << 1.5 << QDateTime(QDate(1899, 12, 31), QTime(12, 0));
+        QTest::newRow("before day zero") << -1.25 << QDateTime(QDate(1899, 12, 29), QTime(6, 0));
+        QTest::newRow("one second") << 45000.0 + 1.0 / 86400 << QDateTime(QDate(2023, 3, 15), QTime(0, 0, 1));
+        QTest::newRow("milliseconds")
+            << 45000.0 + 0.5 + 0.123 / 86400 << QDateTime(QDate(2023, 3, 15), QTime(12, 0, 0, 123));
+        QTest::newRow("rounds to midnight") << 2.9999999999 << QDateTime(QDate(1900, 1, 2), QTime(0, 0));
+        QTest::newRow("rounds to midnight before day zero")
+            << -1.9999999999 << QDateTime(QDate(1899, 12, 28), QTime(0, 0));
+    }
+    void accessDateTimes() {
+        QFETCH(double, stored);
+        QFETCH(QDateTime, value);
+        QCOMPARE(legacy::accessDateTime(stored), value);
+    }
+
     // One import view, three kinds of source: the Paradox tables our writer makes and the same rows in the
     // store.
     void sameImportOverParadoxAndStore() {

@@ -3,6 +3,7 @@
 
 #include "legacy/row_set_cursor.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,10 @@ namespace legacy {
 // Names of the user tables of an Access file (system tables left out). Throws LegacyError naming the file
 // when it is missing or not an Access file.
 QStringList accessTableNames(const QString& mdbPath);
+
+// An Access date-time (days since 30 December 1899, the fraction being the time of day, counted forward from
+// midnight also for days before that date) as a date and time to the millisecond.
+QDateTime accessDateTime(double value);
 
 // A table of an Access file read whole at construction (the files of the older posture product hold a few
 // thousand rows; the sequences themselves are text files beside it). Values are exact: numbers and dates are
