@@ -504,74 +504,6 @@ private slots:
         QCOMPARE(legacy::accessDateTime(stored), value);
     }
 
-    // One import view, three kinds of source: the Paradox tables our writer makes and the same rows in the
-    // store.
-    void sameImportOverParadoxAndStore() {
-        const QString dir = scratchDir(QStringLiteral("legacy-cursors"));
-        legacy::ParadoxCursor pxPatients(writeTable(dir, "Patient.DB", patientFields(), patientRows()));
-        legacy::ParadoxCursor pxExams(writeTable(dir, "Examen.DB", examenFields(), examenRows()));
-        const QStringList fromParadox = importView(pxPatients, pxExams);
-
-        const QString location = scratchDir(QStringLiteral("legacy-store"));
-        store::aliases::add(QStringLiteral("LEGACYSRC"), location);
-        store::Database db(QStringLiteral("LEGACYSRC"), QStringLiteral("legacy-src"));
-        db.connect(store::Database::OpenMode::Create);
-        auto create = [&](const QString& name, const QList<ParadoxFieldSpec>& fields,
-                          const QList<QVariantList>& rows) {
-            store::TableDef def;
-            def.name = name;
-            for (const ParadoxFieldSpec& f : fields) {
-                store::FieldDef fd{f.name, store::FieldType::Integer, 0};
-                switch (f.type) {
-                case paradox::AutoInc:
-                    fd.type = store::FieldType::Integer;
-                    break;
-                case paradox::Date:
-                    fd.type = store::FieldType::Date;
-                    break;
-                case paradox::Alpha:
-                    fd.type = store::FieldType::Alpha;
-                    fd.size = f.size;
-                    break;
-                case paradox::Memo:
-                    fd.type = store::FieldType::Memo;
-                    break;
-                default:
-                    break;
-                }
-                def.fields.append(fd);
-            }
-            def.primaryKey = {fields[0].name};
-            db.createTable(def);
-            store::Table t(db, name);
-            t.open();
-            for (const QVariantList& r : rows) {
-                t.append();
-                for (int i = 0; i < fields.size(); ++i)
-                    t.setValue(fields[i].name, r[i]);
-                t.post();
-            }
-            t.flush();
-        };
-        create("Patient", patientFields(), patientRows());
-        create("Examen", examenFields(), examenRows());
-        legacy::StoreCursor stPatients(db, "patient");
-        legacy::StoreCursor stExams(db, "Examen");
-        const QStringList fromStore = importView(stPatients, stExams);
-
-        const QStringList want = {
-            "1 MARTIN Jean 1950-12-31 note=13 [11 Contrôle ] [12 Bilan court]",
-            "2 LEFÈVRE   note=0",
-            QStringLiteral("3 DURAND Élodie 1961-02-28 note=%1 [10 Premier bilan note ] [13 Suivi ]")
-                .arg(QStringLiteral("Semelles à revoir. ").size() * 40),
-            "find=3 missing=0 hasField=1/0",
-        };
-        QCOMPARE(fromParadox, want);
-        QCOMPARE(fromStore, want);
-        expectError([&] { stPatients.value("NO_SUCH"); }, "Patient", "NO_SUCH");
-        expectError([&] { pxPatients.value("NO_SUCH"); }, "Patient.DB", "NO_SUCH");
-    }
-
     // Damaged input: an error naming the file (and the field where one is at fault), never a crash or a read
     // outside the file.
     void badInput_data() {
@@ -775,5 +707,122 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLegacy)
+// The source cursor over store tables, on each backend.
+class TestLegacyStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    // One import view, three kinds of source: the Paradox tables our writer makes and the same rows in the
+    // store.
+    void sameImportOverParadoxAndStore() {
+        const QString dir = scratchDir(QStringLiteral("legacy-cursors"));
+        legacy::ParadoxCursor pxPatients(writeTable(dir, "Patient.DB", patientFields(), patientRows()));
+        legacy::ParadoxCursor pxExams(writeTable(dir, "Examen.DB", examenFields(), examenRows()));
+        const QStringList fromParadox = importView(pxPatients, pxExams);
+
+        const QString location = freshLocation(currentBackend(), QStringLiteral("legacy-store"));
+        store::aliases::add(QStringLiteral("LEGACYSRC"), location);
+        store::Database db(QStringLiteral("LEGACYSRC"), QStringLiteral("legacy-src"));
+        db.connect(store::Database::OpenMode::Create);
+        auto create = [&](const QString& name, const QList<ParadoxFieldSpec>& fields,
+                          const QList<QVariantList>& rows) {
+            store::TableDef def;
+            def.name = name;
+            for (const ParadoxFieldSpec& f : fields) {
+                store::FieldDef fd{f.name, store::FieldType::Integer, 0};
+                switch (f.type) {
+                case paradox::AutoInc:
+                    fd.type = store::FieldType::Integer;
+                    break;
+                case paradox::Date:
+                    fd.type = store::FieldType::Date;
+                    break;
+                case paradox::Alpha:
+                    fd.type = store::FieldType::Alpha;
+                    fd.size = f.size;
+                    break;
+                case paradox::Memo:
+                    fd.type = store::FieldType::Memo;
+                    break;
+                case paradox::Blob:
+                    fd.type = store::FieldType::Blob;
+                    break;
+                case paradox::Number:
+                    fd.type = store::FieldType::Float;
+                    break;
+                case paradox::Short:
+                    fd.type = store::FieldType::SmallInt;
+                    break;
+                case paradox::Time:
+                    fd.type = store::FieldType::Time;
+                    break;
+                case paradox::Timestamp:
+                    fd.type = store::FieldType::DateTime;
+                    break;
+                case paradox::Logical:
+                    fd.type = store::FieldType::Logical;
+                    break;
+                default:
+                    break;
+                }
+                def.fields.append(fd);
+            }
+            def.primaryKey = {fields[0].name};
+            db.createTable(def);
+            store::Table t(db, name);
+            t.open();
+            for (const QVariantList& r : rows) {
+                t.append();
+                for (int i = 0; i < fields.size(); ++i)
+                    t.setValue(fields[i].name, r[i]);
+                t.post();
+            }
+            t.flush();
+        };
+        create("Patient", patientFields(), patientRows());
+        create("Examen", examenFields(), examenRows());
+        legacy::StoreCursor stPatients(db, "patient");
+        legacy::StoreCursor stExams(db, "Examen");
+        const QStringList fromStore = importView(stPatients, stExams);
+
+        const QStringList want = {
+            "1 MARTIN Jean 1950-12-31 note=13 [11 Contrôle ] [12 Bilan court]",
+            "2 LEFÈVRE   note=0",
+            QStringLiteral("3 DURAND Élodie 1961-02-28 note=%1 [10 Premier bilan note ] [13 Suivi ]")
+                .arg(QStringLiteral("Semelles à revoir. ").size() * 40),
+            "find=3 missing=0 hasField=1/0",
+        };
+        QCOMPARE(fromParadox, want);
+        QCOMPARE(fromStore, want);
+        expectError([&] { stPatients.value("NO_SUCH"); }, "Patient", "NO_SUCH");
+        expectError([&] { pxPatients.value("NO_SUCH"); }, "Patient.DB", "NO_SUCH");
+
+        // Every typed value and BLOB byte of Data reads the same through both cursors, in primary order.
+        create("Data", dataFields(), dataRows());
+        legacy::ParadoxCursor pxData(writeTable(dir, "Data.DB", dataFields(), dataRows()));
+        legacy::StoreCursor stData(db, "Data");
+        QCOMPARE(stData.rowCount(), pxData.rowCount());
+        for (bool a = pxData.first(), b = stData.first(); a || b; a = pxData.next(), b = stData.next()) {
+            QVERIFY(a && b);
+            for (const QString& name : pxData.fieldNames()) {
+                const QVariant x = pxData.value(name), y = stData.value(name);
+                QVERIFY2(x.isNull() == y.isNull() && (x.isNull() || legacy::sameValue(x, y)),
+                         qPrintable(QStringLiteral("%1: %2 / %3").arg(name, x.toString(), y.toString())));
+                QCOMPARE(x.typeId(), y.typeId());
+            }
+            QCOMPARE(pxData.blob("Data"), stData.blob("Data"));
+        }
+        QVERIFY(stData.find({"ID_Acq"}, {3}));
+        QCOMPARE(stData.blob("Data").size(), 92 * 1024);
+    }
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    TestLegacy files;
+    int failed = QTest::qExec(&files, argc, argv);
+    TestLegacyStore stores;
+    failed |= runOnBackends(stores, argc, argv);
+    return failed;
+}
 #include "tst_legacy.moc"
