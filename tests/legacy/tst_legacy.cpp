@@ -460,6 +460,34 @@ private slots:
         QVERIFY(!c.find({"PK_EXA"}, {QVariant()}));
     }
 
+    // The writer encodes values byte for byte as the Paradox engine did in the sample tables.
+    void writerEncodesLikeParadox_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* f :
+             {"AREACODE.DB", "date4.db", "date5.db", "date7.db", "logical.db", "long.db", "time.db"})
+            QTest::newRow(f) << sample(QString::fromLatin1(f));
+    }
+    void writerEncodesLikeParadox() {
+        QFETCH(QString, file);
+        const legacy::ParadoxTable original(file);
+        QList<ParadoxFieldSpec> fields;
+        for (const legacy::ParadoxField& f : original.fields())
+            fields.append({f.name, quint8(f.type), f.type == ParadoxType::Alpha ? f.size : 0});
+        ParadoxWriter w(fields, original.primaryKeyFieldCount());
+        for (qint64 row = 0; row < original.rowCount(); ++row) {
+            QVariantList values;
+            for (int i = 0; i < fields.size(); ++i)
+                values.append(original.value(row, i));
+            w.addRow(values);
+        }
+        const QString copy = scratchDir(QStringLiteral("legacy-encode")) + QStringLiteral("/copy.db");
+        QVERIFY(w.write(copy));
+        const legacy::ParadoxTable written(copy);
+        QCOMPARE(written.rowCount(), original.rowCount());
+        for (qint64 row = 0; row < original.rowCount(); ++row)
+            QCOMPARE(written.rawRecord(row), original.rawRecord(row));
+    }
+
     void accessValues() {
         QCOMPARE(legacy::accessTableNames(accessSample()).contains(QStringLiteral("DateTest")), true);
         legacy::AccessCursor c(accessSample(), QStringLiteral("datetest"));
