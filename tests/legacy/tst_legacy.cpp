@@ -353,6 +353,8 @@ private slots:
         legacy::ParadoxCursor hercules(sample("HERCULES.DB"));
         QVERIFY(hercules.find({"TEMPLATE"}, {"FILTERED_MAIL_LIST1"}));
         QVERIFY(hercules.value("HTML").toString().startsWith(QStringLiteral("<TABLE>\n<TR>")));
+        QCOMPARE(legacy::ParadoxTable(sample("CUSTOMER.DB")).lastAutoIncrement(), 44);
+        QCOMPARE(legacy::ParadoxTable(sample("long.db")).lastAutoIncrement(), 3);
     }
 
     // Tables made by our writer read back exactly through our reader, and through pxlib for what it reads.

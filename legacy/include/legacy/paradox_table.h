@@ -64,7 +64,8 @@ public:
     int fileVersion() const { return m_version; } // 30, 35, 40, 50 or 70
     int codePage() const { return m_codePage; }
     qint64 rowCount() const { return qint64(m_records.size()); }
-    qint32 nextAutoIncrement() const { return m_autoInc; }
+    // The last value the table gave its autoincrement field (the next row gets one more).
+    qint32 lastAutoIncrement() const { return m_autoInc; }
 
     // Typed value of a field of row `row` (0-based, in primary order); see SourceCursor::value for the types.
     // Memo text is decoded from the table's code page; binary fields give their bytes.
