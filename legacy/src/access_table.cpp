@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mdbtools.h>
@@ -54,6 +55,15 @@ template <typename T> T raw(const MdbHandle* mdb, int start) {
     return v;
 }
 
+// Order of two key values as Access sorts them: nulls first, text without regard to case.
+int keyOrder(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return int(b.isNull()) - int(a.isNull());
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    const QPartialOrdering o = QVariant::compare(a, b);
+    return o == QPartialOrdering::Less ? -1 : o == QPartialOrdering::Greater ? 1 : 0;
+}
+
 } // namespace
 
 // Access stores a date-time as days since 30 December 1899; the fraction is the time of day, and for dates
@@ -96,6 +106,19 @@ AccessCursor::AccessCursor(const QString& mdbPath, const QString& tableName)
     TablePtr table(mdb_read_table(found));
     if (!table || !mdb_read_columns(table.get()))
         throw LegacyError(mdbPath, m_table, tr("the table cannot be read"));
+    // The primary key (index type 1), so that rows come in its order as they do for the other sources.
+    QList<QPair<int, bool>> keyColumns; // column number, descending
+    if (GPtrArray* indices = mdb_read_indices(table.get())) {
+        for (unsigned i = 0; i < indices->len && keyColumns.isEmpty(); ++i) {
+            const auto* index = static_cast<const MdbIndex*>(g_ptr_array_index(indices, i));
+            if (index->index_type != 1) continue;
+            for (unsigned k = 0; k < index->num_keys && k < MDB_MAX_IDX_COLS; ++k) {
+                const int column = index->key_col_num[k] - 1;
+                if (column >= 0 && unsigned(column) < table->num_cols)
+                    keyColumns.append({column, index->key_col_order[k] == MDB_DESC});
+            }
+        }
+    }
     mdb_set_bind_size(mdb.get(), BindSize);
     mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
     mdb_rewind_table(table.get());
@@ -180,6 +203,17 @@ AccessCursor::AccessCursor(const QString& mdbPath, const QString& tableName)
             row.append(v);
         }
         m_rows.push_back(std::move(row));
+    }
+    for (const auto& key : keyColumns)
+        m_primaryKey.append(m_names[key.first]);
+    if (!keyColumns.isEmpty()) {
+        std::stable_sort(m_rows.begin(), m_rows.end(), [&](const QVariantList& a, const QVariantList& b) {
+            for (const auto& key : keyColumns) {
+                const int order = keyOrder(a[key.first], b[key.first]);
+                if (order != 0) return key.second ? order > 0 : order < 0;
+            }
+            return false;
+        });
     }
     reset();
 }

@@ -496,6 +496,11 @@ private slots:
         QCOMPARE(c.fieldNames(),
                  QStringList({"IDCol", "DateTimeCol", "DateCol", "TimeCol", "LongTextCol", "ShortTextCol"}));
         QCOMPARE(c.rowCount(), qint64(6));
+        QVERIFY(c.primaryKey().isEmpty()); // this sample table has no key: the file's order
+        QList<int> ids;
+        for (bool ok = c.first(); ok; ok = c.next())
+            ids.append(c.value("IDCol").toInt());
+        QCOMPARE(ids, QList<int>({1, 2, 3, 4, 5, 6}));
         QVERIFY(c.find({"IDCol"}, {3}));
         QCOMPARE(c.value("DateTimeCol").toDateTime(), QDateTime(QDate(1898, 1, 1), QTime(0, 0)));
         QCOMPARE(c.value("DateCol").toDateTime(), QDateTime(QDate(1899, 1, 1), QTime(0, 0)));

@@ -23,7 +23,8 @@ QDateTime accessDateTime(double value);
 // A table of an Access file read whole at construction (the files of the older posture product hold a few
 // thousand rows; the sequences themselves are text files beside it). Values are exact: numbers and dates are
 // taken from their stored bytes (a date-time keeps its milliseconds), memo text whole, OLE and binary columns
-// as bytes. Rows are in the file's order. Throws LegacyError naming the file and the table when either is
+// as bytes. Rows are in the order of the table's primary key (text without regard to case), or in the file's
+// order for a table without one. Throws LegacyError naming the file and the table when either is
 // missing or cannot be read.
 class AccessCursor : public RowSetCursor {
 public:
@@ -31,6 +32,8 @@ public:
 
     QString sourceName() const override;
     QStringList fieldNames() const override { return m_names; }
+    // Fields of the primary key, in key order; empty when the table has none.
+    const QStringList& primaryKey() const { return m_primaryKey; }
 
 protected:
     qint64 tableRows() const override { return qint64(m_rows.size()); }
@@ -41,6 +44,7 @@ private:
     QString m_path;
     QString m_table;
     QStringList m_names;
+    QStringList m_primaryKey;
     std::vector<QVariantList> m_rows;
 };
 
