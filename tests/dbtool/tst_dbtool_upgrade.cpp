@@ -658,12 +658,12 @@ private slots:
         int highest = 0;
         for (; !patients.eof(); patients.next())
             highest = std::max(highest, patients.asInteger(key.name));
-        if (key.type == store::FieldType::AutoInc) {
-            patients.append();
-            patients.setValue(patients.definition().fields[1].name, QStringLiteral("NOUVEAU"));
-            patients.post();
-            QCOMPARE(patients.asInteger(key.name), highest + 1);
-        }
+        QCOMPARE(key.type, store::FieldType::AutoInc);
+        QVERIFY(highest > 0);
+        patients.append();
+        patients.setString(QStringLiteral("NOM"), QStringLiteral("NOUVEAU"));
+        patients.post();
+        QCOMPARE(patients.asInteger(key.name), highest + 1);
     }
 
     // A damaged memo file: the conversion fails naming the file, the database is left as it was and the
