@@ -7,17 +7,19 @@
 #include "schema/locations.h"
 #include "store/aliases.h"
 
-#include <QCoreApplication>
 #include "store/database.h"
 #include "store/error.h"
 #include "summary_command.h"
 #include "upgrade_engine.h"
 #include "upgrade_log.h"
+#include <QCoreApplication>
 
 #include <practice/database_location.h>
 #include <practice/home.h>
 #include <practice/practice_creation.h>
 
+#include <QDir>
+#include <functional>
 #include <memory>
 
 namespace basetool {
@@ -73,8 +75,9 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
             bool ok = optionValue(QStringLiteral("--threshold"), &value);
             const int threshold = ok ? value.toInt(&ok) : 0;
             if (!ok || threshold < 0) {
-                err << QCoreApplication::translate("basetool::CommandLine",
-                                                   "basetool: --threshold needs a whole number of hundreds of bytes\n")
+                err << QCoreApplication::translate(
+                           "basetool::CommandLine",
+                           "basetool: --threshold needs a whole number of hundreds of bytes\n")
                     << QCoreApplication::translate("basetool::CommandLine", kUsage);
                 return 2;
             }
@@ -118,8 +121,8 @@ int CommandLine::createDatabase(QTextStream& out, QTextStream& err) {
         err << "basetool: create_bd: " << error << "\n";
         return 1;
     }
-    out << QCoreApplication::translate("basetool::CommandLine", "Base de données créée : ") << created.location
-        << "\n";
+    out << QCoreApplication::translate("basetool::CommandLine", "Base de données créée : ")
+        << created.location << "\n";
     return 0;
 }
 
@@ -154,8 +157,11 @@ int CommandLine::summary(QTextStream& out, QTextStream& err) {
 namespace {
 
 // The practice database as the home's settings locate it, connected; nullptr with a message on `err`.
+// `mayCreate(location)` true: the database is created when missing (a home copied from an older workstation
+// whose DATA holds only Paradox tables).
 std::unique_ptr<store::Database> openPractice(const QString& home, const QString& connection,
-                                              const char* command, QString* location, QTextStream& err) {
+                                              const char* command, QString* location, QTextStream& err,
+                                              const std::function<bool(const QString&)>& mayCreate = {}) {
     practice::MainSettings settings;
     QString error;
     if (!practice::readMainSettings(home, &settings, &error) ||
@@ -165,7 +171,8 @@ std::unique_ptr<store::Database> openPractice(const QString& home, const QString
     }
     auto db = std::make_unique<store::Database>(settings.aliasName, connection);
     try {
-        db->connect(store::Database::OpenMode::MustExist);
+        db->connect(mayCreate && mayCreate(*location) ? store::Database::OpenMode::Create
+                                                      : store::Database::OpenMode::MustExist);
     } catch (const store::StoreError& e) {
         err << "basetool: " << command << ": " << e.message() << "\n";
         return nullptr;
@@ -193,14 +200,34 @@ bool upgradeMirror(const QString& location, QString* error) {
 
 int CommandLine::upgrade(QTextStream& out, QTextStream& err) {
     QString location;
-    const auto db = openPractice(m_home, QStringLiteral("basetool-upgrade"), "upgrade", &location, err);
+    const auto holdsParadox = [](const QString& where) {
+        return !schema::isServerLocation(where) && holdsParadoxTables(where);
+    };
+    const auto db =
+        openPractice(m_home, QStringLiteral("basetool-upgrade"), "upgrade", &location, err, holdsParadox);
     if (!db) return 1;
-    if (!schema::isServerLocation(location) && holdsParadoxTables(location)) {
-        const CommandResult converted = convertParadoxData(location, *db);
+    if (holdsParadox(location)) {
+        ParadoxConversionReport report;
+        const CommandResult converted = convertParadoxData(
+            location, *db,
+            [&out](const QString& file, qint64 done, qint64 total) {
+                out << QCoreApplication::translate("basetool::CommandLine", "Converting %1: %2 / %3 rows")
+                           .arg(QDir::toNativeSeparators(file))
+                           .arg(done)
+                           .arg(total)
+                    << "\n";
+                out.flush();
+            },
+            &report);
         if (!converted.ok) {
             err << "basetool: upgrade: " << converted.error << "\n";
             return 1;
         }
+        out << QCoreApplication::translate("basetool::CommandLine",
+                                           "%n Paradox table(s) converted; their files are kept in %1",
+                                           nullptr, int(report.tables.size()))
+                   .arg(QDir::toNativeSeparators(report.keptIn))
+            << "\n";
     }
     UpgradeLog log(m_home);
     UpgradeEngine engine(*db, &log);

@@ -1,6 +1,8 @@
 // The upgrade of older practice databases and the compression of measurement records, on each backend.
 #include "compress_engine.h"
 #include "older_database.h"
+#include "paradox_conversion.h"
+#include "paradox_writer.h"
 #include "practice/password_hash.h"
 #include "schema/fresh_database.h"
 #include "schema/tables.h"
@@ -16,8 +18,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 
 #ifdef PELTA_HAVE_ENGINE_CORE
 #include "record/acqui.h"
@@ -113,6 +117,109 @@ QStringList logLines(const QString& path) {
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// Writes every table of `db` as a Paradox table (.DB, and .MB for memo and BLOB fields) into `dir`, as the
+// older programs kept them: same fields, primary key first, rows in key order.
+void writeAsParadox(store::Database& db, const QString& dir) {
+    using namespace testsupport;
+    for (const QString& name : db.tableNames()) {
+        const store::TableDef def = db.tableDef(name);
+        QList<ParadoxFieldSpec> fields;
+        for (const store::FieldDef& f : def.fields) {
+            quint8 type = paradox::Long;
+            int size = 0;
+            switch (f.type) {
+            case store::FieldType::AutoInc:
+                type = paradox::AutoInc;
+                break;
+            case store::FieldType::Integer:
+                type = paradox::Long;
+                break;
+            case store::FieldType::SmallInt:
+                type = paradox::Short;
+                break;
+            case store::FieldType::Float:
+                type = paradox::Number;
+                break;
+            case store::FieldType::Date:
+                type = paradox::Date;
+                break;
+            case store::FieldType::Time:
+                type = paradox::Time;
+                break;
+            case store::FieldType::DateTime:
+                type = paradox::Timestamp;
+                break;
+            case store::FieldType::Logical:
+                type = paradox::Logical;
+                break;
+            case store::FieldType::Alpha:
+                type = paradox::Alpha;
+                size = f.size;
+                break;
+            case store::FieldType::Memo:
+                type = paradox::Memo;
+                size = 20;
+                break;
+            case store::FieldType::Blob:
+                type = paradox::Blob;
+                size = 20;
+                break;
+            }
+            fields << ParadoxFieldSpec{f.name, type, size};
+        }
+        for (qsizetype i = 0; i < def.primaryKey.size(); ++i)
+            QVERIFY2(def.primaryKey[i].compare(def.fields[i].name, Qt::CaseInsensitive) == 0,
+                     qPrintable(name + QStringLiteral(": key fields come first in a Paradox table")));
+        ParadoxWriter writer(fields, int(def.primaryKey.size()));
+        store::Table t(db, name);
+        t.open();
+        for (; !t.eof(); t.next()) {
+            QVariantList row;
+            for (const store::FieldDef& f : def.fields)
+                row << (t.isNull(f.name)                   ? QVariant()
+                        : f.type == store::FieldType::Blob ? QVariant(t.asBlob(f.name))
+                                                           : t.value(f.name));
+            writer.addRow(row);
+        }
+        QVERIFY(writer.write(QDir(dir).filePath(name.toUpper() + QStringLiteral(".DB"))));
+    }
+}
+
+// The rows of the tables `beforeTables` (read in `before`) are all in `after`, under the names the upgrade
+// gives them: values and bytes equal, the passwords hashed from the scrambled ones.
+void checkRowsKept(const Snapshot& before, const QStringList& beforeTables, const Snapshot& after,
+                   int version) {
+    for (const QString& table : beforeTables) {
+        if (table.compare(QLatin1String("Version"), Qt::CaseInsensitive) == 0) continue;
+        const QString now = table.compare(QLatin1String("User"), Qt::CaseInsensitive) == 0
+                                ? QStringLiteral("users")
+                                : table.toLower();
+        const Rows& old = before.value(table.toLower());
+        const Rows& rows = after.value(now);
+        const bool users = now == QLatin1String("users");
+        QCOMPARE(rows.size(), old.size() + (users && version < 230 ? 1 : 0)); // ADMIN added
+        for (qsizetype i = 0; i < old.size(); ++i) {
+            for (auto it = old[i].begin(); it != old[i].end(); ++it) {
+                QString field = it.key();
+                if (field == QLatin1String("DATE"))
+                    field = now == QLatin1String("patient") ? QStringLiteral("DATE_PAT")
+                                                            : QStringLiteral("DATE_EXA");
+                QVERIFY2(rows[i].contains(field), qPrintable(table + QLatin1Char('.') + field));
+                if (users && field == QLatin1String("PASS_WD")) {
+                    const QString clear = QLatin1String(testsupport::kOlderUsers[i].password);
+                    const QString stored = rows[i].value(field).toString();
+                    QVERIFY(clear.isEmpty() ? stored.isEmpty()
+                                            : stored.startsWith(QLatin1String("pbkdf2-sha256$")));
+                    QVERIFY(pelta::verifyPassword(clear, stored));
+                    continue;
+                }
+                QVERIFY2(text(rows[i].value(field)) == text(it.value()),
+                         qPrintable(QStringLiteral("%1.%2 row %3").arg(table, field).arg(i)));
+            }
+        }
+    }
+}
+
 } // namespace
 
 class TestUpgrade : public QObject {
@@ -181,33 +288,8 @@ private slots:
 
         // Every row and byte kept, under the new names.
         const Snapshot after = snapshot(*m_db);
-        for (const QString& table : beforeTables) {
-            if (table.compare(QLatin1String("Version"), Qt::CaseInsensitive) == 0) continue;
-            const QString now = table == QLatin1String("User") ? QStringLiteral("users") : table.toLower();
-            const Rows& old = before.value(table.toLower());
-            const Rows& rows = after.value(now);
-            const bool users = now == QLatin1String("users");
-            QCOMPARE(rows.size(), old.size() + (users && version < 230 ? 1 : 0)); // ADMIN added
-            for (qsizetype i = 0; i < old.size(); ++i) {
-                for (auto it = old[i].begin(); it != old[i].end(); ++it) {
-                    QString field = it.key();
-                    if (field == QLatin1String("DATE"))
-                        field = now == QLatin1String("patient") ? QStringLiteral("DATE_PAT")
-                                                                : QStringLiteral("DATE_EXA");
-                    QVERIFY2(rows[i].contains(field), qPrintable(table + QLatin1Char('.') + field));
-                    if (users && field == QLatin1String("PASS_WD")) {
-                        const QString clear = QLatin1String(testsupport::kOlderUsers[i].password);
-                        const QString stored = rows[i].value(field).toString();
-                        QVERIFY(clear.isEmpty() ? stored.isEmpty()
-                                                : stored.startsWith(QLatin1String("pbkdf2-sha256$")));
-                        QVERIFY(pelta::verifyPassword(clear, stored));
-                        continue;
-                    }
-                    QVERIFY2(text(rows[i].value(field)) == text(it.value()),
-                             qPrintable(QStringLiteral("%1.%2 row %3").arg(table, field).arg(i)));
-                }
-            }
-        }
+        checkRowsKept(before, beforeTables, after, version);
+        if (QTest::currentTestFailed()) return;
         if (version < 200) {
             for (const QVariantMap& row : after.value(QStringLiteral("data")))
                 QCOMPARE(row.value(QStringLiteral("ZIPPED")).toInt(), 0);
@@ -476,7 +558,8 @@ private slots:
             data.open();
             plates.open();
             pelta::engine::TAcqui acqui;
-            const int n = acqui.loadFromTable(id, data, plates, nullptr, nullptr, pelta::engine::Thresholds{});
+            const int n =
+                acqui.loadFromTable(id, data, plates, nullptr, nullptr, pelta::engine::Thresholds{});
             return qMakePair(n, acqui.Images);
         };
         QList<int> ids;
@@ -497,6 +580,117 @@ private slots:
         }
     }
 #endif
+
+    void paradoxHomeConverted_data() {
+        QTest::addColumn<int>("version");
+        QTest::newRow("1.2") << 120;
+        QTest::newRow("2.1") << 210;
+    }
+
+    // A home whose DATA holds the older Paradox tables: converted as they are, then upgraded; the structure
+    // ends equal to a fresh database's, every row and byte kept, the Paradox files put aside and kept. On
+    // SQLite through basetool's command line, on the server through the same calls.
+    void paradoxHomeConverted() {
+        QFETCH(int, version);
+        testsupport::buildOlderDatabase(*m_db, version, 2);
+        const Snapshot before = snapshot(*m_db);
+        const QStringList beforeTables = m_db->tableNames();
+        const QString dataDir = QDir(m_home).filePath(QStringLiteral("DATA"));
+        QVERIFY(QDir().mkpath(dataDir));
+        writeAsParadox(*m_db, dataDir);
+        if (QTest::currentTestFailed()) return;
+        const QStringList paradoxFiles = QDir(dataDir).entryList(QDir::Files, QDir::Name);
+        QVERIFY(paradoxFiles.contains(QStringLiteral("DATA.MB")));
+        // A dynamic record of 40 images of 2304 bytes is among the BLOBs.
+        bool large = false;
+        for (const QVariantMap& row : before.value(QStringLiteral("data")))
+            for (const QVariant& v : row)
+                large = large || (v.typeId() == QMetaType::QByteArray && v.toByteArray().size() >= 92160);
+        QVERIFY(large);
+
+        std::unique_ptr<store::Database> db;
+        if (testsupport::currentBackend() == testsupport::Backend::SQLite) {
+            QProcess p;
+            p.start(QStringLiteral(BASETOOL_PATH), {"--home", m_home, "upgrade"});
+            QVERIFY(p.waitForFinished(120000));
+            const QString out = QString::fromUtf8(p.readAllStandardOutput());
+            QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardError())));
+            QVERIFY2(out.contains(QStringLiteral("DATA.DB: 0 / ")), qPrintable(out));
+            QVERIFY(out.contains(QStringLiteral("Mise à jour terminée")));
+            store::aliases::add(QStringLiteral("PDXHOME"), dataDir);
+            db = std::make_unique<store::Database>(QStringLiteral("PDXHOME"), QStringLiteral("PDXHOME"));
+            db->connect();
+        } else {
+            const QString alias = m_alias + QStringLiteral("p");
+            store::aliases::add(
+                alias, testsupport::freshLocation(testsupport::currentBackend(), QStringLiteral("pdx")));
+            db = std::make_unique<store::Database>(alias, alias);
+            db->connect(store::Database::OpenMode::Create);
+            QStringList progress;
+            const basetool::CommandResult converted = basetool::convertParadoxData(
+                dataDir, *db, [&](const QString& file, qint64 done, qint64 total) {
+                    progress
+                        << QStringLiteral("%1 %2/%3").arg(QFileInfo(file).fileName()).arg(done).arg(total);
+                });
+            QVERIFY2(converted.ok, qPrintable(converted.error));
+            QVERIFY(progress.contains(
+                QStringLiteral("DATA.DB 0/%1").arg(before.value(QStringLiteral("data")).size())));
+            UpgradeEngine engine(*db, nullptr);
+            const basetool::CommandResult result = engine.run();
+            QVERIFY2(result.ok, qPrintable(result.error));
+            QCOMPARE(engine.startVersion(), version);
+        }
+        QCOMPARE(basetool::structureDifferences(*db), QStringList());
+        checkRowsKept(before, beforeTables, snapshot(*db), version);
+        if (QTest::currentTestFailed()) return;
+
+        // The Paradox files are kept, unchanged, in a folder of DATA.
+        const QStringList folders = QDir(dataDir).entryList({QStringLiteral("paradox-*")}, QDir::Dirs);
+        QCOMPARE(folders.size(), 1);
+        const QDir kept(QDir(dataDir).filePath(folders.first()));
+        QCOMPARE(kept.entryList(QDir::Files, QDir::Name), paradoxFiles);
+        QVERIFY(!basetool::holdsParadoxTables(dataDir));
+
+        // The autoincrement key goes on after the highest value.
+        store::Table patients(*db, QStringLiteral("Patient"));
+        patients.open();
+        const store::FieldDef& key = patients.definition().fields.first();
+        int highest = 0;
+        for (; !patients.eof(); patients.next())
+            highest = std::max(highest, patients.asInteger(key.name));
+        QCOMPARE(key.type, store::FieldType::AutoInc);
+        QVERIFY(highest > 0);
+        patients.append();
+        patients.setString(QStringLiteral("NOM"), QStringLiteral("NOUVEAU"));
+        patients.post();
+        QCOMPARE(patients.asInteger(key.name), highest + 1);
+    }
+
+    // A damaged memo file: the conversion fails naming the file, the database is left as it was and the
+    // Paradox files stay where they are.
+    void damagedParadoxFileChangesNothing() {
+        testsupport::buildOlderDatabase(*m_db, 120, 1);
+        const QString dataDir = QDir(m_home).filePath(QStringLiteral("DATA"));
+        QVERIFY(QDir().mkpath(dataDir));
+        writeAsParadox(*m_db, dataDir);
+        if (QTest::currentTestFailed()) return;
+        QFile mb(QDir(dataDir).filePath(QStringLiteral("DATA.MB")));
+        QVERIFY(mb.open(QIODevice::ReadWrite));
+        QVERIFY(mb.resize(4096 + 10));
+        mb.close();
+        const QStringList files = QDir(dataDir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+
+        const QString alias = m_alias + QStringLiteral("d");
+        store::aliases::add(
+            alias, testsupport::freshLocation(testsupport::currentBackend(), QStringLiteral("pdxd")));
+        store::Database db(alias, alias);
+        db.connect(store::Database::OpenMode::Create);
+        const basetool::CommandResult result = basetool::convertParadoxData(dataDir, db);
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(QStringLiteral("DATA.MB")), qPrintable(result.error));
+        QCOMPARE(db.tableNames(), QStringList());
+        QCOMPARE(QDir(dataDir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), files);
+    }
 
     // basetool's command line: upgrade (database and mirror), then zip_data, from an older home.
     void commandLine() {
@@ -526,14 +720,15 @@ private slots:
         QVERIFY(mirror.tableDef(QStringLiteral("Patient")).field(QStringLiteral("DATE_PAT")));
         QCOMPARE(mirror.tableDef(QStringLiteral("USER")).field(QStringLiteral("PASS_WD"))->size, 128);
 
-        // A DATA holding Paradox tables is not converted yet: the upgrade says so and changes nothing.
+        // A DATA holding an unreadable Paradox table: the upgrade names it and changes nothing.
         QFile paradox(QDir(home).filePath(QStringLiteral("DATA/PATIENT.DB")));
         QVERIFY(paradox.open(QIODevice::WriteOnly));
         paradox.close();
         p.start(QStringLiteral(BASETOOL_PATH), {"--home", home, "upgrade"});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 1);
-        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QLatin1String("not available yet")));
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QLatin1String("PATIENT.DB")));
+        QVERIFY(QFile::exists(QDir(home).filePath(QStringLiteral("DATA/PATIENT.DB"))));
     }
 
 private:
