@@ -53,6 +53,18 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <translation>basetool: --threshold needs a whole number of hundreds of bytes
 </translation>
     </message>
+    <message>
+        <source>Mise à jour de la table %1</source>
+        <translation>Upgrading table %1</translation>
+    </message>
+    <message>
+        <source>Table créée : %1</source>
+        <translation>Table created: %1</translation>
+    </message>
+    <message>
+        <source>Mise à jour terminée</source>
+        <translation>Upgrade completed</translation>
+    </message>
 </context>
 <context>
     <name>basetool::CompressEngine</name>
@@ -115,10 +127,6 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
 <context>
     <name>basetool::MainWindow</name>
     <message>
-        <source>Version </source>
-        <translation>Version </translation>
-    </message>
-    <message>
         <source>Avant toute manipulation sur votre base de données il est conseillé de faire une sauvegarde de ladite base.</source>
         <translation>Before any operation on your database, you are advised to make a backup of it.</translation>
     </message>
@@ -169,6 +177,10 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
     <message>
         <source>L&apos;importation n&apos;est pas encore disponible dans cette version.</source>
         <translation>Importing is not available yet in this version.</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
     </message>
 </context>
 <context>

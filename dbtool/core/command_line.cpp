@@ -7,12 +7,12 @@
 #include "schema/locations.h"
 #include "store/aliases.h"
 
-#include <QCoreApplication>
 #include "store/database.h"
 #include "store/error.h"
 #include "summary_command.h"
 #include "upgrade_engine.h"
 #include "upgrade_log.h"
+#include <QCoreApplication>
 
 #include <practice/database_location.h>
 #include <practice/home.h>
@@ -73,8 +73,9 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
             bool ok = optionValue(QStringLiteral("--threshold"), &value);
             const int threshold = ok ? value.toInt(&ok) : 0;
             if (!ok || threshold < 0) {
-                err << QCoreApplication::translate("basetool::CommandLine",
-                                                   "basetool: --threshold needs a whole number of hundreds of bytes\n")
+                err << QCoreApplication::translate(
+                           "basetool::CommandLine",
+                           "basetool: --threshold needs a whole number of hundreds of bytes\n")
                     << QCoreApplication::translate("basetool::CommandLine", kUsage);
                 return 2;
             }
@@ -118,8 +119,8 @@ int CommandLine::createDatabase(QTextStream& out, QTextStream& err) {
         err << "basetool: create_bd: " << error << "\n";
         return 1;
     }
-    out << QCoreApplication::translate("basetool::CommandLine", "Base de données créée : ") << created.location
-        << "\n";
+    out << QCoreApplication::translate("basetool::CommandLine", "Base de données créée : ")
+        << created.location << "\n";
     return 0;
 }
 
@@ -210,15 +211,16 @@ int CommandLine::upgrade(QTextStream& out, QTextStream& err) {
         return 1;
     }
     for (const QString& entry : engine.entries())
-        out << QStringLiteral("Mise à jour de la table ") << entry << "\n";
+        out << QCoreApplication::translate("basetool::CommandLine", "Mise à jour de la table %1").arg(entry)
+            << "\n";
     for (const QString& table : engine.createdTables())
-        out << QStringLiteral("Table créée : ") << table << "\n";
+        out << QCoreApplication::translate("basetool::CommandLine", "Table créée : %1").arg(table) << "\n";
     QString error;
     if (!upgradeMirror(location, &error)) {
         err << "basetool: upgrade: the database is upgraded but not its mirror: " << error << "\n";
         return 1;
     }
-    out << QStringLiteral("Mise à jour terminée") << "\n";
+    out << QCoreApplication::translate("basetool::CommandLine", "Mise à jour terminée") << "\n";
     return 0;
 }
 
