@@ -4,20 +4,6 @@
 <context>
     <name>basetool::CommandLine</name>
     <message>
-        <source>Usage: basetool [--home DIR] [--database LOCATION] command...
-  create_bd  create the practice home with a fresh database and its mirror
-  summary    list the tables of the version table and the database version
-  no_ihm     end after the commands before it
-LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.
-</source>
-        <translation>Usage: basetool [--home DIR] [--database LOCATION] command...
-  create_bd  create the practice home with a fresh database and its mirror
-  summary    list the tables of the version table and the database version
-  no_ihm     end after the commands before it
-LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.
-</translation>
-    </message>
-    <message>
         <source>basetool: --home needs a directory
 </source>
         <translation>basetool: --home needs a directory
@@ -30,12 +16,6 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
 </translation>
     </message>
     <message>
-        <source>basetool: %1 is not available in this version
-</source>
-        <translation>basetool: %1 is not available in this version
-</translation>
-    </message>
-    <message>
         <source>basetool: unknown command %1
 </source>
         <translation>basetool: unknown command %1
@@ -45,24 +25,169 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <source>Base de données créée : </source>
         <translation>Database created: </translation>
     </message>
+    <message>
+        <source>Usage: basetool [--home DIR] [--database LOCATION] command...
+  create_bd  create the practice home with a fresh database and its mirror
+  summary    list the tables of the version table and the database version
+  update_bd_plantigo, upgrade
+             bring the database and its mirror to the current version
+  zip_data   compress the images of the large raw measurement records
+             (--threshold T: records above T x 100 bytes, 200 by default)
+  no_ihm     end after the commands before it
+LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.
+</source>
+        <translation>Usage: basetool [--home DIR] [--database LOCATION] command...
+  create_bd  create the practice home with a fresh database and its mirror
+  summary    list the tables of the version table and the database version
+  update_bd_plantigo, upgrade
+             bring the database and its mirror to the current version
+  zip_data   compress the images of the large raw measurement records
+             (--threshold T: records above T x 100 bytes, 200 by default)
+  no_ihm     end after the commands before it
+LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.
+</translation>
+    </message>
+    <message>
+        <source>basetool: --threshold needs a whole number of hundreds of bytes
+</source>
+        <translation>basetool: --threshold needs a whole number of hundreds of bytes
+</translation>
+    </message>
+    <message>
+        <source>Mise à jour de la table %1</source>
+        <translation>Upgrading table %1</translation>
+    </message>
+    <message>
+        <source>Table créée : %1</source>
+        <translation>Table created: %1</translation>
+    </message>
+    <message>
+        <source>Mise à jour terminée</source>
+        <translation>Upgrade completed</translation>
+    </message>
 </context>
 <context>
-    <name>basetool::CreateDatabaseCommand</name>
+    <name>basetool::CompressEngine</name>
     <message>
-        <source>Cannot create the practice home %1</source>
-        <translation>Cannot create the practice home %1</translation>
+        <source>Compression terminée</source>
+        <translation>Compression completed</translation>
     </message>
     <message>
-        <source>A database file already exists and cannot be used; nothing was changed: %1</source>
-        <translation>A database file already exists and cannot be used; nothing was changed: %1</translation>
+        <source>Table Data not found in the %1</source>
+        <translation>Table Data not found in the %1</translation>
     </message>
     <message>
-        <source>A database already exists in the %1; nothing was changed</source>
-        <translation>A database already exists in the %1; nothing was changed</translation>
+        <source>Champ Zipped non trouvé</source>
+        <translation>Field Zipped not found</translation>
     </message>
     <message>
-        <source>The database was created but not its mirror: %1</source>
-        <translation>The database was created but not its mirror: %1</translation>
+        <source>- la compression ne redonne pas les images</source>
+        <translation>- the compression does not give back the images</translation>
+    </message>
+    <message>
+        <source>- modifié par un autre poste, laissé tel quel</source>
+        <translation>- changed by another workstation, left as it is</translation>
+    </message>
+</context>
+<context>
+    <name>basetool::CompressWindow</name>
+    <message>
+        <source>Compression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>Compression de la base de données</source>
+        <translation>Database compression</translation>
+    </message>
+    <message>
+        <source>La compression d&apos;une base de données importante peut prendre plusieurs minutes et ce processus ne peut pas être interrompu !</source>
+        <translation>Compressing a large database can take several minutes and the process cannot be interrupted!</translation>
+    </message>
+    <message>
+        <source>Compte rendu :</source>
+        <translation>Report:</translation>
+    </message>
+    <message>
+        <source>Compression en cours ... Patientez S.V.P.</source>
+        <translation>Compressing ... Please wait.</translation>
+    </message>
+    <message>
+        <source>Taille min de compression (en ko) :</source>
+        <translation>Minimum size to compress (KB):</translation>
+    </message>
+    <message>
+        <source>&amp;Compresser</source>
+        <translation>&amp;Compress</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+</context>
+<context>
+    <name>basetool::MainWindow</name>
+    <message>
+        <source>Avant toute manipulation sur votre base de données il est conseillé de faire une sauvegarde de ladite base.</source>
+        <translation>Before any operation on your database, you are advised to make a backup of it.</translation>
+    </message>
+    <message>
+        <source>&amp;Mise à jour de la Base</source>
+        <translation>&amp;Database upgrade</translation>
+    </message>
+    <message>
+        <source>&amp;Importation d&apos;une Base</source>
+        <translation>&amp;Import a database</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>&amp;Fichiers</source>
+        <translation>&amp;Files</translation>
+    </message>
+    <message>
+        <source>Mise à jour de la base</source>
+        <translation>Database upgrade</translation>
+    </message>
+    <message>
+        <source>Compression de la base</source>
+        <translation>Database compression</translation>
+    </message>
+    <message>
+        <source>&amp;Importations</source>
+        <translation>&amp;Imports</translation>
+    </message>
+    <message>
+        <source>Importation d&apos;une base de données</source>
+        <translation>Import a database</translation>
+    </message>
+    <message>
+        <source>Importation des patients d&apos;une base Statura Access</source>
+        <translation>Import the patients of a Statura Access database</translation>
+    </message>
+    <message>
+        <source>Importation d&apos;une base Statura Access</source>
+        <translation>Import a Statura Access database</translation>
+    </message>
+    <message>
+        <source>Version des tables incompatible ! Veuillez faire la mise à jour de votre base de données.</source>
+        <translation>Incompatible table version! Please upgrade your database.</translation>
+    </message>
+    <message>
+        <source>L&apos;importation n&apos;est pas encore disponible dans cette version.</source>
+        <translation>Importing is not available yet in this version.</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+</context>
+<context>
+    <name>basetool::ParadoxConversion</name>
+    <message>
+        <source>%1 holds Paradox tables: their conversion into the database is not available yet in this version; nothing was changed</source>
+        <translation>%1 holds Paradox tables: their conversion into the database is not available yet in this version; nothing was changed</translation>
     </message>
 </context>
 <context>
@@ -87,10 +212,138 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
     </message>
 </context>
 <context>
+    <name>basetool::UpgradeEngine</name>
+    <message>
+        <source>The version table is missing from the %1</source>
+        <translation>The version table is missing from the %1</translation>
+    </message>
+    <message>
+        <source>Table non trouvée</source>
+        <translation>Table not found</translation>
+    </message>
+    <message>
+        <source>Mise à jour de la table %1 : %2</source>
+        <translation>Upgrading table %1: %2</translation>
+    </message>
+    <message>
+        <source>Mise à jour annulée, la base est inchangée : %1</source>
+        <translation>Upgrade cancelled, the database is unchanged: %1</translation>
+    </message>
+    <message>
+        <source>Mise à jour de la table </source>
+        <translation>Upgrading table </translation>
+    </message>
+    <message>
+        <source>Table créée : %1</source>
+        <translation>Table created: %1</translation>
+    </message>
+    <message>
+        <source>The database does not have the layout of version 2.3 after the upgrade: %1</source>
+        <translation>The database does not have the layout of version 2.3 after the upgrade: %1</translation>
+    </message>
+    <message>
+        <source>Table %1 cannot be rebuilt: its field %2 is not part of the layout</source>
+        <translation>Table %1 cannot be rebuilt: its field %2 is not part of the layout</translation>
+    </message>
+    <message>
+        <source>Cannot copy the rows of table %1</source>
+        <translation>Cannot copy the rows of table %1</translation>
+    </message>
+    <message>
+        <source>Cannot set the key of table %1</source>
+        <translation>Cannot set the key of table %1</translation>
+    </message>
+</context>
+<context>
     <name>basetool::UpgradeLog</name>
     <message>
         <source>Cannot write the log %1: %2</source>
         <translation>Cannot write the log %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>basetool::UpgradeWindow</name>
+    <message>
+        <source>Mise à jour</source>
+        <translation>Upgrade</translation>
+    </message>
+    <message>
+        <source>Mise à jour de la base de données</source>
+        <translation>Database upgrade</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Version </source>
+        <translation>Version </translation>
+    </message>
+    <message>
+        <source>Nb. d&apos;enregistrements</source>
+        <translation>No. of records</translation>
+    </message>
+    <message>
+        <source>Nb. de champs</source>
+        <translation>No. of fields</translation>
+    </message>
+    <message>
+        <source>&amp;Mise à jour</source>
+        <translation>&amp;Upgrade</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Mise à jour terminée</source>
+        <translation>Upgrade completed</translation>
+    </message>
+</context>
+<context>
+    <name>practice</name>
+    <message>
+        <source>Information BDE : alias %1 non trouvé !</source>
+        <translation>BDE information: alias %1 not found!</translation>
+    </message>
+    <message>
+        <source>A database file already exists and cannot be used; nothing was changed: %1</source>
+        <translation>A database file already exists and cannot be used; nothing was changed: %1</translation>
+    </message>
+    <message>
+        <source>A database already exists in the %1; nothing was changed</source>
+        <translation>A database already exists in the %1; nothing was changed</translation>
+    </message>
+    <message>
+        <source>The database was created but not its mirror: %1</source>
+        <translation>The database was created but not its mirror: %1</translation>
+    </message>
+    <message>
+        <source>Cannot create the practice home %1</source>
+        <translation>Cannot create the practice home %1</translation>
+    </message>
+</context>
+<context>
+    <name>practice::IniFile</name>
+    <message>
+        <source>Cannot read the settings file %1: %2</source>
+        <translation>Cannot read the settings file %1: %2</translation>
+    </message>
+    <message>
+        <source>not a settings file</source>
+        <translation>not a settings file</translation>
+    </message>
+    <message>
+        <source>Cannot write a settings file that has no name</source>
+        <translation>Cannot write a settings file that has no name</translation>
+    </message>
+    <message>
+        <source>Cannot write the settings file %1</source>
+        <translation>Cannot write the settings file %1</translation>
+    </message>
+    <message>
+        <source>Cannot write the settings file %1: %2</source>
+        <translation>Cannot write the settings file %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,10 @@
         <source>&amp;Ok</source>
         <translation>&amp;OK</translation>
     </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
 </context>
 <context>
     <name>pelta::CheckMessages</name>
@@ -1474,6 +1478,52 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>Mot de passe</source>
         <translation>Password</translation>
+    </message>
+</context>
+<context>
+    <name>practice</name>
+    <message>
+        <source>Information BDE : alias %1 non trouvé !</source>
+        <translation>BDE information: alias %1 not found!</translation>
+    </message>
+    <message>
+        <source>A database file already exists and cannot be used; nothing was changed: %1</source>
+        <translation>A database file already exists and cannot be used; nothing was changed: %1</translation>
+    </message>
+    <message>
+        <source>A database already exists in the %1; nothing was changed</source>
+        <translation>A database already exists in the %1; nothing was changed</translation>
+    </message>
+    <message>
+        <source>The database was created but not its mirror: %1</source>
+        <translation>The database was created but not its mirror: %1</translation>
+    </message>
+    <message>
+        <source>Cannot create the practice home %1</source>
+        <translation>Cannot create the practice home %1</translation>
+    </message>
+</context>
+<context>
+    <name>practice::IniFile</name>
+    <message>
+        <source>Cannot read the settings file %1: %2</source>
+        <translation>Cannot read the settings file %1: %2</translation>
+    </message>
+    <message>
+        <source>not a settings file</source>
+        <translation>not a settings file</translation>
+    </message>
+    <message>
+        <source>Cannot write a settings file that has no name</source>
+        <translation>Cannot write a settings file that has no name</translation>
+    </message>
+    <message>
+        <source>Cannot write the settings file %1</source>
+        <translation>Cannot write the settings file %1</translation>
+    </message>
+    <message>
+        <source>Cannot write the settings file %1: %2</source>
+        <translation>Cannot write the settings file %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,83 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="fr_FR">
 <context>
+    <name>Acquisition</name>
+    <message>
+        <source>Attention...</source>
+        <translation>Warning...</translation>
+    </message>
+    <message>
+        <source>La plate-forme ne répond plus !</source>
+        <translation>The platform is no longer responding!</translation>
+    </message>
+    <message>
+        <source>Aucun appui sur la plate-forme !</source>
+        <translation>No load on the platform!</translation>
+    </message>
+    <message>
+        <source>Attente pied gauche</source>
+        <translation>Waiting for the left foot</translation>
+    </message>
+    <message>
+        <source>Attente pied droit</source>
+        <translation>Waiting for the right foot</translation>
+    </message>
+    <message>
+        <source>Cliquer pour continuer ...</source>
+        <translation>Click to continue ...</translation>
+    </message>
+    <message>
+        <source>L&apos;acquisition est-elle correcte ?</source>
+        <translation>Is the acquisition correct?</translation>
+    </message>
+</context>
+<context>
+    <name>AcquisitionParameters</name>
+    <message>
+        <source>Paramètre hors limite</source>
+        <translation>Parameter out of range</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>La fréquence doit être supérieure à zéro !</source>
+        <translation>The frequency must be greater than zero!</translation>
+    </message>
+    <message>
+        <source>La durée doit être supérieure à zéro !</source>
+        <translation>The duration must be greater than zero!</translation>
+    </message>
+    <message>
+        <source>La fréquence maximale est limitée à </source>
+        <translation>The maximum frequency is limited to </translation>
+    </message>
+</context>
+<context>
+    <name>DriverBinding</name>
+    <message>
+        <source>Sensolink load error</source>
+        <translation>Sensolink load error</translation>
+    </message>
+    <message>
+        <source> : erreur chargement - load error</source>
+        <translation> : load error</translation>
+    </message>
+    <message>
+        <source>%1 introuvable<byte value="xd"/>
+%1 load error</source>
+        <translation>%1 not found<byte value="xd"/>
+%1 load error</translation>
+    </message>
+    <message>
+        <source>Type interface inconnue<byte value="xd"/>
+unkown interface type</source>
+        <translation>Unknown interface type<byte value="xd"/>
+unkown interface type</translation>
+    </message>
+</context>
+<context>
     <name>EngineSession</name>
     <message>
         <source>Please find the file &quot;PELTABOX.INI&quot; and place it in the &quot;PELTABOX.DLL&quot; directory.</source>
@@ -60,6 +137,63 @@
     </message>
 </context>
 <context>
+    <name>TfmParamDyn</name>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>WalkingSteps</name>
+    <message>
+        <source>Export completed successfully.</source>
+        <translation>Export completed successfully.</translation>
+    </message>
+    <message>
+        <source>Draw Error : </source>
+        <translation>Draw Error : </translation>
+    </message>
+    <message>
+        <source>Acquisition dynamique</source>
+        <translation>Dynamic acquisition</translation>
+    </message>
+    <message>
+        <source>Fréquence (Hz)</source>
+        <translation>Frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>Durée (s)</source>
+        <translation>Duration (s)</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Paramètre hors limite</source>
+        <translation>Parameter out of range</translation>
+    </message>
+    <message>
+        <source>La fréquence doit être supérieure à zéro !</source>
+        <translation>The frequency must be greater than zero!</translation>
+    </message>
+    <message>
+        <source>La durée doit être supérieure à zéro !</source>
+        <translation>The duration must be greater than zero!</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine</name>
+    <message>
+        <source>Unable to find 2nd record#10#13 Enregistrement 2 introuvable</source>
+        <translation>Unable to find 2nd record#10#13 Enregistrement 2 introuvable</translation>
+    </message>
+</context>
+<context>
     <name>pelta::engine::TfmMsgBox</name>
     <message>
         <source>&amp;Ok</source>
@@ -68,6 +202,149 @@
     <message>
         <source>&amp;Annuler</source>
         <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::acquisition::TfmParamDyn</name>
+    <message>
+        <source>Paramètres d&apos;acquisition</source>
+        <translation>Acquisition settings</translation>
+    </message>
+    <message>
+        <source>Personnalisée</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>Lente</source>
+        <translation>Slow</translation>
+    </message>
+    <message>
+        <source>Normale</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Rapide</source>
+        <translation>Fast</translation>
+    </message>
+    <message>
+        <source>Course</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>Enregistrement vidéo</source>
+        <translation>Video recording</translation>
+    </message>
+    <message>
+        <source>Faites descendre le patient de la plateforme</source>
+        <translation>Ask the patient to step off the platform</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Fréquence (Hz)</source>
+        <translation>Frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>Durée (s)</source>
+        <translation>Duration (s)</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::acquisition::TfmParamPos</name>
+    <message>
+        <source>Paramètres d&apos;acquisition</source>
+        <translation>Acquisition settings</translation>
+    </message>
+    <message>
+        <source>Facteur de moyennage</source>
+        <translation>Averaging factor</translation>
+    </message>
+    <message>
+        <source>Durée (s)</source>
+        <translation>Duration (s)</translation>
+    </message>
+    <message>
+        <source>Fréquence (Hz)</source>
+        <translation>Frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::acquisition::TfmProgress</name>
+    <message>
+        <source>Progression</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Numéro d&apos;image :</source>
+        <translation>Frame number:</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>practice</name>
+    <message>
+        <source>Information BDE : alias %1 non trouvé !</source>
+        <translation>BDE information: alias %1 not found!</translation>
+    </message>
+    <message>
+        <source>A database file already exists and cannot be used; nothing was changed: %1</source>
+        <translation>A database file already exists and cannot be used; nothing was changed: %1</translation>
+    </message>
+    <message>
+        <source>A database already exists in the %1; nothing was changed</source>
+        <translation>A database already exists in the %1; nothing was changed</translation>
+    </message>
+    <message>
+        <source>The database was created but not its mirror: %1</source>
+        <translation>The database was created but not its mirror: %1</translation>
+    </message>
+    <message>
+        <source>Cannot create the practice home %1</source>
+        <translation>Cannot create the practice home %1</translation>
+    </message>
+</context>
+<context>
+    <name>practice::IniFile</name>
+    <message>
+        <source>Cannot read the settings file %1: %2</source>
+        <translation>Cannot read the settings file %1: %2</translation>
+    </message>
+    <message>
+        <source>not a settings file</source>
+        <translation>not a settings file</translation>
+    </message>
+    <message>
+        <source>Cannot write a settings file that has no name</source>
+        <translation>Cannot write a settings file that has no name</translation>
+    </message>
+    <message>
+        <source>Cannot write the settings file %1</source>
+        <translation>Cannot write the settings file %1</translation>
+    </message>
+    <message>
+        <source>Cannot write the settings file %1: %2</source>
+        <translation>Cannot write the settings file %1: %2</translation>
     </message>
 </context>
 </TS>

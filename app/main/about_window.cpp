@@ -2,6 +2,8 @@
 
 #include "dialogs.h"
 
+#include <practice/version.h>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -21,7 +23,8 @@ AboutWindow::AboutWindow(int engineVersion, const QString& plateName, QWidget* p
     auto* title = new QLabel(programCaption(), this);
     title->setObjectName(QStringLiteral("title"));
     layout->addWidget(title, 0, Qt::AlignHCenter);
-    layout->addWidget(new QLabel(QStringLiteral("Version 2.3"), this), 0, Qt::AlignHCenter);
+    layout->addWidget(new QLabel(tr("Version %1").arg(QLatin1String(practice::kProductVersionText)), this), 0,
+                      Qt::AlignHCenter);
     layout->addWidget(new QLabel(engineVersion > 0
                                      ? QStringLiteral("PeltaBox V%1").arg(engineVersion * 0.01, 0, 'f', 2)
                                      : QStringLiteral("PeltaBox V"),

@@ -126,7 +126,9 @@ Startup::Outcome Startup::run() {
     });
     QObject::connect(m_channel.get(), &InstanceChannel::messageReceived, m_window.get(),
                      [w = m_window.get()](int message, qint64 wParam, qint64 lParam) {
-                         QApplication::sendEvent(w, new WindowMessage(message, wParam, lParam));
+                         // sendEvent delivers at once and leaves the event to the caller.
+                         WindowMessage event(message, wParam, lParam);
+                         QApplication::sendEvent(w, &event);
                      });
 
     // 8. The other long-lived windows.

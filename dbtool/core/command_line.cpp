@@ -237,15 +237,16 @@ int CommandLine::upgrade(QTextStream& out, QTextStream& err) {
         return 1;
     }
     for (const QString& entry : engine.entries())
-        out << QStringLiteral("Mise à jour de la table ") << entry << "\n";
+        out << QCoreApplication::translate("basetool::CommandLine", "Mise à jour de la table %1").arg(entry)
+            << "\n";
     for (const QString& table : engine.createdTables())
-        out << QStringLiteral("Table créée : ") << table << "\n";
+        out << QCoreApplication::translate("basetool::CommandLine", "Table créée : %1").arg(table) << "\n";
     QString error;
     if (!upgradeMirror(location, &error)) {
         err << "basetool: upgrade: the database is upgraded but not its mirror: " << error << "\n";
         return 1;
     }
-    out << QStringLiteral("Mise à jour terminée") << "\n";
+    out << QCoreApplication::translate("basetool::CommandLine", "Mise à jour terminée") << "\n";
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "upgrade_window.h"
 
 #include <practice/files.h>
+#include <practice/version.h>
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ MainWindow::MainWindow(store::Database& db, const QString& home, QWidget* parent
     setWindowTitle(QStringLiteral("basetool"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    auto* version = new QLabel(tr("Version ") + QStringLiteral("2.3"), central);
+    auto* version = new QLabel(tr("Version %1").arg(QLatin1String(practice::kProductVersionText)), central);
     version->setObjectName(QStringLiteral("versionLabel"));
     layout->addWidget(version);
     auto* advice =

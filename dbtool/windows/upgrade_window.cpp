@@ -3,6 +3,8 @@
 #include "upgrade_engine.h"
 #include "upgrade_log.h"
 
+#include <practice/version.h>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -59,7 +61,8 @@ void UpgradeWindow::refresh(UpgradeLog* log) {
         m_grid->setItem(r, 3,
                         new QTableWidgetItem(row.found ? QString::number(row.fields) : tr(kTableNotFound)));
     }
-    m_upgrade->setEnabled(result.ok && m_summary.databaseVersion > 0 && m_summary.databaseVersion < 230);
+    m_upgrade->setEnabled(result.ok && m_summary.databaseVersion > 0 &&
+                          m_summary.databaseVersion < practice::kDatabaseVersionNumber);
     if (!result.ok) showMessage(m_messages, this, MessageKind::Error, result.error);
 }
 
