@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>basetool</name>
+    <message>
+        <source>%1, row %2: %3</source>
+        <translation>%1, row %2: %3</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>cannot move %1 to %2</source>
+        <translation>cannot move %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1: the table %2 is already in %3; nothing was converted</source>
+        <translation>%1: the table %2 is already in %3; nothing was converted</translation>
+    </message>
+    <message>
+        <source>; nothing was converted</source>
+        <translation>; nothing was converted</translation>
+    </message>
+    <message>
+        <source>; undoing the conversion failed too: </source>
+        <translation>; undoing the conversion failed too: </translation>
+    </message>
+    <message>
+        <source>; nothing was converted and the Paradox files stay where they are</source>
+        <translation>; nothing was converted and the Paradox files stay where they are</translation>
+    </message>
+    <message>
+        <source>the Paradox tables of %1 are converted into %2, but their files could not be put aside: %3</source>
+        <translation>the Paradox tables of %1 are converted into %2, but their files could not be put aside: %3</translation>
+    </message>
+</context>
+<context>
     <name>basetool::CommandLine</name>
     <message>
         <source>basetool: --home needs a directory
@@ -64,6 +99,17 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
     <message>
         <source>Mise à jour terminée</source>
         <translation>Upgrade completed</translation>
+    </message>
+    <message>
+        <source>Converting %1: %2 / %3 rows</source>
+        <translation>Converting %1: %2 / %3 rows</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Paradox table(s) converted; their files are kept in %1</source>
+        <translation>
+            <numerusform>%n Paradox table converted; its files are kept in %1</numerusform>
+            <numerusform>%n Paradox tables converted; their files are kept in %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -181,13 +227,6 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
     <message>
         <source>Version %1</source>
         <translation>Version %1</translation>
-    </message>
-</context>
-<context>
-    <name>basetool::ParadoxConversion</name>
-    <message>
-        <source>%1 holds Paradox tables: their conversion into the database is not available yet in this version; nothing was changed</source>
-        <translation>%1 holds Paradox tables: their conversion into the database is not available yet in this version; nothing was changed</translation>
     </message>
 </context>
 <context>
