@@ -2,6 +2,7 @@
 // the stub board: "Nouveau", the type window, the engine's preview steered by the page's buttons (timers,
 // while the acquisition runs), and the measurement row completed from the engine's record or left out
 // entirely when the run is cancelled.
+#include "app_fixture.h"
 #include "app_settings.h"
 #include "data_module.h"
 #include "display_panel.h"
@@ -16,6 +17,7 @@
 #include "store/aliases.h"
 #include "store/database.h"
 #include "store/query.h"
+#include "testbackend.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,11 +65,23 @@ class TestAppMeasure : public QObject {
 private slots:
     void initTestCase() {
         // One home per process: the engine takes the home named before its first call.
-        m_home = QDir(testTmp()).filePath(QStringLiteral("app/measure-home"));
+        // PELTA_MEASURE_BACKEND=PostgreSQL puts the home's database on the test server (a second run).
+        const bool server = qEnvironmentVariable("PELTA_MEASURE_BACKEND") == QLatin1String("PostgreSQL");
+        QString url;
+        if (server) {
+            QString why;
+            if (!testsupport::postgresAvailable(&why)) {
+                if (testsupport::postgresRequired()) QFAIL(qPrintable(why));
+                QSKIP(qPrintable(why));
+            }
+            url = testsupport::freshLocation(testsupport::Backend::PostgreSQL, QStringLiteral("app_measure"));
+        }
+        m_home = QDir(testTmp()).filePath(server ? QStringLiteral("app/measure-home-pg")
+                                                 : QStringLiteral("app/measure-home"));
         QDir(m_home).removeRecursively();
         qputenv("PELTA_HOME", QFile::encodeName(m_home));
         QString error;
-        QVERIFY2(ensurePracticeHome(m_home, &error), qPrintable(error));
+        QVERIFY2(ensurePracticeHome(m_home, &error, url), qPrintable(error));
         // The stub board's driver in the home (the last place the engine looks), standing on the plate.
         QFile::remove(m_home + QStringLiteral("/libplatestub.so"));
         QVERIFY(
@@ -79,7 +93,7 @@ private slots:
         qputenv("PLATESTUB_CONFIG", QFile::encodeName(stub.fileName()));
 
         // A patient with an examination of today.
-        store::aliases::add(QStringLiteral("MEASURE_FIXTURE"), m_home + QStringLiteral("/DATA"));
+        store::aliases::add(QStringLiteral("MEASURE_FIXTURE"), apptest::databaseOf(m_home));
         {
             store::Database db(QStringLiteral("MEASURE_FIXTURE"), QStringLiteral("measure_fixture"));
             db.connect();
