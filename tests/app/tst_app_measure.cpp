@@ -22,9 +22,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -131,7 +133,7 @@ private slots:
         const int records = count("Data");
         m_dialogs->scripts.enqueue(chooseType(QStringLiteral("Statique")));
         bool acquiring = false, buttonsLive = false, newDisabled = false;
-        QSize surfaceSize;
+        QSet<QRgb> colours;
         QTimer::singleShot(600, qApp, [&] {
             acquiring = page()->isAcquiring();
             buttonsLive = page()->runButton(0)->isEnabled() && page()->runButton(1)->isEnabled() &&
@@ -143,8 +145,12 @@ private slots:
             page()->runButton(1)->click();
             QVERIFY(page()->runButton(2)->isEnabled() && page()->runButton(0)->isEnabled());
             // The engine's preview in the acquisition panel, and the page as it looks meanwhile.
-            if (QWidget* surface = page()->acquisitionPanel()->pictureSurface())
-                surfaceSize = surface->isVisible() ? surface->size() : QSize();
+            if (QWidget* surface = page()->acquisitionPanel()->pictureSurface()) {
+                const QImage picture = surface->grab().toImage();
+                for (int y = 0; y < picture.height(); y += 2)
+                    for (int x = 0; x < picture.width(); x += 2)
+                        colours.insert(picture.pixel(x, y));
+            }
             const QString dir = QDir(testTmp()).filePath(QStringLiteral("screenshots"));
             QDir().mkpath(dir);
             page()->grab().save(QDir(dir).filePath(QStringLiteral("measure_preview.png")));
@@ -154,7 +160,8 @@ private slots:
         QVERIFY(acquiring);
         QVERIFY(buttonsLive);
         QVERIFY(newDisabled);
-        QVERIFY(!surfaceSize.isEmpty()); // the engine drew its preview into the acquisition panel
+        // The engine drew the live frames into the acquisition panel: more than a background.
+        QVERIFY2(colours.size() > 3, qPrintable(QString::number(colours.size())));
         QVERIFY(!page()->isAcquiring());
         QCOMPARE(win()->editPage(), -1);
         QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('\n'))));
