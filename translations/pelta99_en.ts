@@ -590,16 +590,47 @@ Click Finish to make the change.</translation>
         <source>L&apos;acquisition n&apos;est pas disponible dans cette version.</source>
         <translation>Acquisition is not available in this version.</translation>
     </message>
+    <message>
+        <source>L&apos;acquisition dynamique multiple n&apos;est pas disponible dans cette version.</source>
+        <translation>The multiple dynamic acquisition is not available in this version.</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::MeasureTypeDialog</name>
+    <message>
+        <source>Type de mesure</source>
+        <translation>Measurement type</translation>
+    </message>
+    <message>
+        <source>Statique</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>Dynamique</source>
+        <translation>Dynamic</translation>
+    </message>
+    <message>
+        <source>Posturologique</source>
+        <translation>Postural</translation>
+    </message>
+    <message>
+        <source>Multiple</source>
+        <translation>Multiple</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
 </context>
 <context>
     <name>pelta::MeasurementService</name>
     <message>
         <source>L&apos;examen et la mesure doivent être créé le même jour !</source>
         <translation>The examination and the measurement must be created on the same day!</translation>
-    </message>
-    <message>
-        <source>L&apos;acquisition n&apos;est pas disponible dans cette version.</source>
-        <translation>Acquisition is not available in this version.</translation>
     </message>
 </context>
 <context>

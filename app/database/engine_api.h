@@ -53,6 +53,16 @@ public:
     virtual int frequency(int id) = 0;
     virtual int deleteMeasurement(int id) = 0;
 
+    // Acquisition. create() runs a whole acquisition of `type` (0 static, 1 dynamic, 2 posture, 3 platform
+    // test) into the last initDraw target and returns only when it is over, processing the program's events
+    // meanwhile so that validate(), pause() and cancel() reach it. It returns the new measurement id (> 0)
+    // or a value < 1 when the run was cancelled or failed (nothing stored then); *videoRecorded tells
+    // whether videos were recorded.
+    virtual int create(int type, double weight, bool* videoRecorded) = 0;
+    virtual void validate() = 0;
+    virtual int pause() = 0; // 1 when the run is now paused
+    virtual void cancel() = 0;
+
     // Pictures: the window (a QWidget*) and its rectangle that the next pictures go to, then one image of a
     // measurement in a display mode (0 preview, 1 normal ... 6 contact duration; foot 1 left, 2 right).
     virtual void initDraw(void* window, const QRect& rect) = 0;

@@ -1,10 +1,12 @@
 #include "measurement_service.h"
 
 #include "data_module.h"
+#include "engine_api.h"
 #include "record_deletion.h"
 #include "store_guard.h"
 
 #include <QCoreApplication>
+#include <QTime>
 
 namespace pelta {
 
@@ -21,8 +23,57 @@ Status MeasurementService::beginNew() {
     if (exam.value() < 0)
         return Failure{QCoreApplication::translate("pelta::MeasurementService",
                                                    "L'examen et la mesure doivent être créé le même jour !")};
-    return Failure{QCoreApplication::translate("pelta::MeasurementService",
-                                               "L'acquisition n'est pas disponible dans cette version.")};
+    return {};
+}
+
+QString MeasurementService::typeLetter(int type) {
+    static const char* const letters[] = {"S", "D", "P"};
+    return type >= 0 && type < 3 ? QString::fromLatin1(letters[type]) : QString();
+}
+
+Status MeasurementService::insertNew(int type, int user) {
+    store::Table& mes = m_data.tMes();
+    Status s = attempt([&] {
+        const int exam = m_data.tExa().asInteger(QStringLiteral("PK_EXA"));
+        mes.append();
+        mes.setInteger(QStringLiteral("FK_EXA"), exam);
+        mes.setValue(QStringLiteral("HEURE"), QTime::currentTime());
+        mes.setInteger(QStringLiteral("FK_USE"), user);
+        mes.setValue(QStringLiteral("DIAGONALE"), false);
+        mes.setString(QStringLiteral("TYPE"), typeLetter(type));
+    });
+    if (!s) attempt([&] { mes.cancel(); });
+    return s;
+}
+
+Result<double> MeasurementService::examWeight() {
+    return attempt([&] {
+        QString text = m_data.tExa().asString(QStringLiteral("POIDS")).trimmed();
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double w = text.toDouble(&ok);
+        return ok && w > 0 ? w : 0.0;
+    });
+}
+
+Status MeasurementService::complete(EngineApi& engine, int id) {
+    store::Table& mes = m_data.tMes();
+    const int images = engine.imageCount(id);
+    const int duration = engine.time(id, images);
+    const int frequency = engine.frequency(id);
+    Status s = attempt([&] {
+        mes.setInteger(QStringLiteral("FK_DAT"), id);
+        mes.setInteger(QStringLiteral("NBIMAGE"), images);
+        mes.setFloat(QStringLiteral("DUREE"), duration);
+        mes.setFloat(QStringLiteral("FREQUENCE"), frequency);
+        mes.post();
+        mes.flush();
+    });
+    if (!s) {
+        attempt([&] { mes.cancel(); });
+        engine.deleteMeasurement(id);
+    }
+    return s;
 }
 
 Status MeasurementService::beginEdit() {

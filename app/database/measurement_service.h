@@ -4,6 +4,8 @@
 
 #include "result.h"
 
+#include <QString>
+
 namespace pelta {
 
 class DataModule;
@@ -13,10 +15,20 @@ class MeasurementService {
 public:
     explicit MeasurementService(DataModule& data);
 
-    // A measurement is taken in an examination of the same day. The measuring session itself is not part
-    // of this version: the answer is then a failure saying so. Without an examination the failure has no
-    // message (nothing to show).
+    // A measurement is taken in an examination of the same day: success when a new one may start. Without an
+    // examination the failure has no message (nothing to show).
     Status beginNew();
+    // The type letters written to TYPE for the acquisition types 0 static, 1 dynamic, 2 posture.
+    static QString typeLetter(int type);
+    // Inserts the new measurement row of the current examination (in the cursor's edit buffer, not posted):
+    // the current time, `user`, not diagonal, the type letter of `type`.
+    Status insertNew(int type, int user);
+    // The current examination's weight in kg (0 when empty or not a number).
+    Result<double> examWeight();
+    // Completes the inserted row from the engine's measurement `id` (record, image count, duration of the
+    // last image in ms, frequency) and stores it. When the row cannot be stored it is cancelled and the
+    // engine's record deleted, so that no measurement is left half-made.
+    Status complete(EngineApi& engine, int id);
     Status beginEdit();
     Status save();
     Status cancel();

@@ -66,6 +66,15 @@ public:
     int time(int id, int image) override { return PBGetTime(id, image); }
     int frequency(int id) override { return PBGetFreq(id); }
     int deleteMeasurement(int id) override { return PBDelete(id); }
+    int create(int type, double weight, bool* videoRecorded) override {
+        int16_t video = 0;
+        const int id = PBCreate(uint8_t(type), weight, &video);
+        if (videoRecorded) *videoRecorded = video != 0;
+        return id;
+    }
+    void validate() override { PBValidate(); }
+    int pause() override { return PBPause(); }
+    void cancel() override { PBCancel(); }
     void initDraw(void* window, const QRect& r) override {
         auto clip = [](int v) { return int16_t(qBound(0, v, 32767)); };
         PBInitDraw(window, clip(r.top()), clip(r.left()), clip(r.top() + r.height()),
@@ -117,6 +126,13 @@ public:
     int time(int, int) override { return -1; }
     int frequency(int) override { return 0; }
     int deleteMeasurement(int) override { return -1; }
+    int create(int, double, bool* videoRecorded) override {
+        if (videoRecorded) *videoRecorded = false;
+        return -7;
+    }
+    void validate() override {}
+    int pause() override { return 0; }
+    void cancel() override {}
     void initDraw(void*, const QRect&) override {}
     int draw(int, int, int, int) override { return -2; }
 

@@ -20,12 +20,12 @@ void DisplayPanel::blank() {
 
 void DisplayPanel::showEvent(QShowEvent* e) {
     QLabel::showEvent(e);
-    if (m_redraw) m_redraw();
+    if (m_redraw && m_painting) m_redraw();
 }
 
 void DisplayPanel::resizeEvent(QResizeEvent* e) {
     QLabel::resizeEvent(e);
-    if (m_redraw && isVisible() && e->oldSize() != e->size()) m_redraw();
+    if (m_redraw && m_painting && isVisible() && e->oldSize() != e->size()) m_redraw();
 }
 
 } // namespace pelta

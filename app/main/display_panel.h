@@ -14,6 +14,9 @@ public:
 
     // Called when the panel needs its picture again (shown, resized).
     void setRedraw(std::function<void()> redraw) { m_redraw = std::move(redraw); }
+    // While painting is off (the engine draws into the panel during an acquisition) the panel does not
+    // redraw itself on show or resize.
+    void setPainting(bool on) { m_painting = on; }
     // Hides the last picture.
     void blank();
     // The engine's picture surface, or null when nothing was drawn yet.
@@ -25,6 +28,7 @@ protected:
 
 private:
     std::function<void()> m_redraw;
+    bool m_painting = true;
 };
 
 } // namespace pelta

@@ -63,6 +63,10 @@ public:
     int time(int, int) override { return 0; }
     int frequency(int) override { return 50; }
     int deleteMeasurement(int) override { return 1; }
+    int create(int, double, bool*) override { return -3; }
+    void validate() override {}
+    int pause() override { return 0; }
+    void cancel() override {}
     void initDraw(void*, const QRect&) override {}
     int draw(int, int, int, int) override { return 1; }
 };

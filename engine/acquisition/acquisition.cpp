@@ -6,8 +6,8 @@
 #include <messages/user_messages.h>
 #include <picture_output.h>
 #include <pictures.h>
-#include <results/results.h>
 #include <plate/plate_kinds.h>
+#include <results/results.h>
 #include <settings/ini_file.h>
 
 #include <QCoreApplication>
@@ -164,6 +164,14 @@ void Acquisition::drawPreview(EngineSession& s, TAcqui& m, uint8_t threshold) {
     const PictureOutput out = sessionOutput();
     if (out.rect.isEmpty()) return;
     const int index = m.CurrentImage < m.streamImageCount() ? m.CurrentImage : 0;
+    // The live frames are not a stored measurement, but they are drawn as one (pictures draw loaded
+    // measurements only).
+    struct DrawnAsLoaded {
+        TAcqui& m;
+        const bool was;
+        ~DrawnAsLoaded() { m.Loaded = was; }
+    } loaded{m, m.Loaded};
+    m.Loaded = true;
     const QImage picture = renderPicture(ctx, m, index, m.Kind == kDynamic ? kFrameNone : kFrameCross,
                                          kModeNormal, out.rect.size());
     if (!picture.isNull()) deliverPicture(picture, out);

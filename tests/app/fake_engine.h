@@ -114,6 +114,20 @@ public:
         if (image < 1 || image > records[id].images + 2) return -5;
         return drawResult;
     }
+    // create() answers createResult (a positive id is added to the records with the run's type) and
+    // records its arguments; the button calls are counted.
+    int create(int type, double weight, bool* videoRecorded) override {
+        creates.append({type, weight});
+        if (videoRecorded) *videoRecorded = false;
+        if (createResult > 0) records.insert(createResult, FakeMeasurement{type, 10, 50});
+        return createResult;
+    }
+    void validate() override { ++validateCalls; }
+    int pause() override { return ++pauseCalls % 2; }
+    void cancel() override { ++cancelCalls; }
+    int createResult = -3;
+    QList<QPair<int, double>> creates;
+    int validateCalls = 0, pauseCalls = 0, cancelCalls = 0;
     QHash<int, QColor> colors;
     std::array<int, 3> iso{25, 50, 75};
     void* drawWindow = nullptr;

@@ -144,6 +144,74 @@ private slots:
         QVERIFY(win()->button(2, MainWindow::New)->isEnabled());
     }
 
+    // "Nouveau" on the measurement page: the type window, the engine's run with the examination's weight,
+    // and the row completed from the engine's answer (or left out when the run gives no measurement).
+    void newMeasurementFromTheEngine_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("multiple");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("engineType"); // -1: the engine is not asked
+        QTest::addColumn<QString>("letter"); // empty: no row
+        QTest::newRow("static") << "Statique" << false << 41 << 0 << "S";
+        QTest::newRow("dynamic") << "Dynamique" << false << 42 << 1 << "D";
+        QTest::newRow("posture") << "Posturologique" << false << 43 << 2 << "P";
+        QTest::newRow("cancelled run") << "Statique" << false << -3 << 0 << "";
+        QTest::newRow("failed run") << "Posturologique" << false << -5 << 2 << "";
+        QTest::newRow("multiple dynamic") << "Dynamique" << true << 44 << -1 << "";
+    }
+    void newMeasurementFromTheEngine() {
+        QFETCH(QString, type);
+        QFETCH(bool, multiple);
+        QFETCH(int, result);
+        QFETCH(int, engineType);
+        QFETCH(QString, letter);
+        typePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("01021980"),
+                    QStringLiteral("72.5"));
+        QTest::keyClick(win(), Qt::Key_F5);
+        QCOMPARE(win()->currentPage(), int(MainWindow::MeasurePage));
+        m_engine->createResult = result;
+        m_engine->configs.clear();
+        bool multipleEnabled = false;
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            for (QRadioButton* r : d->findChildren<QRadioButton*>())
+                if (r->text() == type) r->click();
+            auto* box = d->findChild<QCheckBox*>();
+            multipleEnabled = box && box->isEnabled();
+            if (box && multiple) box->setChecked(true);
+            return int(QDialog::Accepted);
+        });
+        win()->button(2, MainWindow::New)->click();
+        QCOMPARE(multipleEnabled, type == QStringLiteral("Dynamique"));
+        QCOMPARE(win()->editPage(), -1);
+        if (engineType < 0) {
+            QVERIFY(m_engine->creates.isEmpty());
+            QCOMPARE(m_dialogs->messages.size(), 1);
+        } else {
+            QCOMPARE(m_engine->creates.size(), 1);
+            QCOMPARE(m_engine->creates.first().first, engineType);
+            QCOMPARE(m_engine->creates.first().second, 72.5);
+            for (const QPair<int, int>& c : {qMakePair(9, 1), qMakePair(12, 0), qMakePair(27, 0)})
+                QVERIFY(m_engine->configs.contains(c));
+            QVERIFY(m_dialogs->messages.isEmpty());
+        }
+        QCOMPARE(m_engine->cancelCalls, result < 1 ? 1 : 0);
+        const int rows = scalar(data(), QStringLiteral("SELECT count(*) FROM Mesure")).toInt();
+        QCOMPARE(rows, letter.isEmpty() ? 0 : 1);
+        if (letter.isEmpty()) return;
+        store::Query q = data()->db().query(
+            QStringLiteral("SELECT FK_DAT, NBIMAGE, DUREE, FREQUENCE, TYPE, DIAGONALE, FK_USE FROM Mesure"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), result);
+        QCOMPARE(q.value(1).toInt(), 10);       // the fake's image count
+        QCOMPARE(q.value(2).toDouble(), 200.0); // the time of the last image
+        QCOMPARE(q.value(3).toDouble(), 50.0);
+        QCOMPARE(q.value(4).toString(), letter);
+        QVERIFY(!q.value(5).toBool());
+        QCOMPARE(q.value(6).toInt(), scalar(data(), QStringLiteral("SELECT FK_USE FROM Examen")).toInt());
+        QCOMPARE(data()->tMes().asInteger(QStringLiteral("FK_DAT")), result);
+        QCOMPARE(lineField(2, "NBIMAGE")->text(), QStringLiteral("10"));
+    }
+
     void badPatientInputIsRefused_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("birth");

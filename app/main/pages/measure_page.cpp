@@ -3,6 +3,8 @@
 #include "data_module.h"
 #include "dialogs.h"
 #include "display_panel.h"
+#include "engine_api.h"
+#include "measure_type_dialog.h"
 #include "page_host.h"
 #include "page_support.h"
 #include "record_browser.h"
@@ -80,6 +82,7 @@ MeasureRecordPage::MeasureRecordPage(PageHost& host, QWidget* parent)
     for (int i = 0; i < 6; ++i) {
         auto* b = c.text(new QPushButton, kContext, texts[i]);
         b->setEnabled(i >= 3);
+        if (i < 3) m_run[i] = b;
         if (i >= 3) {
             // Enabled when a platform answers; the measuring windows themselves are not part of this version.
             m_acquisition[i - 3] = b;
@@ -91,9 +94,24 @@ MeasureRecordPage::MeasureRecordPage(PageHost& host, QWidget* parent)
     }
     buttons->addStretch();
     av->addLayout(buttons);
+    // The buttons only reach the engine while it acquires; its run keeps the events flowing.
+    connect(m_run[0], &QPushButton::clicked, this, [this] {
+        if (m_acquiring) m_host.engine().validate();
+    });
+    connect(m_run[1], &QPushButton::clicked, this, [this] {
+        if (!m_acquiring) return;
+        const bool on = !m_run[2]->isEnabled();
+        m_run[2]->setEnabled(on);
+        m_run[0]->setEnabled(on);
+        m_host.engine().pause();
+    });
+    connect(m_run[2], &QPushButton::clicked, this, [this] {
+        if (m_acquiring) m_host.engine().cancel();
+    });
     DisplayPanel* panel =
         c.text(m_host.makePanel(1, acquisition), kContext, QT_TR_NOOP("Panneau d'acquisition"));
     panel->setMinimumSize(0, 200);
+    m_panel = panel;
     av->addWidget(panel, 1);
     body()->addWidget(info);
     body()->addWidget(acquisition, 1);
@@ -104,8 +122,51 @@ void MeasureRecordPage::changeEvent(QEvent* e) {
     RecordPage::changeEvent(e);
 }
 
+void MeasureRecordPage::setAcquiring(bool on) {
+    m_acquiring = on;
+    for (QPushButton* b : m_run)
+        b->setEnabled(on);
+    m_panel->setPainting(!on);
+}
+
 void MeasureRecordPage::startNew() {
-    shown(window(), m_service.beginNew());
+    if (m_acquiring || !shown(window(), m_service.beginNew())) return;
+    MeasureTypeDialog choice(window());
+    if (dialogs().run(&choice) != QDialog::Accepted) return;
+    if (choice.multiple()) {
+        dialogs().inform(window(),
+                         tr("L'acquisition dynamique multiple n'est pas disponible dans cette version."));
+        return;
+    }
+    const int type = choice.type();
+    const Result<double> weight = m_service.examWeight();
+    if (!shown(window(), weight)) return;
+    if (!shown(window(), m_service.insertNew(type, m_host.currentUser()))) return;
+    m_host.setEditMode(2, true);
+    m_host.loadFields();
+    field(QStringLiteral("NOTE"))->setFocus();
+    EngineApi& engine = m_host.engine();
+    engine.config(9, 1);
+    engine.config(12, 0);
+    engine.config(27, 0);
+    engine.initDraw(m_panel, m_panel->rect());
+    setAcquiring(true);
+    bool video = false;
+    const int id = engine.create(type, weight.value(), &video);
+    setAcquiring(false);
+    Status s;
+    if (id < 1) {
+        engine.cancel();
+        s = m_service.cancel();
+    } else {
+        s = m_service.complete(engine, id);
+    }
+    m_host.endEditMode();
+    if (id > 0 && s)
+        m_host.reloadSelectedSlot();
+    else
+        m_host.refreshRecords();
+    shown(window(), s);
 }
 
 void MeasureRecordPage::startEdit() {
@@ -117,6 +178,11 @@ void MeasureRecordPage::startEdit() {
 }
 
 bool MeasureRecordPage::validate() {
+    // During an acquisition the row belongs to the run: validating tells the engine to record.
+    if (m_acquiring) {
+        m_host.engine().validate();
+        return false;
+    }
     Result<bool> written = attemptResult([&]() -> Result<bool> {
         QString error;
         if (!store(m_host.data().tMes(), &error)) return Failure{error};
@@ -129,6 +195,10 @@ bool MeasureRecordPage::validate() {
 }
 
 void MeasureRecordPage::cancel() {
+    if (m_acquiring) {
+        m_host.engine().cancel();
+        return;
+    }
     const Status s = m_service.cancel();
     m_host.endEditMode();
     m_host.refreshRecords();

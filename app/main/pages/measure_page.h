@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace pelta {
 
+class DisplayPanel;
 class PageHost;
 
 class MeasureRecordPage : public RecordPage {
@@ -23,6 +24,14 @@ public:
 
     // 0 platform test, 1 live view, 2 electro-stabilogram.
     QPushButton* acquisitionButton(int index) const { return m_acquisition.at(index); }
+    // The buttons that steer a running acquisition: 0 "Ac&quisition" (the recording starts), 1 "&Pause",
+    // 2 "&Annuler".
+    QPushButton* runButton(int index) const { return m_run.at(index); }
+    DisplayPanel* acquisitionPanel() const { return m_panel; }
+    // True while the engine acquires (inside startNew).
+    bool isAcquiring() const { return m_acquiring; }
+    // A new measurement: the type window, the row, the engine's acquisition, the row completed or cancelled.
+    // Returns when the acquisition is over. While it runs, validate() and cancel() steer the engine.
     void startNew();
     void startEdit();
     bool validate();
@@ -36,7 +45,12 @@ private:
     PageHost& m_host;
     MeasurementService m_service;
     Captions m_captions;
+    void setAcquiring(bool on);
+
     std::array<QPushButton*, 3> m_acquisition{};
+    std::array<QPushButton*, 3> m_run{};
+    DisplayPanel* m_panel = nullptr;
+    bool m_acquiring = false;
 };
 
 } // namespace pelta

@@ -1,0 +1,29 @@
+// The window "Type de mesure": static, dynamic or posture, and whether a dynamic measurement is a multiple
+// one.
+#pragma once
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+
+namespace pelta {
+
+class MeasureTypeDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit MeasureTypeDialog(QWidget* parent = nullptr);
+
+    // 0 static (preselected), 1 dynamic, 2 posture: the acquisition type of the engine.
+    int type() const;
+    void setType(int type);
+    // Only a dynamic measurement can be multiple.
+    bool multiple() const;
+    QCheckBox* multipleBox() const { return m_multiple; }
+
+private:
+    QButtonGroup* m_types;
+    QCheckBox* m_multiple;
+};
+
+} // namespace pelta
