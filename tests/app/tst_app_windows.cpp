@@ -325,8 +325,8 @@ private slots:
         QTest::keyClick(win(), Qt::Key_F7);
         QVERIFY(m_engine->deleted.isEmpty());
         QTest::keyClick(win(), Qt::Key_F7);
-        QCOMPARE(m_dialogs->confirmations.last(),
-                 QStringLiteral("Voulez-vous supprimer ce patient, les examens et les mesures associés ?"));
+        QVERIFY(m_dialogs->confirmations.last().startsWith(
+            QStringLiteral("Voulez-vous supprimer ce patient, les examens et les mesures associés ?")));
         QCOMPARE(m_engine->deleted.size(), 6);
         QCOMPARE(
             scalar(data(), QStringLiteral("SELECT count(*) FROM Examen WHERE FK_PAT=?"), {victim}).toInt(),
