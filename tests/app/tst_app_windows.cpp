@@ -680,7 +680,15 @@ private slots:
         QCOMPARE(win()->editPage(), 1);
         auto* weight = lineField(1, "POIDS");
         weight->clear();
+        // A stray letter stays visible and the weight is refused rather than silently changed.
         QTest::keyClicks(weight, QStringLiteral("8a1.5"));
+        QCOMPARE(weight->text(), QStringLiteral("8a1,5"));
+        QTest::keyClick(win(), Qt::Key_F5);
+        QCOMPARE(m_dialogs->messages.last(),
+                 QStringLiteral("Format incorrect pour le poids du patient ... Corrigez S.V.P. !"));
+        QCOMPARE(win()->editPage(), 1);
+        weight->clear();
+        QTest::keyClicks(weight, QStringLiteral("81.5"));
         QCOMPARE(weight->text(), QStringLiteral("81,5"));
         QTest::keyClick(win(), Qt::Key_F5);
         QCOMPARE(win()->editPage(), -1);
