@@ -281,6 +281,8 @@ private slots:
             QCOMPARE(label->property("required").toBool(), wanted);
             QCOMPARE(label->styleSheet().contains(QLatin1String("bold")), wanted);
         }
+        auto* legend = win()->findChild<QLabel*>(QStringLiteral("requiredLegend"));
+        QVERIFY(legend && legend->text().contains(QStringLiteral("obligatoires")));
         typePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("01021980"),
                     QStringLiteral("72"), QString());
         QCOMPARE(m_dialogs->messages,

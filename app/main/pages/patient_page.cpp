@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -80,6 +81,11 @@ PatientRecordPage::PatientRecordPage(PageHost& host, QWidget* parent)
     addRow(c, g, 3, kContext, QT_TR_NOOP("Sexe"), sex);
     addRow(c, g, 3, kContext, QT_TR_NOOP("Profession"), prof, 2);
     addRow(c, g, 4, kContext, QT_TR_NOOP("Utilisateur"), user);
+    // The legend of the marks put on the required fields below.
+    QLabel* legend = c.label(kContext, QT_TR_NOOP("En gras et en rouge : champs obligatoires"));
+    legend->setObjectName(QStringLiteral("requiredLegend"));
+    legend->setStyleSheet(QStringLiteral("font-weight: bold; color: #8b0000;"));
+    g->addWidget(legend, 4, 2, 1, 2);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 
