@@ -48,8 +48,10 @@ Status ExamService::beginEdit() {
     return attempt([&] { m_data.tExa().edit(); });
 }
 
-Status ExamService::checkWeight(const QString& weight) {
-    if (parseWeight(weight, nullptr)) return {};
+Status ExamService::checkWeight(const QString& weight, int measureSystem) {
+    double v = 0;
+    const MeasureRange range = weightRange(measureSystem);
+    if (parseWeight(weight, &v) && v >= range.low && v <= range.high) return {};
     return Failure{QCoreApplication::translate("pelta::RecordRules", kMsgBadWeight)};
 }
 

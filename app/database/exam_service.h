@@ -22,8 +22,8 @@ public:
     // patient (a failure with an empty message).
     Status beginNew(int user);
     Status beginEdit();
-    // The typed weight must be a number greater than 0.
-    static Status checkWeight(const QString& weight);
+    // The typed weight must be a number within the plausible range of `measureSystem` (record_rules.h).
+    static Status checkWeight(const QString& weight, int measureSystem = 0);
     // Saves the examination being edited (its fields are in tExa's buffer); on failure it stays in edit
     // mode. Then, in one transaction: a new examination gives the patient its shoe size, weight and height,
     // and the examination's weight reaches the records of its measurements. A failure of that second step

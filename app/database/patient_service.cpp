@@ -5,6 +5,9 @@
 #include "edit_lock.h"
 #include "record_deletion.h"
 #include "schema/tables.h"
+#include "store/database.h"
+#include "store/query.h"
+#include "store/table.h"
 #include "store_guard.h"
 
 #include <QCoreApplication>
@@ -41,14 +44,49 @@ Status PatientService::beginEdit() {
     return attempt([&] { m_data.tPat().edit(); });
 }
 
-Status PatientService::check(const PatientEntry& entry) {
+Status PatientService::check(const PatientEntry& entry, const QDate& today) {
     QDate birth;
     if (!QString(entry.birthDate).remove(QLatin1Char('_')).remove(QLatin1Char('/')).trimmed().isEmpty() &&
         !parseDisplayDate(entry.birthDate, &birth))
         return Failure{message(kMsgBadDate).arg(entry.birthDate)};
     if (!patientRequiredPresent(entry)) return Failure{message(kMsgPatientRequired)};
-    if (!parseWeight(entry.weight, nullptr)) return Failure{message(kMsgBadWeight)};
+    if (birth > today) return Failure{message(kMsgBirthInFuture).arg(displayDate(birth))};
+    if (entry.created.isValid() && birth > entry.created)
+        return Failure{message(kMsgBirthAfterCreation).arg(displayDate(birth), displayDate(entry.created))};
+    double weight = 0;
+    const MeasureRange w = weightRange(entry.measureSystem);
+    if (!parseWeight(entry.weight, &weight) || weight < w.low || weight > w.high)
+        return Failure{message(kMsgBadWeight)};
+    double height = 0;
+    const MeasureRange h = heightRange(entry.measureSystem);
+    if (!parseMaskedNumber(entry.height, &height) || (height != 0 && (height < h.low || height > h.high)))
+        return Failure{message(kMsgBadHeight).arg(h.low).arg(h.high).arg(heightUnitOf(entry.measureSystem))};
+    double shoe = 0;
+    const MeasureRange s = shoeSizeRange(entry.measureSystem);
+    if (!parseMaskedNumber(entry.shoeSize, &shoe) || shoe < s.low || shoe > s.high)
+        return Failure{message(kMsgBadShoeSize).arg(s.low).arg(s.high)};
     return {};
+}
+
+Result<PatientService::Summary> PatientService::summary() {
+    return attempt([&] {
+        store::Table& pat = m_data.tPat();
+        Summary out;
+        if (pat.isEmpty()) return out;
+        out.key = pat.asInteger(QStringLiteral("PK_PAT"));
+        out.name = pat.asString(QStringLiteral("NOM")).trimmed();
+        out.firstName = pat.asString(QStringLiteral("PRENOM")).trimmed();
+        out.birthDate = pat.asDate(QStringLiteral("BIRTHDT"));
+        store::Query exams =
+            m_data.db().query(QStringLiteral("SELECT count(*) FROM Examen WHERE FK_PAT=?"), {out.key});
+        if (exams.next()) out.examinations = exams.value(0).toInt();
+        store::Query measures = m_data.db().query(
+            QStringLiteral(
+                "SELECT count(*) FROM Mesure WHERE FK_EXA IN (SELECT PK_EXA FROM Examen WHERE FK_PAT=?)"),
+            {out.key});
+        if (measures.next()) out.measurements = measures.value(0).toInt();
+        return out;
+    });
 }
 
 Result<PatientService::Saved> PatientService::save(const QString& city) {

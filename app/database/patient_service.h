@@ -28,9 +28,19 @@ public:
     // remembered for cancel().
     Status beginNew(int user);
     Status beginEdit();
-    // The rules on the typed values: a real birth date, the required fields, a weight that is a number.
-    // Returns the failure with the message of the first rule broken.
-    static Status check(const PatientEntry& entry);
+    // The rules on the typed values: a real birth date, the required fields, a birth date neither after
+    // `today` nor after the file's creation, and a weight, height and shoe size within their plausible
+    // ranges (record_rules.h). Returns the failure with the message of the first rule broken.
+    static Status check(const PatientEntry& entry, const QDate& today = QDate::currentDate());
+    // The current patient as the deletion names it: identity and what goes with it. key 0: no patient.
+    struct Summary {
+        int key = 0;
+        QString name, firstName;
+        QDate birthDate;
+        int examinations = 0;
+        int measurements = 0;
+    };
+    Result<Summary> summary();
     // Saves the row being edited (the fields were written into tPat's buffer) with its city; marks it new
     // ("A") or modified ("M" after "V"). A repeated patient (same name, first name and birth date) is
     // refused with its own message; on any failure the row stays in edit mode with what was typed.

@@ -17,10 +17,59 @@ bool parseWeight(const QString& text, double* value) {
     return true;
 }
 
+QString storedWeight(const QString& text) {
+    double v = 0;
+    if (!parseWeight(text, &v)) return text;
+    return text.trimmed().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+bool parseMaskedNumber(const QString& text, double* value) {
+    QString t = text;
+    t.replace(QLatin1Char('_'), QLatin1Char(' '));
+    const QString bare = t.simplified().remove(QLatin1Char(' '));
+    if (bare.isEmpty() || bare == QLatin1String(",") || bare == QLatin1String(".")) {
+        *value = 0;
+        return true;
+    }
+    // The mask leaves blanks where no digit was typed: "9_,5" is 9.5 and "42,_" is 42, but a blank between
+    // two digits ("1_7") is not a number.
+    static const QRegularExpression number(QStringLiteral("^(\\d+) *(?:[.,] *(\\d*))?$"));
+    const QRegularExpressionMatch m = number.match(t.trimmed());
+    if (!m.hasMatch()) return false;
+    QString canonical = m.captured(1);
+    if (!m.captured(2).isEmpty()) canonical += QLatin1Char('.') + m.captured(2);
+    bool ok = false;
+    *value = canonical.toDouble(&ok);
+    return ok;
+}
+
+MeasureRange weightRange(int measureSystem) {
+    return measureSystem == 0 ? MeasureRange{1, 400} : MeasureRange{2, 880};
+}
+
+MeasureRange heightRange(int measureSystem) {
+    switch (measureSystem) {
+    case 1:
+        return {1, 8};
+    case 2:
+        return {12, 99};
+    default:
+        return {30, 250};
+    }
+}
+
+MeasureRange shoeSizeRange(int measureSystem) {
+    return measureSystem == 0 ? MeasureRange{15, 55} : MeasureRange{1, 20};
+}
+
+QString heightUnitOf(int measureSystem) {
+    return measureSystem == 1   ? QStringLiteral("ft")
+           : measureSystem == 2 ? QStringLiteral("in")
+                                : QStringLiteral("cm");
+}
+
 QChar filterWeightKey(QChar typed) {
-    if (typed.isDigit() && typed.unicode() < 128) return typed;
-    if (typed == QLatin1Char('.')) return QLatin1Char(',');
-    return {};
+    return typed == QLatin1Char('.') ? QChar(QLatin1Char(',')) : typed;
 }
 
 bool parseDisplayDate(const QString& text, QDate* date) {

@@ -22,12 +22,43 @@ inline constexpr const char* kMsgBadDate =
 inline constexpr const char* kDateFormat = "dd/MM/yyyy";
 inline constexpr const char* kDateMask = "99/99/9999;_";
 
+inline constexpr const char* kMsgBadHeight = QT_TRANSLATE_NOOP(
+    "pelta::RecordRules", "Format incorrect pour la taille du patient : de %1 à %2 %3 ... Corrigez S.V.P. !");
+inline constexpr const char* kMsgBadShoeSize = QT_TRANSLATE_NOOP(
+    "pelta::RecordRules", "Format incorrect pour la pointure du patient : de %1 à %2 ... Corrigez S.V.P. !");
+inline constexpr const char* kMsgBirthInFuture = QT_TRANSLATE_NOOP(
+    "pelta::RecordRules", "La date de naissance %1 est postérieure à la date du jour ... Corrigez S.V.P. !");
+inline constexpr const char* kMsgBirthAfterCreation = QT_TRANSLATE_NOOP(
+    "pelta::RecordRules", "La date de naissance %1 est postérieure à la date de création du "
+                          "dossier (%2) ... Corrigez S.V.P. !");
+
+// The units a practice measures in (the engine's measure system): 0 kg and cm, 1 lb and ft, 2 lb and in.
+// Plausible values, refused outside: weight 1-400 kg (2-880 lb); height 30-250 cm (1-8 ft, 12-99 in);
+// shoe size 15-55 (European sizes) in kg practices, 1-20 (English and American sizes) otherwise.
+struct MeasureRange {
+    double low, high;
+};
+MeasureRange weightRange(int measureSystem);
+MeasureRange heightRange(int measureSystem);
+MeasureRange shoeSizeRange(int measureSystem);
+// The unit of a measure system's heights ("cm", "ft", "in").
+QString heightUnitOf(int measureSystem);
+
 // A typed weight: digits with at most one decimal comma (or point); true with the value when it is a number
 // greater than 0.
 bool parseWeight(const QString& text, double* value);
 
-// The characters a weight field keeps from a key press: digits as they are, "." as ","; anything else is
-// dropped (returns a null QChar).
+// The weight as stored: the value of parseWeight written with a decimal comma ("72.5" and " 72,5 " give
+// "72,5"); `text` unchanged when it is not a weight.
+QString storedWeight(const QString& text);
+
+// A number typed through a mask ("99,9;_" or "999;_"): true with the value, or with 0 when nothing was
+// typed (only blanks and "_"); false when what is there is not a number ("1_7"). Blanks left by the mask
+// after the digits are allowed ("9_,5" is 9.5).
+bool parseMaskedNumber(const QString& text, double* value);
+
+// The character a weight field shows for a key press: "." as the decimal comma, anything else as typed (a
+// letter or a blank stays visible and the weight is refused on validation rather than silently changed).
 QChar filterWeightKey(QChar typed);
 
 // A date typed through the mask: true with an invalid `date` when the field is empty (only separators and
@@ -37,6 +68,9 @@ QString displayDate(const QDate& date);
 
 struct PatientEntry {
     QString name, firstName, weight, birthDate, shoeSize;
+    QString height;        // as typed; empty is allowed
+    QDate created;         // the file's creation date (DATE_PAT); invalid: not known
+    int measureSystem = 0; // see MeasureRange
 };
 // The required values: name, first name and weight not empty, a birth date, and a shoe size whose first two
 // characters are not both blank.

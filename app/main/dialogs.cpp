@@ -66,6 +66,27 @@ bool Dialogs::confirm(QWidget* parent, const QString& text) {
     return d.exec() == QDialog::Accepted;
 }
 
+bool Dialogs::confirmDeletion(QWidget* parent, const QString& text) {
+    QDialog d(parent);
+    d.setWindowTitle(tr(" Confirmation..."));
+    auto* layout = new QVBoxLayout(&d);
+    auto* label = new QLabel(text, &d);
+    label->setWordWrap(true);
+    label->setMinimumWidth(320);
+    layout->addWidget(label);
+    QDialogButtonBox* box = okCancel(&d);
+    for (QAbstractButton* b : box->buttons()) {
+        auto* push = qobject_cast<QPushButton*>(b);
+        if (!push) continue;
+        const bool keeps = box->buttonRole(b) == QDialogButtonBox::RejectRole;
+        push->setAutoDefault(keeps);
+        push->setDefault(keeps);
+        if (keeps) push->setFocus();
+    }
+    layout->addWidget(box);
+    return d.exec() == QDialog::Accepted;
+}
+
 bool Dialogs::askText(QWidget* parent, const QString& caption, const QString& label, QString* text) {
     QDialog d(parent);
     d.setWindowTitle(caption);

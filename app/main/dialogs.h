@@ -21,6 +21,9 @@ public:
     virtual void error(QWidget* parent, const QString& text, const QString& title);
     // The confirmation window " Confirmation...": true on "&Ok", false on "&Annuler".
     virtual bool confirm(QWidget* parent, const QString& text);
+    // The same window for a deletion: "&Annuler" is its default button (Enter deletes nothing); true on
+    // "&Ok".
+    virtual bool confirmDeletion(QWidget* parent, const QString& text);
     // The input box: one edit; false when cancelled. `text` is the initial value and receives the answer.
     virtual bool askText(QWidget* parent, const QString& caption, const QString& label, QString* text);
     // A two-field entry ("Nom"/"Mot de passe" of the users, "Nom"/"Prénom" of a prescriber);

@@ -1,11 +1,7 @@
 #include "practice_dialog.h"
 
-#include "guarded.h"
-
-#include "data_module.h"
 #include "dialogs.h"
-#include "store/error.h"
-#include "store/table.h"
+#include "practice_identity.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -20,32 +16,35 @@ PracticeDialog::PracticeDialog(DataModule& data, QWidget* parent)
     , m_data(data)
     , m_name(new QLineEdit(this))
     , m_address(new QPlainTextEdit(this))
-    , m_phone(new QLineEdit(this)) {
+    , m_phone(new QLineEdit(this))
+    , m_mail(new QLineEdit(this))
+    , m_web(new QLineEdit(this)) {
     setWindowTitle(tr("Identification du cabinet médical"));
     resize(520, 360);
     auto* form = new QFormLayout(this);
-    m_name->setMaxLength(120);
-    m_phone->setMaxLength(255);
+    m_name->setMaxLength(kPracticeNameLength);
+    m_phone->setMaxLength(kPracticePhoneLength);
+    m_mail->setMaxLength(kPracticeMailLength);
+    m_web->setMaxLength(kPracticeWebLength);
+    m_mail->setObjectName(QStringLiteral("practiceMail"));
+    m_web->setObjectName(QStringLiteral("practiceWeb"));
+    m_mail->setPlaceholderText(tr("cabinet@exemple.fr"));
+    m_web->setPlaceholderText(tr("www.exemple.fr"));
     form->addRow(tr("Nom Cabinet"), m_name);
     form->addRow(tr("Adresse"), m_address);
     form->addRow(tr("Téléphone"), m_phone);
-    // E-mail and web site are not stored in this version: the fields say so instead of dropping what is
-    // typed.
-    for (const char* label : {QT_TR_NOOP("E-mail :"), QT_TR_NOOP("Site Web :")}) {
-        auto* unstored = new QLineEdit(this);
-        unstored->setEnabled(false);
-        unstored->setPlaceholderText(tr("Non enregistré dans cette version"));
-        form->addRow(tr(label), unstored);
+    form->addRow(tr("E-mail :"), m_mail);
+    form->addRow(tr("Site Web :"), m_web);
+    const Result<PracticeIdentity> stored = loadPracticeIdentity(data);
+    if (stored) {
+        m_name->setText(stored.value().name);
+        m_address->setPlainText(stored.value().address);
+        m_phone->setText(stored.value().phone);
+        m_mail->setText(stored.value().mail);
+        m_web->setText(stored.value().web);
+    } else {
+        dialogs().inform(this, stored.message());
     }
-    guarded(this, [&] {
-        store::Table& t = data.tClefs();
-        t.first();
-        if (!t.isEmpty()) {
-            m_name->setText(t.asString(QStringLiteral("Nom")));
-            m_address->setPlainText(t.asString(QStringLiteral("Adresse")));
-            m_phone->setText(t.asString(QStringLiteral("Tel")));
-        }
-    });
     auto* buttons = new QDialogButtonBox(this);
     connect(buttons->addButton(tr("&Ok"), QDialogButtonBox::AcceptRole), &QPushButton::clicked, this, [this] {
         if (save()) accept();
@@ -56,24 +55,11 @@ PracticeDialog::PracticeDialog(DataModule& data, QWidget* parent)
 }
 
 bool PracticeDialog::save() {
-    store::Table& t = m_data.tClefs();
-    return guarded(this, [&] {
-        t.first();
-        if (t.isEmpty())
-            t.append();
-        else
-            t.edit();
-        t.setString(QStringLiteral("Nom"), m_name->text());
-        t.setString(QStringLiteral("Adresse"), m_address->toPlainText().left(255));
-        t.setString(QStringLiteral("Tel"), m_phone->text());
-        try {
-            t.post();
-        } catch (const store::StoreError&) {
-            t.cancel();
-            throw;
-        }
-        t.flush();
-    });
+    const PracticeIdentity typed{m_name->text(), m_address->toPlainText().left(kPracticeAddressLength),
+                                 m_phone->text(), m_mail->text(), m_web->text()};
+    const Status s = savePracticeIdentity(m_data, typed);
+    if (!s && !s.message().isEmpty()) dialogs().inform(this, s.message());
+    return s.ok();
 }
 
 } // namespace pelta

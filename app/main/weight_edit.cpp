@@ -19,8 +19,9 @@ void WeightEdit::keyPressEvent(QKeyEvent* e) {
         QLineEdit::keyPressEvent(e);
         return;
     }
-    const QChar kept = filterWeightKey(t.at(0));
-    if (!kept.isNull() && !isReadOnly()) insert(QString(kept));
+    // Digits, "," and "." (shown as ","); anything else is shown as typed, so that "1e3" or "72 5" is refused
+    // with a message on validation instead of becoming another weight.
+    if (!isReadOnly()) insert(QString(filterWeightKey(t.at(0))));
     e->accept();
 }
 

@@ -1,4 +1,4 @@
-// The weight fields: only digits are typed in, "." becomes ",".
+// The weight fields: a "." typed is shown as the decimal comma; what is typed is checked on validation.
 #pragma once
 
 #include <QLineEdit>

@@ -76,6 +76,7 @@ public:
     void inform(QWidget*, const QString&) override {}
     void error(QWidget*, const QString&, const QString&) override {}
     bool confirm(QWidget*, const QString&) override { return true; }
+    bool confirmDeletion(QWidget*, const QString&) override { return true; }
     int run(QDialog*) override { return 0; }
 };
 

@@ -26,6 +26,8 @@ public:
         confirmations << text;
         return confirmAnswers.isEmpty() ? true : confirmAnswers.dequeue();
     }
+    // A deletion is answered like any confirmation.
+    bool confirmDeletion(QWidget* parent, const QString& text) override { return confirm(parent, text); }
     bool askText(QWidget*, const QString&, const QString&, QString* text) override {
         if (inputAnswers.isEmpty()) return false;
         const QStringList a = inputAnswers.dequeue();

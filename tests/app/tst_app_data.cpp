@@ -6,6 +6,7 @@
 #include "data_module.h"
 #include "database_backup.h"
 #include "fake_engine.h"
+#include "patient_service.h"
 #include "practice/password_hash.h"
 #include "record_deletion.h"
 #include "record_rules.h"
@@ -131,7 +132,138 @@ private slots:
         double v = 0;
         QCOMPARE(parseWeight(text, &v), ok);
         QCOMPARE(filterWeightKey(QLatin1Char('.')), QChar(QLatin1Char(',')));
-        QCOMPARE(filterWeightKey(QLatin1Char('a')), QChar());
+        QCOMPARE(filterWeightKey(QLatin1Char(',')), QChar(QLatin1Char(',')));
+        QCOMPARE(filterWeightKey(QLatin1Char('e')), QChar(QLatin1Char('e'))); // left for the check to refuse
+    }
+
+    // The rules a patient record passes before it is stored, as the fields show what was typed (masks
+    // included). "Today" is 01/06/2026; an empty `message` means accepted.
+    void patientChecks_data() {
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<QString>("birth");
+        QTest::addColumn<QString>("shoe");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QDate>("created");
+        QTest::addColumn<int>("system");
+        QTest::addColumn<QString>("message");
+        const QDate may(2026, 5, 1);
+        const QString weightMsg = QStringLiteral("Format incorrect pour le poids du patient");
+        QTest::newRow("plain") << "72,5"
+                               << "01/02/1980"
+                               << "42,_"
+                               << "175" << may << 0 << "";
+        QTest::newRow("blanks around") << " 72.5 "
+                                       << "01/02/1980"
+                                       << "42,5"
+                                       << "___" << may << 0 << "";
+        QTest::newRow("1 kg") << "1"
+                              << "01/02/1980"
+                              << "42,_"
+                              << "" << may << 0 << "";
+        QTest::newRow("400 kg") << "400"
+                                << "01/02/1980"
+                                << "42,_"
+                                << "" << may << 0 << "";
+        QTest::newRow("0,5 kg") << "0,5"
+                                << "01/02/1980"
+                                << "42,_"
+                                << "" << may << 0 << weightMsg;
+        QTest::newRow("401 kg") << "401"
+                                << "01/02/1980"
+                                << "42,_"
+                                << "" << may << 0 << weightMsg;
+        QTest::newRow("725 kg") << "725"
+                                << "01/02/1980"
+                                << "42,_"
+                                << "" << may << 0 << weightMsg;
+        QTest::newRow("725 lb") << "725"
+                                << "01/02/1980"
+                                << "9_,5"
+                                << "" << may << 2 << "";
+        QTest::newRow("two separators") << "72,5,3"
+                                        << "01/02/1980"
+                                        << "42,_"
+                                        << "" << may << 0 << weightMsg;
+        QTest::newRow("no units") << ",5"
+                                  << "01/02/1980"
+                                  << "42,_"
+                                  << "" << may << 0 << weightMsg;
+        QTest::newRow("no decimals") << "72."
+                                     << "01/02/1980"
+                                     << "42,_"
+                                     << "" << may << 0 << weightMsg;
+        QTest::newRow("exponent") << "1e3"
+                                  << "01/02/1980"
+                                  << "42,_"
+                                  << "" << may << 0 << weightMsg;
+        QTest::newRow("blank inside") << "72 5"
+                                      << "01/02/1980"
+                                      << "42,_"
+                                      << "" << may << 0 << weightMsg;
+        QTest::newRow("3 m tall") << "72"
+                                  << "01/02/1980"
+                                  << "42,_"
+                                  << "300" << may << 0
+                                  << "Format incorrect pour la taille du patient : de 30 à 250 cm";
+        QTest::newRow("2 cm tall") << "72"
+                                   << "01/02/1980"
+                                   << "42,_"
+                                   << "2__" << may << 0 << "Format incorrect pour la taille";
+        QTest::newRow("9 ft tall") << "72"
+                                   << "01/02/1980"
+                                   << "9_,_"
+                                   << "9__" << may << 1 << "de 1 à 8 ft";
+        QTest::newRow("shoe 9") << "72"
+                                << "01/02/1980"
+                                << "9_,_"
+                                << "" << may << 0
+                                << "Format incorrect pour la pointure du patient : de 15 à 55";
+        QTest::newRow("shoe 60") << "72"
+                                 << "01/02/1980"
+                                 << "60,_"
+                                 << "" << may << 0 << "pointure";
+        QTest::newRow("shoe blank") << "72"
+                                    << "01/02/1980"
+                                    << "__,_"
+                                    << "" << may << 0 << "obligatoires";
+        QTest::newRow("31 February") << "72"
+                                     << "31/02/2001"
+                                     << "42,_"
+                                     << "" << may << 0 << "Date incorrecte";
+        QTest::newRow("born in 2030")
+            << "72"
+            << "01/01/2030"
+            << "42,_"
+            << "" << QDate() << 0 << "La date de naissance 01/01/2030 est postérieure à la date du jour";
+        QTest::newRow("born after the file")
+            << "72"
+            << "15/05/2026"
+            << "42,_"
+            << "" << may << 0 << "postérieure à la date de création du dossier (01/05/2026)";
+        QTest::newRow("born the day the file was made") << "3,2"
+                                                        << "01/05/2026"
+                                                        << "15,_"
+                                                        << "50" << may << 0 << "";
+    }
+    void patientChecks() {
+        QFETCH(QString, weight);
+        QFETCH(QString, birth);
+        QFETCH(QString, shoe);
+        QFETCH(QString, height);
+        QFETCH(QDate, created);
+        QFETCH(int, system);
+        QFETCH(QString, message);
+        PatientEntry e{QStringLiteral("O'BRIEN"),
+                       QStringLiteral("Hélène"),
+                       weight,
+                       birth,
+                       shoe,
+                       height,
+                       created,
+                       system};
+        const Status s = PatientService::check(e, QDate(2026, 6, 1));
+        QCOMPARE(s.ok(), message.isEmpty());
+        QVERIFY2(s.message().contains(message), qPrintable(s.message()));
     }
 
     void dates_data() {

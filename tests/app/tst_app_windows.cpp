@@ -393,8 +393,8 @@ private slots:
         QTest::keyClick(win(), Qt::Key_F7);
         QVERIFY(m_engine->deleted.isEmpty());
         QTest::keyClick(win(), Qt::Key_F7);
-        QCOMPARE(m_dialogs->confirmations.last(),
-                 QStringLiteral("Voulez-vous supprimer ce patient, les examens et les mesures associés ?"));
+        QVERIFY(m_dialogs->confirmations.last().startsWith(
+            QStringLiteral("Voulez-vous supprimer ce patient, les examens et les mesures associés ?")));
         QCOMPARE(m_engine->deleted.size(), 6);
         QCOMPARE(
             scalar(data(), QStringLiteral("SELECT count(*) FROM Examen WHERE FK_PAT=?"), {victim}).toInt(),
@@ -748,7 +748,15 @@ private slots:
         QCOMPARE(win()->editPage(), 1);
         auto* weight = lineField(1, "POIDS");
         weight->clear();
+        // A stray letter stays visible and the weight is refused rather than silently changed.
         QTest::keyClicks(weight, QStringLiteral("8a1.5"));
+        QCOMPARE(weight->text(), QStringLiteral("8a1,5"));
+        QTest::keyClick(win(), Qt::Key_F5);
+        QCOMPARE(m_dialogs->messages.last(),
+                 QStringLiteral("Format incorrect pour le poids du patient ... Corrigez S.V.P. !"));
+        QCOMPARE(win()->editPage(), 1);
+        weight->clear();
+        QTest::keyClicks(weight, QStringLiteral("81.5"));
         QCOMPARE(weight->text(), QStringLiteral("81,5"));
         QTest::keyClick(win(), Qt::Key_F5);
         QCOMPARE(win()->editPage(), -1);

@@ -5,6 +5,7 @@
 #include "earlier_exams_dialog.h"
 #include "page_host.h"
 #include "page_support.h"
+#include "record_rules.h"
 #include "record_browser.h"
 #include "store_guard.h"
 
@@ -128,7 +129,8 @@ void ExamRecordPage::startEdit() {
 
 bool ExamRecordPage::validate() {
     auto* weight = qobject_cast<QLineEdit*>(field(QStringLiteral("POIDS")));
-    if (!shown(window(), ExamService::checkWeight(weight->text()))) return false;
+    if (!shown(window(), ExamService::checkWeight(weight->text(), measureSystemOf(m_host)))) return false;
+    weight->setText(storedWeight(weight->text()));
     if (!resolveLookup(window(), m_host, 1, qobject_cast<QComboBox*>(field(QStringLiteral("FK_PTH")))) ||
         !resolveLookup(window(), m_host, 2, qobject_cast<QComboBox*>(field(QStringLiteral("FK_PRE")))))
         return false;

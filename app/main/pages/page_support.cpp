@@ -49,7 +49,9 @@ QGroupBox* group(Captions& captions, const char* context, const char* source, QG
 
 void addRow(Captions& captions, QGridLayout* grid, int row, const char* context, const char* source,
             QWidget* w, int column, QWidget* unit) {
-    grid->addWidget(captions.label(context, source), row, column);
+    QLabel* label = captions.label(context, source);
+    label->setBuddy(w);
+    grid->addWidget(label, row, column);
     if (unit) {
         auto* h = new QHBoxLayout;
         h->setSpacing(6);
@@ -92,6 +94,24 @@ void addMeasurements(RecordPage* page, Captions& captions, QGridLayout* gm) {
            unitLabel("weightUnit", "Kg"));
     addRow(captions, gm, 2, kContext, QT_TRANSLATE_NOOP("pelta::RecordPage", "Taille"), height, 0,
            unitLabel("heightUnit", "cm"));
+}
+
+int measureSystemOf(const PageHost& host) {
+    if (host.weightUnit() == QLatin1String("Kg")) return 0;
+    return host.heightUnit() == QLatin1String("ft") ? 1 : 2;
+}
+
+void markRequired(QWidget* page, QWidget* field) {
+    const QString tip = QCoreApplication::translate("pelta::RecordPage", "Champ obligatoire");
+    field->setProperty("required", true);
+    field->setStyleSheet(QStringLiteral("background-color: #fff3c4;"));
+    field->setToolTip(tip);
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+        if (label->buddy() != field) continue;
+        label->setProperty("required", true);
+        label->setStyleSheet(QStringLiteral("font-weight: bold; color: #8b0000;"));
+        label->setToolTip(tip);
+    }
 }
 
 void showFailure(QWidget* parent, const Failure& failure) {

@@ -32,6 +32,12 @@ QComboBox* lookup(bool editable);
 // Shoe size, weight and height of a patient or an examination, bound to their fields, in rows 0 to 2.
 void addMeasurements(RecordPage* page, Captions& captions, QGridLayout* grid);
 
+// The engine's measure system behind the host's units: 0 kg and cm, 1 lb and ft, 2 lb and in.
+int measureSystemOf(const PageHost& host);
+// Marks a field the record cannot be saved without: its label (the label whose buddy it is) in bold dark
+// red, the field on a pale yellow ground, both with the tool tip "Champ obligatoire".
+void markRequired(QWidget* page, QWidget* field);
+
 // Shows the failure's message (when it has one) over `parent`; returns whether `result` succeeded.
 template <typename R> bool shown(QWidget* parent, const R& result);
 void showFailure(QWidget* parent, const Failure& failure);

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -80,6 +81,11 @@ PatientRecordPage::PatientRecordPage(PageHost& host, QWidget* parent)
     addRow(c, g, 3, kContext, QT_TR_NOOP("Sexe"), sex);
     addRow(c, g, 3, kContext, QT_TR_NOOP("Profession"), prof, 2);
     addRow(c, g, 4, kContext, QT_TR_NOOP("Utilisateur"), user);
+    // The legend of the marks put on the required fields below.
+    QLabel* legend = c.label(kContext, QT_TR_NOOP("En gras et en rouge : champs obligatoires"));
+    legend->setObjectName(QStringLiteral("requiredLegend"));
+    legend->setStyleSheet(QStringLiteral("font-weight: bold; color: #8b0000;"));
+    g->addWidget(legend, 4, 2, 1, 2);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 
@@ -137,6 +143,11 @@ PatientRecordPage::PatientRecordPage(PageHost& host, QWidget* parent)
         menu.addAction(tr("Copier dans le presse-papier"), this, &PatientRecordPage::copyToClipboard);
         menu.exec(mapToGlobal(at));
     });
+    for (QWidget* required :
+         {static_cast<QWidget*>(name), static_cast<QWidget*>(first), static_cast<QWidget*>(birth),
+          field(QStringLiteral("POIDS")), field(QStringLiteral("POINTURE"))})
+        markRequired(this, required);
+
     connect(prof->lineEdit(), &QLineEdit::editingFinished, this, [this, prof] {
         if (m_host.editPage() == 0) resolveLookup(this, m_host, 0, prof);
     });
@@ -184,8 +195,14 @@ bool PatientRecordPage::validate() {
         auto* e = qobject_cast<QLineEdit*>(field(QString::fromLatin1(f)));
         return e ? e->displayText() : QString();
     };
-    const PatientEntry entry{text("NOM"), text("PRENOM"), text("POIDS"), text("BIRTHDT"), text("POINTURE")};
+    QDate created;
+    parseDisplayDate(text("DATE_PAT"), &created);
+    const PatientEntry entry{text("NOM"),      text("PRENOM"), text("POIDS"), text("BIRTHDT"),
+                             text("POINTURE"), text("TAILLE"), created,       measureSystemOf(m_host)};
     if (!shown(window(), PatientService::check(entry))) return false;
+    // The weight is stored as the practice writes it, with a decimal comma and no blanks around it.
+    auto* weight = qobject_cast<QLineEdit*>(field(QStringLiteral("POIDS")));
+    weight->setText(storedWeight(weight->text()));
     if (!resolveLookup(window(), m_host, 0, qobject_cast<QComboBox*>(field(QStringLiteral("FK_PRO")))))
         return false;
     Result<bool> written = attemptResult([&]() -> Result<bool> {
@@ -217,15 +234,34 @@ void PatientRecordPage::remove() {
     if (!confirmExternal(QT_TR_NOOP("Ce patient est issu d'un logiciel externe! Souhaitez-vous quand même "
                                     "supprimer ce patient ?")))
         return;
-    if (!dialogs().confirm(window(),
-                           tr("Voulez-vous supprimer ce patient, les examens et les mesures associés ?")))
-        return;
+    const Result<PatientService::Summary> victim = m_service.summary();
+    if (!shown(window(), victim) || victim.value().key == 0) return;
+    const PatientService::Summary& v = victim.value();
+    const QString question = tr("Voulez-vous supprimer ce patient, les examens et les mesures associés ?") +
+                             QStringLiteral("\n\n") +
+                             tr("%1 %2, né(e) le %3 (dossier n° %4)")
+                                 .arg(v.name, v.firstName, displayDate(v.birthDate), QString::number(v.key)) +
+                             QLatin1Char('\n') + tr("%n examen(s)", nullptr, v.examinations) +
+                             QStringLiteral(", ") + tr("%n mesure(s)", nullptr, v.measurements);
+    // The window's default button is the one that deletes nothing.
+    if (!dialogs().confirmDeletion(window(), question)) return;
     const Status s = m_service.remove(m_host.engine());
     if (s)
         m_host.reloadSelectedSlot();
     else
         m_host.refreshRecords();
-    shown(window(), s);
+    if (!shown(window(), s)) return;
+    const Result<PatientService::Summary> now = m_service.summary();
+    if (!now.ok()) return;
+    const QString deleted = tr("Le patient %1 %2 a été supprimé.").arg(v.name, v.firstName);
+    if (now.value().key == 0)
+        dialogs().inform(window(), deleted + QLatin1Char('\n') + tr("Il n'y a plus de patient."));
+    else
+        dialogs().inform(window(),
+                         deleted + QLatin1Char('\n') +
+                             tr("Patient affiché : %1 %2, né(e) le %3 (dossier n° %4)")
+                                 .arg(now.value().name, now.value().firstName,
+                                      displayDate(now.value().birthDate), QString::number(now.value().key)));
 }
 
 void PatientRecordPage::showStoredCity(const QString& city) {
