@@ -7,6 +7,7 @@
 #include <peltabox/peltabox.h>
 
 #include <math.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -57,6 +58,9 @@ static int seen(int32_t id, unsigned hold) {
 
 int main(int argc, char** argv) {
     char text[32];
+    /* Two clients started together by the test driver are joined by a pipe (the first one's output feeds the
+     * second's input); the one that ends last must not die of writing its last line into a closed pipe. */
+    signal(SIGPIPE, SIG_IGN);
     if (argc == 4 && strcmp(argv[1], "seen") == 0)
         return seen((int32_t)atol(argv[2]), (unsigned)atoi(argv[3]));
     if (argc == 3 && strcmp(argv[1], "hold") == 0) return seen(0, (unsigned)atoi(argv[2]));
