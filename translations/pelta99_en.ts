@@ -961,6 +961,40 @@ Click Finish to make the change.</translation>
         <source>Voulez-vous supprimer ce patient, les examens et les mesures associés ?</source>
         <translation>Do you want to delete this patient with their examinations and measurements?</translation>
     </message>
+    <message>
+        <source>En gras et en rouge : champs obligatoires</source>
+        <translation>In bold red: required fields</translation>
+    </message>
+    <message>
+        <source>%1 %2, né(e) le %3 (dossier n° %4)</source>
+        <translation>%1 %2, born %3 (file no. %4)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n examen(s)</source>
+        <translation>
+            <numerusform>%n examination</numerusform>
+            <numerusform>%n examinations</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n mesure(s)</source>
+        <translation>
+            <numerusform>%n measurement</numerusform>
+            <numerusform>%n measurements</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Le patient %1 %2 a été supprimé.</source>
+        <translation>The patient %1 %2 has been deleted.</translation>
+    </message>
+    <message>
+        <source>Il n&apos;y a plus de patient.</source>
+        <translation>There are no more patients.</translation>
+    </message>
+    <message>
+        <source>Patient affiché : %1 %2, né(e) le %3 (dossier n° %4)</source>
+        <translation>Patient shown: %1 %2, born %3 (file no. %4)</translation>
+    </message>
 </context>
 <context>
     <name>pelta::PracticeDialog</name>
@@ -989,16 +1023,39 @@ Click Finish to make the change.</translation>
         <translation>Web site:</translation>
     </message>
     <message>
-        <source>Non enregistré dans cette version</source>
-        <translation>Not stored in this version</translation>
-    </message>
-    <message>
         <source>&amp;Ok</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Annuler</source>
         <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>cabinet@exemple.fr</source>
+        <translation>practice@example.com</translation>
+    </message>
+    <message>
+        <source>www.exemple.fr</source>
+        <translation>www.example.com</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::PracticeIdentity</name>
+    <message>
+        <source>Adresse e-mail incorrecte : %1 ... Corrigez S.V.P. !</source>
+        <translation>Incorrect e-mail address: %1 ... Please correct it!</translation>
+    </message>
+    <message>
+        <source>Adresse du site Web incorrecte (%1 caractères au plus, sans espace) : %2 ... Corrigez S.V.P. !</source>
+        <translation>Incorrect web site address (at most %1 characters, no spaces): %2 ... Please correct it!</translation>
+    </message>
+    <message>
+        <source>Le nom, l&apos;adresse ou le téléphone du cabinet est trop long ... Corrigez S.V.P. !</source>
+        <translation>The practice&apos;s name, address or telephone number is too long ... Please correct it!</translation>
+    </message>
+    <message>
+        <source>Cette base de données ne peut pas enregistrer l&apos;e-mail et le site Web : mettez-la à jour avec l&apos;outil de maintenance.</source>
+        <translation>This database cannot store the e-mail address and the web site: upgrade it with the maintenance tool.</translation>
     </message>
 </context>
 <context>
@@ -1086,6 +1143,10 @@ Click Finish to make the change.</translation>
         <source>Référence existante ! Changez le nom ou annuler les modifications ...</source>
         <translation>Existing reference! Change the name or cancel the changes ...</translation>
     </message>
+    <message>
+        <source>Champ obligatoire</source>
+        <translation>Required field</translation>
+    </message>
 </context>
 <context>
     <name>pelta::RecordRules</name>
@@ -1104,6 +1165,22 @@ Click Finish to make the change.</translation>
     <message>
         <source>Date incorrecte : %1 ... Corrigez S.V.P. !</source>
         <translation>Wrong date: %1 ... Please correct it!</translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la taille du patient : de %1 à %2 %3 ... Corrigez S.V.P. !</source>
+        <translation>Incorrect format for the patient&apos;s height: from %1 to %2 %3 ... Please correct it!</translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la pointure du patient : de %1 à %2 ... Corrigez S.V.P. !</source>
+        <translation>Incorrect format for the patient&apos;s shoe size: from %1 to %2 ... Please correct it!</translation>
+    </message>
+    <message>
+        <source>La date de naissance %1 est postérieure à la date du jour ... Corrigez S.V.P. !</source>
+        <translation>The birth date %1 is after today&apos;s date ... Please correct it!</translation>
+    </message>
+    <message>
+        <source>La date de naissance %1 est postérieure à la date de création du dossier (%2) ... Corrigez S.V.P. !</source>
+        <translation>The birth date %1 is after the file&apos;s creation date (%2) ... Please correct it!</translation>
     </message>
 </context>
 <context>
