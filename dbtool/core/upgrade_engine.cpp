@@ -1,6 +1,7 @@
 #include "upgrade_engine.h"
 
 #include "practice/password_hash.h"
+#include "schema/fresh_database.h"
 #include "schema/plates.h"
 #include "schema/tables.h"
 #include "schema/version_table.h"
@@ -272,23 +273,8 @@ void UpgradeEngine::complete() {
         if (m_db.tableExists(def.name)) continue;
         m_db.createTable(def);
         m_created << def.name;
-        if (def.name == QLatin1String(schema::kPlates)) {
-            // The engine cannot load a record without the plate geometry.
-            store::Table plates(m_db, def.name);
-            plates.open();
-            for (const schema::PlateRow& row : schema::plateRows()) {
-                plates.append();
-                plates.setInteger(QStringLiteral("ID_Pla"), row.kind);
-                plates.setString(QStringLiteral("Name"), QString::fromLatin1(row.name));
-                plates.setInteger(QStringLiteral("Param"), row.param);
-                plates.setInteger(QStringLiteral("NbCol"), row.columns);
-                plates.setInteger(QStringLiteral("NbLig"), row.rows);
-                plates.setFloat(QStringLiteral("PasX"), row.pitchX);
-                plates.setFloat(QStringLiteral("PasY"), row.pitchY);
-                plates.post();
-            }
-            plates.close();
-        }
+        // The engine cannot load a record without the plate geometry.
+        if (def.name == QLatin1String(schema::kPlates)) schema::fillPlates(m_db);
     }
 
     QStringList rows;

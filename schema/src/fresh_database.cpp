@@ -27,23 +27,6 @@ template <typename Work> void inTransaction(store::Database& db, Work&& work) {
     }
 }
 
-void fillPlates(store::Database& db) {
-    store::Table t(db, QString::fromLatin1(kPlates));
-    t.open();
-    for (const PlateRow& row : plateRows()) {
-        t.append();
-        t.setInteger(QStringLiteral("ID_Pla"), row.kind);
-        t.setString(QStringLiteral("Name"), QString::fromLatin1(row.name));
-        t.setInteger(QStringLiteral("Param"), row.param);
-        t.setInteger(QStringLiteral("NbCol"), row.columns);
-        t.setInteger(QStringLiteral("NbLig"), row.rows);
-        t.setFloat(QStringLiteral("PasX"), row.pitchX);
-        t.setFloat(QStringLiteral("PasY"), row.pitchY);
-        t.post();
-    }
-    t.close();
-}
-
 void fillVersions(store::Database& db) {
     store::Table t(db, QString::fromLatin1(kVersion));
     t.open();
@@ -78,6 +61,23 @@ void fillClefs(store::Database& db) {
 }
 
 } // namespace
+
+void fillPlates(store::Database& db) {
+    store::Table t(db, QString::fromLatin1(kPlates));
+    t.open();
+    for (const PlateRow& row : plateRows()) {
+        t.append();
+        t.setInteger(QStringLiteral("ID_Pla"), row.kind);
+        t.setString(QStringLiteral("Name"), QString::fromLatin1(row.name));
+        t.setInteger(QStringLiteral("Param"), row.param);
+        t.setInteger(QStringLiteral("NbCol"), row.columns);
+        t.setInteger(QStringLiteral("NbLig"), row.rows);
+        t.setFloat(QStringLiteral("PasX"), row.pitchX);
+        t.setFloat(QStringLiteral("PasY"), row.pitchY);
+        t.post();
+    }
+    t.close();
+}
 
 void createFreshDatabase(store::Database& db) {
     inTransaction(db, [&db] {

@@ -1,5 +1,6 @@
 #include "older_database.h"
 
+#include "schema/fresh_database.h"
 #include "schema/plates.h"
 #include "schema/tables.h"
 #include "store/database.h"
@@ -126,21 +127,7 @@ void buildOlderDatabase(store::Database& db, int version, int patients) {
                 users.post();
             }
         }
-        {
-            store::Table plates(db, QString::fromLatin1(schema::kPlates));
-            plates.open();
-            for (const schema::PlateRow& row : schema::plateRows()) {
-                plates.append();
-                plates.setInteger(QStringLiteral("ID_Pla"), row.kind);
-                plates.setString(QStringLiteral("Name"), QString::fromLatin1(row.name));
-                plates.setInteger(QStringLiteral("Param"), row.param);
-                plates.setInteger(QStringLiteral("NbCol"), row.columns);
-                plates.setInteger(QStringLiteral("NbLig"), row.rows);
-                plates.setFloat(QStringLiteral("PasX"), row.pitchX);
-                plates.setFloat(QStringLiteral("PasY"), row.pitchY);
-                plates.post();
-            }
-        }
+        schema::fillPlates(db);
         {
             store::Table clefs(db, QString::fromLatin1(schema::kClefs));
             clefs.open();

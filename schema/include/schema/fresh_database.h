@@ -18,6 +18,10 @@ namespace schema {
 // Fails with StoreError(SqlError) naming the table when `db` already holds one of the tables.
 void createFreshDatabase(store::Database& db);
 
+// Appends the nine plate rows to the existing, empty plate table of `db` (the engine cannot load a record
+// without its plate's geometry). Throws store::StoreError naming the table on failure.
+void fillPlates(store::Database& db);
+
 // Structure copies held by the mirror: Patient, Examen, Mesure, Prof, Pres, Path, USER (the copy of the users
 // table) and Data, with the fields and indexes of the practice tables.
 QList<store::TableDef> mirrorTables();
