@@ -7,8 +7,8 @@ namespace pelta::engine::acquisition {
 
 // The foot contacts of the host's continuous acquisition (between PBStartAcqContinue and
 // PBStopAcqContinue), as the walking-step recorder reads them.  The acquisition owns the one object and hands
-// the session a pointer to it (EngineSession::contactSource) while the continuous acquisition runs.  Every call
-// runs on the caller's thread and keeps the host's events flowing; PBCancel stops a wait or a recording.
+// the session a pointer to it (EngineSession::contactSource) while the continuous acquisition runs.  Every
+// call runs on the caller's thread and keeps the host's events flowing; PBCancel stops a wait or a recording.
 class ContinuousContactSource final : public ContactSource {
 public:
     bool continuousRunning() const override;

@@ -3,8 +3,8 @@
 #include "step_service.h"
 
 #include <colour_table.h>
-#include <drawing_settings.h>
 #include <drawing_service.h>
+#include <drawing_settings.h>
 #include <log/engine_log.h>
 #include <messages/user_messages.h>
 #include <picture_output.h>

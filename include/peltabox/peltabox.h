@@ -322,11 +322,12 @@ PB_EXPORT int32_t PBResultZone(int32_t id, int32_t foot, int32_t firstRow, int32
  * or a point beyond the plate; -5 invalid image number or foot. */
 PB_EXPORT float PBGetValue(int32_t id, int32_t image, int32_t foot, int32_t x, int32_t y);
 
-/* ---- Force platform ----------------------------------------------------------------------------------------
- * The force platform on its serial line, started by PBInit with the coupling flag.  Both calls run on the
- * caller's thread and wait for the platform (at most about a second per command).  Results: 1 success;
- * -2 the coupling flag was not given to PBInit; -3 the port is not open or cannot be opened (also while an
- * acquisition runs); -4 a reply longer than 254 bytes; -5 no reply; -6 a reply not understood.
+/* ---- Force platform
+ * ---------------------------------------------------------------------------------------- The force platform
+ * on its serial line, started by PBInit with the coupling flag.  Both calls run on the caller's thread and
+ * wait for the platform (at most about a second per command).  Results: 1 success; -2 the coupling flag was
+ * not given to PBInit; -3 the port is not open or cannot be opened (also while an acquisition runs); -4 a
+ * reply longer than 254 bytes; -5 no reply; -6 a reply not understood.
  */
 
 /* Tares the platform: its current raw values become the cells' offsets.  1 empty and tared; 2 a load is on

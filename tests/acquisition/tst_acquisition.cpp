@@ -137,8 +137,8 @@ private slots:
         QVERIFY(s.currentPlate.initialised);
         QCOMPARE(acq().bindResult(), 1);
         QVERIFY(acq().driver().libraryPath().startsWith(h.dir)); // found in the practice home
-        // The scan counts frames at the plate's own pace (both simulate 100 per second).  On a loaded machine a
-        // half-second count strays; how close it comes is measured by the benchmark, here only its order.
+        // The scan counts frames at the plate's own pace (both simulate 100 per second).  On a loaded machine
+        // a half-second count strays; how close it comes is measured by the benchmark, here only its order.
         QVERIFY2(s.frameRate() >= 50 && s.frameRate() <= 150, qPrintable(QString::number(s.frameRate())));
         QVERIFY2(!acqtest::readLog(h).contains(QStringLiteral("Message : ")),
                  qPrintable(acqtest::readLog(h)));
@@ -433,7 +433,8 @@ private slots:
         ContactSource* source = session().contactSource;
         QVERIFY(source && source->continuousRunning());
         QCOMPARE(source->plateKind(), 7);
-        QVERIFY(!source->recordContact(buffer.data(), 10, 47 * 48, 10, threshold, start)); // not the plate's size
+        QVERIFY(
+            !source->recordContact(buffer.data(), 10, 47 * 48, 10, threshold, start)); // not the plate's size
         QVERIFY(source->recordContact(buffer.data(), 10, 48 * 48, 10, threshold, start));
         for (int k = 0; k < 10; ++k)
             QVERIFY(copOf(buffer.data() + k * 48 * 48, 48, 48).loaded);

@@ -5,8 +5,8 @@
 #include "scene_contact_source.h"
 
 #include <colour_table.h>
-#include <drawing_settings.h>
 #include <drawing_service.h>
+#include <drawing_settings.h>
 #include <matrix_export.h>
 #include <messages/user_messages.h>
 #include <plate/plate_table.h>

@@ -5,8 +5,8 @@
 #include "earlier_exams_dialog.h"
 #include "page_host.h"
 #include "page_support.h"
-#include "record_rules.h"
 #include "record_browser.h"
+#include "record_rules.h"
 #include "store_guard.h"
 
 #include <QComboBox>

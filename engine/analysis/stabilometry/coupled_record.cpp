@@ -15,7 +15,6 @@ namespace pelta::engine {
 
 namespace {
 
-
 bool validInput(const CoupledRecordInput& in) {
     return in.nbImages >= 1 && in.nbImages <= 32767 && in.rate >= 1 && in.rate <= 32767 && in.images &&
            in.forceXY && in.sampleCount >= 1 && in.sampleCount <= kMaxCoupledSamples &&

@@ -1,6 +1,6 @@
 #pragma once
-#include <plate/thresholds.h>
 #include <plate/plate.h>
+#include <plate/thresholds.h>
 
 #include <QString>
 #include <cstdint>

@@ -13,8 +13,8 @@
 #include <practice/home.h>
 #include <practice/version.h>
 
-#include <schema/tables.h>
 #include <results/results.h>
+#include <schema/tables.h>
 #include <store/aliases.h>
 #include <store/database.h>
 #include <store/error.h>
@@ -255,7 +255,8 @@ void EngineSession::readSettingsFile(bool hostHasWindow) {
         warn(QCoreApplication::translate("EngineSession", "Unknow Plate Interface - Interface inconnue : ") +
              settings.interfaceName);
     const bool plateKnown = plateKindFromName(settings.plateName) != 0;
-    if (!plateKnown) warn(QCoreApplication::translate("EngineSession", "Unknow Plateform - Plateforme inconnue"));
+    if (!plateKnown)
+        warn(QCoreApplication::translate("EngineSession", "Unknow Plateform - Plateforme inconnue"));
     if (interfaceKnown && plateKnown && hardwareSlot()) hardwareSlot()->bindDriver(*this);
     currentPlate = TPlate{};
     initPlateByName(currentPlate, settings.plateName.toUpper(), *plates_);
