@@ -177,9 +177,18 @@ int tableKey(const QString& table) {
 
 class PostgresLocks final : public LockManager {
 public:
+    // Advisory locks belong to the whole server database, while each practice lives in a schema of its own:
+    // the keys are taken from the schema and the table, so that two practices sharing a server database
+    // never lock each other's tables.
     PostgresLocks(QSqlDatabase db, const Database& owner)
         : m_db(std::move(db))
-        , m_store(owner) {}
+        , m_store(owner) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("SELECT current_schema()")) || !q.next())
+            m_store.raise(QString(), q.lastError(),
+                          QStringLiteral("Cannot read the schema of the lock keys"));
+        m_schema = q.value(0).toString();
+    }
 
     bool acquire(const QString& table, LockKind kind) override {
         const char* op = "lock";
@@ -240,7 +249,7 @@ private:
     bool call(const QString& fn, const QString& table, int family, const char* operation) {
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("SELECT %1(?, ?)").arg(fn));
-        q.addBindValue(tableKey(table));
+        q.addBindValue(tableKey(m_schema + QLatin1Char('.') + table));
         q.addBindValue(family);
         if (!q.exec() || !q.next()) m_store.raise(table, q.lastError(), lockWhat(operation, table));
         const QVariant v = q.value(0);
@@ -255,6 +264,7 @@ private:
 
     QSqlDatabase m_db;
     const Database& m_store;
+    QString m_schema;
 };
 
 } // namespace

@@ -560,6 +560,25 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(StoreError, excl2.open(Table::OpenMode::Exclusive));
     }
 
+    // Two practices on one server (two schemas of one database) share table names but never their locks.
+    void locksStayWithinTheirPractice() {
+        const QString location = testsupport::freshLocation(currentBackend(), QStringLiteral("store-other"));
+        aliases::add(QStringLiteral("OTHERPRACTICE"), location);
+        Database other(QStringLiteral("OTHERPRACTICE"), QStringLiteral("OTHERPRACTICE"));
+        other.connect(Database::OpenMode::Create);
+        other.createTable(patientDef());
+        m_db->lockTable(QStringLiteral("Patient"));
+        QVERIFY(!other.isLockedByOther(QStringLiteral("Patient")));
+        other.lockTable(QStringLiteral("Patient"));
+        Table theirs(other, QStringLiteral("Patient"));
+        theirs.open();
+        addPatient(theirs, QStringLiteral("Autre"), QStringLiteral("Cabinet"), QDate(2001, 2, 3));
+        theirs.flush();
+        other.unlockTable(QStringLiteral("Patient"));
+        m_db->unlockTable(QStringLiteral("Patient"));
+        aliases::remove(QStringLiteral("OTHERPRACTICE"));
+    }
+
     void anotherProcessSeesRowsAndIsHeldByTheLock() {
         Table mine(*m_db, QStringLiteral("Patient"));
         mine.open();
