@@ -64,8 +64,10 @@ bool SerialBytePort::open(const QString& name, int baud) {
 }
 
 void SerialBytePort::close() {
+    // The port object goes with the line: nothing of the device outlives a close (the next open makes a new one).
     onOwner([&] {
-        if (port_ && port_->isOpen()) port_->close();
+        delete port_;
+        port_ = nullptr;
     });
 }
 
