@@ -35,4 +35,10 @@ template <typename F> void guardedVoid(const char* name, F&& body) noexcept {
 // full length.
 int32_t copyText(const QString& text, char* buffer, int32_t capacity) noexcept;
 
+// Compares a public constant of the C header with the engine's own value of another enumeration type, for the
+// static_asserts that tie them together.
+constexpr bool same(long a, long b) {
+    return a == b;
+}
+
 } // namespace pelta::engine

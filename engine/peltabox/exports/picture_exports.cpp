@@ -11,11 +11,6 @@
 using namespace pelta::engine;
 
 // The public names of the display modes are the drawing's own.
-namespace {
-constexpr bool same(long a, long b) {
-    return a == b;
-}
-} // namespace
 static_assert(same(PB_MODE_PREVIEW, kModePreview));
 static_assert(same(PB_MODE_NORMAL, kModeNormal));
 static_assert(same(PB_MODE_ISO, kModeIso));

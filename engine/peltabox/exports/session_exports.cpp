@@ -9,11 +9,6 @@
 using namespace pelta::engine;
 
 // The public names of the flags are the session's own bits.
-namespace {
-constexpr bool same(long a, long b) {
-    return a == b;
-}
-} // namespace
 static_assert(same(PB_INIT_DYNAMIC, kFlagDynamic));
 static_assert(same(PB_INIT_POSTURE, kFlagPosturo));
 static_assert(same(PB_INIT_SPEED_CURVE, kFlagSpeedCurve));
