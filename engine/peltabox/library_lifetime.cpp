@@ -9,6 +9,7 @@
 #include <message_box.h>
 #include <step_windows_qt.h>
 #include <window_presenter.h>
+#include <window_registry.h>
 #endif
 
 namespace pelta::engine {
@@ -23,6 +24,7 @@ struct LibraryLifetime {
         installWindowPresenter();
         acquisition::installAcquisitionWindows();
         installStepWindows();
+        windows::WindowRegistry::install();
 #else
         setApplicationFactory(&createGuiApplication); // pictures need a GUI application for their texts
 #endif

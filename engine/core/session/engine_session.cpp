@@ -70,6 +70,21 @@ PlateHardware* EngineSession::plateHardware() {
     return hardwareSlot();
 }
 
+namespace {
+AnalysisWindowHost*& windowHostSlot() {
+    static AnalysisWindowHost* h = nullptr;
+    return h;
+}
+} // namespace
+
+void EngineSession::setAnalysisWindowHost(AnalysisWindowHost* host) {
+    windowHostSlot() = host;
+}
+
+AnalysisWindowHost* EngineSession::analysisWindowHost() {
+    return windowHostSlot();
+}
+
 EngineSession& EngineSession::instance() {
     static EngineSession s;
     return s;
@@ -196,8 +211,10 @@ int EngineSession::init(void* hostWindow, const QString& alias, uint32_t flags) 
             tmpStep_ = std::make_unique<::store::Table>(*stepDb, QStringLiteral("TmpStep"));
             tmpStep_->open(::store::Table::OpenMode::Exclusive);
         }
-        notInitialised_ = false;
         hostWindow_ = hostWindow;
+        // The measuring tool, and the dynamic curves with the dynamic flag, live from one start to the next.
+        if (AnalysisWindowHost* windows = analysisWindowHost()) windows->startUp(flags_);
+        notInitialised_ = false;
         if (result == 0) result = frameRate_ != 0 ? 1 : -5;
     } catch (const std::exception& e) {
         logLine(QStringLiteral("Error code -3"));

@@ -56,6 +56,18 @@ public:
     virtual void reset() = 0;
 };
 
+// The engine's analysis windows, installed by the windowed build at library load (none without widgets).
+// Everything runs on the caller's thread.
+class AnalysisWindowHost {
+public:
+    virtual ~AnalysisWindowHost() = default;
+    // After a start that opened the tables: creates (again) the windows that live from one start to the
+    // next, hidden, as the init flags ask.
+    virtual void startUp(uint32_t flags) = 0;
+    // Shows or hides one window by its number when it exists; other numbers do nothing.
+    virtual void showWindow(int number, bool visible) = 0;
+};
+
 struct DrawingRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -147,6 +159,9 @@ public:
     // The hardware layer of the live plate (not owned; it lives as long as the library).
     static void setPlateHardware(PlateHardware* hardware);
     static PlateHardware* plateHardware();
+    // The analysis windows (not owned; they live as long as the library), nullptr when none are built.
+    static void setAnalysisWindowHost(AnalysisWindowHost* host);
+    static AnalysisWindowHost* analysisWindowHost();
 
     // Open tables (nullptr when closed).
     ::store::Table* dataTable() const { return data_.get(); }

@@ -4,7 +4,9 @@
 #include <peltabox/peltabox.h>
 #include <session/engine_session.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 using namespace pelta::engine;
 
@@ -52,8 +54,17 @@ PB_EXPORT int32_t PBGetVersionInt(void) {
     return EngineSession::kVersion;
 }
 
-PB_EXPORT void PBShowDlgbox(int32_t /*window*/, int32_t /*command*/) {
-    // The analysis windows it shows or hides are created by their own exports; none exists in this build.
+PB_EXPORT void PBShowDlgbox(int32_t window, int32_t command) {
+    guardedVoid("PBShowDlgbox", [&] {
+        // Only the six windows the host knows are reached; the engine's own windows are not the host's.
+        static constexpr int32_t hostWindows[] = {PB_WINDOW_DISTRIBUTION,   PB_WINDOW_3D,
+                                                  PB_WINDOW_DYNAMIC_CURVES, PB_WINDOW_STABILOGRAM,
+                                                  PB_WINDOW_POSTURE_TRACE,  PB_WINDOW_SPECTRUM};
+        if (std::find(std::begin(hostWindows), std::end(hostWindows), window) == std::end(hostWindows))
+            return;
+        if (AnalysisWindowHost* windows = EngineSession::analysisWindowHost())
+            windows->showWindow(window, command == PB_DLGBOX_SHOW);
+    });
 }
 
 PB_EXPORT int32_t PBTranslate(int32_t language) {

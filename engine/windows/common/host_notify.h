@@ -1,0 +1,16 @@
+// The engine windows' notifications to the host window given to PBInit.
+#pragma once
+
+#include <QtGlobal>
+
+namespace pelta::engine::windows {
+
+// Asks the host to print the report of an engine window (kind 0-8, its argument) and returns once the host
+// has handled it, so that the host can call the window's save exports meanwhile.  False when there is no
+// host window or the host ignored the request.
+bool sendPrintRequest(int kind, qint64 argument);
+// Tells the host, later, that the measuring tool changed (the host redraws its views).  Nothing without a
+// host window.
+void postMeasureChanged();
+
+} // namespace pelta::engine::windows
