@@ -94,6 +94,13 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>GraphExport</name>
+    <message>
+        <source>Le fichier &quot;%1&quot; n&apos;a pas pu être écrit : %2</source>
+        <translation>The file &quot;%1&quot; could not be written: %2</translation>
+    </message>
+</context>
+<context>
     <name>TAcqui</name>
     <message>
         <source>Acqui not loaded : </source>
@@ -299,6 +306,37 @@ unkown interface type</translation>
     <message>
         <source>&amp;Annuler</source>
         <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::windows::TfmExportGraphData</name>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Nom de fichier</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Choisir le fichier</source>
+        <translation>Choose the file</translation>
+    </message>
+    <message>
+        <source>&amp;Exporter</source>
+        <translation>&amp;Export</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Fichiers texte (*.TXT);;Fichiers CSV (*.csv)</source>
+        <translation>Text files (*.TXT);;CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export completed successfully.</source>
+        <translation>Export completed successfully.</translation>
     </message>
 </context>
 <context>

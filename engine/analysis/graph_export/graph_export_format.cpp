@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelta::engine {
@@ -54,14 +55,19 @@ QString formatFixed2(double value, QChar decimalSeparator) {
     value = finiteOrZero(value);
     constexpr int kPrecision = 5;
     if (value == 0.0) return withSeparator(QStringLiteral("0.00"), decimalSeparator);
-    // Round to 5 significant digits first, then write 2 decimals.
     const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1; // integer digits
     if (magnitude > kPrecision) return withSeparator(scientific(value, kPrecision), decimalSeparator);
-    const double scale = std::pow(10.0, kPrecision - magnitude);
-    const double rounded = std::round(value * scale) / scale;
-    // Rounding can add a digit (99999.5 → 100000): then it no longer fits.
-    if (std::fabs(rounded) >= 1e5) return withSeparator(scientific(value, kPrecision), decimalSeparator);
-    QString text = QString::number(rounded, 'f', 2);
+    // One rounding of the value as stored, to 2 decimals or fewer when 5 significant digits leave fewer; the
+    // decimals that the significant digits do not cover are written as zeros.
+    const int decimals = std::min(2, kPrecision - magnitude);
+    QString text = QString::number(value, 'f', std::max(decimals, 0));
+    // Rounding can add a digit (99999.7 → 100000): then it no longer fits.
+    if (std::fabs(text.toDouble()) >= 1e5)
+        return withSeparator(scientific(value, kPrecision), decimalSeparator);
+    if (decimals <= 0)
+        text += QStringLiteral(".00");
+    else if (decimals == 1)
+        text += QLatin1Char('0');
     if (text == QLatin1String("-0.00")) text = QStringLiteral("0.00");
     return withSeparator(text, decimalSeparator);
 }
@@ -100,7 +106,7 @@ bool writeSeriesFile(const QString& path, const QList<GraphSeries>& series, QCha
     else
         file.cancelWriting();
     if (!ok && error)
-        *error = QCoreApplication::translate("GraphExport", "The file \"%1\" could not be written: %2")
+        *error = QCoreApplication::translate("GraphExport", "Le fichier \"%1\" n'a pas pu être écrit : %2")
                      .arg(path, file.errorString());
     return ok;
 }
