@@ -8,7 +8,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <QtEndian>
+
+#include <algorithm>
+#include <future>
+#include <vector>
 
 namespace basetool {
 namespace {
@@ -79,11 +84,26 @@ CommandResult CompressEngine::run() {
                 ids << q.value(0).toInt();
         }
         m_report.total = ids.size();
+        // Records go in small batches: read one after the other, compressed and checked side by side on the
+        // machine's cores, then written one after the other in their order.  The database is only used
+        // from this thread.
+        const int batchSize = std::max(2, 2 * QThread::idealThreadCount());
         qint64 position = 0;
-        for (const int id : ids) {
-            ++position;
-            if (m_progress) m_progress(position, m_report.total, id);
-            compressRecord(id);
+        for (qsizetype start = 0; start < ids.size(); start += batchSize) {
+            std::vector<PendingRecord> batch;
+            for (qsizetype i = start; i < std::min<qsizetype>(start + batchSize, ids.size()); ++i) {
+                ++position;
+                if (m_progress) m_progress(position, m_report.total, ids[i]);
+                if (auto pending = readRecord(ids[i])) batch.push_back(std::move(*pending));
+            }
+            std::vector<std::future<void>> work;
+            work.reserve(batch.size());
+            for (PendingRecord& record : batch)
+                work.push_back(std::async(std::launch::async, [&record] { compressPending(record); }));
+            for (auto& w : work)
+                w.get();
+            for (const PendingRecord& record : batch)
+                writeRecord(record);
         }
     } catch (const store::StoreError& e) {
         line(e.message());
@@ -92,47 +112,67 @@ CommandResult CompressEngine::run() {
     return CommandResult::success();
 }
 
-// A reported problem leaves this record raw; the next record is examined as any other.
-void CompressEngine::compressRecord(int id) {
+// Reads a record to compress; nothing when it is gone, small enough or compressed already.
+std::optional<PendingRecord> CompressEngine::readRecord(int id) {
     store::Query q =
         m_db.query(QStringLiteral("SELECT NbImages, DimImage, Zipped FROM Data WHERE ID_Acq = ?"), {id});
-    if (!q.next()) return; // deleted meanwhile by another workstation
+    if (!q.next()) return std::nullopt; // deleted meanwhile by another workstation
     ++m_report.examined;
     const qint64 images = q.value(0).toLongLong();
     const qint64 imageSize = q.value(1).toLongLong();
     const QVariant zipped = q.value(2);
     if (images == 0) ++m_report.empty;
-    if (images * imageSize <= qint64(m_threshold) * 100) return;
-    if (zipped.isNull() || zipped.toString().trimmed() != QLatin1String("0")) return;
+    if (images * imageSize <= qint64(m_threshold) * 100) return std::nullopt;
+    if (zipped.isNull() || zipped.toString().trimmed() != QLatin1String("0")) return std::nullopt;
 
-    QByteArray raw;
-    {
-        store::Query blob = m_db.query(QStringLiteral("SELECT Data FROM Data WHERE ID_Acq = ?"), {id});
-        if (!blob.next()) return;
-        raw = blob.value(0).toByteArray();
+    store::Query blob = m_db.query(QStringLiteral("SELECT Data FROM Data WHERE ID_Acq = ?"), {id});
+    if (!blob.next()) return std::nullopt;
+    PendingRecord record;
+    record.id = id;
+    record.raw = blob.value(0).toByteArray();
+    return record;
+}
+
+// Compresses a record read and checks that the stream inflates back to the very bytes read.  Touches
+// nothing but the record: runs on any thread.
+void CompressEngine::compressPending(PendingRecord& record) {
+    if (record.raw.isEmpty()) {
+        record.problem = PendingRecord::Problem::EmptyBlob;
+        return;
     }
+    record.stream = zlibStream(record.raw);
+    if (record.stream.isEmpty()) {
+        record.problem = PendingRecord::Problem::EmptyStream;
+        return;
+    }
+    if (inflateStream(record.stream, record.raw.size()) != record.raw)
+        record.problem = PendingRecord::Problem::DoesNotInflate;
+}
+
+// A reported problem leaves this record raw; the next record is examined as any other.
+void CompressEngine::writeRecord(const PendingRecord& record) {
+    const int id = record.id;
     const QString mark = QLatin1Char('*') + QString::number(id);
-    if (raw.isEmpty()) {
+    switch (record.problem) {
+    case PendingRecord::Problem::EmptyBlob:
         ++m_report.problems;
         line(mark + QStringLiteral("- Blob initial vide"));
         return;
-    }
-    const QByteArray stream = zlibStream(raw);
-    if (stream.isEmpty()) {
+    case PendingRecord::Problem::EmptyStream:
         ++m_report.problems;
         line(mark + QStringLiteral("- taille zip 0"));
         return;
-    }
-    // Nothing is written that does not inflate back to the very bytes read.
-    if (inflateStream(stream, raw.size()) != raw) {
+    case PendingRecord::Problem::DoesNotInflate:
         ++m_report.problems;
         line(mark + tr("- la compression ne redonne pas les images"));
         return;
+    case PendingRecord::Problem::None:
+        break;
     }
     if (m_beforeWrite) m_beforeWrite(id);
     const int written = m_db.execute(
         QStringLiteral("UPDATE Data SET Data = ?, Zipped = 1 WHERE ID_Acq = ? AND Zipped = 0 AND Data = ?"),
-        {stream, id, raw});
+        {record.stream, id, record.raw});
     if (written == 1) {
         ++m_report.compressed;
     } else {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace store {
 class Database;
@@ -33,6 +34,15 @@ struct CompressionReport {
     QStringList lines;     // the report, as shown and logged
 };
 
+// A record on its way: read, then compressed and checked (on any thread), then written.
+struct PendingRecord {
+    enum class Problem { None, EmptyBlob, EmptyStream, DoesNotInflate };
+    int id = 0;
+    QByteArray raw;
+    QByteArray stream;
+    Problem problem = Problem::None;
+};
+
 class CompressEngine {
 public:
     // Threshold of the size edit: records whose NbImages x DimImage exceeds threshold x 100 bytes are
@@ -50,7 +60,7 @@ public:
     // Test hook: called between reading a record and writing its compressed form.
     void setBeforeWrite(std::function<void(int id)> hook) { m_beforeWrite = std::move(hook); }
 
-    // One pass over the Data table, record by record, each written in its own statement so that other
+    // One pass over the Data table, each record written in its own statement so that other
     // workstations keep working. A record is written only if it is still raw and holds the bytes read
     // (another workstation may have changed it). Fails, with the report's first line, when the table is
     // missing, locked by another workstation ("CanModify = False"), read-only ("ReadOnly = True") or has no
@@ -64,7 +74,9 @@ public:
 
 private:
     void line(const QString& text);
-    void compressRecord(int id);
+    std::optional<PendingRecord> readRecord(int id);
+    static void compressPending(PendingRecord& record);
+    void writeRecord(const PendingRecord& record);
 
     store::Database& m_db;
     UpgradeLog* m_log;
