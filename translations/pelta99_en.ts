@@ -1589,6 +1589,81 @@ Try again in a moment or cancel the changes.</translation>
     </message>
 </context>
 <context>
+    <name>pelta::zones::TfrmAnalZone</name>
+    <message>
+        <source>Analyse par zones</source>
+        <translation>Zone analysis</translation>
+    </message>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Force (N)</source>
+        <translation>Force (N)</translation>
+    </message>
+    <message>
+        <source>Surface (cm²)</source>
+        <translation>Area (cm²)</translation>
+    </message>
+    <message>
+        <source>PMoy</source>
+        <translation>PMean</translation>
+    </message>
+    <message>
+        <source>Pmax</source>
+        <translation>Pmax</translation>
+    </message>
+    <message>
+        <source>Poids :</source>
+        <translation>Weight:</translation>
+    </message>
+    <message>
+        <source>Taille :</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>Pointure :</source>
+        <translation>Shoe size:</translation>
+    </message>
+    <message>
+        <source>Prescription :</source>
+        <translation>Prescription:</translation>
+    </message>
+    <message>
+        <source>Pathologie :</source>
+        <translation>Pathology:</translation>
+    </message>
+    <message>
+        <source>Age :</source>
+        <translation>Age:</translation>
+    </message>
+    <message>
+        <source>PIED GAUCHE</source>
+        <translation>LEFT FOOT</translation>
+    </message>
+    <message>
+        <source>PIED DROIT</source>
+        <translation>RIGHT FOOT</translation>
+    </message>
+    <message>
+        <source>Aperçu avant impression</source>
+        <translation>Print preview</translation>
+    </message>
+</context>
+<context>
     <name>practice</name>
     <message>
         <source>Information BDE : alias %1 non trouvé !</source>

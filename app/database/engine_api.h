@@ -4,11 +4,18 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <memory>
 
 namespace pelta {
+
+// One image's results over a rectangle of sensors: surface in the surface unit, pressures in the pressure
+// unit in force.
+struct ZoneResult {
+    float surface = 0, peakPressure = 0, meanPressure = 0;
+};
 
 class EngineApi {
 public:
@@ -67,6 +74,14 @@ public:
     // measurement in a display mode (0 preview, 1 normal ... 6 contact duration; foot 1 left, 2 right).
     virtual void initDraw(void* window, const QRect& rect) = 0;
     virtual int draw(int id, int image, int foot, int mode) = 0;
+
+    // Results. plateKind(): the plate kind (1-9) of the measurement last loaded, 0 when none. resultZone():
+    // makes `id` the engine's current measurement, then gives one result per image of a foot (1 left: the
+    // first half of the images, 2 right: the second) over a 1-based sensor rectangle; returns the number of
+    // results, or the load error (< 0).
+    virtual int plateKind() = 0;
+    virtual int resultZone(int id, int foot, int firstRow, int firstColumn, int rowCount, int columnCount,
+                           QList<ZoneResult>* out) = 0;
 };
 
 // The engine of libpeltabox. Returns an engine whose every call fails (init gives -3) when the program was

@@ -5,7 +5,9 @@
 #include "peltabox/peltabox.h"
 #endif
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace pelta {
 namespace {
@@ -81,6 +83,23 @@ public:
                    clip(r.left() + r.width()));
     }
     int draw(int id, int image, int foot, int mode) override { return PBDraw(id, image, foot, mode); }
+    int plateKind() override { return PBGetPlateAcq(); }
+    int resultZone(int id, int foot, int firstRow, int firstColumn, int rowCount, int columnCount,
+                   QList<ZoneResult>* out) override {
+        if (out) out->clear();
+        // The results are those of the current measurement: make `id` current first.  At most one result
+        // per image of the foot.
+        const int images = PBNbImg(id);
+        if (images < 0) return images;
+        std::vector<PBResultValues> values(static_cast<size_t>(images) * 2 + 2);
+        const int n = PBResultZone(0, foot, firstRow, firstColumn, rowCount, columnCount, values.data(),
+                                   static_cast<int32_t>(values.size()));
+        if (out) {
+            for (int i = 0; i < n; ++i)
+                out->append({values[size_t(i)].Surface, values[size_t(i)].PMax, values[size_t(i)].PMoy});
+        }
+        return n;
+    }
 };
 #else
 // Built without the engine library: the database stays usable, measurements cannot be read.
@@ -135,6 +154,11 @@ public:
     void cancel() override {}
     void initDraw(void*, const QRect&) override {}
     int draw(int, int, int, int) override { return -2; }
+    int plateKind() override { return 0; }
+    int resultZone(int, int, int, int, int, int, QList<ZoneResult>* out) override {
+        if (out) out->clear();
+        return -1;
+    }
 
 private:
     std::array<QColor, kColorSlots> m_colors = [] {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <array>
+#include <functional>
 
 // One PBDraw call with the drawing target and isopressure levels in force at that moment.
 struct FakeDraw {
@@ -134,4 +135,23 @@ public:
     QRect drawRect;
     QList<FakeDraw> draws;
     int drawResult = 1;
+
+    // Results: the plate kind of the last record loaded, and zone results from a function of the call.
+    int plateKindValue = 7;
+    int plateKind() override { return plateKindValue; }
+    struct ZoneCall {
+        int id, foot, firstRow, firstColumn, rowCount, columnCount;
+        bool operator==(const ZoneCall&) const = default;
+    };
+    QList<ZoneCall> zoneCalls;
+    std::function<QList<pelta::ZoneResult>(const ZoneCall&)> zoneResults;
+    int resultZone(int id, int foot, int r, int c, int nr, int nc, QList<pelta::ZoneResult>* out) override {
+        const ZoneCall call{id, foot, r, c, nr, nc};
+        zoneCalls << call;
+        loads << id;
+        if (!records.contains(id)) return -1;
+        const QList<pelta::ZoneResult> values = zoneResults ? zoneResults(call) : QList<pelta::ZoneResult>{};
+        if (out) *out = values;
+        return int(values.size());
+    }
 };
