@@ -228,6 +228,24 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <source>Version %1</source>
         <translation>Version %1</translation>
     </message>
+    <message numerus="yes">
+        <source>%n table(s) Paradox convertie(s) ; leurs fichiers sont conservés dans %1</source>
+        <translation>
+            <numerusform>%n Paradox table converted; its files are kept in %1</numerusform>
+            <numerusform>%n Paradox tables converted; their files are kept in %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>basetool::ParadoxProgress</name>
+    <message>
+        <source>Conversion des tables Paradox</source>
+        <translation>Converting the Paradox tables</translation>
+    </message>
+    <message>
+        <source>Table %1 : %2 / %3 lignes</source>
+        <translation>Table %1: %2 / %3 rows</translation>
+    </message>
 </context>
 <context>
     <name>basetool::SummaryCommand</name>

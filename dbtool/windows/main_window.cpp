@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "paradox_progress.h"
+
 #include "compress_window.h"
 #include "schema/version_table.h"
 #include "summary_command.h"
@@ -9,6 +11,7 @@
 #include <practice/files.h>
 #include <practice/version.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -112,9 +115,22 @@ bool MainWindow::allowImport() {
 }
 
 void MainWindow::openUpgrade() {
+    // Tables left by an older workstation come into the database first, as they are; the upgrade steps
+    // then run on them.
+    if (awaitsParadoxConversion(m_db)) {
+        ParadoxConversionReport report;
+        const CommandResult converted = convertWithProgress(this, m_db, &report);
+        if (!converted.ok) {
+            showMessage(m_messages, this, MessageKind::Error, converted.error);
+            return;
+        }
+        showMessage(m_messages, this, MessageKind::Information,
+                    tr("%n table(s) Paradox convertie(s) ; leurs fichiers sont conservés dans %1", nullptr,
+                       int(report.tables.size()))
+                        .arg(QDir::toNativeSeparators(report.keptIn)));
+    }
     UpgradeLog log(m_home);
-    UpgradeWindow window(m_db, log, this);
-    window.setMessageHook(m_messages);
+    UpgradeWindow window(m_db, log, this, m_messages);
     window.exec();
 }
 

@@ -15,10 +15,11 @@
 
 namespace basetool {
 
-UpgradeWindow::UpgradeWindow(store::Database& db, UpgradeLog& log, QWidget* parent)
+UpgradeWindow::UpgradeWindow(store::Database& db, UpgradeLog& log, QWidget* parent, MessageHook messages)
     : QDialog(parent)
     , m_db(db)
-    , m_log(log) {
+    , m_log(log)
+    , m_messages(std::move(messages)) {
     setObjectName(QStringLiteral("TfmDBUpgrade"));
     setWindowTitle(tr("Mise à jour"));
     auto* layout = new QVBoxLayout(this);

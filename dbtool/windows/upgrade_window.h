@@ -21,8 +21,9 @@ class UpgradeWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // `db` and `log` outlive the window. The summary is shown at once; its missing tables are logged.
-    UpgradeWindow(store::Database& db, UpgradeLog& log, QWidget* parent = nullptr);
+    // `db` and `log` outlive the window. The summary is shown at once; its missing tables are logged, and a
+    // summary that cannot be made is told through `messages` (a message box when empty).
+    UpgradeWindow(store::Database& db, UpgradeLog& log, QWidget* parent = nullptr, MessageHook messages = {});
 
     void setMessageHook(MessageHook hook) { m_messages = std::move(hook); }
     QTableWidget* grid() const { return m_grid; }
@@ -40,10 +41,10 @@ private:
 
     store::Database& m_db;
     UpgradeLog& m_log;
+    MessageHook m_messages;
     QTableWidget* m_grid;
     QPushButton* m_upgrade;
     VersionSummary m_summary;
-    MessageHook m_messages;
 };
 
 } // namespace basetool

@@ -1,11 +1,13 @@
 #include "window_start.h"
 
 #include "main_window.h"
+#include "paradox_conversion.h"
 #include "store/database.h"
 #include "store/error.h"
 
 #include <practice/database_location.h>
 #include <practice/home.h>
+#include <schema/locations.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -52,7 +54,10 @@ int runMainWindow(const QStringList& arguments) {
     }
     store::Database db(settings.aliasName, QStringLiteral("basetool"));
     try {
-        db.connect(store::Database::OpenMode::MustExist);
+        // A home copied from an older workstation may hold only its Paradox tables: the database is then
+        // created empty, and the upgrade brings the tables in.
+        const bool paradox = !schema::isServerLocation(location) && holdsParadoxTables(location);
+        db.connect(paradox ? store::Database::OpenMode::Create : store::Database::OpenMode::MustExist);
     } catch (const store::StoreError& e) {
         QMessageBox::critical(nullptr, QStringLiteral("basetool"), e.message());
         return 1;

@@ -3,6 +3,8 @@
 #include "compress_window.h"
 #include "main_window.h"
 #include "older_database.h"
+#include "paradox_progress.h"
+#include "paradox_writer.h"
 #include "store/aliases.h"
 #include "store/database.h"
 #include "store/query.h"
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace basetool;
 
@@ -146,6 +149,47 @@ private slots:
         const QString text = QString::fromUtf8(f.readAll());
         QVERIFY(text.contains(QStringLiteral("Table non trouvée : TmpStep")));
         QVERIFY(text.contains(QStringLiteral("Mise à jour de la table Version - V2")));
+    }
+
+    // A database beside the Paradox tables of an older workstation: "upgrade" brings them in first, with
+    // its progress, says where the old files are kept, then opens the upgrade window on the converted tables.
+    void upgradeConvertsParadoxTablesFirst() {
+        if (m_db->backend() != store::Backend::SQLite)
+            QSKIP("Paradox tables lie beside a database file only");
+        QVERIFY(!awaitsParadoxConversion(*m_db));
+        testsupport::ParadoxWriter writer({{QStringLiteral("ID"), testsupport::paradox::AutoInc, 0},
+                                           {QStringLiteral("NOM"), testsupport::paradox::Alpha, 30}},
+                                          1);
+        writer.addRow({1, QStringLiteral("DUPRÉ")});
+        writer.addRow({4, QStringLiteral("O'BRIEN")});
+        QVERIFY(writer.write(QDir(m_db->location()).filePath(QStringLiteral("ANCIEN.DB"))));
+        QVERIFY(awaitsParadoxConversion(*m_db));
+
+        MainWindow window(*m_db, m_home);
+        window.setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
+        // The upgrade window comes after the conversion: it is closed as soon as it shows.
+        bool upgradeWindowShown = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &window, [&upgradeWindowShown] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* upgrade = qobject_cast<UpgradeWindow*>(w); upgrade && upgrade->isVisible()) {
+                    upgradeWindowShown = true;
+                    upgrade->reject();
+                }
+        });
+        closer.start(20);
+        window.openUpgrade();
+        closer.stop();
+        QVERIFY(upgradeWindowShown);
+        // First where the old files are kept; then the summary says what this one-table fixture lacks.
+        QVERIFY(!m_messages.isEmpty());
+        QVERIFY2(m_messages[0].contains(QStringLiteral("paradox-")), qPrintable(m_messages[0]));
+        store::Query q = m_db->query(QStringLiteral("SELECT NOM FROM ANCIEN ORDER BY ID"));
+        QStringList names;
+        while (q.next())
+            names << q.value(0).toString();
+        QCOMPARE(names, (QStringList{QStringLiteral("DUPRÉ"), QStringLiteral("O'BRIEN")}));
+        QVERIFY(!awaitsParadoxConversion(*m_db)); // the files were moved aside
     }
 
     void compressWindow() {
