@@ -107,7 +107,8 @@ private slots:
         QCOMPARE(s.left.points[0].label, QStringLiteral("0"));
         QCOMPARE(s.left.points[2].label, QStringLiteral("  100")); // image 2 of its foot at 20 images/s
         QCOMPARE(s.right.points[1].label, QStringLiteral("   50"));
-        QCOMPARE(comparisonCurves(m, kMeanPressure, false, u).left.exportValues(), (QList<double>{0, 21, 23}));
+        QCOMPARE(comparisonCurves(m, kMeanPressure, false, u).left.exportValues(),
+                 (QList<double>{0, 21, 23}));
         QCOMPARE(comparisonCurves(m, kPeakPressure, false, u).right.exportValues(),
                  (QList<double>{0, 602, 802}));
         QVERIFY(comparisonCurves(m, 5, false, u).left.points.empty());
@@ -157,11 +158,16 @@ private slots:
     void rotationGaps_data() {
         QTest::addColumn<QString>("foot");
         QTest::addColumn<QString>("points");
-        QTest::newRow("contact throughout") << "xxxx" << ".xxxx";
-        QTest::newRow("late first contact") << "..xx" << "...xx";
-        QTest::newRow("stops at the first gap") << "xx.x" << ".xx..";
-        QTest::newRow("no contact") << "...." << ".....";
-        QTest::newRow("single image") << "x" << ".x";
+        QTest::newRow("contact throughout") << "xxxx"
+                                            << ".xxxx";
+        QTest::newRow("late first contact") << "..xx"
+                                            << "...xx";
+        QTest::newRow("stops at the first gap") << "xx.x"
+                                                << ".xx..";
+        QTest::newRow("no contact") << "...."
+                                    << ".....";
+        QTest::newRow("single image") << "x"
+                                      << ".x";
     }
     void rotationGaps() {
         QFETCH(QString, foot);
@@ -171,7 +177,7 @@ private slots:
         QTEST(emptiness(c.right), "points");
         const int first = static_cast<int>(foot.indexOf(QLatin1Char('x')));
         if (first >= 0) {
-            QCOMPARE(c.left.points[static_cast<size_t>(first + 1)].value, 0.0);                  // the origin
+            QCOMPARE(c.left.points[static_cast<size_t>(first + 1)].value, 0.0); // the origin
             if (emptiness(c.left).mid(first + 2, 1) == QLatin1String("x"))
                 QCOMPARE(c.left.points[static_cast<size_t>(first + 2)].value, -20.0); // −10 × ΔX
         }

@@ -108,8 +108,8 @@ FootCurves speedCurves(const TAcqui& m, bool diagonal, const CurveUnits& u) {
     std::vector<double> v(static_cast<size_t>(std::max(n, 0)), 0.0);
     for (int k = 1; k < n; ++k) {
         if (k == h || duration <= 0 || !validCG(m, k - 1) || !validCG(m, k)) continue;
-        double s = (m.Results[static_cast<size_t>(k - 1)].CG.X - m.Results[static_cast<size_t>(k)].CG.X) * 10.0 /
-                   duration * 20.0;
+        double s = (m.Results[static_cast<size_t>(k - 1)].CG.X - m.Results[static_cast<size_t>(k)].CG.X) *
+                   10.0 / duration * 20.0;
         if (diagonal) s *= std::numbers::sqrt2;
         v[static_cast<size_t>(k)] = s * u.lengthFactor;
     }
@@ -251,14 +251,12 @@ PressureCurves pressureCurves(const TAcqui& m, int foot, const CurveUnits& u, bo
     return out;
 }
 
-ValueBoxes valueBoxes(const TAcqui& m, int leftCursor, const PressureCurves& left, const PressureCurves& right,
-                      const CurveUnits& u) {
+ValueBoxes valueBoxes(const TAcqui& m, int leftCursor, const PressureCurves& left,
+                      const PressureCurves& right, const CurveUnits& u) {
     ValueBoxes b;
     const size_t point = static_cast<size_t>(std::max(leftCursor, 0)) + 1;
     if (leftCursor >= 0 && point < left.surface.points.size()) {
-        auto at = [point](const Curve& c) {
-            return point < c.points.size() ? c.points[point].value : 0.0;
-        };
+        auto at = [point](const Curve& c) { return point < c.points.size() ? c.points[point].value : 0.0; };
         const QString space = QStringLiteral(" ");
         b.leftSurface = formatValue(kWholeMs, at(left.surface)) + space;
         b.rightSurface = formatValue(kWholeMs, at(right.surface)) + space;

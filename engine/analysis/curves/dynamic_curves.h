@@ -1,6 +1,7 @@
-// The curves of a dynamic measurement (left foot: images 0 … h − 1, right foot: images h … N − 1, h = N div 2)
-// as the curve windows show and export them.  Every value comes from the measurement's results list (pressures
-// in g/cm², surfaces in cm²), converted with the unit factors given.  Computations only; nothing is drawn.
+// The curves of a dynamic measurement (left foot: images 0 … h − 1, right foot: images h … N − 1, h = N div
+// 2) as the curve windows show and export them.  Every value comes from the measurement's results list
+// (pressures in g/cm², surfaces in cm²), converted with the unit factors given.  Computations only; nothing
+// is drawn.
 #pragma once
 
 #include <record/acqui.h>
@@ -69,7 +70,7 @@ struct ValueBoxes {
     QString leftSurface, leftMean, leftPeak;
     QString rightSurface, rightMean, rightPeak;
 };
-ValueBoxes valueBoxes(const TAcqui& m, int leftCursor, const PressureCurves& left, const PressureCurves& right,
-                      const CurveUnits& units);
+ValueBoxes valueBoxes(const TAcqui& m, int leftCursor, const PressureCurves& left,
+                      const PressureCurves& right, const CurveUnits& units);
 
 } // namespace pelta::engine::curves

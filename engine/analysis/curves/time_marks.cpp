@@ -51,10 +51,14 @@ bool FootMarks::clear() {
 
 QString markLabel(int i) {
     switch (i) {
-    case 1: return QCoreApplication::translate("TimeMarks", "T1");
-    case 2: return QCoreApplication::translate("TimeMarks", "T2");
-    case 3: return QCoreApplication::translate("TimeMarks", "T3");
-    default: return QCoreApplication::translate("TimeMarks", "T4");
+    case 1:
+        return QCoreApplication::translate("TimeMarks", "T1");
+    case 2:
+        return QCoreApplication::translate("TimeMarks", "T2");
+    case 3:
+        return QCoreApplication::translate("TimeMarks", "T3");
+    default:
+        return QCoreApplication::translate("TimeMarks", "T4");
     }
 }
 
@@ -62,9 +66,12 @@ namespace {
 
 QString phaseLabel(int i) {
     switch (i) {
-    case 1: return QCoreApplication::translate("TimeMarks", "Ph1");
-    case 2: return QCoreApplication::translate("TimeMarks", "Ph2");
-    default: return QCoreApplication::translate("TimeMarks", "Ph3");
+    case 1:
+        return QCoreApplication::translate("TimeMarks", "Ph1");
+    case 2:
+        return QCoreApplication::translate("TimeMarks", "Ph2");
+    default:
+        return QCoreApplication::translate("TimeMarks", "Ph3");
     }
 }
 
@@ -78,7 +85,8 @@ QString positionText(double position, int footLength, double rate, bool percenta
 
 } // namespace
 
-std::vector<MarkText> markTexts(const std::vector<int>& marks, int footLength, double rate, bool percentages) {
+std::vector<MarkText> markTexts(const std::vector<int>& marks, int footLength, double rate,
+                                bool percentages) {
     std::vector<MarkText> out;
     for (size_t i = 0; i < marks.size() && i < 4; ++i) {
         if (marks[i] < 0) continue;
@@ -89,7 +97,8 @@ std::vector<MarkText> markTexts(const std::vector<int>& marks, int footLength, d
     return out;
 }
 
-std::vector<MarkText> phaseTexts(const std::vector<int>& marks, int footLength, double rate, bool percentages) {
+std::vector<MarkText> phaseTexts(const std::vector<int>& marks, int footLength, double rate,
+                                 bool percentages) {
     std::vector<MarkText> out;
     for (size_t i = 1; i < marks.size() && i < 4; ++i) {
         const int order = static_cast<int>(i);

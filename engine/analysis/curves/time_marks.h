@@ -51,6 +51,7 @@ QString markLabel(int i);
 // "Ti / v ms" (mark × period) or "Ti / v %" (mark × 100 / footLength) for every set mark; the phases
 // "Ph1" … "Ph3" between successive marks likewise.  A rate or a foot length of 0 gives values 0.
 std::vector<MarkText> markTexts(const std::vector<int>& marks, int footLength, double rate, bool percentages);
-std::vector<MarkText> phaseTexts(const std::vector<int>& marks, int footLength, double rate, bool percentages);
+std::vector<MarkText> phaseTexts(const std::vector<int>& marks, int footLength, double rate,
+                                 bool percentages);
 
 } // namespace pelta::engine::curves

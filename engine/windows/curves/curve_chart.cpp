@@ -65,7 +65,8 @@ void CurveChart::buildSegments(Item& item) {
     flush();
 }
 
-int CurveChart::addCurve(const curves::Curve& curve, const QColor& colour, const QString& title, bool rightAxis) {
+int CurveChart::addCurve(const curves::Curve& curve, const QColor& colour, const QString& title,
+                         bool rightAxis) {
     if (rightAxis && !axisRight_) {
         axisRight_ = new QValueAxis;
         axisRight_->setLabelFormat(QStringLiteral("%.0f"));

@@ -25,7 +25,8 @@ public:
 
     // Adds a measurement curve (drawn against the left axis, or the right one when `rightAxis`).  Returns its
     // index.
-    int addCurve(const curves::Curve& curve, const QColor& colour, const QString& title, bool rightAxis = false);
+    int addCurve(const curves::Curve& curve, const QColor& colour, const QString& title,
+                 bool rightAxis = false);
     // Removes every measurement curve (the reference curves stay).
     void clearCurves();
     int curveCount() const { return static_cast<int>(curves_.size()); }

@@ -10,8 +10,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <cmath>
 
@@ -131,7 +131,8 @@ bool TfmGraphDynSP::saveChart(const QString& path, int width, int height, bool m
     if (width <= 0 || height <= 0) return false;
     const QSize old = chart_->size();
     chart_->resize(width, height);
-    const bool ok = saveWidgetPicture(chart_, path, metafile ? PictureFormat::Metafile : PictureFormat::Bitmap);
+    const bool ok =
+        saveWidgetPicture(chart_, path, metafile ? PictureFormat::Metafile : PictureFormat::Bitmap);
     chart_->resize(old);
     if (layout()) layout()->invalidate();
     return ok;

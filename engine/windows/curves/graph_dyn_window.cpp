@@ -21,8 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <cmath>
 
@@ -263,10 +263,10 @@ void TfmGraphDyn::loadReferences() {
 
 void TfmGraphDyn::setAxisTitles() {
     const Units& u = session().units;
-    const QString title = kind_ == curves::kSurface                                  ? u.surfaceLabel
+    const QString title = kind_ == curves::kSurface                                          ? u.surfaceLabel
                           : kind_ == curves::kMeanPressure || kind_ == curves::kPeakPressure ? u.pressureLabel
-                          : kind_ == curves::kSpeed                                  ? u.speedLabel
-                                                                                     : u.lengthLabel;
+                          : kind_ == curves::kSpeed                                          ? u.speedLabel
+                                                                                             : u.lengthLabel;
     for (CurveChart* c : charts_)
         c->setVerticalTitle(title);
 }
@@ -299,7 +299,8 @@ bool TfmGraphDyn::addCurves(int32_t id, const QString& legend) {
     if (s.ensureLoaded(id) < 0) return false;
     const TAcqui& m = s.current;
     if (m.Kind != kDynamic) return false; // the curves need a left and a right foot
-    const curves::FootCurves fc = curves::comparisonCurves(m, kind_, cbDia_->isChecked(), sessionCurveUnits());
+    const curves::FootCurves fc =
+        curves::comparisonCurves(m, kind_, cbDia_->isChecked(), sessionCurveUnits());
     ++count_;
     const QColor colour = sessionColour(26 + count_);
     charts_[0]->addCurve(fc.left, colour, legend);
@@ -455,8 +456,8 @@ void TfmGraphDyn::contextMenu(int chart, const QPoint& pos) {
     if (chosen == copy) {
         QApplication::clipboard()->setPixmap(c->grab());
     } else if (chosen == save) {
-        const QString file = QFileDialog::getSaveFileName(this, tr("Enregistrer"), session().home(),
-                                                          tr("Bitmap (*.bmp)"));
+        const QString file =
+            QFileDialog::getSaveFileName(this, tr("Enregistrer"), session().home(), tr("Bitmap (*.bmp)"));
         if (!file.isEmpty()) saveWidgetPicture(c, file, PictureFormat::Bitmap);
     } else if (chosen == exportSeries) {
         showExportGraphData(c->exportSeries(), this);
