@@ -65,7 +65,7 @@ TfmGraphDyn::TfmGraphDyn(uint32_t flags, QWidget* parent)
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("plButtons"));
-    panel->setFixedWidth(190);
+    panel->setFixedWidth(215);
     auto* side = new QVBoxLayout(panel);
     layout->addWidget(panel);
 
