@@ -272,6 +272,19 @@ private slots:
         QCOMPARE(right.count(), 0);
     }
 
+    // An odd image count: the left foot takes N div 2 images, the right foot the rest.
+    void oddImageCount() {
+        const TAcqui m = withCentres(pattern(QStringLiteral("xxxxxxx")), 10);
+        for (int kind = 0; kind < kCurveKinds; ++kind)
+            for (bool diagonal : {false, true}) {
+                const FootCurves c = comparisonCurves(m, kind, diagonal, CurveUnits{});
+                const size_t extra = kind == kSpeed || (kind == kRotation && diagonal) ? 0 : 1;
+                QCOMPARE(c.left.points.size(), 3 + extra);
+                QCOMPARE(c.right.points.size(), 4 + extra);
+            }
+        QCOMPARE(pressureCurves(m, 2, CurveUnits{}, true).peakPressure.points.size(), size_t(5));
+    }
+
     // Simulated walks on both plate sizes: point counts per kind, gaps only in rotation, nothing infinite.
     void simulatedWalks_data() {
         QTest::addColumn<int>("plateKind");

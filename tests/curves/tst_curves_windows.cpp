@@ -10,6 +10,7 @@
 #include <graph_dyn_lr_window.h>
 #include <graph_dyn_sp_window.h>
 #include <graph_dyn_window.h>
+#include <peltabox/host_message.h>
 #include <peltabox/peltabox.h>
 #include <store/database.h>
 #include <store/table.h>
@@ -89,6 +90,26 @@ QPoint chartPoint(CurveChart* chart, double position) {
     return QPoint(qRound(chart->xOf(position)), qRound(plot.center().y()));
 }
 
+// A host window that records the engine's messages.
+class Host : public QWidget {
+public:
+    QList<std::array<qint64, 3>> messages;
+    bool event(QEvent* e) override {
+        if (e->type() == pelta::WindowMessage::eventType()) {
+            const auto* m = static_cast<pelta::WindowMessage*>(e);
+            messages.append({m->message(), m->wParam(), m->lParam()});
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+void restart(int flags, QWidget* host) {
+    QCOMPARE(PBExit(), 1);
+    const int started = PBInit(nullptr, host, kAlias.toUtf8().constData(), flags);
+    QVERIFY(started == 1 || started == -5);
+}
+
 } // namespace
 
 class TestCurvesWindows : public QObject {
@@ -96,7 +117,7 @@ class TestCurvesWindows : public QObject {
 
     QString home_;
     std::array<int32_t, 3> walk40_{};
-    int32_t walk64_ = -1, static_ = -1, still_ = -1;
+    int32_t walk64_ = -1, static_ = -1, still_ = -1, walk48_ = -1;
 
     QString tmp(const QString& name) const { return QDir(home_).filePath(name); }
 
@@ -148,6 +169,7 @@ private slots:
         walk64_ = append(drawingtest::makeDynamic(9, 20, 31));
         static_ = append(drawingtest::makeStatic(8));
         still_ = append(drawingtest::makeBlank(kDynamic, 8, 10)); // a walk that never touched the plate
+        walk48_ = append(drawingtest::makeDynamic(7, 10, 51));
         QVERIFY(walk40_[0] > 0 && walk40_[2] > 0 && walk64_ > 0 && static_ > 0 && still_ > 0);
         QVERIFY(comparison());
     }
@@ -277,6 +299,54 @@ private slots:
         QVERIFY(!comparison()->swatch(1)->isVisibleTo(comparison()));
     }
 
+    // The diagonal choice is offered unless the current measurement lies on the plate of kind 7; the
+    // window shows only when it holds a measurement, and without a host window it runs no modal loop.
+    void diagonalChoiceAndShow() {
+        TfmGraphDyn* w = comparison();
+        QVERIFY(PBLoadData(walk48_, nullptr) >= 0);
+        PBGraphDynInit("Courbes", 3, 1);
+        QVERIFY(!w->diagonalBox()->isVisibleTo(w));
+        QVERIFY(!w->diagonalBox()->isChecked());
+        PBGraphDynShow();
+        QVERIFY(!w->isVisible());
+        QVERIFY(PBLoadData(walk40_[0], nullptr) >= 0);
+        PBGraphDynInit("Courbes", 3, 1);
+        QVERIFY(w->diagonalBox()->isVisibleTo(w) && w->diagonalBox()->isChecked());
+        QCOMPARE(PBGraphDynAdd("marche", walk40_[0]), 1);
+        PBGraphDynShow();
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Courbes"));
+        PBGraphDynClose();
+        QVERIFY(!w->isVisible());
+    }
+
+    // "&Imprimer" asks the host synchronously: the comparison window with its curve kind in bits 8-15 and
+    // the first measurement, the left/right window with its cursor + 1, the single-foot window with its
+    // measurement.
+    void printRequests() {
+        Host host;
+        restart(kAllCurveFlags, &host);
+        PBGraphDynInit("Courbes", 2, 0);
+        QCOMPARE(PBGraphDynAdd("marche", walk40_[1]), 1);
+        QCOMPARE(PBGraphDynAdd("marche", walk40_[2]), 1);
+        comparison()->findChild<QPushButton*>(QStringLiteral("btPrint"))->click();
+        QCOMPARE(PBGraphDynLR(walk40_[0], 3, 1, "LR", 0), 1);
+        auto* lr = WindowRegistry::instance().find<TfmGraphDynLR>(kWindowCurvesLeftRight);
+        for (QPushButton* b : lr->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Imprimer")) b->click();
+        PBCloseGraphDynLR();
+        QCOMPARE(PBGraphDynSP(walk40_[0], 1, "SP", 0), 1);
+        for (QPushButton* b :
+             WindowRegistry::instance().get(kWindowCurvesSpeed)->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Imprimer")) b->click();
+        PBGraphDynSPClose();
+        QCOMPARE(host.messages.size(), qsizetype(3));
+        QCOMPARE(host.messages[0], (std::array<qint64, 3>{pelta::kMsgPrintRequest, 0x0200, walk40_[1]}));
+        QCOMPARE(host.messages[1], (std::array<qint64, 3>{pelta::kMsgPrintRequest, 6, 3}));
+        QCOMPARE(host.messages[2], (std::array<qint64, 3>{pelta::kMsgPrintRequest, 5, walk40_[0]}));
+        restart(kAllCurveFlags, nullptr);
+    }
+
     // Reference rows of the kind in table order; an empty value is a gap; the rotation references of the
     // right chart are negated; the move buttons scale them by 0.05.
     void references() {
@@ -388,6 +458,7 @@ private slots:
         QVERIFY(w->grab().save(tmp(QStringLiteral("comparison.png"))));
         w->depthBox()->setChecked(true);
         w->timeAxisButton()->setChecked(true);
+        QCoreApplication::processEvents();
         QVERIFY(w->grab().save(tmp(QStringLiteral("comparison_depth.png"))));
         w->depthBox()->setChecked(false);
         w->labelsBox()->setChecked(false);

@@ -176,8 +176,8 @@ TfmGraphDyn::TfmGraphDyn(uint32_t flags, QWidget* parent)
     btD_ = new QPushButton(tr("D"), panel);
     cbPercent_ = new QCheckBox(tr("Pourcentages"), panel);
     cbPercent_->setObjectName(QStringLiteral("cbPourcent"));
+    side->addWidget(lblRaz_);
     auto* razRow = new QHBoxLayout;
-    razRow->addWidget(lblRaz_);
     razRow->addWidget(btG_);
     razRow->addWidget(btD_);
     side->addLayout(razRow);
