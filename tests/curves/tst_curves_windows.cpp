@@ -94,10 +94,12 @@ QPoint chartPoint(CurveChart* chart, double position) {
 class Host : public QWidget {
 public:
     QList<std::array<qint64, 3>> messages;
+    std::function<void()> onMessage; // what the host does while it handles a message (prints)
     bool event(QEvent* e) override {
         if (e->type() == pelta::WindowMessage::eventType()) {
             const auto* m = static_cast<pelta::WindowMessage*>(e);
             messages.append({m->message(), m->wParam(), m->lParam()});
+            if (onMessage) onMessage();
             return true;
         }
         return QWidget::event(e);
@@ -329,7 +331,16 @@ private slots:
         PBGraphDynInit("Courbes", 2, 0);
         QCOMPARE(PBGraphDynAdd("marche", walk40_[1]), 1);
         QCOMPARE(PBGraphDynAdd("marche", walk40_[2]), 1);
+        // The host saves the charts for its report while it handles the request.
+        const QString bmp = tmp(QStringLiteral("printed.bmp"));
+        int saved = -1;
+        host.onMessage = [&] {
+            saved = PBGraphDynSaveToFile(2, bmp.toUtf8().constData(), 0, 0, 400, 300, 0);
+            host.onMessage = nullptr;
+        };
         comparison()->findChild<QPushButton*>(QStringLiteral("btPrint"))->click();
+        QCOMPARE(saved, 1);
+        QCOMPARE(QImage(bmp).size(), QSize(400, 300));
         QCOMPARE(PBGraphDynLR(walk40_[0], 3, 1, "LR", 0), 1);
         auto* lr = WindowRegistry::instance().find<TfmGraphDynLR>(kWindowCurvesLeftRight);
         for (QPushButton* b : lr->findChildren<QPushButton*>())

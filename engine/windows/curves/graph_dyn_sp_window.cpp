@@ -6,8 +6,10 @@
 #include <picture_save.h>
 #include <session/engine_session.h>
 
+#include <QChart>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLegend>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,6 +29,7 @@ TfmGraphDynSP::TfmGraphDynSP(const QString& title, bool extended, QWidget* paren
     auto* layout = new QVBoxLayout(this);
     chart_ = new CurveChart(this);
     chart_->setBackground(sessionColour(35));
+    if (extended) chart_->chart()->setMargins(QMargins(20, 65, 20, 20)); // room for the mark texts
     layout->addWidget(chart_, 1);
     chart_->overlay = [this](QPainter& p, const QRectF& plot) { paintMarks(p, plot); };
     connect(chart_, &CurveChart::pressed, this, &TfmGraphDynSP::pressed);
@@ -69,6 +72,8 @@ bool TfmGraphDynSP::initialise(int32_t id, int foot) {
     chart_->addCurve(c.surface, QColor(0, 128, 0), tr("Surface"), true);
     chart_->addCurve(c.meanPressure, QColor(0, 0, 128), tr("Pression moyenne"));
     chart_->addCurve(c.peakPressure, Qt::red, tr("Pression maximale"));
+    chart_->chart()->legend()->setAlignment(Qt::AlignBottom);
+    chart_->chart()->legend()->show(); // one entry per curve: these curves have no gaps
     chart_->setVerticalTitle(u.surfaceLabel, true);
     chart_->setVerticalTitle(u.pressureLabel);
     chart_->setVerticalRange(std::min(0.0, c.surface.lowest()), c.surface.highest() * 1.05, true);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QChart>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
@@ -53,6 +54,7 @@ TfmGraphDyn::TfmGraphDyn(uint32_t flags, QWidget* parent)
         charts_[static_cast<size_t>(c)] = chart;
         layout->addWidget(chart, 1);
         chart->overlay = [this, c](QPainter& p, const QRectF& plot) { paintMarks(c + 1, p, plot); };
+        if (extended_) chart->chart()->setMargins(QMargins(20, 40, 20, 20)); // room for the mark texts
         connect(chart, &CurveChart::pressed, this, [this, c](double x) { chartPressed(c + 1, x); });
         connect(chart, &CurveChart::dragged, this, [this, c](double x) { chartDragged(c + 1, x); });
         connect(chart, &CurveChart::released, this, [this] { draggedChart_ = 0; });
