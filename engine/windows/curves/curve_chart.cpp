@@ -169,7 +169,9 @@ void CurveChart::setLabelsVisible(bool visible) {
 void CurveChart::setTimeAxis(bool time) {
     timeAxis_ = time;
     axisX_->setTitleText(time ? tr("Temps (ms)") : tr("Images"));
-    axisX_->setLabelsVisible(!time); // the times are drawn by the chart itself
+    // The times are drawn by the chart itself over the axis' own (transparent) labels, which keep their room.
+    if (!labelColour_.isValid()) labelColour_ = axisX_->labelsColor();
+    axisX_->setLabelsColor(time ? QColor(Qt::transparent) : labelColour_);
     viewport()->update();
 }
 
@@ -288,7 +290,7 @@ void CurveChart::drawTimeAxis(QPainter& p) {
     const int ticks = std::max(2, axisX_->tickCount());
     const QFontMetrics fm(axisX_->labelsFont());
     p.setFont(axisX_->labelsFont());
-    p.setPen(axisX_->labelsBrush().color());
+    p.setPen(labelColour_.isValid() ? labelColour_ : QColor(Qt::black));
     for (int t = 0; t < ticks; ++t) {
         const double pos = axisX_->min() + (axisX_->max() - axisX_->min()) * t / (ticks - 1);
         const long idx = std::lround(pos);

@@ -111,6 +111,7 @@ private:
     bool depth_ = false;
     bool tracking_ = false;
     int penWidth_ = 1;
+    QColor labelColour_;
     QValueAxis* axisX_;
     QValueAxis* axisY_;
     QValueAxis* axisRight_ = nullptr;
