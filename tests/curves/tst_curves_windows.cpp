@@ -200,6 +200,9 @@ private slots:
         QTEST(w->referencePanel()->isVisibleTo(w), "references");
         QTEST(w->kindButton(4)->isVisibleTo(w), "rotation");
         QTEST(w->kindButton(3)->isVisibleTo(w), "speed");
+        // The chart menus (copy, save, series export) come with the popup-menu flag only.
+        QCOMPARE(w->leftChart()->contextMenuPolicy() == Qt::CustomContextMenu,
+                 (flags & PB_INIT_POPUP_MENUS) != 0);
         PBShowDlgbox(PB_WINDOW_DYNAMIC_CURVES, PB_DLGBOX_SHOW);
         QVERIFY(w->isVisible());
         PBShowDlgbox(PB_WINDOW_DYNAMIC_CURVES, 0);
@@ -334,12 +337,21 @@ private slots:
         // The host saves the charts for its report while it handles the request.
         const QString bmp = tmp(QStringLiteral("printed.bmp"));
         int saved = -1;
+        bool enabledWhilePrinting = true;
+        QPushButton* print = comparison()->findChild<QPushButton*>(QStringLiteral("btPrint"));
         host.onMessage = [&] {
             saved = PBGraphDynSaveToFile(2, bmp.toUtf8().constData(), 0, 0, 400, 300, 0);
+            enabledWhilePrinting = print->isEnabled();
             host.onMessage = nullptr;
         };
-        comparison()->findChild<QPushButton*>(QStringLiteral("btPrint"))->click();
+        comparison()->show();
+        print->click();
         QCOMPARE(saved, 1);
+        QVERIFY(!enabledWhilePrinting);
+        QVERIFY(print->isEnabled());
+        QVERIFY(comparison()->isVisible());
+        QVERIFY(comparison()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        comparison()->hide();
         QCOMPARE(QImage(bmp).size(), QSize(400, 300));
         QCOMPARE(PBGraphDynLR(walk40_[0], 3, 1, "LR", 0), 1);
         auto* lr = WindowRegistry::instance().find<TfmGraphDynLR>(kWindowCurvesLeftRight);

@@ -435,11 +435,18 @@ void TfmGraphDyn::chartDragged(int chart, double position) {
 }
 
 void TfmGraphDyn::print() {
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    // The host's report comes in front of the window while it prints.  Changing a window flag hides a
+    // shown window: show it again.
+    auto stayOnTop = [this](bool on) {
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (shown && !isVisible()) show();
+    };
+    stayOnTop(false);
     btPrint_->setEnabled(false);
     sendCurvePrintRequest(0, kind_, count_ > 0 ? ids_[0] : 0);
     btPrint_->setEnabled(true);
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    stayOnTop(true);
 }
 
 void TfmGraphDyn::closeWindow() {
