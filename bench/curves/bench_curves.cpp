@@ -18,7 +18,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace pelta::engine;
 using namespace pelta::engine::windows;
@@ -123,8 +125,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (int i = 0; i < 2; ++i) {
-        const TAcqui m = drawingtest::makeDynamic(8, kImages / 2, 41 + static_cast<uint64_t>(i));
-        walks[i] = PBAppendRecord(1, kImages, 30, 8, 70.0, m.Images.data(), kImages * m.DimImage);
+        // The simulated steps repeated until each foot holds 500 loaded images.
+        const int perStep = 25;
+        const TAcqui step = drawingtest::makeDynamic(8, perStep, 41 + static_cast<uint64_t>(i));
+        std::vector<uint8_t> images(static_cast<size_t>(kImages) * step.DimImage);
+        for (int k = 0; k < kImages; ++k) {
+            const int foot = k < kImages / 2 ? 0 : 1;
+            const int source = foot * perStep + (k % (kImages / 2)) % perStep;
+            std::copy_n(step.image(source), step.DimImage,
+                        images.data() + static_cast<size_t>(k) * step.DimImage);
+        }
+        walks[i] =
+            PBAppendRecord(1, kImages, 30, 8, 70.0, images.data(), static_cast<int32_t>(images.size()));
         if (walks[i] <= 0) {
             std::fprintf(stderr, "record: %d\n", walks[i]);
             return 1;
