@@ -12,11 +12,15 @@
 #include <graph_dyn_window.h>
 #include <peltabox/host_message.h>
 #include <peltabox/peltabox.h>
+#include <schema/fresh_database.h>
+#include <store/aliases.h>
 #include <store/database.h>
 #include <store/table.h>
+#include <testbackend.h>
 #include <window_numbers.h>
 #include <window_registry.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -136,8 +140,18 @@ private slots:
     void initTestCase() {
         home_ = qEnvironmentVariable("PELTA_HOME");
         QVERIFY2(!home_.isEmpty(), "PELTA_HOME must name the test's practice home");
-        QDir(home_).removeRecursively();
-        drawingtest::createPracticeHome(home_, kAlias);
+        QDir().mkpath(home_);
+        // The engine's tables on the backend of this run: a fresh directory or a fresh PostgreSQL schema.
+        const QString location =
+            testsupport::freshLocation(testsupport::currentBackend(), QStringLiteral("curves_windows"));
+        if (store::aliases::exists(kAlias)) store::aliases::remove(kAlias);
+        store::aliases::add(kAlias, location);
+        {
+            store::Database db(kAlias, QStringLiteral("curvetest_create"));
+            db.connect(store::Database::OpenMode::Create);
+            schema::createFreshDatabase(db);
+            db.disconnect();
+        }
         {
             // Reference rows: two kinds, one row without an upper value.
             store::Database db(kAlias, QStringLiteral("curvetest_refs"));
@@ -585,8 +599,15 @@ private slots:
         QVERIFY(!WindowRegistry::instance().get(kWindowCurvesSpeed));
     }
 
-    void cleanupTestCase() { PBExit(); }
+    void cleanupTestCase() {
+        PBGraphDynInit("Courbes", 0, 0); // nothing of this run stays shown for the next backend
+        PBExit();
+    }
 };
 
-QTEST_MAIN(TestCurvesWindows)
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TestCurvesWindows test;
+    return testsupport::runOnBackends(test, argc, argv);
+}
 #include "tst_curves_windows.moc"
