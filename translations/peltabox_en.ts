@@ -151,6 +151,37 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>TimeMarks</name>
+    <message>
+        <source>T1</source>
+        <translation>T1</translation>
+    </message>
+    <message>
+        <source>T2</source>
+        <translation>T2</translation>
+    </message>
+    <message>
+        <source>T3</source>
+        <translation>T3</translation>
+    </message>
+    <message>
+        <source>T4</source>
+        <translation>T4</translation>
+    </message>
+    <message>
+        <source>Ph1</source>
+        <translation>Ph1</translation>
+    </message>
+    <message>
+        <source>Ph2</source>
+        <translation>Ph2</translation>
+    </message>
+    <message>
+        <source>Ph3</source>
+        <translation>Ph3</translation>
+    </message>
+</context>
+<context>
     <name>WalkingSteps</name>
     <message>
         <source>Export completed successfully.</source>
@@ -309,6 +340,25 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>pelta::engine::windows::CurveChart</name>
+    <message>
+        <source>Min. Ref.</source>
+        <translation>Min. Ref.</translation>
+    </message>
+    <message>
+        <source>Max. Ref.</source>
+        <translation>Max. Ref.</translation>
+    </message>
+    <message>
+        <source>Temps (ms)</source>
+        <translation>Time (ms)</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Frames</translation>
+    </message>
+</context>
+<context>
     <name>pelta::engine::windows::TfmExportGraphData</name>
     <message>
         <source>Export</source>
@@ -337,6 +387,203 @@ unkown interface type</translation>
     <message>
         <source>Export completed successfully.</source>
         <translation>Export completed successfully.</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::windows::TfmGraphDyn</name>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
+    </message>
+    <message>
+        <source>Surface</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>P. moyenne</source>
+        <translation>Mean P.</translation>
+    </message>
+    <message>
+        <source>P. Maximale</source>
+        <translation>Peak P.</translation>
+    </message>
+    <message>
+        <source>Vitesse</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Libellés</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>Diagonale</source>
+        <translation>Diagonal</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>Abscisses</source>
+        <translation>Horizontal axis</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>Temps (ms)</source>
+        <translation>Time (ms)</translation>
+    </message>
+    <message>
+        <source>Epaisseur</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Références</source>
+        <translation>References</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>RAZ phases</source>
+        <translation>Reset phases</translation>
+    </message>
+    <message>
+        <source>Pourcentages</source>
+        <translation>Percentages</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimer</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Copier dans le presse-papier</source>
+        <translation>&amp;Copy to the clipboard</translation>
+    </message>
+    <message>
+        <source>&amp;Enregistrer dans un fichier</source>
+        <translation>&amp;Save to a file</translation>
+    </message>
+    <message>
+        <source>E&amp;xporter les séries</source>
+        <translation>E&amp;xport the series</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Bitmap (*.bmp)</source>
+        <translation>Bitmap (*.bmp)</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::windows::TfmGraphDynLR</name>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
+    </message>
+    <message>
+        <source>Surface</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>Pression moyenne</source>
+        <translation>Mean pressure</translation>
+    </message>
+    <message>
+        <source>Pression maximale</source>
+        <translation>Peak pressure</translation>
+    </message>
+    <message>
+        <source>Epaisseur</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>Temps (ms)</source>
+        <translation>Time (ms)</translation>
+    </message>
+    <message>
+        <source>Abscisses</source>
+        <translation>Horizontal axis</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimer</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::windows::TfmGraphDynSP</name>
+    <message>
+        <source>&amp;RAZ phases</source>
+        <translation>&amp;Reset phases</translation>
+    </message>
+    <message>
+        <source>Pourcentages</source>
+        <translation>Percentages</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimer</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
+    </message>
+    <message>
+        <source>Surface</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>Pression moyenne</source>
+        <translation>Mean pressure</translation>
+    </message>
+    <message>
+        <source>Pression maximale</source>
+        <translation>Peak pressure</translation>
     </message>
 </context>
 <context>

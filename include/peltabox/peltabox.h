@@ -514,6 +514,49 @@ PB_EXPORT int32_t PBExportMatrixDyn(int32_t ignored);
  * could be read. */
 PB_EXPORT int32_t PBReadKiroCG(double* x, double* y);
 
+/* ---- Dynamic curves ------------------------------------------------------------------------------------
+ * Curves over time of dynamic measurements in three engine windows: the comparison window (created by
+ * PBInit with PB_INIT_DYNAMIC; one curve kind for up to four measurements, left foot and right foot
+ * charts), the left/right window and the single-foot window (each created by its export, one at a time).
+ * Curve kinds: 0 surface, 1 mean pressure, 2 peak pressure, 3 speed, 4 rotation.  Windows are shown
+ * modally only for a host that gave PBInit a window; otherwise they are shown without a modal loop.
+ * Pictures: bitmap = BMP, metafile = SVG, written through a temporary file (a failed save keeps the old
+ * file).
+ */
+
+/* Prepares the comparison window for a new set of measurements (kind above 4: nothing). */
+PB_EXPORT void PBGraphDynInit(const char* title, uint8_t kind, uint8_t diagonal);
+/* Adds a dynamic measurement under legend (it becomes the current measurement).  1; -1 window not
+ * prepared, four measurements shown already, the measurement does not load or is not dynamic. */
+PB_EXPORT int32_t PBGraphDynAdd(const char* legend, int32_t id);
+/* Number of measurements shown (0 without the window). */
+PB_EXPORT int32_t PBGraphDynCount(void);
+/* Legend of measurement index 1-4 (empty when fewer are shown); returns the full length.  Other indexes:
+ * -1, buffer unchanged. */
+PB_EXPORT int32_t PBGraphDynGetLegend(char* buffer, int32_t capacity, int32_t index);
+/* Renders chart 1 (left foot) or 2 (right foot) at width x height into file.  1; 0 other chart, no window,
+ * empty size or file not written. */
+PB_EXPORT int32_t PBGraphDynSaveToFile(int32_t chart, const char* file, int32_t ignored1, int32_t ignored2,
+                                       int32_t width, int32_t height, uint8_t metafile);
+/* Shows the comparison window when it holds at least one measurement. */
+PB_EXPORT void PBGraphDynShow(void);
+PB_EXPORT void PBGraphDynClose(void);
+/* Opens the left/right window of a dynamic measurement (it becomes the current one) with its cursor on
+ * image (1-based within a foot; past the foot: the maximum images; below 1: image 1); option is the
+ * display mode of its pictures.  1 opened; 0 the measurement does not load, is not dynamic or carries no
+ * load (no window). */
+PB_EXPORT int32_t PBGraphDynLR(int32_t id, int32_t image, uint8_t option, const char* title, uint8_t modal);
+/* Chart 1 surface, 2 mean pressure, other: peak pressure.  1; 0 no window, empty size or not written. */
+PB_EXPORT int32_t PBGraphDynLRSaveToFile(int32_t chart, const char* file, int32_t ignored1, int32_t ignored2,
+                                         int32_t width, int32_t height, uint8_t metafile);
+PB_EXPORT void PBCloseGraphDynLR(void);
+/* Opens the single-foot window (foot 1 left, 2 right).  1 opened; 0 as PBGraphDynLR. */
+PB_EXPORT int32_t PBGraphDynSP(int32_t id, int32_t foot, const char* title, uint8_t modal);
+/* 1; 0 no window, empty size or not written. */
+PB_EXPORT int32_t PBGraphDynSPSaveToFile(const char* file, int32_t ignored1, int32_t ignored2, int32_t width,
+                                         int32_t height, uint8_t metafile);
+PB_EXPORT void PBGraphDynSPClose(void);
+
 #ifdef __cplusplus
 }
 #endif
