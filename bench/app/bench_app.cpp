@@ -69,6 +69,11 @@ public:
     void cancel() override {}
     void initDraw(void*, const QRect&) override {}
     int draw(int, int, int, int) override { return 1; }
+    int plateKind() override { return 9; }
+    int resultZone(int, int, int, int, int, int, QList<ZoneResult>* out) override {
+        if (out) out->clear();
+        return 0;
+    }
 };
 
 class SilentDialogs : public Dialogs {
