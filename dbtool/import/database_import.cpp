@@ -3,6 +3,7 @@
 #include "import_log.h"
 #include "import_values.h"
 #include "legacy/legacy_error.h"
+#include "legacy/paradox_cursor.h"
 #include "schema/locations.h"
 #include "schema/tables.h"
 #include "source_tables.h"
@@ -568,7 +569,11 @@ void Run::importUser() {
                 tUsers.append();
                 tUsers.setString(QStringLiteral("NOM"), name);
                 if (sUsers->hasField(QStringLiteral("PASS_WD"))) {
-                    const QString stored = sourceText(*sUsers, QStringLiteral("PASS_WD"));
+                    // Paradox keeps the scrambled bytes; read through the code page they would change.
+                    const auto* paradox = dynamic_cast<const legacy::ParadoxCursor*>(sUsers.get());
+                    const QString stored =
+                        paradox ? QString::fromLatin1(paradox->storedBytes(QStringLiteral("PASS_WD")))
+                                : sourceText(*sUsers, QStringLiteral("PASS_WD"));
                     // A hash made by this suite is copied as it is; a password of the older programs is
                     // scrambled text, unscrambled once and hashed.
                     const QString value = stored.isEmpty() || stored.startsWith(QLatin1String("pbkdf2-"))
