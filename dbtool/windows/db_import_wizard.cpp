@@ -210,7 +210,7 @@ void DbImportWizard::btNextImportClick() {
     m_prior->setEnabled(false);
     m_start->setEnabled(false);
     m_import->setImportPractice(m_practice->isChecked());
-    m_import->setImportProtocols(m_protocols->isVisible() && m_protocols->isChecked());
+    m_import->setImportProtocols(!m_protocols->isHidden() && m_protocols->isChecked());
     ImportEvents events;
     events.report = [this](const QString& line) {
         QString shown = line;
