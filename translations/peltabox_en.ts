@@ -94,6 +94,13 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>GraphExport</name>
+    <message>
+        <source>The file &quot;%1&quot; could not be written: %2</source>
+        <translation>The file &quot;%1&quot; could not be written: %2</translation>
+    </message>
+</context>
+<context>
     <name>TAcqui</name>
     <message>
         <source>Acqui not loaded : </source>
@@ -302,6 +309,37 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>pelta::engine::windows::TfmExportGraphData</name>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Nom de fichier</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Choisir le fichier</source>
+        <translation>Choose the file</translation>
+    </message>
+    <message>
+        <source>&amp;Exporter</source>
+        <translation>&amp;Export</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Fichiers texte (*.TXT);;Fichiers CSV (*.csv)</source>
+        <translation>Text files (*.TXT);;CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export completed successfully.</source>
+        <translation>Export completed successfully.</translation>
+    </message>
+</context>
+<context>
     <name>practice</name>
     <message>
         <source>Information BDE : alias %1 non trouvé !</source>
@@ -345,6 +383,33 @@ unkown interface type</translation>
     <message>
         <source>Cannot write the settings file %1: %2</source>
         <translation>Cannot write the settings file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>practice::MediaStore</name>
+    <message>
+        <source>%1 is missing from %2: the video is not stored</source>
+        <translation>%1 is missing from %2: the video is not stored</translation>
+    </message>
+    <message>
+        <source>The video %1 cannot be read</source>
+        <translation>The video %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>The video %1 has no extension of three letters or digits</source>
+        <translation>The video %1 has no extension of three letters or digits</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made</source>
+        <translation>The folder %1 cannot be made</translation>
+    </message>
+    <message>
+        <source>The video %1 cannot be copied to %2</source>
+        <translation>The video %1 cannot be copied to %2</translation>
+    </message>
+    <message>
+        <source>No free number for a video in %1</source>
+        <translation>No free number for a video in %1</translation>
     </message>
 </context>
 </TS>
