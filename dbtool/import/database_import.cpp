@@ -927,6 +927,7 @@ void Run::importPractice() {
 
 void Run::importProtocol() {
     const QString code = sourceText(*sType, QStringLiteral("Code"));
+    const ImportSummary before = m_summary;
     QString message;
     const bool ok = guardedWrite(
         m_db, tType.name(), {&tType, &tNorme},
@@ -958,11 +959,12 @@ void Run::importProtocol() {
             tType.post();
         },
         &message);
-    if (ok)
+    if (ok) {
         created(ImportKind::Protocol);
-    else
-        failed(ImportKind::Protocol, QStringLiteral("Erreur à l'importation du protocole : ") + code,
-               message);
+        return;
+    }
+    m_summary = before; // a norm added for it went with it
+    failed(ImportKind::Protocol, QStringLiteral("Erreur à l'importation du protocole : ") + code, message);
 }
 
 } // namespace
