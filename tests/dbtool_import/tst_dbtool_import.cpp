@@ -264,6 +264,37 @@ private slots:
         QVERIFY(log.contains(QStringLiteral(" : PATIENT2 Émile : Patient existant\n")));
     }
 
+    // --- Damaged Paradox sources: a message naming the file, the rows concerned reported and skipped ---
+
+    void damagedParadoxSource() {
+        TargetHome target = makeTarget(backend());
+        SourceDb source = makeSource(testsupport::Backend::SQLite, QStringLiteral("damaged"));
+        testsupport::buildOlderDatabase(*source.db, 210, 2);
+        const QString dir =
+            QDir(testsupport::scratchDir(QStringLiteral("dmg"))).filePath(QStringLiteral("DATA"));
+        QVERIFY(writeAsParadox(*source.db, dir));
+
+        // Without the BLOB file of the measurement records, each measurement fails alone.
+        QVERIFY(QFile::remove(QDir(dir).filePath(QStringLiteral("DATA.MB"))));
+        Outcome o = runImport(target, dir);
+        QVERIFY2(o.ok, qPrintable(o.error));
+        QCOMPARE(o.summary[ImportKind::Patient].created, 2);
+        QCOMPARE(o.summary[ImportKind::Examination].created, 4);
+        QCOMPARE(o.summary[ImportKind::Measurement].failed, 8);
+        QCOMPARE(rows(*target.db, "Mesure"), 0);
+        QVERIFY(o.report.join('\n').contains(QLatin1String("DATA.MB")));
+
+        // A truncated table cannot be opened: the message names it.
+        QFile mesure(QDir(dir).filePath(QStringLiteral("MESURE.DB")));
+        QVERIFY(mesure.open(QIODevice::ReadWrite));
+        QVERIFY(mesure.resize(mesure.size() / 3));
+        mesure.close();
+        DatabaseImport import(*target.db, target.home);
+        QString error;
+        QVERIFY(!import.open(dir, &error));
+        QVERIFY2(error.contains(QLatin1String("MESURE.DB")), qPrintable(error));
+    }
+
     // --- Coupled and posture measurements, norms and protocols --------------------------------------
 
     void coupledChains_data() {
