@@ -417,12 +417,15 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <translation>Progress: %1 / %2 patients</translation>
     </message>
     <message>
-        <source>Import stopped: %1</source>
-        <translation>Import stopped: %1</translation>
-    </message>
-    <message>
         <source>No user named %1</source>
         <translation>No user named %1</translation>
+    </message>
+</context>
+<context>
+    <name>basetool::ImportLog</name>
+    <message>
+        <source>Import stopped: %1</source>
+        <translation>Import stopped: %1</translation>
     </message>
 </context>
 <context>

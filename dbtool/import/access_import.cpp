@@ -263,9 +263,9 @@ using store::Table;
 
 class AccessRun {
 public:
-    AccessRun(store::Database& target, const QString& home, SourceTables& source, const QString& sequenceDir,
+    AccessRun(store::Database& target, SourceTables& source, const QString& sequenceDir,
               AccessImport::Mode mode, int userKey, const QDate& today, ImportSummary& summary,
-              const ImportEvents& events)
+              const ImportEvents& events, ImportLog& log)
         : m_db(target)
         , m_source(source)
         , m_sequenceDir(sequenceDir)
@@ -274,7 +274,7 @@ public:
         , m_today(today)
         , m_summary(summary)
         , m_events(events)
-        , m_log(home, events.report)
+        , m_log(log)
         , tPatient(target, QLatin1String(schema::kPatient))
         , tExamen(target, QLatin1String(schema::kExamen))
         , tMesure(target, QLatin1String(schema::kMesure))
@@ -331,7 +331,7 @@ private:
     QDate m_today;
     ImportSummary& m_summary;
     const ImportEvents& m_events;
-    ImportLog m_log;
+    ImportLog& m_log;
     Table tPatient, tExamen, tMesure, tPosturo, tJeu, tNorme, tType;
     std::unique_ptr<SourceCursor> sPatients, sSequences, sExercices, sTypes;
     int m_patientKey = 0;
@@ -698,17 +698,22 @@ bool AccessImport::run(const ImportEvents& events, QString* error) {
         if (error) *error = QCoreApplication::translate("basetool::AccessImport", "No Access file is open");
         return false;
     }
+    ImportLog log(m_home, events.report);
+    QString message;
+    bool ok = false;
     try {
-        AccessRun run(m_target, m_home, *d->source, d->sequenceDir, m_mode, m_userKey, m_today, d->summary,
-                      events);
+        AccessRun run(m_target, *d->source, d->sequenceDir, m_mode, m_userKey, m_today, d->summary, events,
+                      log);
         run.run();
-        return true;
+        ok = true;
     } catch (const legacy::LegacyError& e) {
-        if (error) *error = e.message();
+        message = e.message();
     } catch (const store::StoreError& e) {
-        if (error) *error = e.message();
+        message = e.message();
     }
-    return false;
+    finishRun(log, d->summary, ok, message);
+    if (!ok && error) *error = message;
+    return ok;
 }
 
 } // namespace basetool

@@ -265,7 +265,7 @@ class Run {
 public:
     Run(store::Database& target, const QString& home, SourceTables& source, const QString& userTable,
         const QString& movies, int adultAge, const QDate& today, ImportSummary& summary,
-        const ImportEvents& events)
+        const ImportEvents& events, ImportLog& log)
         : m_db(target)
         , m_home(home)
         , m_source(source)
@@ -274,7 +274,7 @@ public:
         , m_today(today)
         , m_summary(summary)
         , m_events(events)
-        , m_log(home, events.report)
+        , m_log(log)
         , tPatient(target, QLatin1String(schema::kPatient))
         , tExamen(target, QLatin1String(schema::kExamen))
         , tMesure(target, QLatin1String(schema::kMesure))
@@ -365,7 +365,7 @@ private:
     QDate m_today;
     ImportSummary& m_summary;
     const ImportEvents& m_events;
-    ImportLog m_log;
+    ImportLog& m_log;
     Table tPatient, tExamen, tMesure, tData, tUsers, tPath, tPres, tProf, tPosturo, tJeu, tNorme, tType,
         tClefs;
     std::unique_ptr<SourceCursor> sPatient, sExamen, sMesure, sData, sUsers, sProf, sPath, sPres, sClefs,
@@ -977,18 +977,22 @@ bool DatabaseImport::run(const ImportEvents& events, QString* error) {
             *error = QCoreApplication::translate("basetool::DatabaseImport", "No source database is open");
         return false;
     }
+    ImportLog log(m_home, events.report);
+    QString message;
+    bool ok = false;
     try {
         Run run(m_target, m_home, *d->source, d->userTable, d->movies, m_adultAge, m_today, d->summary,
-                events);
-        const bool ok = run.run(m_importPractice, m_importProtocols, error);
+                events, log);
+        ok = run.run(m_importPractice, m_importProtocols, &message);
         d->ran = true;
-        return ok;
     } catch (const legacy::LegacyError& e) {
-        if (error) *error = e.message();
+        message = e.message();
     } catch (const store::StoreError& e) {
-        if (error) *error = e.message();
+        message = e.message();
     }
-    return false;
+    finishRun(log, d->summary, ok, message);
+    if (!ok && error) *error = message;
+    return ok;
 }
 
 } // namespace basetool

@@ -35,15 +35,8 @@ ImportEvents commandEvents(QTextStream& out, QElapsedTimer& clock) {
     return events;
 }
 
-int finish(const QString& home, const ImportSummary& summary, bool ran, const QString& error,
-           QTextStream& out, QTextStream& err) {
-    ImportLog log(home, [&out](const QString& line) { out << line << "\n"; });
-    if (!ran) {
-        log.logOnly(QCoreApplication::translate("basetool::ImportCommand", "Import stopped: %1").arg(error));
-        err << "basetool: import: " << error << "\n";
-    }
-    for (const QString& line : summary.lines())
-        log.entry(line);
+int finish(const ImportSummary& summary, bool ran, const QString& error, QTextStream& out, QTextStream& err) {
+    if (!ran) err << "basetool: import: " << error << "\n";
     out.flush();
     return ran && summary.failures() == 0 ? 0 : 1;
 }
@@ -64,7 +57,7 @@ int runDatabaseImportCommand(store::Database& target, const QString& home, const
     import.setImportProtocols(options.protocols && import.contents().hasPosturo);
     QElapsedTimer clock;
     const bool ran = import.run(commandEvents(out, clock), &error);
-    return finish(home, import.summary(), ran, error, out, err);
+    return finish(import.summary(), ran, error, out, err);
 }
 
 int runAccessImportCommand(store::Database& target, const QString& home, const QString& source,
@@ -101,7 +94,7 @@ int runAccessImportCommand(store::Database& target, const QString& home, const Q
     }
     QElapsedTimer clock;
     const bool ran = import.run(commandEvents(out, clock), &error);
-    return finish(home, import.summary(), ran, error, out, err);
+    return finish(import.summary(), ran, error, out, err);
 }
 
 } // namespace basetool

@@ -1,5 +1,9 @@
 #include "import_log.h"
 
+#include "import_summary.h"
+
+#include <QCoreApplication>
+
 namespace basetool {
 
 ImportLog::ImportLog(const QString& home, ReportLine report)
@@ -30,6 +34,13 @@ void ImportLog::reportOnly(const QString& line) {
 
 void ImportLog::logOnly(const QString& text) {
     write(text);
+}
+
+void finishRun(ImportLog& log, const ImportSummary& summary, bool completed, const QString& error) {
+    if (!completed)
+        log.entry(QCoreApplication::translate("basetool::ImportLog", "Import stopped: %1").arg(error));
+    for (const QString& line : summary.lines())
+        log.entry(line);
 }
 
 } // namespace basetool

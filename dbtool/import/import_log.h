@@ -34,4 +34,10 @@ private:
     bool m_warned = false;
 };
 
+class ImportSummary;
+
+// The end of every run: when it stopped early, a line saying why; then the summary, in the log and the
+// report.
+void finishRun(ImportLog& log, const ImportSummary& summary, bool completed, const QString& error);
+
 } // namespace basetool

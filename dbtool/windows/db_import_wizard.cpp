@@ -230,11 +230,8 @@ void DbImportWizard::btNextImportClick() {
     QString error;
     const bool ok = m_import->run(events, &error);
     if (!ok) {
-        m_report->appendPlainText(error);
         showMessage(m_messages, this, MessageKind::Error, error);
     }
-    for (const QString& line : m_import->summary().lines())
-        m_report->appendPlainText(line);
     m_running->hide();
     m_progress->hide();
     m_ok->setEnabled(true);

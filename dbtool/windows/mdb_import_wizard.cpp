@@ -265,11 +265,8 @@ void MdbImportWizard::btNextImportClick() {
     };
     QString error;
     if (!m_import->run(events, &error)) {
-        m_report->appendPlainText(error);
         showMessage(m_messages, this, MessageKind::Error, error);
     }
-    for (const QString& line : m_import->summary().lines())
-        m_report->appendPlainText(line);
     m_running->hide();
     m_progress->hide();
     m_ok->setEnabled(true);
