@@ -37,6 +37,52 @@
     </message>
 </context>
 <context>
+    <name>basetool::AccessImport</name>
+    <message>
+        <source>%1 has no table %2</source>
+        <translation>%1 has no table %2</translation>
+    </message>
+    <message>
+        <source>The table %1 of %2 has no field %3</source>
+        <translation>The table %1 of %2 has no field %3</translation>
+    </message>
+    <message>
+        <source>The sequence file %1 cannot be read: %2</source>
+        <translation>The sequence file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>The date of birth %1 is not a date</source>
+        <translation>The date of birth %1 is not a date</translation>
+    </message>
+    <message>
+        <source>%1 s at %2 Hz is not a sequence that can be stored</source>
+        <translation>%1 s at %2 Hz is not a sequence that can be stored</translation>
+    </message>
+    <message>
+        <source>The sequence number %1 of patient code %2 gives no file name that can be read</source>
+        <translation>The sequence number %1 of patient code %2 gives no file name that can be read</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s) of %1 could not be read and were skipped</source>
+        <translation>
+            <numerusform>%n line of %1 could not be read and was skipped</numerusform>
+            <numerusform>%n lines of %1 could not be read and were skipped</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 holds %2 samples of %3; the measurement keeps %2</source>
+        <translation>%1 holds %2 samples of %3; the measurement keeps %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no sample</source>
+        <translation>%1 holds no sample</translation>
+    </message>
+    <message>
+        <source>No Access file is open</source>
+        <translation>No Access file is open</translation>
+    </message>
+</context>
+<context>
     <name>basetool::CommandLine</name>
     <message>
         <source>basetool: --home needs a directory
@@ -59,28 +105,6 @@
     <message>
         <source>Base de données créée : </source>
         <translation>Database created: </translation>
-    </message>
-    <message>
-        <source>Usage: basetool [--home DIR] [--database LOCATION] command...
-  create_bd  create the practice home with a fresh database and its mirror
-  summary    list the tables of the version table and the database version
-  update_bd_plantigo, upgrade
-             bring the database and its mirror to the current version
-  zip_data   compress the images of the large raw measurement records
-             (--threshold T: records above T x 100 bytes, 200 by default)
-  no_ihm     end after the commands before it
-LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.
-</source>
-        <translation>Usage: basetool [--home DIR] [--database LOCATION] command...
-  create_bd  create the practice home with a fresh database and its mirror
-  summary    list the tables of the version table and the database version
-  update_bd_plantigo, upgrade
-             bring the database and its mirror to the current version
-  zip_data   compress the images of the large raw measurement records
-             (--threshold T: records above T x 100 bytes, 200 by default)
-  no_ihm     end after the commands before it
-LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.
-</translation>
     </message>
     <message>
         <source>basetool: --threshold needs a whole number of hundreds of bytes
@@ -110,6 +134,56 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
             <numerusform>%n Paradox table converted; its files are kept in %1</numerusform>
             <numerusform>%n Paradox tables converted; their files are kept in %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Usage: basetool [--home DIR] [--database LOCATION] command...
+  create_bd  create the practice home with a fresh database and its mirror
+  summary    list the tables of the version table and the database version
+  update_bd_plantigo, upgrade
+             bring the database and its mirror to the current version
+  zip_data   compress the images of the large raw measurement records
+             (--threshold T: records above T x 100 bytes, 200 by default)
+  import SOURCE
+             import another practice database: a Paradox directory, a practice home
+             or a server URL (--with-practice, --with-protocols)
+  import_access SOURCE
+             import the Access file of the older posture product (--patients-only,
+             --user NAME; --sequences DIR over tables of a store database)
+  no_ihm     end after the commands before it
+LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.
+</source>
+        <translation>Usage: basetool [--home DIR] [--database LOCATION] command...
+  create_bd  create the practice home with a fresh database and its mirror
+  summary    list the tables of the version table and the database version
+  update_bd_plantigo, upgrade
+             bring the database and its mirror to the current version
+  zip_data   compress the images of the large raw measurement records
+             (--threshold T: records above T x 100 bytes, 200 by default)
+  import SOURCE
+             import another practice database: a Paradox directory, a practice home
+             or a server URL (--with-practice, --with-protocols)
+  import_access SOURCE
+             import the Access file of the older posture product (--patients-only,
+             --user NAME; --sequences DIR over tables of a store database)
+  no_ihm     end after the commands before it
+LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.
+</translation>
+    </message>
+    <message>
+        <source>basetool: %1 needs a value
+</source>
+        <translation>basetool: %1 needs a value
+</translation>
+    </message>
+    <message>
+        <source>basetool: %1 needs a source
+</source>
+        <translation>basetool: %1 needs a source
+</translation>
+    </message>
+    <message>
+        <source>Version des tables incompatible ! Veuillez faire la mise à jour de votre base de données.</source>
+        <translation>Incompatible table version! Please upgrade your database.</translation>
     </message>
 </context>
 <context>
@@ -171,6 +245,253 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
     </message>
 </context>
 <context>
+    <name>basetool::DatabaseImport</name>
+    <message>
+        <source>No database is chosen</source>
+        <translation>No database is chosen</translation>
+    </message>
+    <message>
+        <source>The directory %1 does not exist</source>
+        <translation>The directory %1 does not exist</translation>
+    </message>
+    <message>
+        <source>%1 does not hold the eight tables of a practice database</source>
+        <translation>%1 does not hold the eight tables of a practice database</translation>
+    </message>
+    <message>
+        <source>%1 shows %2 of the tables of a practice database instead of eight</source>
+        <translation>%1 shows %2 of the tables of a practice database instead of eight</translation>
+    </message>
+    <message>
+        <source>%1 holds no practice database</source>
+        <translation>%1 holds no practice database</translation>
+    </message>
+    <message>
+        <source>%1 is the current database</source>
+        <translation>%1 is the current database</translation>
+    </message>
+    <message>
+        <source>The video name %1 is refused: it leaves the folder of the videos</source>
+        <translation>The video name %1 is refused: it leaves the folder of the videos</translation>
+    </message>
+    <message>
+        <source>No measurement record %1 in %2</source>
+        <translation>No measurement record %1 in %2</translation>
+    </message>
+    <message>
+        <source>No force-platform record %1 in the source</source>
+        <translation>No force-platform record %1 in the source</translation>
+    </message>
+    <message>
+        <source>The force-platform record %1 is gone</source>
+        <translation>The force-platform record %1 is gone</translation>
+    </message>
+    <message>
+        <source>The source has no practice identification</source>
+        <translation>The source has no practice identification</translation>
+    </message>
+    <message>
+        <source>No source database is open</source>
+        <translation>No source database is open</translation>
+    </message>
+</context>
+<context>
+    <name>basetool::DbImportWizard</name>
+    <message>
+        <source>Patient(s) :</source>
+        <translation>Patient(s):</translation>
+    </message>
+    <message>
+        <source>Examen(s) :</source>
+        <translation>Examination(s):</translation>
+    </message>
+    <message>
+        <source>Mesure(s) :</source>
+        <translation>Measurement(s):</translation>
+    </message>
+    <message>
+        <source>Prescripteur(s) :</source>
+        <translation>Prescriber(s):</translation>
+    </message>
+    <message>
+        <source>Utilisateur(s) :</source>
+        <translation>User(s):</translation>
+    </message>
+    <message>
+        <source>Profession(s) :</source>
+        <translation>Profession(s):</translation>
+    </message>
+    <message>
+        <source>Pathologie(s) :</source>
+        <translation>Pathology(ies):</translation>
+    </message>
+    <message>
+        <source>Norme(s) :</source>
+        <translation>Norm(s):</translation>
+    </message>
+    <message>
+        <source>Exercice(s) :</source>
+        <translation>Exercise(s):</translation>
+    </message>
+    <message>
+        <source>Protocole(s) :</source>
+        <translation>Protocol(s):</translation>
+    </message>
+    <message>
+        <source>Assistant pour l&apos;importation d&apos;une base de données</source>
+        <translation>Database import wizard</translation>
+    </message>
+    <message>
+        <source>Importation d&apos;une base de données PARADOX</source>
+        <translation>Import of a PARADOX database</translation>
+    </message>
+    <message>
+        <source>Base de données à importer :</source>
+        <translation>Database to import:</translation>
+    </message>
+    <message>
+        <source>&amp;Suivant &gt;</source>
+        <translation>&amp;Next &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Import de la base de données :</source>
+        <translation>Importing the database:</translation>
+    </message>
+    <message>
+        <source>Contenu de la base de données :</source>
+        <translation>Contents of the database:</translation>
+    </message>
+    <message>
+        <source>L&apos;importation d&apos;une base de données importante peut prendre plusieurs minutes et ce processus ne peut pas être interrompu !</source>
+        <translation>Importing a large database may take several minutes and cannot be interrupted!</translation>
+    </message>
+    <message>
+        <source>Les vidéos ne seront pas importées !</source>
+        <translation>The videos will not be imported!</translation>
+    </message>
+    <message>
+        <source>Importer le cabinet médical</source>
+        <translation>Import the practice identification</translation>
+    </message>
+    <message>
+        <source>Importer les protocoles</source>
+        <translation>Import the protocols</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Précédent</source>
+        <translation>&lt; &amp;Previous</translation>
+    </message>
+    <message>
+        <source>&amp;Commencer</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Importation en cours ... Patientez S.V.P.</source>
+        <translation>Import in progress... Please wait.</translation>
+    </message>
+    <message>
+        <source>Compte rendu :</source>
+        <translation>Report:</translation>
+    </message>
+    <message>
+        <source>Patient(s) existant(s) :</source>
+        <translation>Existing patient(s):</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Connection à la base de données %1 impossible</source>
+        <translation>Cannot connect to the database %1</translation>
+    </message>
+</context>
+<context>
+    <name>basetool::ImportCommand</name>
+    <message>
+        <source>Progress: %1 / %2 patients</source>
+        <translation>Progress: %1 / %2 patients</translation>
+    </message>
+    <message>
+        <source>No user named %1</source>
+        <translation>No user named %1</translation>
+    </message>
+</context>
+<context>
+    <name>basetool::ImportLog</name>
+    <message>
+        <source>Import stopped: %1</source>
+        <translation>Import stopped: %1</translation>
+    </message>
+</context>
+<context>
+    <name>basetool::ImportSummary</name>
+    <message>
+        <source>patients</source>
+        <translation>patients</translation>
+    </message>
+    <message>
+        <source>examinations</source>
+        <translation>examinations</translation>
+    </message>
+    <message>
+        <source>measurements</source>
+        <translation>measurements</translation>
+    </message>
+    <message>
+        <source>prescribers</source>
+        <translation>prescribers</translation>
+    </message>
+    <message>
+        <source>professions</source>
+        <translation>professions</translation>
+    </message>
+    <message>
+        <source>users</source>
+        <translation>users</translation>
+    </message>
+    <message>
+        <source>pathologies</source>
+        <translation>pathologies</translation>
+    </message>
+    <message>
+        <source>exercises</source>
+        <translation>exercises</translation>
+    </message>
+    <message>
+        <source>norms</source>
+        <translation>norms</translation>
+    </message>
+    <message>
+        <source>protocols</source>
+        <translation>protocols</translation>
+    </message>
+    <message>
+        <source>practice identification</source>
+        <translation>practice identification</translation>
+    </message>
+    <message>
+        <source>videos</source>
+        <translation>videos</translation>
+    </message>
+    <message>
+        <source>Summary of the import:</source>
+        <translation>Summary of the import:</translation>
+    </message>
+    <message>
+        <source>%1: created %2, found existing %3, skipped %4, failed %5</source>
+        <translation>%1: created %2, found existing %3, skipped %4, failed %5</translation>
+    </message>
+    <message>
+        <source>failed (%1): %2</source>
+        <translation>failed (%1): %2</translation>
+    </message>
+</context>
+<context>
     <name>basetool::MainWindow</name>
     <message>
         <source>Avant toute manipulation sur votre base de données il est conseillé de faire une sauvegarde de ladite base.</source>
@@ -221,10 +542,6 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <translation>Incompatible table version! Please upgrade your database.</translation>
     </message>
     <message>
-        <source>L&apos;importation n&apos;est pas encore disponible dans cette version.</source>
-        <translation>Importing is not available yet in this version.</translation>
-    </message>
-    <message>
         <source>Version %1</source>
         <translation>Version %1</translation>
     </message>
@@ -237,6 +554,109 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
     </message>
 </context>
 <context>
+    <name>basetool::MdbImportWizard</name>
+    <message>
+        <source>Assistant pour l&apos;importation d&apos;une base de données</source>
+        <translation>Database import wizard</translation>
+    </message>
+    <message>
+        <source>Importation des patients d&apos;une base ACCESS</source>
+        <translation>Import of the patients of an ACCESS database</translation>
+    </message>
+    <message>
+        <source>Importation d&apos;une base de données ACCESS</source>
+        <translation>Import of an ACCESS database</translation>
+    </message>
+    <message>
+        <source>Base de données à importer :</source>
+        <translation>Database to import:</translation>
+    </message>
+    <message>
+        <source>&amp;Suivant &gt;</source>
+        <translation>&amp;Next &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Définissez l&apos;utilisateur courant :</source>
+        <translation>Choose the current user:</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Précédent</source>
+        <translation>&lt; &amp;Previous</translation>
+    </message>
+    <message>
+        <source>Import de la base de données :</source>
+        <translation>Importing the database:</translation>
+    </message>
+    <message>
+        <source>Utilisateur courant :</source>
+        <translation>Current user:</translation>
+    </message>
+    <message>
+        <source>Contenu de la base de données :</source>
+        <translation>Contents of the database:</translation>
+    </message>
+    <message>
+        <source>Patient(s) :</source>
+        <translation>Patient(s):</translation>
+    </message>
+    <message>
+        <source>Mesure(s) :</source>
+        <translation>Measurement(s):</translation>
+    </message>
+    <message>
+        <source>Type(s) :</source>
+        <translation>Type(s):</translation>
+    </message>
+    <message>
+        <source>Exercice(s) :</source>
+        <translation>Exercise(s):</translation>
+    </message>
+    <message>
+        <source>L&apos;importation d&apos;une base de données importante peut prendre plusieurs minutes et ce processus ne peut pas être interrompu !</source>
+        <translation>Importing a large database may take several minutes and cannot be interrupted!</translation>
+    </message>
+    <message>
+        <source>L&apos;importation d&apos;un patient n&apos;est possible que si les champs NOM, PRENOM et DATE de NAISSANCE sont renseignés !</source>
+        <translation>A patient can only be imported when the SURNAME, FIRST NAME and DATE of BIRTH fields are filled in!</translation>
+    </message>
+    <message>
+        <source>&amp;Commencer</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Importation en cours ... Patientez S.V.P.</source>
+        <translation>Import in progress... Please wait.</translation>
+    </message>
+    <message>
+        <source>Compte rendu :</source>
+        <translation>Report:</translation>
+    </message>
+    <message>
+        <source>Norme(s) :</source>
+        <translation>Norm(s):</translation>
+    </message>
+    <message>
+        <source>Patient(s) existant(s) :</source>
+        <translation>Existing patient(s):</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Connection à la base de données %1 impossible</source>
+        <translation>Cannot connect to the database %1</translation>
+    </message>
+</context>
+<context>
     <name>basetool::ParadoxProgress</name>
     <message>
         <source>Conversion des tables Paradox</source>
@@ -245,6 +665,13 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
     <message>
         <source>Table %1 : %2 / %3 lignes</source>
         <translation>Table %1: %2 / %3 rows</translation>
+    </message>
+</context>
+<context>
+    <name>basetool::SourceTables</name>
+    <message>
+        <source>The directory %1 does not exist</source>
+        <translation>The directory %1 does not exist</translation>
     </message>
 </context>
 <context>
@@ -401,6 +828,33 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
     <message>
         <source>Cannot write the settings file %1: %2</source>
         <translation>Cannot write the settings file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>practice::MediaStore</name>
+    <message>
+        <source>%1 is missing from %2: the video is not stored</source>
+        <translation>%1 is missing from %2: the video is not stored</translation>
+    </message>
+    <message>
+        <source>The video %1 cannot be read</source>
+        <translation>The video %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>The video %1 has no extension of three letters or digits</source>
+        <translation>The video %1 has no extension of three letters or digits</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made</source>
+        <translation>The folder %1 cannot be made</translation>
+    </message>
+    <message>
+        <source>The video %1 cannot be copied to %2</source>
+        <translation>The video %1 cannot be copied to %2</translation>
+    </message>
+    <message>
+        <source>No free number for a video in %1</source>
+        <translation>No free number for a video in %1</translation>
     </message>
 </context>
 </TS>

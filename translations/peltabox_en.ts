@@ -632,4 +632,31 @@ unkown interface type</translation>
         <translation>Cannot write the settings file %1: %2</translation>
     </message>
 </context>
+<context>
+    <name>practice::MediaStore</name>
+    <message>
+        <source>%1 is missing from %2: the video is not stored</source>
+        <translation>%1 is missing from %2: the video is not stored</translation>
+    </message>
+    <message>
+        <source>The video %1 cannot be read</source>
+        <translation>The video %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>The video %1 has no extension of three letters or digits</source>
+        <translation>The video %1 has no extension of three letters or digits</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made</source>
+        <translation>The folder %1 cannot be made</translation>
+    </message>
+    <message>
+        <source>The video %1 cannot be copied to %2</source>
+        <translation>The video %1 cannot be copied to %2</translation>
+    </message>
+    <message>
+        <source>No free number for a video in %1</source>
+        <translation>No free number for a video in %1</translation>
+    </message>
+</context>
 </TS>

@@ -5,6 +5,7 @@
 #include "paradox_conversion.h"
 #include "schema/fresh_database.h"
 #include "schema/locations.h"
+#include "schema/version_table.h"
 #include "store/aliases.h"
 
 #include "store/database.h"
@@ -13,6 +14,8 @@
 #include "upgrade_engine.h"
 #include "upgrade_log.h"
 #include <QCoreApplication>
+
+#include "import_command.h"
 
 #include <practice/database_location.h>
 #include <practice/home.h>
@@ -34,6 +37,12 @@ const char* const kUsage =
                       "             bring the database and its mirror to the current version\n"
                       "  zip_data   compress the images of the large raw measurement records\n"
                       "             (--threshold T: records above T x 100 bytes, 200 by default)\n"
+                      "  import SOURCE\n"
+                      "             import another practice database: a Paradox directory, a practice home\n"
+                      "             or a server URL (--with-practice, --with-protocols)\n"
+                      "  import_access SOURCE\n"
+                      "             import the Access file of the older posture product (--patients-only,\n"
+                      "             --user NAME; --sequences DIR over tables of a store database)\n"
                       "  no_ihm     end after the commands before it\n"
                       "LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.\n");
 
@@ -82,6 +91,31 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
                 return 2;
             }
             m_threshold = threshold;
+        } else if (arg == QLatin1String("--with-practice")) {
+            m_withPractice = true;
+        } else if (arg == QLatin1String("--with-protocols")) {
+            m_withProtocols = true;
+        } else if (arg == QLatin1String("--patients-only")) {
+            m_patientsOnly = true;
+        } else if (arg == QLatin1String("--user") || arg.startsWith(QLatin1String("--user=")) ||
+                   arg == QLatin1String("--sequences") || arg.startsWith(QLatin1String("--sequences="))) {
+            const bool user = arg.startsWith(QLatin1String("--user"));
+            if (!optionValue(user ? QStringLiteral("--user") : QStringLiteral("--sequences"),
+                             user ? &m_importUser : &m_sequences)) {
+                err << QCoreApplication::translate("basetool::CommandLine", "basetool: %1 needs a value\n")
+                           .arg(user ? QStringLiteral("--user") : QStringLiteral("--sequences"))
+                    << QCoreApplication::translate("basetool::CommandLine", kUsage);
+                return 2;
+            }
+        } else if (arg.compare(QLatin1String("import"), Qt::CaseInsensitive) == 0 ||
+                   arg.compare(QLatin1String("import_access"), Qt::CaseInsensitive) == 0) {
+            if (i + 1 >= m_arguments.size() || m_arguments[i + 1].isEmpty()) {
+                err << QCoreApplication::translate("basetool::CommandLine", "basetool: %1 needs a source\n")
+                           .arg(arg.toLower())
+                    << QCoreApplication::translate("basetool::CommandLine", kUsage);
+                return 2;
+            }
+            commands.append(arg.toLower() + QLatin1Char('\n') + m_arguments[++i]);
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             out << QCoreApplication::translate("basetool::CommandLine", kUsage);
             return 0;
@@ -103,6 +137,11 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
             status = upgrade(out, err);
         } else if (command == QLatin1String("zip_data")) {
             status = compress(out, err);
+        } else if (command.startsWith(QLatin1String("import\n")) ||
+                   command.startsWith(QLatin1String("import_access\n"))) {
+            const qsizetype cut = command.indexOf(QLatin1Char('\n'));
+            status = importDatabase(command.mid(cut + 1), command.startsWith(QLatin1String("import_access")),
+                                    out, err);
         } else {
             err << QCoreApplication::translate("basetool::CommandLine", "basetool: unknown command %1\n")
                        .arg(command)
@@ -248,6 +287,31 @@ int CommandLine::upgrade(QTextStream& out, QTextStream& err) {
     }
     out << QCoreApplication::translate("basetool::CommandLine", "Mise à jour terminée") << "\n";
     return 0;
+}
+
+int CommandLine::importDatabase(const QString& source, bool access, QTextStream& out, QTextStream& err) {
+    const char* name = access ? "import_access" : "import";
+    QString location;
+    const auto db = openPractice(m_home, QStringLiteral("basetool-import"), name, &location, err);
+    if (!db) return 1;
+    SummaryCommand version(*db, nullptr);
+    if (!version.run().ok || version.summary().databaseVersion < schema::kCurrentVersionNumber) {
+        err << "basetool: " << name << ": "
+            << QCoreApplication::translate(
+                   "basetool::CommandLine",
+                   "Version des tables incompatible ! Veuillez faire la mise à jour de "
+                   "votre base de données.")
+            << "\n";
+        return 1;
+    }
+    ImportCommandOptions options;
+    options.practice = m_withPractice;
+    options.protocols = m_withProtocols;
+    options.patientsOnly = m_patientsOnly;
+    options.user = m_importUser;
+    options.sequences = m_sequences;
+    return access ? runAccessImportCommand(*db, m_home, source, options, out, err)
+                  : runDatabaseImportCommand(*db, m_home, source, options, out, err);
 }
 
 int CommandLine::compress(QTextStream& out, QTextStream& err) {

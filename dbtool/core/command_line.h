@@ -10,6 +10,9 @@ namespace basetool {
 // Commands, compared in lower case and run in order: create_bd, summary, update_bd_plantigo (also "upgrade"),
 // zip_data, no_ihm (ends the program after the commands before it). The first failing command ends the
 // program. --threshold T sets the compression threshold (T x 100 bytes, 200 by default).
+// "import SOURCE" imports another practice database (a Paradox directory, a practice home or a server URL;
+// --with-practice, --with-protocols); "import_access SOURCE" the Access file of the older posture product
+// (--patients-only, --user NAME; --sequences DIR for tables of the store shaped like the Access ones).
 class CommandLine {
 public:
     explicit CommandLine(QStringList arguments); // without the program name
@@ -23,11 +26,17 @@ private:
     int summary(QTextStream& out, QTextStream& err);
     int upgrade(QTextStream& out, QTextStream& err);
     int compress(QTextStream& out, QTextStream& err);
+    int importDatabase(const QString& source, bool access, QTextStream& out, QTextStream& err);
 
     QStringList m_arguments;
     QString m_home;
     QString m_database;
     int m_threshold = 200;
+    bool m_withPractice = false;
+    bool m_withProtocols = false;
+    bool m_patientsOnly = false;
+    QString m_importUser;
+    QString m_sequences;
 };
 
 } // namespace basetool

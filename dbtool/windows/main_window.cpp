@@ -3,6 +3,8 @@
 #include "paradox_progress.h"
 
 #include "compress_window.h"
+#include "db_import_wizard.h"
+#include "mdb_import_wizard.h"
 #include "schema/version_table.h"
 #include "summary_command.h"
 #include "upgrade_log.h"
@@ -58,9 +60,9 @@ MainWindow::MainWindow(store::Database& db, const QString& home, QWidget* parent
     m_importAction =
         imports->addAction(tr("Importation d'une base de données"), this, &MainWindow::openImport);
     m_importPatientsAction = imports->addAction(tr("Importation des patients d'une base Statura Access"),
-                                                this, &MainWindow::openImport);
+                                                this, &MainWindow::openAccessPatientsImport);
     m_hiddenImportAction =
-        imports->addAction(tr("Importation d'une base Statura Access"), this, &MainWindow::openImport);
+        imports->addAction(tr("Importation d'une base Statura Access"), this, &MainWindow::openAccessImport);
     m_hiddenImportAction->setVisible(false);
 
     connect(upgrade, &QPushButton::clicked, this, &MainWindow::openUpgrade);
@@ -144,8 +146,23 @@ void MainWindow::openCompression() {
 
 void MainWindow::openImport() {
     if (!allowImport()) return;
-    showMessage(m_messages, this, MessageKind::Information,
-                tr("L'importation n'est pas encore disponible dans cette version."));
+    DbImportWizard wizard(m_db, m_home, this);
+    wizard.setMessageHook(m_messages);
+    wizard.exec();
+}
+
+void MainWindow::openAccessPatientsImport() {
+    if (!allowImport()) return;
+    MdbImportWizard wizard(m_db, m_home, AccessImport::Mode::PatientsOnly, this);
+    wizard.setMessageHook(m_messages);
+    wizard.exec();
+}
+
+void MainWindow::openAccessImport() {
+    if (!allowImport()) return;
+    MdbImportWizard wizard(m_db, m_home, AccessImport::Mode::WholeBase, this);
+    wizard.setMessageHook(m_messages);
+    wizard.exec();
 }
 
 } // namespace basetool

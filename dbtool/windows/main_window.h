@@ -44,6 +44,8 @@ public slots:
     void openUpgrade();
     void openCompression();
     void openImport();
+    void openAccessPatientsImport();
+    void openAccessImport();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -17,6 +17,14 @@ QStringList ParadoxCursor::fieldNames() const {
     return m_names;
 }
 
+QByteArray ParadoxCursor::storedBytes(const QString& field) const {
+    const ParadoxField& f = m_table->fields()[fieldIndex(field)];
+    QByteArray bytes = m_table->rawRecord(currentRow()).mid(f.offset, f.width);
+    const qsizetype end = bytes.indexOf('\0');
+    if (end >= 0) bytes.truncate(end);
+    return bytes;
+}
+
 qint64 ParadoxCursor::tableRows() const {
     return m_table->rowCount();
 }

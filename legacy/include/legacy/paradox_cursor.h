@@ -17,6 +17,9 @@ public:
 
     QString sourceName() const override;
     QStringList fieldNames() const override;
+    // The bytes an alpha field of the current row holds, up to its first zero byte, without turning them
+    // into text (values the older programs scrambled byte by byte). Throws LegacyError as value() does.
+    QByteArray storedBytes(const QString& field) const;
 
 protected:
     qint64 tableRows() const override;

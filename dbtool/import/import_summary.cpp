@@ -1,0 +1,65 @@
+#include "import_summary.h"
+
+#include <QCoreApplication>
+
+namespace basetool {
+
+qint64 ImportSummary::failures() const {
+    qint64 n = 0;
+    for (const KindTally& t : m_tallies)
+        n += t.failed;
+    return n;
+}
+
+QString ImportSummary::kindName(ImportKind kind) {
+    switch (kind) {
+    case ImportKind::Patient:
+        return QCoreApplication::translate("basetool::ImportSummary", "patients");
+    case ImportKind::Examination:
+        return QCoreApplication::translate("basetool::ImportSummary", "examinations");
+    case ImportKind::Measurement:
+        return QCoreApplication::translate("basetool::ImportSummary", "measurements");
+    case ImportKind::Prescriber:
+        return QCoreApplication::translate("basetool::ImportSummary", "prescribers");
+    case ImportKind::Profession:
+        return QCoreApplication::translate("basetool::ImportSummary", "professions");
+    case ImportKind::User:
+        return QCoreApplication::translate("basetool::ImportSummary", "users");
+    case ImportKind::Pathology:
+        return QCoreApplication::translate("basetool::ImportSummary", "pathologies");
+    case ImportKind::Exercise:
+        return QCoreApplication::translate("basetool::ImportSummary", "exercises");
+    case ImportKind::Norm:
+        return QCoreApplication::translate("basetool::ImportSummary", "norms");
+    case ImportKind::Protocol:
+        return QCoreApplication::translate("basetool::ImportSummary", "protocols");
+    case ImportKind::Practice:
+        return QCoreApplication::translate("basetool::ImportSummary", "practice identification");
+    case ImportKind::Video:
+        return QCoreApplication::translate("basetool::ImportSummary", "videos");
+    }
+    return {};
+}
+
+QStringList ImportSummary::lines() const {
+    QStringList out;
+    out << QCoreApplication::translate("basetool::ImportSummary", "Summary of the import:");
+    for (int k = 0; k < kImportKinds; ++k) {
+        const KindTally& t = m_tallies[size_t(k)];
+        if (t.created == 0 && t.existing == 0 && t.skipped == 0 && t.failed == 0) continue;
+        out << QCoreApplication::translate("basetool::ImportSummary",
+                                           "%1: created %2, found existing %3, skipped %4, failed %5")
+                   .arg(kindName(ImportKind(k)))
+                   .arg(t.created)
+                   .arg(t.existing)
+                   .arg(t.skipped)
+                   .arg(t.failed);
+    }
+    for (int k = 0; k < kImportKinds; ++k)
+        for (const QString& reason : m_tallies[size_t(k)].failures)
+            out << QCoreApplication::translate("basetool::ImportSummary", "failed (%1): %2")
+                       .arg(kindName(ImportKind(k)), reason);
+    return out;
+}
+
+} // namespace basetool
