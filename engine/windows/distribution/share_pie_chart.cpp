@@ -1,0 +1,91 @@
+#include "share_pie_chart.h"
+
+#include <QGraphicsLayout>
+#include <QPainter>
+#include <QPieSlice>
+
+#include <cmath>
+
+namespace pelta::engine::windows {
+
+QColor quadrantTopLeft() {
+    return QColor(255, 0, 0);
+}
+QColor quadrantTopRight() {
+    return QColor(0, 128, 0);
+}
+QColor quadrantBottomLeft() {
+    return QColor(255, 255, 0);
+}
+QColor quadrantBottomRight() {
+    return QColor(0, 0, 255);
+}
+
+SharePieChart::SharePieChart(int tag, QWidget* parent)
+    : QChartView(parent)
+    , tag_(tag)
+    , series_(new QPieSeries) {
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setMargins(QMargins(0, 14, 0, 14));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
+    chart->addSeries(series_);
+    series_->setPieSize(0.62);
+    setChart(chart);
+    setFrameShape(QFrame::NoFrame);
+    setRenderHint(QPainter::Antialiasing, true);
+}
+
+void SharePieChart::setShares(const FootShares& shares) {
+    shares_ = shares;
+    series_->clear();
+    const std::pair<int, QColor> slices[] = {{shares.topRight, quadrantTopRight()},
+                                             {shares.topLeft, quadrantTopLeft()},
+                                             {shares.bottomLeft, quadrantBottomLeft()},
+                                             {shares.bottomRight, quadrantBottomRight()}};
+    for (const auto& [value, colour] : slices) {
+        if (value == 0) continue;
+        QPieSlice* slice = series_->append(QString(), value);
+        slice->setColor(colour);
+        slice->setBorderColor(Qt::black);
+    }
+    for (QPieSlice* slice : series_->slices()) {
+        slice->setLabel(QString::number(std::round(slice->percentage() * 100.0), 'f', 0) +
+                        QStringLiteral(" %"));
+        slice->setLabelVisible(true);
+        slice->setLabelArmLengthFactor(0.12);
+    }
+    viewport()->update();
+}
+
+void SharePieChart::clearShares() {
+    shares_ = {};
+    series_->clear();
+    viewport()->update();
+}
+
+void SharePieChart::drawForeground(QPainter* painter, const QRectF& rect) {
+    QChartView::drawForeground(painter, rect);
+    painter->save();
+    painter->fillRect(QRect(0, 0, 15, 15), quadrantTopLeft());
+    painter->fillRect(QRect(0, 154, 15, 15), quadrantBottomLeft());
+    painter->fillRect(QRect(180, 0, 15, 15), quadrantTopRight());
+    painter->fillRect(QRect(180, 154, 15, 15), quadrantBottomRight());
+    QFont bold = font();
+    bold.setBold(true);
+    painter->setFont(bold);
+    painter->setPen(Qt::black);
+    const QFontMetrics fm(bold);
+    auto text = [&](int x, int y, const QString& label, int value) {
+        const QString t = label + QStringLiteral(" : ") + QString::number(value) + QStringLiteral("%");
+        painter->drawText(QPoint(x, y + fm.ascent()), t);
+    };
+    text(65, 0, tr("AV"), shares_.front());
+    text(65, 156, tr("AR"), shares_.rear());
+    text(1, 78, tr("G"), shares_.left());
+    text(150, 78, tr("D"), shares_.right());
+    painter->restore();
+}
+
+} // namespace pelta::engine::windows
