@@ -31,7 +31,7 @@ SharePieChart::SharePieChart(int tag, QWidget* parent)
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
     chart->addSeries(series_);
-    series_->setPieSize(0.62);
+    series_->setPieSize(0.8);
     setChart(chart);
     setFrameShape(QFrame::NoFrame);
     setRenderHint(QPainter::Antialiasing, true);
@@ -54,7 +54,7 @@ void SharePieChart::setShares(const FootShares& shares) {
         slice->setLabel(QString::number(std::round(slice->percentage() * 100.0), 'f', 0) +
                         QStringLiteral(" %"));
         slice->setLabelVisible(true);
-        slice->setLabelArmLengthFactor(0.12);
+        slice->setLabelPosition(QPieSlice::LabelInsideNormal);
     }
     viewport()->update();
 }
