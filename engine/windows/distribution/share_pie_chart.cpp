@@ -54,7 +54,7 @@ void SharePieChart::setShares(const FootShares& shares) {
         slice->setLabel(QString::number(std::round(slice->percentage() * 100.0), 'f', 0) +
                         QStringLiteral(" %"));
         slice->setLabelVisible(true);
-        slice->setLabelPosition(QPieSlice::LabelInsideNormal);
+        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
     }
     viewport()->update();
 }
