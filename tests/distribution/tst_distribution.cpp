@@ -236,8 +236,10 @@ private slots:
         for (int v : {e.left[1], e.left[0], e.left[2], e.left[3]})
             if (v != 0) slices << v;
         QList<int> drawn;
-        for (QPieSlice* s : w.leftPie()->series()->slices())
-            drawn << static_cast<int>(s->value());
+        for (QPieSlice* s : w.leftPie()->series()->slices()) {
+            QCOMPARE(s->isLabelVisible(), s->value() != 0);
+            if (s->value() != 0) drawn << static_cast<int>(s->value());
+        }
         QCOMPARE(drawn, slices);
         QCOMPARE(w.rightPie()->isHidden(), dynamic);
         QCOMPARE(w.rightProfile()->isHidden(), dynamic);

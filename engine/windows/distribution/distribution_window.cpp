@@ -118,8 +118,13 @@ QColor TfmRepart::cursorColour() const {
 }
 
 int TfmRepart::load(int32_t id, int number, int foot) {
-    EngineSession& s = session();
-    if (s.loadPrivate(id, acqui_) < 0) return -1;
+    TAcqui m;
+    if (session().loadPrivate(id, m) < 0) return -1;
+    return loadMeasurement(m, number, foot);
+}
+
+int TfmRepart::loadMeasurement(const TAcqui& m, int number, int foot) {
+    acqui_ = m;
     acqui_.Foot = static_cast<uint8_t>(foot);
     const int index = distributionImageIndex(acqui_, number, foot);
     if (index < 0) return -5;

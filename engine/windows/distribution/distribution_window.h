@@ -25,6 +25,8 @@ public:
     // measurement cannot be loaded, −5 when the number names no image of it.  The cursor stays hidden and the
     // pies empty until the first press on the picture.
     int load(int32_t id, int number, int foot);
+    // The same on a measurement the caller holds (copied).
+    int loadMeasurement(const TAcqui& m, int number, int foot);
 
     // The cursor, as a press at panel pixel (x, y) puts it: snapped to the doubled grid, lines and shares
     // following.  `drag` is a move with the button held (no new press).

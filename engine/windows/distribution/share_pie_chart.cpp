@@ -39,22 +39,31 @@ SharePieChart::SharePieChart(int tag, QWidget* parent)
 
 void SharePieChart::setShares(const FootShares& shares) {
     shares_ = shares;
-    series_->clear();
-    const std::pair<int, QColor> slices[] = {{shares.topRight, quadrantTopRight()},
-                                             {shares.topLeft, quadrantTopLeft()},
-                                             {shares.bottomLeft, quadrantBottomLeft()},
-                                             {shares.bottomRight, quadrantBottomRight()}};
-    for (const auto& [value, colour] : slices) {
-        if (value == 0) continue;
-        QPieSlice* slice = series_->append(QString(), value);
-        slice->setColor(colour);
-        slice->setBorderColor(Qt::black);
+    // Four slices kept in the order top-right, top-left, bottom-left, bottom-right; a zero share is an empty
+    // slice without label, so that a cursor move only changes values.
+    const std::pair<int, QColor> parts[] = {{shares.topRight, quadrantTopRight()},
+                                            {shares.topLeft, quadrantTopLeft()},
+                                            {shares.bottomLeft, quadrantBottomLeft()},
+                                            {shares.bottomRight, quadrantBottomRight()}};
+    if (series_->count() != 4) {
+        series_->clear();
+        for (const auto& part : parts) {
+            QPieSlice* slice = series_->append(QString(), 0);
+            slice->setColor(part.second);
+            slice->setBorderColor(Qt::black);
+            slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+        }
     }
-    for (QPieSlice* slice : series_->slices()) {
-        slice->setLabel(QString::number(std::round(slice->percentage() * 100.0), 'f', 0) +
-                        QStringLiteral(" %"));
-        slice->setLabelVisible(true);
-        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+    const QList<QPieSlice*> slices = series_->slices();
+    for (int i = 0; i < 4; ++i)
+        slices[i]->setValue(parts[i].first);
+    for (QPieSlice* slice : slices) {
+        const bool shown = slice->value() != 0;
+        if (shown)
+            slice->setLabel(QString::number(std::round(slice->percentage() * 100.0), 'f', 0) +
+                            QStringLiteral(" %"));
+        slice->setLabelVisible(shown);
+        slice->setBorderWidth(shown ? 1 : 0);
     }
     viewport()->update();
 }

@@ -22,8 +22,8 @@ public:
     explicit SharePieChart(int tag, QWidget* parent = nullptr);
 
     int tag() const { return tag_; }
-    // One slice per non-zero share, in the order top-right, top-left, bottom-left, bottom-right; each
-    // slice labelled with its percentage of the slices' sum ("##0 %").
+    // The slices top-right, top-left, bottom-left, bottom-right (a zero share is an empty slice without
+    // label); each slice labelled with its percentage of the slices' sum ("##0 %").
     void setShares(const FootShares& shares);
     // Empties the pie (no cursor yet): the annotations read 0 %.
     void clearShares();
