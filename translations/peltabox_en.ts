@@ -94,6 +94,44 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>GraphExport</name>
+    <message>
+        <source>The file &quot;%1&quot; could not be written: %2</source>
+        <translation>The file &quot;%1&quot; could not be written: %2</translation>
+    </message>
+</context>
+<context>
+    <name>MeasureTool</name>
+    <message>
+        <source>Surf.</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>P.Max.</source>
+        <translation>P.Max.</translation>
+    </message>
+    <message>
+        <source>P.Moy.</source>
+        <translation>P.Mean</translation>
+    </message>
+    <message>
+        <source>Temps</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Longueur</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Pression</source>
+        <translation>Pressure</translation>
+    </message>
+</context>
+<context>
     <name>TAcqui</name>
     <message>
         <source>Acqui not loaded : </source>
@@ -299,6 +337,130 @@ unkown interface type</translation>
     <message>
         <source>&amp;Annuler</source>
         <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::windows::SharePieChart</name>
+    <message>
+        <source>AV</source>
+        <translation>FR</translation>
+    </message>
+    <message>
+        <source>AR</source>
+        <translation>RE</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>R</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::windows::TfmExportGraphData</name>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Nom de fichier</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Choisir le fichier</source>
+        <translation>Choose the file</translation>
+    </message>
+    <message>
+        <source>&amp;Exporter</source>
+        <translation>&amp;Export</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Fichiers texte (*.TXT);;Fichiers CSV (*.csv)</source>
+        <translation>Text files (*.TXT);;CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export completed successfully.</source>
+        <translation>Export completed successfully.</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::windows::TfmRepart</name>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimer</source>
+        <translation>&amp;Print</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::windows::TfmToolMes</name>
+    <message>
+        <source>Mesures</source>
+        <translation>Measurements</translation>
+    </message>
+    <message>
+        <source>Longueur</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Surface</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Pression</source>
+        <translation>Pressure</translation>
+    </message>
+    <message>
+        <source>Commentaire</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Coord.</source>
+        <translation>Coord.</translation>
+    </message>
+    <message>
+        <source>Résultats</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Mémoire</source>
+        <translation>Memory</translation>
+    </message>
+    <message>
+        <source>Effacer &amp;tout</source>
+        <translation>Clear &amp;all</translation>
+    </message>
+    <message>
+        <source>&amp;Effacer</source>
+        <translation>&amp;Clear</translation>
     </message>
 </context>
 <context>

@@ -85,16 +85,15 @@ int loadedImages(const TAcqui& m, SensorRect rect) {
     return count;
 }
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("MeasuringTool", text);
-}
-
 } // namespace
 
 ZoneResult zoneResult(const TAcqui& m, const ToolFrame& f, QPoint p1, QPoint p2, const Units& u) {
     ZoneResult z;
     z.rect = zoneRect(f, p1, p2);
-    const QString surf = tr("Surf."), pmax = tr("P.Max."), pmoy = tr("P.Moy."), time = tr("Temps");
+    const QString surf = QCoreApplication::translate("MeasureTool", "Surf."),
+                  pmax = QCoreApplication::translate("MeasureTool", "P.Max."),
+                  pmoy = QCoreApplication::translate("MeasureTool", "P.Moy."),
+                  time = QCoreApplication::translate("MeasureTool", "Temps");
     const QString ms = QStringLiteral("ms"), cr = QStringLiteral("\r"), crlf = QStringLiteral("\r\n");
     TResults region(m);
     const int k = m.CurrentImage;

@@ -10,9 +10,6 @@
 namespace pelta::engine {
 
 namespace {
-QString tr(const char* text) {
-    return QCoreApplication::translate("MeasuringTool", text);
-}
 
 // The 1-based image number and foot that select image `index` of `m` again through the image selection
 // of the result queries (on a dynamic measurement a right-foot index is the left-half number with foot 2).
@@ -101,13 +98,13 @@ QString MeasureTool::listText(const QString& result, const MeasureContext& ctx,
     const QString slash = QStringLiteral("/");
     switch (kind_) {
     case kMeasureLength:
-        return tr("Longueur") + slash + result;
+        return QCoreApplication::translate("MeasureTool", "Longueur") + slash + result;
     case kMeasureAngle:
-        return tr("Angle") + slash + result;
+        return QCoreApplication::translate("MeasureTool", "Angle") + slash + result;
     case kMeasureArea:
-        return tr("Surf.") + slash + result;
+        return QCoreApplication::translate("MeasureTool", "Surf.") + slash + result;
     case kMeasurePressure:
-        return tr("Pression") + slash + result;
+        return QCoreApplication::translate("MeasureTool", "Pression") + slash + result;
     case kMeasureComment:
         return in.commentCaption + slash + in.comment;
     case kMeasureMarker:
