@@ -407,6 +407,18 @@ unkown interface type</translation>
         <source>&amp;Imprimer</source>
         <translation>&amp;Print</translation>
     </message>
+    <message>
+        <source>Colonnes</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>&amp;Copier</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>E&amp;xporter les séries</source>
+        <translation>E&amp;xport the series</translation>
+    </message>
 </context>
 <context>
     <name>pelta::engine::windows::TfmToolMes</name>

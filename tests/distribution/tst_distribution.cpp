@@ -285,6 +285,16 @@ private slots:
         w.releaseAt({250, 100});
         w.dragTo({20, 20}); // released: the cursor stays
         QCOMPARE(w.cursorPixel(), QPoint(250, 100));
+        // The values a chart exports: the pie's four shares, a profile's means in point order.
+        const FootShares& l = w.shares().left;
+        QCOMPARE(w.chartSeries(w.leftPie()).value(0).values,
+                 (QList<double>{double(l.topRight), double(l.topLeft), double(l.bottomLeft),
+                                double(l.bottomRight)}));
+        QCOMPARE(w.chartSeries(w.bottomChart()).value(0).values.size(), 80);
+        QCOMPARE(w.chartSeries(w.leftProfile()).value(0).values.value(40),
+                 w.leftProfile()->series()->at(40).x());
+        // The engine was started without context menus: the charts offer none.
+        QCOMPARE(w.bottomChart()->contextMenuPolicy(), Qt::DefaultContextMenu);
     }
 
     // PBRepart: the modal window, its print request (kind 4, the measurement) and the six saves made from

@@ -10,7 +10,12 @@
 #include <pictures.h>
 #include <session/engine_session.h>
 
+#include <export_graph_data_window.h>
+
+#include <QApplication>
+#include <QClipboard>
 #include <QEvent>
+#include <QMenu>
 #include <QStyle>
 
 namespace pelta::engine::windows {
@@ -95,6 +100,15 @@ TfmRepart::TfmRepart(QWidget* parent)
         c->chart()->setBackgroundBrush(controls);
     connect(btClose_, &QPushButton::clicked, this, &QDialog::accept);
     connect(btPrint_, &QPushButton::clicked, this, &TfmRepart::requestPrint);
+    // The charts' menus (copy, export of the values) only when the host keeps context menus.
+    if (session().flag(kFlagPopupMenus)) {
+        for (QChartView* c :
+             std::initializer_list<QChartView*>{chBottom_, chProfilL_, chProfilR_, chPieL_, chPieR_}) {
+            c->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(c, &QWidget::customContextMenuRequested, this,
+                    [this, c](QPoint at) { chartMenu(c, at); });
+        }
+    }
     dpFoot_->pressed = [this](QPoint p) { pressAt(p); };
     dpFoot_->dragged = [this](QPoint p) { dragTo(p); };
     dpFoot_->released = [this](QPoint p) { releaseAt(p); };
@@ -250,6 +264,38 @@ bool TfmRepart::savePicture(int kind, const QString& path, bool metafile) {
         saveWidgetPicture(chart, path, metafile ? PictureFormat::Metafile : PictureFormat::Bitmap);
     chart->chart()->setBackgroundBrush(background);
     return ok;
+}
+
+QList<GraphSeries> TfmRepart::chartSeries(QChartView* chart) const {
+    QList<GraphSeries> out;
+    if (auto* profile = qobject_cast<ProfileChart*>(chart)) {
+        GraphSeries g;
+        g.title = profile == chBottom_    ? tr("Colonnes")
+                  : profile == chProfilL_ ? tr("Pied gauche")
+                                          : tr("Pied droit");
+        const bool rows = profile != chBottom_;
+        for (const QPointF& p : profile->series()->points())
+            g.values << (rows ? p.x() : p.y());
+        out << g;
+    } else if (auto* pie = qobject_cast<SharePieChart*>(chart)) {
+        const FootShares& f = pie->shares();
+        GraphSeries g;
+        g.title = pie->tag() == 1 ? tr("Pied gauche") : tr("Pied droit");
+        g.values = {double(f.topRight), double(f.topLeft), double(f.bottomLeft), double(f.bottomRight)};
+        out << g;
+    }
+    return out;
+}
+
+void TfmRepart::chartMenu(QChartView* chart, QPoint at) {
+    QMenu menu(this);
+    QAction* copy = menu.addAction(tr("&Copier"));
+    QAction* exportSeries = menu.addAction(tr("E&xporter les séries"));
+    QAction* chosen = menu.exec(chart->mapToGlobal(at));
+    if (chosen == copy)
+        QApplication::clipboard()->setPixmap(chart->grab());
+    else if (chosen == exportSeries)
+        showExportGraphData(chartSeries(chart), this);
 }
 
 void TfmRepart::requestPrint() {

@@ -7,6 +7,7 @@
 #include "share_pie_chart.h"
 
 #include <distribution_shares.h>
+#include <graph_series.h>
 #include <record/acqui.h>
 
 #include <QDialog>
@@ -61,12 +62,16 @@ public:
     QLabel* rightFootLabel() const { return labRightFoot_; }
     int penWidth() const { return penWidth_; }
     void setGraphPenWidth(int width);
+    // The values a chart's "E&xporter les séries" writes: a profile's means in point order, or a pie's four
+    // shares (top-right, top-left, bottom-left, bottom-right).
+    QList<GraphSeries> chartSeries(QChartView* chart) const;
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void retranslate();
+    void chartMenu(QChartView* chart, QPoint at);
     void drawLines(QPoint p, bool draw);
     void displayResults();
     void renderFoot();
