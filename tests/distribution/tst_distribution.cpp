@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <unistd.h>
 
 using namespace drawingtest;
 using namespace pelta::engine;
@@ -378,6 +379,19 @@ private slots:
         QVERIFY(!QFile::exists(file));
         QCOMPARE(PBRepartSaveToFile(1, 0, 0, 0, 0, nullptr, 0), 0);
 
+        // An old picture in a folder the user may not write: the save fails and the old file stays.
+        const QString locked = QDir(dir).filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(locked));
+        const QString old = QDir(locked).filePath(QStringLiteral("_SYSTEM.BMP"));
+        {
+            QFile f(old);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old picture");
+        }
+        QFile::setPermissions(old, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
         const QString blocked = QDir(dir).filePath(QStringLiteral("blocked.bmp"));
         QVERIFY(QDir().mkpath(blocked)); // a directory where the picture should go
         QList<int> results;
@@ -389,11 +403,24 @@ private slots:
                 results << PBRepartSaveToFile(kind, 0, 0, 0, 0, blocked.toUtf8().constData(), 0);
             results << PBRepartSaveToFile(1, 0, 0, 0, 0,
                                           (dir + QStringLiteral("/missing/x.bmp")).toUtf8().constData(), 0);
+            // The superuser writes anywhere: the saves into the locked folder are made as an ordinary user.
+            const bool root = ::geteuid() == 0;
+            if (root) QVERIFY(::seteuid(65534) == 0);
+            for (uint8_t kind : {1, 2})
+                results << PBRepartSaveToFile(kind, 0, 0, 0, 0, old.toUtf8().constData(), 0);
+            if (root) QVERIFY(::seteuid(0) == 0);
             w->reject();
         });
         QCOMPARE(PBRepart("", static64_, 1, 0), 1);
-        QCOMPARE(results, (QList<int>{0, 0, 0}));
+        QCOMPARE(results, (QList<int>{0, 0, 0, 0, 0}));
         QVERIFY(QFileInfo(blocked).isDir());
+        QFile kept(old);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old picture"));
+        QCOMPARE(QDir(locked).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("_SYSTEM.BMP")});
+        QFile::setPermissions(locked,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     // Measurements that cannot be loaded and image numbers outside the record: no window, the options back.
