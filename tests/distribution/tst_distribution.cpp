@@ -471,7 +471,7 @@ private slots:
         s.pressAt({180, 230});
         dyn.pressAt({200, 150});
         for (TfmRepart* w : {&s, &dyn}) {
-            w->resize(792, 573);
+            w->resize(1280, 1024);
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w));
         }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QGridLayout>
 #include <QMenu>
 #include <QStyle>
 
@@ -69,6 +70,15 @@ TfmRepart::TfmRepart(QWidget* parent)
     setObjectName(QStringLiteral("TfmRepart"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setMinimumSize(792, 573);
+    // The controls keep their places on a 792 × 573 area, centred in the (maximised) window.
+    auto* content = new QWidget(this);
+    content->setFixedSize(792, 573);
+    for (QWidget* w : std::initializer_list<QWidget*>{dpFoot_, chBottom_, chProfilL_, chProfilR_, chPieL_,
+                                                      chPieR_, btClose_, btPrint_})
+        w->setParent(content);
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content, 0, 0, Qt::AlignCenter);
     dpFoot_->setGeometry(195, 0, 400, 400);
     chBottom_->setGeometry(195, 400, 400, 129);
     chProfilL_->setGeometry(0, 0, 195, 401);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPieSlice>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelta::engine::windows {
@@ -93,7 +94,10 @@ void SharePieChart::drawForeground(QPainter* painter, const QRectF& rect) {
     text(65, 0, tr("AV"), shares_.front());
     text(65, 156, tr("AR"), shares_.rear());
     text(1, 78, tr("G"), shares_.left());
-    text(150, 78, tr("D"), shares_.right());
+    // The right-hand sum ends inside the chart even when it reads 100%.
+    const QString right =
+        tr("D") + QStringLiteral(" : ") + QString::number(shares_.right()) + QStringLiteral("%");
+    text(std::min(150, width() - fm.horizontalAdvance(right) - 1), 78, tr("D"), shares_.right());
     painter->restore();
 }
 
