@@ -101,6 +101,37 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>MeasureTool</name>
+    <message>
+        <source>Surf.</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>P.Max.</source>
+        <translation>P.Max.</translation>
+    </message>
+    <message>
+        <source>P.Moy.</source>
+        <translation>P.Mean</translation>
+    </message>
+    <message>
+        <source>Temps</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Longueur</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Pression</source>
+        <translation>Pressure</translation>
+    </message>
+</context>
+<context>
     <name>TAcqui</name>
     <message>
         <source>Acqui not loaded : </source>
@@ -359,6 +390,25 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>pelta::engine::windows::SharePieChart</name>
+    <message>
+        <source>AV</source>
+        <translation>FR</translation>
+    </message>
+    <message>
+        <source>AR</source>
+        <translation>RE</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>R</translation>
+    </message>
+</context>
+<context>
     <name>pelta::engine::windows::TfmExportGraphData</name>
     <message>
         <source>Export</source>
@@ -584,6 +634,92 @@ unkown interface type</translation>
     <message>
         <source>Pression maximale</source>
         <translation>Peak pressure</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::windows::TfmRepart</name>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimer</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Colonnes</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>&amp;Copier</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>E&amp;xporter les séries</source>
+        <translation>E&amp;xport the series</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::windows::TfmToolMes</name>
+    <message>
+        <source>Mesures</source>
+        <translation>Measurements</translation>
+    </message>
+    <message>
+        <source>Longueur</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Surface</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Pression</source>
+        <translation>Pressure</translation>
+    </message>
+    <message>
+        <source>Commentaire</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Coord.</source>
+        <translation>Coord.</translation>
+    </message>
+    <message>
+        <source>Résultats</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Mémoire</source>
+        <translation>Memory</translation>
+    </message>
+    <message>
+        <source>Effacer &amp;tout</source>
+        <translation>Clear &amp;all</translation>
+    </message>
+    <message>
+        <source>&amp;Effacer</source>
+        <translation>&amp;Clear</translation>
     </message>
 </context>
 <context>

@@ -89,9 +89,11 @@ void drawMeasureItems(QPainter& p, PictureContext& ctx, const SensorScale& s) {
         }
         case 6: {
             p.drawRect(QRect(p1, p2).normalized());
-            const QStringList lines = QString(item->text)
-                                          .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                          .split(QLatin1Char('\n'));
+            const QStringList lines =
+                QString(item->text)
+                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                    .replace(QLatin1Char('\r'), QLatin1Char('\n')) // lines end in CR too
+                    .split(QLatin1Char('\n'));
             const int x = alignRight ? p2.x() : p1.x();
             for (int l = 0; l < 4 && l < lines.size(); ++l)
                 text(QPoint(x, p2.y() + 13 * l), lines[l]);

@@ -556,6 +556,43 @@ PB_EXPORT int32_t PBGraphDynSP(int32_t id, int32_t foot, const char* title, uint
 PB_EXPORT int32_t PBGraphDynSPSaveToFile(const char* file, int32_t ignored1, int32_t ignored2, int32_t width,
                                          int32_t height, uint8_t metafile);
 PB_EXPORT void PBGraphDynSPClose(void);
+/* ---- Weight distribution and measuring tool ----------------------------------------------------------
+ * Both run windows: they need a host running a QApplication (the engine creates one, offscreen without a
+ * display, when the host has none). */
+
+/* PBRepart when the host's application cannot show windows (a plain QCoreApplication). */
+enum { PB_REPART_NO_WINDOW = -4 };
+
+/* Opens the weight-distribution window (modal) on image `image` (1-based; on a dynamic measurement a number
+ * above N div 2 shows the foot's summary image) of id for foot (0 both, 1 left, 2 right) and returns once it
+ * is closed: 1; -1 the measurement cannot be loaded; -5 the number names no image of it;
+ * PB_REPART_NO_WINDOW; 0 a distribution window is already open.  The engine's current measurement is not
+ * changed. */
+PB_EXPORT int32_t PBRepart(const char* caption, int32_t id, uint16_t image, uint8_t foot);
+/* Saves a picture of the open distribution window (called while it is open, e.g. from the host's handling of
+ * its print request): 1 the footprint with the cursor cross (BMP), 2 the left pie, 3 the column profile, 4
+ * the left row profile, 5 the right row profile, 6 the right pie (BMP, or SVG when metafile is non-zero).
+ * The rectangle is not used.  1 when written; 0 for another kind, when no window is open, or when the file
+ * cannot be written (a file already there is kept). */
+PB_EXPORT int32_t PBRepartSaveToFile(uint8_t kind, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                     const char* fileName, int32_t metafile);
+
+/* The measuring tool.  Points are pixels of the host window given here (16-bit, signed), measured on the
+ * picture of the current measurement in the drawing rectangle of PBInitDraw.  Every change of the item list
+ * posts PB_MSG_MEASURE_CHANGED (0x7F12) to the host window given to PBInit.  Nothing happens before
+ * PBMesureInit; the colour is not used. */
+PB_EXPORT void PBMesureInit(PBWindow host, uint32_t colour);
+/* Shows the tool window; fresh != 0 first deletes every item and ends a measurement in progress. */
+PB_EXPORT void PBMesureShow(int32_t fresh);
+/* Hides the tool window and ends a measurement in progress (the items stay). */
+PB_EXPORT void PBMesureHide(void);
+/* Ends a measurement in progress and deletes every item. */
+PB_EXPORT void PBMesureClear(void);
+/* Places the next point of the measurement in progress: the number of points still to place, 0 when it is
+ * finished (an item was added) or none is in progress. */
+PB_EXPORT uint16_t PBMesureSet(int32_t x, int32_t y);
+/* Follows the pointer: coordinates, live result and rubber band. */
+PB_EXPORT void PBMesureMove(int32_t x, int32_t y);
 
 #ifdef __cplusplus
 }

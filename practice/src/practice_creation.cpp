@@ -4,6 +4,7 @@
 #include "practice/files.h"
 #include "practice/ini_file.h"
 
+#include <marker_icons.h>
 #include <schema/fresh_database.h>
 #include <schema/locations.h>
 #include <store/aliases.h>
@@ -122,6 +123,8 @@ bool createPractice(const QString& home, const QString& database, CreatedPractic
     if (!createDatabase(alias, where.location, error)) return false;
     if (!createMirror(where.mirrorLocation, error)) return false;
     if (!writeSettings(home, settingsPath, databaseValue, error)) return false;
+    // The measuring tool's marker icons; a home without them still works (the marker list is empty).
+    pelta::markers::writeMarkerIcons(home);
     if (created) *created = where;
     return true;
 }
