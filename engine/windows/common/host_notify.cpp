@@ -14,10 +14,10 @@ QObject* hostObject() {
 }
 } // namespace
 
-bool sendPrintRequest(int kind, qint64 argument) {
+bool sendPrintRequest(int kind, qint64 argument, int detail) {
     QObject* host = hostObject();
     if (!host) return false;
-    WindowMessage message(kMsgPrintRequest, kind & 0xFF, argument);
+    WindowMessage message(kMsgPrintRequest, (kind & 0xFF) | ((detail & 0xFF) << 8), argument);
     return QCoreApplication::sendEvent(host, &message);
 }
 

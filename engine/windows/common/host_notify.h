@@ -5,10 +5,11 @@
 
 namespace pelta::engine::windows {
 
-// Asks the host to print the report of an engine window (kind 0-8, its argument) and returns once the host
-// has handled it, so that the host can call the window's save exports meanwhile.  False when there is no
-// host window or the host ignored the request.
-bool sendPrintRequest(int kind, qint64 argument);
+// Asks the host to print the report of an engine window (kind 0-8 in the low byte of the message's first
+// value, `detail` in bits 8-15: the curve kind of the curve layout) with its argument, and returns once the
+// host has handled it, so that the host can call the window's save exports meanwhile.  False when there is
+// no host window or the host ignored the request.
+bool sendPrintRequest(int kind, qint64 argument, int detail = 0);
 // Tells the host, later, that the measuring tool changed (the host redraws its views).  Nothing without a
 // host window.
 void postMeasureChanged();

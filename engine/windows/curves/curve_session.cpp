@@ -1,11 +1,8 @@
 #include "curve_session.h"
 
 #include <drawing_settings.h>
-#include <peltabox/host_message.h>
 #include <session/engine_session.h>
 #include <store/table.h>
-
-#include <QCoreApplication>
 
 namespace pelta::engine::windows {
 
@@ -23,13 +20,6 @@ curves::CurveUnits sessionCurveUnits() {
 
 QColor sessionColour(int slot) {
     return drawingSettings(session()).colours.color(slot);
-}
-
-bool sendCurvePrintRequest(int kind, int detail, qint64 argument) {
-    auto* host = static_cast<QObject*>(session().hostWindow());
-    if (!host) return false;
-    WindowMessage message(kMsgPrintRequest, (kind & 0xFF) | ((detail & 0xFF) << 8), argument);
-    return QCoreApplication::sendEvent(host, &message);
 }
 
 void storeTimeMarks(TAcqui& m) {

@@ -1,6 +1,7 @@
 #include "graph_dyn_lr_window.h"
 
 #include "curve_session.h"
+#include <host_notify.h>
 
 #include <picture_save.h>
 #include <session/engine_session.h>
@@ -210,7 +211,7 @@ bool TfmGraphDynLR::saveChart(int chart, const QString& path, int width, int hei
 
 void TfmGraphDynLR::print() {
     btPrint_->setEnabled(false);
-    sendCurvePrintRequest(6, 0, leftCursor_ + 1);
+    sendPrintRequest(6, leftCursor_ + 1, 0);
     btPrint_->setEnabled(true);
 }
 

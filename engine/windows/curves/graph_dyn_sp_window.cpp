@@ -1,6 +1,7 @@
 #include "graph_dyn_sp_window.h"
 
 #include "curve_session.h"
+#include <host_notify.h>
 
 #include <curves/time_marks.h>
 #include <picture_save.h>
@@ -145,7 +146,7 @@ bool TfmGraphDynSP::saveChart(const QString& path, int width, int height, bool m
 
 void TfmGraphDynSP::print() {
     btPrint_->setEnabled(false);
-    sendCurvePrintRequest(5, 0, m_.Id);
+    sendPrintRequest(5, m_.Id, 0);
     btPrint_->setEnabled(true);
 }
 

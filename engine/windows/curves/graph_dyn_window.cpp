@@ -1,6 +1,7 @@
 #include "graph_dyn_window.h"
 
 #include "curve_session.h"
+#include <host_notify.h>
 
 #include <curves/reference_rows.h>
 #include <curves/time_marks.h>
@@ -444,7 +445,7 @@ void TfmGraphDyn::print() {
     };
     stayOnTop(false);
     btPrint_->setEnabled(false);
-    sendCurvePrintRequest(0, kind_, count_ > 0 ? ids_[0] : 0);
+    sendPrintRequest(0, count_ > 0 ? ids_[0] : 0, kind_);
     btPrint_->setEnabled(true);
     stayOnTop(true);
 }
