@@ -163,7 +163,10 @@ class TestCoupled : public QObject {
             progress_ << qMakePair(w.framesRead(), w.forceSamples());
         });
         watch.start(5);
-        return PBCreateCouplage(duration, frequency, code, situation, uint8_t(patient), int16_t(shoe));
+        const int id = PBCreateCouplage(duration, frequency, code, situation, uint8_t(patient), int16_t(shoe));
+        const auto& w = CoupledAcquisition::instance().worker();
+        progress_ << qMakePair(w.framesRead(), w.forceSamples());
+        return id;
     }
 
     QString log() const {
@@ -239,12 +242,18 @@ private slots:
         for (const ForceSample& f : samples)
             QVERIFY(f.forceX != 0.0f || f.forceY != 0.0f);
         // The force platform is read when a block of frames is complete, never in between.
+        // (The counters show the previous run until this one starts.)
         int lastSamples = 0;
+        bool started = false;
+        QString seen;
         for (const auto& [read, force] : progress_) {
+            started = started || (read == 0 && force == 0);
+            if (!started) continue;
+            seen += QStringLiteral(" %1/%2").arg(read).arg(force);
             if (force != lastSamples && read < frames) QCOMPARE(read % block, 0);
             lastSamples = force;
         }
-        QVERIFY(lastSamples > 0);
+        QVERIFY2(lastSamples > 0, qPrintable(seen.right(300)));
         // The run keeps to its duration: the last frame within one period of its moment.
         const double period = 1000.0 / frequency;
         const double lead = 2000.0 / (frequency == 5 ? 10 : frequency);
