@@ -114,6 +114,22 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // A home that names no plate gets the practice program's first settings: the simulated plate behind the
+    // stub driver library and the emulator's link as the force platform's port.
+    {
+        practice::IniFile engine;
+        const QString path =
+            practice::findFileNoCase(home, QString::fromLatin1(practice::kEngineSettingsFile));
+        QString error;
+        if (engine.load(path, &error) && !engine.has(QStringLiteral("PLATE"), QStringLiteral("Interface"))) {
+            engine.setText(QStringLiteral("PLATE"), QStringLiteral("Interface"), QStringLiteral("PCI"));
+            engine.setText(QStringLiteral("PLATE"), QStringLiteral("NAME"), QStringLiteral("SL40"));
+            if (engine.text(QStringLiteral("PlatePosturo"), QStringLiteral("PortName")).isEmpty())
+                engine.setText(QStringLiteral("PlatePosturo"), QStringLiteral("PortName"),
+                               QDir(home).filePath(QString::fromLatin1(practice::kForcePlateLinkName)));
+            if (!engine.save(&error)) std::fprintf(stderr, "pbcouple: %s\n", qPrintable(error));
+        }
+    }
     // The engine takes its home from the environment at its first use.
     qputenv("PELTA_HOME", QFile::encodeName(home));
     if (PBCheckDBVersion(kAlias, 1) != 1) {
