@@ -24,10 +24,6 @@ constexpr double kCoupledWeightKg = 80.0;
 // Images kept per second of a coupled measurement: the frames are decimated to this rate.
 constexpr int kStoredImageRate = 5;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("CoupledAcquisition", text);
-}
-
 void processEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -45,13 +41,13 @@ QString failureText(int code, bool atStop) {
     case kCoupledOk:
         return {};
     case kCoupledPressureFailed:
-        return tr("Erreur init plate KIRO");
+        return QCoreApplication::translate("CoupledAcquisition", "Erreur init plate KIRO");
     case kCoupledForceStopped:
-        return tr("Erreur init plate POSTURO");
+        return QCoreApplication::translate("CoupledAcquisition", "Erreur init plate POSTURO");
     case kCoupledBadParameters:
-        return tr("Erreur Paramètres incorrects");
+        return QCoreApplication::translate("CoupledAcquisition", "Erreur Paramètres incorrects");
     case kCoupledBadRecords:
-        if (atStop) return tr("Erreur traitement data");
+        if (atStop) return QCoreApplication::translate("CoupledAcquisition", "Erreur traitement data");
         break;
     case kCoupledCancelled:
         if (atStop) return {};
@@ -59,8 +55,10 @@ QString failureText(int code, bool atStop) {
     default:
         break;
     }
-    return atStop ? tr("Erreur inattendue: ") + QString::number(code)
-                  : tr("Erreur inattendue ") + QString::number(code);
+    return atStop ? QCoreApplication::translate("CoupledAcquisition", "Erreur inattendue: ") +
+                        QString::number(code)
+                  : QCoreApplication::translate("CoupledAcquisition", "Erreur inattendue ") +
+                        QString::number(code);
 }
 
 CoupledAcquisition& CoupledAcquisition::instance() {
@@ -127,7 +125,8 @@ bool CoupledAcquisition::read(EngineSession& s, TAcqui& m, uint8_t threshold) {
     if (w && total > 0) w->showProgress(total);
     if (!plate_) {
         if (w && total > 0) w->hideProgress();
-        UserMessages::show(tr("Erreur"), failureText(kCoupledNoForcePlate, false));
+        UserMessages::show(QCoreApplication::translate("CoupledAcquisition", "Erreur"),
+                           failureText(kCoupledNoForcePlate, false));
         flags.stopRequested = true;
         return false;
     }
@@ -156,11 +155,13 @@ bool CoupledAcquisition::read(EngineSession& s, TAcqui& m, uint8_t threshold) {
         if (stopped == kCoupledOk || stopped == kCoupledCancelled) {
             valid = !worker_.cancelled();
         } else {
-            UserMessages::show(tr("Erreur"), failureText(stopped, true));
+            UserMessages::show(QCoreApplication::translate("CoupledAcquisition", "Erreur"),
+                               failureText(stopped, true));
         }
     } else {
         if (w && total > 0) w->hideProgress();
-        UserMessages::show(tr("Erreur"), failureText(r, false));
+        UserMessages::show(QCoreApplication::translate("CoupledAcquisition", "Erreur"),
+                           failureText(r, false));
     }
     flags.stopRequested = true;
     if (valid) m.Plate.maxValue = s.currentPlate.maxValue;
