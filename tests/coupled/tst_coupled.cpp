@@ -163,7 +163,8 @@ class TestCoupled : public QObject {
             progress_ << qMakePair(w.framesRead(), w.forceSamples());
         });
         watch.start(5);
-        const int id = PBCreateCouplage(duration, frequency, code, situation, uint8_t(patient), int16_t(shoe));
+        const int id =
+            PBCreateCouplage(duration, frequency, code, situation, uint8_t(patient), int16_t(shoe));
         const auto& w = CoupledAcquisition::instance().worker();
         progress_ << qMakePair(w.framesRead(), w.forceSamples());
         return id;
@@ -325,6 +326,7 @@ private slots:
         const int g = frequency / 5;
         const double period = 1.0 / frequency;
         const double lead = 2.0 / frequency;
+        double largest = 0;
         for (int j = 0; j < m.NbImages; ++j) {
             const int k = j * g;
             // The pressure image among the model's frames around its expected moment.
@@ -354,12 +356,14 @@ private slots:
             }
             QVERIFY2(distance < 0.5, qPrintable(QString::number(distance)));
             const double forceTime = truth[nearest].seconds;
+            largest = std::max(largest, std::fabs(pressureTime - forceTime));
             QVERIFY2(std::fabs(pressureTime - forceTime) <= period,
                      qPrintable(QStringLiteral("image %1: pressure %2 s, force %3 s")
                                     .arg(j)
                                     .arg(pressureTime)
                                     .arg(forceTime)));
         }
+        qInfo("largest difference of model time between force and pressure: %.1f ms", largest * 1000);
     }
 
     // A trial records and shows the run, and stores nothing.
@@ -368,6 +372,20 @@ private slots:
         const int posturo = countRows(QStringLiteral("Posturo"));
         QCOMPARE(record(1000, 10, "TEST"), -1);
         QCOMPARE(CoupledAcquisition::instance().worker().framesRead(), 10);
+        QCOMPARE(countRows(QStringLiteral("Data")), data);
+        QCOMPARE(countRows(QStringLiteral("Posturo")), posturo);
+    }
+
+    // The host's cancel during the run ends it without a message; nothing is stored.
+    void cancelledRunStoresNothing() {
+        const int data = countRows(QStringLiteral("Data"));
+        const int posturo = countRows(QStringLiteral("Posturo"));
+        const qsizetype messages = log().count(QStringLiteral("Message : "));
+        QTimer::singleShot(800, qApp, [] { PBCancel(); });
+        QCOMPARE(record(3000, 10), -5);
+        const int read = CoupledAcquisition::instance().worker().framesRead();
+        QVERIFY2(read > 0 && read < 30, qPrintable(QString::number(read)));
+        QCOMPARE(log().count(QStringLiteral("Message : ")), messages);
         QCOMPARE(countRows(QStringLiteral("Data")), data);
         QCOMPARE(countRows(QStringLiteral("Posturo")), posturo);
     }

@@ -34,6 +34,28 @@ int shownCount(int count, int total) {
     return std::max(1, count / step * step);
 }
 
+// The pace of a run in the log: the moments of the first and last frames, and the spread of the intervals.
+void logPace(const std::vector<double>& moments) {
+    if (moments.size() < 2) return;
+    double sum = 0, squares = 0, shortest = 1e9, longest = 0;
+    for (size_t i = 1; i < moments.size(); ++i) {
+        const double d = moments[i] - moments[i - 1];
+        sum += d;
+        squares += d * d;
+        shortest = std::min(shortest, d);
+        longest = std::max(longest, d);
+    }
+    const double n = static_cast<double>(moments.size() - 1);
+    const double mean = sum / n;
+    logLine(QStringLiteral("TH_Couplage - frames from %1 ms to %2 ms, interval %3 ms (sd %4, %5 to %6)")
+                .arg(moments.front(), 0, 'f', 1)
+                .arg(moments.back(), 0, 'f', 1)
+                .arg(mean, 0, 'f', 2)
+                .arg(std::sqrt(std::max(0.0, squares / n - mean * mean)), 0, 'f', 2)
+                .arg(shortest, 0, 'f', 1)
+                .arg(longest, 0, 'f', 1));
+}
+
 } // namespace
 
 QString failureText(int code, bool atStop) {
@@ -152,6 +174,7 @@ bool CoupledAcquisition::read(EngineSession& s, TAcqui& m, uint8_t threshold) {
                     .arg(stopped)
                     .arg(worker_.framesRead())
                     .arg(worker_.forceXY().size() / 2));
+        logPace(worker_.frameMoments());
         if (stopped == kCoupledOk || stopped == kCoupledCancelled) {
             valid = !worker_.cancelled();
         } else {
