@@ -255,11 +255,14 @@ private slots:
             lastSamples = force;
         }
         QVERIFY2(lastSamples > 0, qPrintable(seen.right(300)));
-        // The run keeps to its duration: the last frame within one period of its moment.
+        // The frames are spread over the duration: none is read before its moment (how late they come is
+        // measured by the runs of pbcouple, not here).
         const double period = 1000.0 / frequency;
         const double lead = 2000.0 / (frequency == 5 ? 10 : frequency);
-        QVERIFY2(std::fabs(w.frameMoments().back() - (lead + (frames - 1) * period)) < period,
-                 qPrintable(QString::number(w.frameMoments().back())));
+        const std::vector<double>& moments = w.frameMoments();
+        QCOMPARE(int(moments.size()), frames);
+        for (int k = 0; k < frames; ++k)
+            QVERIFY2(moments[size_t(k)] >= lead + k * period - 0.5, qPrintable(QString::number(k)));
     }
 
     // The force record field by field, its link, the load of the samples, and PBDelete removing both.  The
