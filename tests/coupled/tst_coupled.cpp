@@ -374,7 +374,13 @@ private slots:
         const int data = countRows(QStringLiteral("Data"));
         const int posturo = countRows(QStringLiteral("Posturo"));
         QCOMPARE(record(1000, 10, "TEST"), -1);
-        QCOMPARE(CoupledAcquisition::instance().worker().framesRead(), 10);
+        const auto& w = CoupledAcquisition::instance().worker();
+        QCOMPARE(w.framesRead(), 10);
+        QCOMPARE(w.block(), 1);
+        // The force platform is read at every frame without waiting: most reads bring one record or less,
+        // and every byte of them is kept, so the live samples are all there.
+        QCOMPARE(w.forceSamples(), 10);
+        QCOMPARE(w.liveForce().size(), size_t(20));
         QCOMPARE(countRows(QStringLiteral("Data")), data);
         QCOMPARE(countRows(QStringLiteral("Posturo")), posturo);
     }
