@@ -48,7 +48,7 @@ public:
     // −1 bad frequency, −2 no force platform, −3 a plate does not start, −4 the halt failed, −8 busy.
     int scanSpeed(int frequency);
 
-    // The type-4 part of an acquisition run (after the validated preview).
+    // The coupled recording of an acquisition run of type 4, after its validated preview.
     int run(EngineSession& s, TAcqui& m, uint8_t threshold, double weight) override;
 
     // The last run's worker (its counters, moments and stores stay until the next run).
