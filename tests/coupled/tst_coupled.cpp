@@ -369,6 +369,23 @@ private slots:
         qInfo("largest difference of model time between force and pressure: %.1f ms", largest * 1000);
     }
 
+    // PBCreate of type 4 records as the last request asked; its video flag is left alone.
+    void createOfTypeFourTakesTheLastRequest() {
+        QVERIFY(record(1000, 20, "1", "BIPODAL", 1, 38) > 0);
+        QTimer::singleShot(50, qApp, [] { PBValidate(); });
+        int16_t video = 7;
+        const int id = PBCreate(4, 70, &video);
+        QVERIFY(id > 0);
+        QCOMPARE(video, int16_t(7));
+        QCOMPARE(PBNbImg(id), 5);
+        QCOMPARE(PBGetFreq(id), int16_t(20));
+        Row row;
+        QVERIFY(posturoRow(dataVp(id), row));
+        QCOMPARE(row.fields.value("CodeType").toString(), QStringLiteral("BIPODAL"));
+        QCOMPARE(row.fields.value("Duree").toInt(), 1000);
+        QCOMPARE(row.data.size(), 20 * 32);
+    }
+
     // A trial records and shows the run, and stores nothing.
     void trialStoresNothing() {
         const int data = countRows(QStringLiteral("Data"));
