@@ -56,6 +56,37 @@
     </message>
 </context>
 <context>
+    <name>CoupledAcquisition</name>
+    <message>
+        <source>Erreur init plate KIRO</source>
+        <translation>Pressure plate initialisation error</translation>
+    </message>
+    <message>
+        <source>Erreur init plate POSTURO</source>
+        <translation>Force platform initialisation error</translation>
+    </message>
+    <message>
+        <source>Erreur Paramètres incorrects</source>
+        <translation>Error: incorrect parameters</translation>
+    </message>
+    <message>
+        <source>Erreur traitement data</source>
+        <translation>Error processing the data</translation>
+    </message>
+    <message>
+        <source>Erreur inattendue: </source>
+        <translation>Unexpected error: </translation>
+    </message>
+    <message>
+        <source>Erreur inattendue </source>
+        <translation>Unexpected error </translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
     <name>DriverBinding</name>
     <message>
         <source>Sensolink load error</source>

@@ -29,6 +29,11 @@ RunWindows*& windowsSlot() {
     return w;
 }
 
+CoupledRun*& coupledSlot() {
+    static CoupledRun* r = nullptr;
+    return r;
+}
+
 void processEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -83,6 +88,14 @@ void installAcquisition() {
 
 void Acquisition::setRunWindows(RunWindows* windows) {
     windowsSlot() = windows;
+}
+
+void Acquisition::setCoupledRun(CoupledRun* run) {
+    coupledSlot() = run;
+}
+
+CoupledRun* Acquisition::coupledRun() {
+    return coupledSlot();
 }
 
 RunWindows* Acquisition::runWindows() {
@@ -355,7 +368,9 @@ int Acquisition::create(int type, double weight, int16_t* videoFlag) {
     if (!flags.stopRequested || !s.idle() || continuous_) return kCreateBusy;
     if (!s.drawingInitialised) return kCreateNoWindow;
     if (!s.initialised() || !s.dataTable()) return kCreateNotStarted;
-    if (type < 0 || type > 3) return kCreateInvalid; // coupled runs need the force platform
+    // Coupled runs need the force platform, which only a start with the coupling flag brings.
+    const bool coupled = type == kCoupled && coupledRun() && s.flag(kFlagCoupling);
+    if ((type < 0 || type > 3) && !coupled) return kCreateInvalid;
     TPlate& plate = s.currentPlate;
     const int kind = plate.kind;
 
@@ -463,6 +478,8 @@ int Acquisition::create(int type, double weight, int16_t* videoFlag) {
         }
         break;
     }
+    case kCoupled:
+        return coupledRun()->run(s, m, threshold, weight);
     default: // snapshot: the last preview frame
         read = m.Images.size() == m.DimImage && m.DimImage > 0 ? 1 : 0;
         break;

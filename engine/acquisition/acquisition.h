@@ -38,6 +38,15 @@ public:
     virtual void hideProgress() = 0;
 };
 
+// The coupled run of a pressure plate and the force platform (type 4), installed by the library that owns the
+// force platform.  run() takes over after the validated preview: it records, stores the new measurement as
+// the current one and returns its identifier, or a CreateResult (−1 for a trial that stores nothing).
+class CoupledRun {
+public:
+    virtual ~CoupledRun() = default;
+    virtual int run(EngineSession& s, TAcqui& m, uint8_t threshold, double weight) = 0;
+};
+
 // Results of create().
 enum CreateResult : int {
     kCreateCancelled = -1,  // the parameters were cancelled or refused
@@ -59,7 +68,8 @@ public:
     void reset() override;
 
     // A run: a preview until the host validates, then the recording of `type` (0 static, 1 dynamic, 2
-    // posture, 3 snapshot), stored as a new measurement that becomes the current one.  Returns its
+    // posture, 3 snapshot, 4 coupled with the force platform when the engine started with the coupling
+    // flag), stored as a new measurement that becomes the current one.  Returns its
     // identifier or a CreateResult.  videoFlag (may be null) receives 0 when a measurement is stored.
     int create(int type, double weight, int16_t* videoFlag);
     int pause();
@@ -74,6 +84,9 @@ public:
 
     static void setRunWindows(RunWindows* windows);
     static RunWindows* runWindows();
+    // The coupled run (not owned; nullptr: type 4 is refused with kCreateInvalid).
+    static void setCoupledRun(CoupledRun* run);
+    static CoupledRun* coupledRun();
 
     DriverBinding& driver() { return driver_; }
     LivePlate& livePlate() { return live_; }

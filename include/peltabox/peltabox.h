@@ -594,6 +594,27 @@ PB_EXPORT uint16_t PBMesureSet(int32_t x, int32_t y);
 /* Follows the pointer: coordinates, live result and rubber band. */
 PB_EXPORT void PBMesureMove(int32_t x, int32_t y);
 
+/* ---- Coupled acquisition: the pressure plate and the force platform recorded together. ----
+ * Both need an engine started with PB_INIT_COUPLING (bit 10) and a live pressure plate; they run on the
+ * caller's thread, which they keep alive by processing its events, while a worker thread reads the plates. */
+
+/* Records for `duration` ms (1 ... 102400) at `frequency` images per second (5, 10, 20 or 40): a preview
+ * until PBValidate (as PBCreate), then the run with its progress window.  The pressure frames are kept at 5
+ * images per second; the force record (one 32-byte record per recorded frame, as PBLoadDataPost gives it: the
+ * frame's centres of pressure, whole, left, right, in sensor units, then the force platform's x and y in
+ * mm) goes into the posture table with codeType (30 characters), situation (10), patientType and shoeSize,
+ * linked by the new measurement's VP.  Returns the new measurement's identifier, which becomes the current
+ * measurement; -1 when situation is "TEST" (the run is recorded and shown, nothing is stored); otherwise the
+ * codes of PBCreate (-2 no drawing target, -3 busy or preview cancelled, -5 nothing valid recorded, -6 the
+ * multiplexer did not start).  A failure of the run shows its message ("Erreur Paramètres incorrects",
+ * "Erreur init plate KIRO", "Erreur init plate POSTURO", "Erreur traitement data") and stores nothing. */
+PB_EXPORT int32_t PBCreateCouplage(int32_t duration, int32_t frequency, const char* codeType,
+                                   const char* situation, uint8_t patientType, int16_t shoeSize);
+/* Measures the pace of a coupled run: 10 s at `frequency` (5 or 40) with the frames read back to back.
+ * Returns the measured milliseconds per frame; -1 another frequency, -2 no force platform (no coupling
+ * flag), -3 a plate does not start, -4 the force platform's halt failed, -8 an acquisition runs. */
+PB_EXPORT int32_t PBScanCouplageSpeed(int32_t frequency);
+
 #ifdef __cplusplus
 }
 #endif

@@ -96,6 +96,9 @@ bool writeSettings(const QString& home, const QString& settingsPath, const QStri
     if (!QFileInfo::exists(enginePath)) {
         IniFile engine;
         engine.addSection(QStringLiteral("PLATE"));
+        // The force platform's line: the link that the force-platform emulator makes in the home.
+        engine.setText(QStringLiteral("PlatePosturo"), QStringLiteral("PortName"),
+                       QDir(home).filePath(QString::fromLatin1(kForcePlateLinkName)));
         if (!engine.saveAs(enginePath, error)) return false;
     }
     return true;

@@ -1,7 +1,8 @@
 // Force-platform exports, and the platform's place in the session: started by PBInit with the coupling flag,
-// closed by PBExit and when the library unloads.
+// closed by PBExit and when the library unloads; the coupled acquisition that records it with the plate.
 #include "export_guard.h"
 
+#include <coupled_acquisition.h>
 #include <peltabox/peltabox.h>
 #include <plate_posturo.h>
 #include <serial_byte_port.h>
@@ -11,6 +12,7 @@
 
 using namespace pelta::engine;
 using namespace pelta::engine::forceplate;
+using pelta::engine::coupled::CoupledAcquisition;
 
 namespace {
 
@@ -23,8 +25,11 @@ public:
         EngineSession& s = EngineSession::instance();
         s.forcePlateStartUp = [this](const QString& engineIni) { return startUp(engineIni); };
         s.forcePlateShutDown = [this] { shutDown(); };
+        CoupledAcquisition::instance().setForcePlate(&plate());
+        pelta::engine::coupled::installCoupledRun();
     }
     ~ForcePlateService() {
+        CoupledAcquisition::instance().setForcePlate(nullptr);
         EngineSession& s = EngineSession::instance();
         s.forcePlateStartUp = nullptr;
         s.forcePlateShutDown = nullptr;
@@ -88,6 +93,25 @@ PB_EXPORT int32_t PBReadCoefCalibration(float* coefficients) {
         if (r == kPosturoOk) p.saveCalibration();
         return int32_t(r);
     });
+}
+
+PB_EXPORT int32_t PBCreateCouplage(int32_t duration, int32_t frequency, const char* codeType,
+                                   const char* situation, uint8_t patientType, int16_t shoeSize) {
+    return guarded("PBCreateCouplage", int32_t{-5}, [&] {
+        pelta::engine::coupled::CoupledRequest r;
+        r.durationMs = duration;
+        r.frequency = frequency;
+        r.codeType = codeType ? QString::fromUtf8(codeType) : QString();
+        r.situation = situation ? QString::fromUtf8(situation) : QString();
+        r.patientType = patientType;
+        r.shoeSize = shoeSize;
+        return int32_t(CoupledAcquisition::instance().create(r));
+    });
+}
+
+PB_EXPORT int32_t PBScanCouplageSpeed(int32_t frequency) {
+    return guarded("PBScanCouplageSpeed", int32_t{-3},
+                   [&] { return int32_t(CoupledAcquisition::instance().scanSpeed(frequency)); });
 }
 
 } // extern "C"
