@@ -98,14 +98,15 @@ TfmStabilo::TfmStabilo(QWidget* parent)
     controls->addWidget(btnClose_);
     auto* totals = new QGridLayout;
     for (int r = 0; r < 4; ++r) {
-        totals->addWidget(labels_[6 + r], 2 * r, 0, 1, 2);
-        totals->addWidget(fields_[6 + r], 2 * r + 1, 0);
-        totals->addWidget(labels_[16 + r], 2 * r + 1, 1);
+        totals->addWidget(labels_[6 + r], r, 0);
+        totals->addWidget(fields_[6 + r], r, 1);
+        totals->addWidget(labels_[16 + r], r, 2);
     }
+    totals->setRowStretch(4, 1);
     auto* lowerLeft = new QHBoxLayout;
     lowerLeft->addLayout(controls);
     lowerLeft->addWidget(panDisplay_, 0, Qt::AlignTop);
-    lowerLeft->addLayout(totals);
+    lowerLeft->addLayout(totals, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(lowerLeft, 1);
     bottom->addWidget(gIns_, 1);

@@ -20,6 +20,15 @@ namespace {
 constexpr qreal kDepth = 12;      // pixels of the depth view, towards the top right
 constexpr qreal kClickReach = 12; // pixels around a point that a click still reaches
 constexpr qreal kMarkSpacing = 36;
+constexpr double kMostTicks = 10;
+
+// 1, 2 or 5 times a power of ten, the smallest not below `raw`.
+double niceStep(double raw) {
+    if (!(raw > 0) || !std::isfinite(raw)) return 1;
+    const double p = std::pow(10.0, std::floor(std::log10(raw)));
+    const double m = raw / p;
+    return (m <= 1 ? 1 : m <= 2 ? 2 : m <= 5 ? 5 : 10) * p;
+}
 } // namespace
 
 SwayChart::SwayChart(QWidget* parent)
@@ -49,7 +58,8 @@ int SwayChart::addSeries(const QString& name, const QColor& colour, bool area) {
     item.colour = colour;
     item.area = area;
     if (area) {
-        auto* a = new QAreaSeries(item.line);
+        item.base = new QLineSeries(this);
+        auto* a = new QAreaSeries(item.line, item.base);
         a->setName(name);
         a->setBrush(colour);
         a->setPen(Qt::NoPen);
@@ -74,7 +84,16 @@ void SwayChart::applyPen(Item& item) {
 
 void SwayChart::setPoints(int index, const QList<QPointF>& points) {
     if (index < 0 || index >= seriesCount()) return;
-    items_[static_cast<size_t>(index)].line->replace(points);
+    Item& item = items_[static_cast<size_t>(index)];
+    item.line->replace(points);
+    if (item.base) {
+        // An area is filled down to the value 0.
+        QList<QPointF> base;
+        base.reserve(points.size());
+        for (const QPointF& p : points)
+            base << QPointF(p.x(), 0.0);
+        item.base->replace(base);
+    }
 }
 
 QList<QPointF> SwayChart::points(int index) const {
@@ -143,19 +162,29 @@ void SwayChart::setHorizontalRange(double low, double high) {
     if (!std::isfinite(low) || !std::isfinite(high)) low = high = 0;
     if (high <= low) high = low + 1;
     axisX_->setRange(low, high);
+    if (xIncrement_ > 0) {
+        // The desired increment, or a larger multiple of it when the labels would crowd each other.
+        const double factor = std::max(1.0, niceStep((high - low) / (kMostTicks * xIncrement_)));
+        axisX_->setTickInterval(xIncrement_ * factor);
+    }
 }
 
 void SwayChart::setVerticalRange(double low, double high) {
     if (!std::isfinite(low) || !std::isfinite(high)) low = high = 0;
     if (high <= low) high = low + 1;
     axisY_->setRange(low, high);
+    // Round values on the vertical axis, about six of them.
+    axisY_->setTickType(QValueAxis::TicksDynamic);
+    axisY_->setTickAnchor(0);
+    axisY_->setTickInterval(niceStep((high - low) / 6));
 }
 
 void SwayChart::setHorizontalTicks(double interval, const QString& format) {
+    xIncrement_ = interval;
     axisX_->setTickType(QValueAxis::TicksDynamic);
     axisX_->setTickAnchor(0);
-    axisX_->setTickInterval(interval);
     axisX_->setLabelFormat(format);
+    setHorizontalRange(axisX_->min(), axisX_->max());
 }
 
 bool SwayChart::savePicture(const QString& path, int width, int height, bool metafile) {

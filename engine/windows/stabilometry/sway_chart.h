@@ -46,7 +46,8 @@ public:
     void setBackground(const QColor& colour);
     void setHorizontalRange(double low, double high);
     void setVerticalRange(double low, double high);
-    // The horizontal axis' ticks every `interval` values, labels in printf `format`.
+    // The horizontal axis' ticks every `interval` values (or a larger multiple of it when more than ten would
+    // show), labels in printf `format`.
     void setHorizontalTicks(double interval, const QString& format);
     QValueAxis* horizontalAxis() const { return axisX_; }
     QValueAxis* verticalAxis() const { return axisY_; }
@@ -70,6 +71,7 @@ protected:
 private:
     struct Item {
         QLineSeries* line = nullptr;
+        QLineSeries* base = nullptr; // the lower edge of an area (value 0)
         QColor colour;
         bool area = false;
         bool marks = false;
@@ -82,6 +84,7 @@ private:
     QValueAxis* axisX_;
     QValueAxis* axisY_;
     int penWidth_ = 1;
+    double xIncrement_ = 0; // desired horizontal increment, 0: the axis' own ticks
     bool depth_ = false;
     bool zeroLine_ = false;
 };
