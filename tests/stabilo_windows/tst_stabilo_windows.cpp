@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QValueAxis>
 #include <QtTest>
@@ -470,6 +471,32 @@ private slots:
                  0);
         QVERIFY(!QFile::exists(tmp(QStringLiteral("y.bmp"))));
         PBStabiloClose(); // nothing open: nothing happens
+    }
+
+    // The controls act on every chart together: the pen width (1 … 10) on every series, "3D" on every chart,
+    // "Libellés" on the marks of the three measured curves (not on the fitted one).
+    void stabilogramControls() {
+        QCOMPARE(PBStabilo("S", posture_, 0), 1);
+        auto* w = WindowRegistry::instance().find<TfmStabilo>(kWindowStabilogram);
+        QVERIFY(w);
+        auto* spin = w->findChild<QSpinBox*>(QStringLiteral("sbWidth"));
+        QVERIFY(spin);
+        const QList<SwayChart*> charts = {w->anteroPosteriorChart(), w->lateralChart(),
+                                          w->instabilityChart()};
+        for (int value : {4, 12}) {
+            spin->setValue(value);
+            for (SwayChart* c : charts)
+                QCOMPARE(c->penWidth(), std::min(value, 10));
+        }
+        w->depthBox()->setChecked(true);
+        for (SwayChart* c : charts)
+            QVERIFY(c->depthView());
+        w->labelsBox()->setChecked(true);
+        for (SwayChart* c : charts)
+            QVERIFY(c->marksVisible(0));
+        QVERIFY(!w->instabilityChart()->marksVisible(1));
+        QVERIFY(w->anteroPosteriorChart()->zeroLine() && w->lateralChart()->zeroLine());
+        QVERIFY(!w->instabilityChart()->zeroLine());
     }
 
     // PBShowDlgbox reaches the stabilogram (34) and the spectrum (36) windows.
