@@ -601,6 +601,31 @@ private slots:
         QVERIFY(WindowRegistry::instance().get(kWindowSpectrum));
     }
 
+    // A record without an image rate has no time base: no speeds, "#" for the path over the duration, the
+    // spectrum's frequencies all 0; nothing fails.
+    void recordWithoutRate() {
+        TAcqui m = drawingtest::makePosture(8, 20, 5);
+        m.Rate = 0;
+        const int32_t id = append(m);
+        if (id <= 0) QSKIP("the store refuses a record without a rate");
+        QCOMPARE(PBStabilo("S", id, 0), 1);
+        auto* s = WindowRegistry::instance().find<TfmStabilo>(kWindowStabilogram);
+        QVERIFY(s);
+        QCOMPARE(s->anteroPosteriorChart()->points(0).size(), 20);
+        QVERIFY(s->instabilityChart()->points(0).isEmpty());
+        QCOMPARE(PBPostComp("A", "B", id, id), 1);
+        auto* c = WindowRegistry::instance().find<TfmPostComp>(kWindowPostureComparison);
+        QVERIFY(c);
+        QCOMPARE(c->field(QStringLiteral("edLengthTime1"))->text(), QStringLiteral("#"));
+        QCOMPARE(c->field(QStringLiteral("edRLT"))->text(), QStringLiteral("#"));
+        QVERIFY(PBLoadData(id, nullptr) >= 0);
+        PBGraphFFT("F");
+        auto* f = WindowRegistry::instance().find<TfmFFT>(kWindowSpectrum);
+        QVERIFY(f);
+        for (const QPointF& p : f->lateralChart()->points(0))
+            QVERIFY(p.x() == 0 && std::isfinite(p.y()));
+    }
+
     // The charts' context menus exist only when the host keeps context menus.
     void contextMenusFollowTheOption() {
         for (bool menus : {false, true}) {
