@@ -293,11 +293,14 @@ PB_EXPORT int32_t PBCenter(int32_t range);
 PB_EXPORT void PBIsoSetPc(uint8_t pc1, uint8_t pc2, uint8_t pc3);
 PB_EXPORT void PBIsoGetPc(uint8_t* pc1, uint8_t* pc2, uint8_t* pc3);
 /* Prepares the force-platform view of a coupled measurement for the next pictures: last sample (0: all),
- * pan, zoom, placement 0-4; output 1 sends the following pictures to "_kinora.bmp" in the practice
- * home, 2 to the clipboard, other values to the window.  1; -2 no PBInitDraw; -1 cannot load. */
+ * pan, zoom, placement 0-4 (the way the feet stand on the platform: the reference axes go to the origin it
+ * gives, 1-3 by the measurement's shoe size, 4 by the pressure plate's width; placement 4 also moves every
+ * trace with it); output 1 sends the following pictures to "_kinora.bmp" in the practice home, 2 to the
+ * clipboard, other values to the window.  1; -2 no PBInitDraw; -1 cannot load. */
 PB_EXPORT int32_t PBDrawCG(int32_t id, int16_t sample, uint16_t panX, uint16_t panY, float zoom,
                            uint8_t placement, uint8_t output);
-/* Optional parts of the force-platform view: bit 0 ellipse, 1 grid, 2 sample boxes, 3 axes, 4 target. */
+/* Optional parts of the force-platform view: bit 0 the confidence ellipse of the samples drawn (factor
+ * 4.6) with its major axis, 1 grid, 2 sample boxes, 3 reference axes, 4 target. */
 PB_EXPORT void PBSetOutilsDraw(int32_t flags);
 
 /* ---- Pressure results ------------------------------------------------------------------------------------
