@@ -275,6 +275,37 @@ private slots:
         QCOMPARE(series[1].values, yValues(w->lateralChart()->points(0)));
     }
 
+    // A lateral sway of one frequency sampled every half second peaks at k ≈ 512 × f₀ (1/512 Hz apart),
+    // labelled from 0.00 to 1.00 Hz; the antero-posterior trace, still, has no power.
+    void spectrumOfATone_data() {
+        QTest::addColumn<double>("f0");
+        QTest::newRow("0.2 Hz") << 0.2;
+        QTest::newRow("0.3 Hz") << 0.3;
+        QTest::newRow("0.75 Hz") << 0.75;
+    }
+    void spectrumOfATone() {
+        QFETCH(double, f0);
+        TAcqui m;
+        m.Kind = kPosture;
+        m.NbImages = 1024;
+        m.ImageInterval = 500;
+        m.Results.resize(1024);
+        for (int q = 0; q < 1024; ++q) {
+            m.Results[size_t(q)].CG = {true, 20 + 3 * std::sin(2 * M_PI * f0 * q * 0.5), 12.0};
+        }
+        const SpectrumCurves c = spectrumCurves(m, false);
+        QCOMPARE(c.lateral.size(), 513);
+        QCOMPARE(c.labels.first(), QStringLiteral("0.00"));
+        QCOMPARE(c.labels.last(), QStringLiteral("1.00"));
+        const auto peak = std::max_element(c.lateral.begin() + 1, c.lateral.end()) - c.lateral.begin();
+        QVERIFY2(std::abs(double(peak) - 512 * f0) <= 1, qPrintable(QString::number(peak)));
+        for (double v : c.anteroPosterior)
+            QCOMPARE(v, 0.0);
+        // On the logarithmic scale the peak (or the value at 0 Hz when it is larger) reads 10.
+        const SpectrumCurves l = spectrumCurves(m, true);
+        QVERIFY(closeTo(*std::max_element(l.lateral.begin(), l.lateral.end()), 10.0, 1e-9));
+    }
+
     // A still trace has no power at all, also on the logarithmic scale (no largest value to divide by).
     void spectrumOfStillTrace() {
         QVERIFY(PBLoadData(still_, nullptr) >= 0);
