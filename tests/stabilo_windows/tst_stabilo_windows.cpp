@@ -719,6 +719,21 @@ private slots:
         QCOMPARE(host.requests[1], (std::array<qint64, 2>{7, 0}));
         QCOMPARE(host.requests[2], (std::array<qint64, 2>{8, 0}));
         QCOMPARE(saved, 2);
+
+        // A host that, while it prints, asks for another stabilogram or closes the open one: the open
+        // window is neither replaced nor deleted under its modal loop; closing it ends the loop.
+        int again = 0;
+        host.onMessage = [&] {
+            again = PBStabilo("S", long_, 0);
+            PBStabiloClose();
+        };
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = WindowRegistry::instance().get(kWindowStabilogram))
+                w->findChild<QPushButton*>(QStringLiteral("btnPrint"))->click();
+        });
+        QCOMPARE(PBStabilo("S", posture_, 1), 1);
+        QCOMPARE(again, -1);
+        QVERIFY(!WindowRegistry::instance().get(kWindowStabilogram));
         restart(PB_INIT_POPUP_MENUS);
     }
 

@@ -28,6 +28,13 @@ QString text(const char* s) {
     return s ? QString::fromUtf8(s) : QString();
 }
 
+// True while the window under `number` runs its modal loop (shown by an export that has not returned yet): a
+// handler running meanwhile (the host's printing) must not replace or delete it.
+bool inModalLoop(int number) {
+    auto* d = qobject_cast<QDialog*>(WindowRegistry::instance().get(number));
+    return d && d->isModal() && d->isVisible();
+}
+
 // A window is shown modally only for a host that shows windows itself; for another host it is shown
 // without a modal loop and stays open (in the registry) until it is closed.  Returns true when the window
 // was released here.
@@ -56,6 +63,10 @@ PB_EXPORT void PBGraphFFT(const char* caption) {
         if (!widgetsReady()) return;
         const TAcqui& current = session().current;
         if (!current.Loaded || current.Kind != kPosture) return;
+        if (inModalLoop(kWindowSpectrum)) {
+            logLine(QStringLiteral("PBGraphFFT : the spectrum window is already open"));
+            return;
+        }
         auto* w = new TfmFFT(text(caption));
         WindowRegistry::instance().put(kWindowSpectrum, w);
         if (!w->setMeasurement(current)) {
@@ -78,6 +89,10 @@ PB_EXPORT int32_t PBGraphFFTSaveToFile(uint8_t chart, const char* file, int32_t,
 PB_EXPORT int32_t PBStabilo(const char* caption, int32_t id, uint8_t show) {
     return guarded("PBStabilo", -1, [&] {
         if (!widgetsReady()) return -1;
+        if (inModalLoop(kWindowStabilogram)) {
+            logLine(QStringLiteral("PBStabilo : the stabilogram window is already open"));
+            return -1;
+        }
         auto* w = new TfmStabilo;
         if (w->load(id) < 0) {
             delete w;
@@ -101,12 +116,22 @@ PB_EXPORT int32_t PBStabiloSaveToFile(uint8_t chart, const char* file, int32_t, 
 }
 
 PB_EXPORT void PBStabiloClose(void) {
-    guardedVoid("PBStabiloClose", [&] { WindowRegistry::instance().remove(kWindowStabilogram); });
+    guardedVoid("PBStabiloClose", [&] {
+        // A window in its modal loop is closed: the export that showed it releases it when the loop ends.
+        if (inModalLoop(kWindowStabilogram))
+            WindowRegistry::instance().get(kWindowStabilogram)->close();
+        else
+            WindowRegistry::instance().remove(kWindowStabilogram);
+    });
 }
 
 PB_EXPORT int32_t PBPostComp(const char* caption1, const char* caption2, int32_t id1, int32_t id2) {
     return guarded("PBPostComp", -1, [&] {
         if (!widgetsReady()) return -1;
+        if (inModalLoop(kWindowPostureComparison)) {
+            logLine(QStringLiteral("PBPostComp : the comparison window is already open"));
+            return -1;
+        }
         auto* w = new TfmPostComp;
         if (w->load(id1, id2, text(caption1), text(caption2)) < 0) {
             delete w;
