@@ -471,6 +471,57 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>pelta::engine::windows::TfmFFT</name>
+    <message>
+        <source>DEVIATION ANTERO-POSTERO</source>
+        <translation>ANTERO-POSTERIOR SWAY</translation>
+    </message>
+    <message>
+        <source>DEVIATION LATERO-LATERALE</source>
+        <translation>MEDIO-LATERAL SWAY</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>Logarithme</source>
+        <translation>Logarithm</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimer</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Copier dans le presse-papier</source>
+        <translation>&amp;Copy to the clipboard</translation>
+    </message>
+    <message>
+        <source>&amp;Enregistrer dans un fichier</source>
+        <translation>&amp;Save to a file</translation>
+    </message>
+    <message>
+        <source>Exporter les &amp;séries</source>
+        <translation>Export the &amp;series</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Bitmap (*.bmp)</source>
+        <translation>Bitmap (*.bmp)</translation>
+    </message>
+</context>
+<context>
     <name>pelta::engine::windows::TfmGraphDyn</name>
     <message>
         <source>Pied gauche</source>
@@ -668,6 +719,101 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>pelta::engine::windows::TfmPostComp</name>
+    <message>
+        <source>Comparaison des données posturologiques</source>
+        <translation>Comparison of the posturology data</translation>
+    </message>
+    <message>
+        <source>Romberg</source>
+        <translation>Romberg</translation>
+    </message>
+    <message>
+        <source>Fermés</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>Ouverts</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>X Moyen</source>
+        <translation>Mean X</translation>
+    </message>
+    <message>
+        <source>Y Moyen</source>
+        <translation>Mean Y</translation>
+    </message>
+    <message>
+        <source>X0</source>
+        <translation>X0</translation>
+    </message>
+    <message>
+        <source>Y0</source>
+        <translation>Y0</translation>
+    </message>
+    <message>
+        <source>Longueur</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Long./Durée</source>
+        <translation>Length/Duration</translation>
+    </message>
+    <message>
+        <source>Surface</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>Long./Surface</source>
+        <translation>Length/Surface</translation>
+    </message>
+    <message>
+        <source>Vit. Moy. Quad.</source>
+        <translation>Quad. Mean Speed</translation>
+    </message>
+    <message>
+        <source>Vit. Lat.</source>
+        <translation>Lat. Speed</translation>
+    </message>
+    <message>
+        <source>Vit. Ant.</source>
+        <translation>A-P Speed</translation>
+    </message>
+    <message>
+        <source>Var. Lat.</source>
+        <translation>Lat. Dev.</translation>
+    </message>
+    <message>
+        <source>Var. Ant.</source>
+        <translation>A-P Dev.</translation>
+    </message>
+    <message>
+        <source>Surface rect.</source>
+        <translation>Rect. surface</translation>
+    </message>
+    <message>
+        <source>Surface env.</source>
+        <translation>Env. surface</translation>
+    </message>
+    <message>
+        <source>Surface RMS</source>
+        <translation>RMS surface</translation>
+    </message>
+    <message>
+        <source>Long./Surf. env.</source>
+        <translation>Length/Env. surf.</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimer</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
     <name>pelta::engine::windows::TfmRepart</name>
     <message>
         <source>Pied gauche</source>
@@ -696,6 +842,97 @@ unkown interface type</translation>
     <message>
         <source>E&amp;xporter les séries</source>
         <translation>E&amp;xport the series</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::windows::TfmStabilo</name>
+    <message>
+        <source>Etendue</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>Ecart moyen</source>
+        <translation>Mean deviation</translation>
+    </message>
+    <message>
+        <source>Vitesse moyenne</source>
+        <translation>Mean speed</translation>
+    </message>
+    <message>
+        <source>Longueur trace</source>
+        <translation>Trace length</translation>
+    </message>
+    <message>
+        <source>Surface trace</source>
+        <translation>Trace surface</translation>
+    </message>
+    <message>
+        <source>L/S</source>
+        <translation>L/S</translation>
+    </message>
+    <message>
+        <source>Vitesse moyenne quad.</source>
+        <translation>Quad. mean speed</translation>
+    </message>
+    <message>
+        <source>DEVIATION ANTERO-POSTERO</source>
+        <translation>ANTERO-POSTERIOR SWAY</translation>
+    </message>
+    <message>
+        <source>DEVIATION LATERO-LATERALE</source>
+        <translation>MEDIO-LATERAL SWAY</translation>
+    </message>
+    <message>
+        <source>INSTABILITE POSTURALE</source>
+        <translation>POSTURAL INSTABILITY</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>Libellés</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimer</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>N° Image</source>
+        <translation>Image No.</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>&amp;Copier dans le presse-papier</source>
+        <translation>&amp;Copy to the clipboard</translation>
+    </message>
+    <message>
+        <source>&amp;Enregistrer dans un fichier</source>
+        <translation>&amp;Save to a file</translation>
+    </message>
+    <message>
+        <source>Exporter la série</source>
+        <translation>Export the series</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Bitmap (*.bmp)</source>
+        <translation>Bitmap (*.bmp)</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 
 #include <log/engine_log.h>
 #include <session/engine_session.h>
+#include <stabilometry/result_posturo.h>
 
 #include <QPainter>
 
@@ -226,7 +227,21 @@ int drawToOutput(int32_t id, int image, int foot, int mode, QRect rect, const QS
     return (clipboard ? copyPictureToClipboard(picture) : savePicture(picture, file)) ? 1 : 0;
 }
 
-int prepareForceView(int32_t id, int sample, int panX, int panY, float zoom, int placement, int output) {
+void setForceView(ForceViewState& v, const TAcqui& m, int sample, int panX, int panY, float zoom,
+                  int placementKind) {
+    // The antero-posterior offset of the reference origin by the way the feet are placed (placement 4, the
+    // pressure plate lying on the platform, moves the pressure and force traces together).
+    TResultPosturo placement(m);
+    placement.placementOffset(placementKind);
+    v.offsetY = placement.OffsetY;
+    v.panX = static_cast<uint16_t>(panX);
+    v.panY = static_cast<uint16_t>(panY);
+    v.zoom = zoom;
+    v.placement = static_cast<uint8_t>(placementKind);
+    v.sample = static_cast<uint16_t>(sample - 1);
+}
+
+int prepareForceView(int32_t id, int sample, int panX, int panY, float zoom, int placementKind, int output) {
     EngineSession& s = session();
     if (!s.drawingInitialised) return -2;
     if (s.ensureLoaded(id) < 0) {
@@ -234,14 +249,7 @@ int prepareForceView(int32_t id, int sample, int panX, int panY, float zoom, int
         return -1;
     }
     DrawingState& st = drawingSettings(s).state;
-    ForceViewState& v = st.forceView;
-    // Not computed yet: the antero-posterior offset of the reference origin by foot placement comes with the
-    // stabilometric statistics of the force samples; until then the origin is not moved.
-    v.offsetY = 0;
-    v.panX = static_cast<uint16_t>(panX);
-    v.panY = static_cast<uint16_t>(panY);
-    v.zoom = zoom;
-    v.placement = static_cast<uint8_t>(placement);
+    setForceView(st.forceView, s.current, sample, panX, panY, zoom, placementKind);
     if (output == 1) {
         st.forcedOutput = OutputMode::File;
         // The picture for the gait program, in the practice home (the engine's program directory).
@@ -251,7 +259,6 @@ int prepareForceView(int32_t id, int sample, int panX, int panY, float zoom, int
     } else {
         st.forcedOutput = OutputMode::Window;
     }
-    v.sample = static_cast<uint16_t>(sample - 1);
     return 1;
 }
 

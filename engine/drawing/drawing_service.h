@@ -33,6 +33,10 @@ int drawMulti(int32_t id, int first, int last);
 int drawMultiSave(int32_t id, int first, int last, int height, int width, const QString* file);
 // File (clipboard false) or clipboard output of one picture; 1 when it was delivered, 0 otherwise.
 int drawToOutput(int32_t id, int image, int foot, int mode, QRect rect, const QString& file, bool clipboard);
+// Sets a force-platform view for measurement `m`: the placement's offset of the reference origin, pan,
+// zoom, placement, and the last sample drawn (sample − 1 as 16 bits: sample 0 draws the whole recording).
+void setForceView(ForceViewState& v, const TAcqui& m, int sample, int panX, int panY, float zoom,
+                  int placementKind);
 // Prepares the force-platform view of a measurement (drawn by the next pictures): 1, −2, −1.
 int prepareForceView(int32_t id, int sample, int panX, int panY, float zoom, int placement, int output);
 

@@ -4,9 +4,13 @@
 #include "overlay_geometry.h"
 #include "pictures.h"
 
+#include <stabilometry/result_posturo.h>
+
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace pelta::engine {
 
@@ -16,7 +20,49 @@ const ForceSample& sampleAt(const TAcqui& m, int k) {
     return m.CoupledData[static_cast<size_t>(k)];
 }
 
+// The outline is drawn with at least this many segments, so that a short recording still shows an ellipse.
+constexpr int kLeastEllipseSegments = 72;
+// and never more than a picture can show apart.
+constexpr int kMostEllipseSegments = 2048;
+
 } // namespace
+
+void drawForceEllipse(QPainter& p, const TAcqui& m, int n,
+                      const std::function<QPointF(double x, double y)>& forceScreen) {
+    if (n <= 0 || m.NbImages == 0) return;
+    // The statistics of the samples drawn, about the platform's own origin: the placement's offset is added
+    // by the mapping, as for the trace.
+    TResultPosturo statistics(m);
+    statistics.OffsetY = 0;
+    statistics.SampleCount = static_cast<size_t>(n);
+    ForceStatisticsRecord r{};
+    if (!statistics.forceStatistics(r)) return;
+    const double mx = r[kForceMeanX], my = r[kForceMeanY];
+    const double a = r[kForceSemiAxisA], b = r[kForceSemiAxisB], theta = r[kForceAngle];
+    if (!std::isfinite(mx) || !std::isfinite(my) || !std::isfinite(a) || !std::isfinite(b) ||
+        !std::isfinite(theta))
+        return;
+    const double c = std::cos(theta), s = std::sin(theta);
+    auto at = [&](double phi) {
+        const QPointF q = forceScreen(mx + a * c * std::cos(phi) - b * s * std::sin(phi),
+                                      my + a * s * std::cos(phi) + b * c * std::sin(phi));
+        return QPoint(px(q.x()), px(q.y()));
+    };
+    p.save();
+    p.setPen(QPen(QColor(255, 0, 0), 2));
+    p.setBrush(Qt::NoBrush);
+    const int segments = std::clamp(n, kLeastEllipseSegments, kMostEllipseSegments);
+    QPolygon outline;
+    outline.reserve(segments + 1);
+    for (int j = 0; j <= segments; ++j)
+        outline << at(2.0 * M_PI * j / segments);
+    p.drawPolyline(outline);
+    // The major axis, fifteen semi-axes long each way.
+    const QPointF e1 = forceScreen(mx + 15 * a * c, my + 15 * a * s);
+    const QPointF e2 = forceScreen(mx - 15 * a * c, my - 15 * a * s);
+    p.drawLine(QPoint(px(e1.x()), px(e1.y())), QPoint(px(e2.x()), px(e2.y())));
+    p.restore();
+}
 
 void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize size) {
     if (!ctx.forceView || m.Plate.columns <= 0 || m.Plate.rows <= 0 || m.Plate.pitchX <= 0) return;
@@ -200,10 +246,7 @@ void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize siz
         const int left = px(cx - 3), top = px(cy - 3), right = px(cx + 6), bottom = px(cy + 6);
         p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
     }
-    // Not drawn yet: the confidence ellipse of the force samples (the ellipse option) needs the stabilometric
-    // statistics of the force samples, which come with the stabilometry results; until then the option draws
-    // nothing.  The antero-posterior offset of the reference origin by foot placement (offsetY) comes from
-    // the same statistics: the view uses whatever offset it holds, which the force-view export leaves at 0.
+    if (v.ellipse) drawForceEllipse(p, m, n, forceScreen);
     p.restore();
 }
 

@@ -2,7 +2,9 @@
 #include "picture_context.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QSize>
+#include <functional>
 
 class QPainter;
 
@@ -43,6 +45,11 @@ QImage renderContact(PictureContext& ctx, const TAcqui& m, int largest, int mode
 // Over a picture: the overlays, and the force-platform view of coupled measurements.
 void drawOverlays(QPainter& p, PictureContext& ctx, const TAcqui& m, int index, int frameKind, QSize size);
 void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize size);
+// The 95 % confidence ellipse of the first n force samples of a coupled measurement (factor 4.6) with its
+// major axis, in a two-pixel red pen; `forceScreen` maps a force point (mm) to the screen.  Nothing without
+// samples, images or rate.
+void drawForceEllipse(QPainter& p, const TAcqui& m, int n,
+                      const std::function<QPointF(double x, double y)>& forceScreen);
 
 // The label of a picture: the image number within its foot or recording ("G" for a summary image), "/"
 // and the total with the fraction option, and the time mark that falls on the image.

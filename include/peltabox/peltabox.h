@@ -293,11 +293,14 @@ PB_EXPORT int32_t PBCenter(int32_t range);
 PB_EXPORT void PBIsoSetPc(uint8_t pc1, uint8_t pc2, uint8_t pc3);
 PB_EXPORT void PBIsoGetPc(uint8_t* pc1, uint8_t* pc2, uint8_t* pc3);
 /* Prepares the force-platform view of a coupled measurement for the next pictures: last sample (0: all),
- * pan, zoom, placement 0-4; output 1 sends the following pictures to "_kinora.bmp" in the practice
- * home, 2 to the clipboard, other values to the window.  1; -2 no PBInitDraw; -1 cannot load. */
+ * pan, zoom, placement 0-4 (the way the feet stand on the platform: the reference axes go to the origin it
+ * gives, 1-3 by the measurement's shoe size, 4 by the pressure plate's width; placement 4 also moves every
+ * trace with it); output 1 sends the following pictures to "_kinora.bmp" in the practice home, 2 to the
+ * clipboard, other values to the window.  1; -2 no PBInitDraw; -1 cannot load. */
 PB_EXPORT int32_t PBDrawCG(int32_t id, int16_t sample, uint16_t panX, uint16_t panY, float zoom,
                            uint8_t placement, uint8_t output);
-/* Optional parts of the force-platform view: bit 0 ellipse, 1 grid, 2 sample boxes, 3 axes, 4 target. */
+/* Optional parts of the force-platform view: bit 0 the confidence ellipse of the samples drawn (factor
+ * 4.6) with its major axis, 1 grid, 2 sample boxes, 3 reference axes, 4 target. */
 PB_EXPORT void PBSetOutilsDraw(int32_t flags);
 
 /* ---- Pressure results ------------------------------------------------------------------------------------
@@ -614,6 +617,39 @@ PB_EXPORT int32_t PBCreateCouplage(int32_t duration, int32_t frequency, const ch
  * Returns the measured milliseconds per frame; -1 another frequency, -2 no force platform (no coupling
  * flag), -3 a plate does not start, -4 the force platform's halt failed, -8 an acquisition runs. */
 PB_EXPORT int32_t PBScanCouplageSpeed(int32_t frequency);
+/* ---- Posture windows: spectrum, stabilogram, comparison ------------------------------------------------
+ * Windows on posture measurements of the pressure platform (TypeAcq 2).  They work on their own copies of
+ * the measurements.  Like the curve windows they are shown modally only for a host that gave PBInit a
+ * window; for another host they are shown without a modal loop and stay open until closed.  They need a
+ * host running a QApplication (the engine creates one, offscreen without a display, when the host has
+ * none).  "&Imprimer" sends the host PB_MSG_PRINT_REQUEST synchronously: kind 7 (spectrum, argument 0),
+ * kind 1 (stabilogram, the measurement's identifier), kind 8 (comparison, 0); the host may call the save
+ * exports meanwhile.  Pictures: bitmap = BMP, metafile = SVG, written through a temporary file (a failed
+ * save keeps the old file).
+ */
+
+/* Opens the spectrum window on the current measurement when it is a loaded posture measurement (otherwise
+ * nothing): the power spectra of the antero-posterior (upper chart) and lateral (lower chart) displacement
+ * of the centre of pressure from image 0, 1024-point transform of at most the first 1024 images. */
+PB_EXPORT void PBGraphFFT(const char* caption);
+/* Chart 0 (antero-posterior) or 1 (lateral) of the open spectrum window at width x height.  1 written; 0
+ * another chart, no window, empty size or not written. */
+PB_EXPORT int32_t PBGraphFFTSaveToFile(uint8_t chart, const char* file, int32_t ignored1, int32_t ignored2,
+                                       int32_t width, int32_t height, uint8_t metafile);
+/* Opens the stabilogram window of posture measurement id (the current measurement is not changed); with
+ * show == 0 it stays hidden for PBStabiloSaveToFile until PBStabiloClose.  1; -1 the measurement does not
+ * load or is not a posture measurement (no window). */
+PB_EXPORT int32_t PBStabilo(const char* caption, int32_t id, uint8_t show);
+/* Chart 0 (antero-posterior), 1 (lateral) or 2 (instability) of the stabilogram window at width x height.
+ * 1 written; 0 another chart, no window, empty size or not written. */
+PB_EXPORT int32_t PBStabiloSaveToFile(uint8_t chart, const char* file, int32_t ignored1, int32_t ignored2,
+                                      int32_t width, int32_t height, uint8_t metafile);
+/* Closes (releases) the stabilogram window; nothing without one. */
+PB_EXPORT void PBStabiloClose(void);
+/* Compares posture measurements id1 (eyes closed) and id2 (eyes open) under the headings caption1 and
+ * caption2, with the ratios id1 / id2 x 100 ("#" where a divisor is 0).  1 after the window was shown (and,
+ * for a host with a window, closed); -1 either measurement does not load or is not a posture measurement. */
+PB_EXPORT int32_t PBPostComp(const char* caption1, const char* caption2, int32_t id1, int32_t id2);
 
 #ifdef __cplusplus
 }

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <array>
+#include <cmath>
 
 using namespace pelta::engine;
 using namespace drawingtest;
@@ -432,6 +433,92 @@ private slots:
         QCOMPARE(img.pixelColor(200, 296), kSlot31);
         QVERIFY(sameInk(img, textAlone(img.size(), 2, 1, QStringLiteral("G/2"), kSlot21), QRect(0, 0, 60, 18),
                         kSlot21));
+    }
+
+    // The confidence ellipse (factor 4.6 on the variances over m about the principal directions) passes
+    // through the mapped points p(φ), with its major axis drawn fifteen semi-axes each way; placement 4
+    // moves it up with the traces.  The axes and angle are worked out here from the samples' covariance
+    // matrix (its eigenvalues and eigenvectors).
+    void ellipse_data() {
+        QTest::addColumn<double>("tilt"); // degrees: the direction of the samples' larger spread
+        QTest::addColumn<int>("placement");
+        QTest::addColumn<double>("offsetY");
+        QTest::newRow("tilted 30°") << 30.0 << 0 << 0.0;
+        QTest::newRow("tilted 120°") << 120.0 << 0 << 0.0;
+        QTest::newRow("along x") << 0.0 << 0 << 0.0;
+        QTest::newRow("tilted 30°, placement 4") << 30.0 << 4 << 40.0;
+        QTest::newRow("placement 2 does not move it") << 30.0 << 2 << 40.0;
+    }
+    void ellipse() {
+        QFETCH(double, tilt);
+        QFETCH(int, placement);
+        QFETCH(double, offsetY);
+        const double t = tilt * M_PI / 180.0;
+        // 48 samples around (10, −5) mm, spread 25 mm along the tilt and 8 mm across it.
+        std::vector<Sample> samples;
+        for (int k = 0; k < 48; ++k) {
+            const double phi = 2 * M_PI * k / 48, u = 25 * std::cos(phi), w = 8 * std::sin(3 * phi + 0.3);
+            samples.push_back(force(float(10 + u * std::cos(t) - w * std::sin(t)),
+                                    float(-5 + u * std::sin(t) + w * std::cos(t))));
+        }
+        double mx = 0, my = 0;
+        for (const Sample& s : samples) {
+            mx += s[6];
+            my += s[7];
+        }
+        const double m = double(samples.size());
+        mx /= m;
+        my /= m;
+        double vx = 0, vy = 0, cxy = 0;
+        for (const Sample& s : samples) {
+            vx += (s[6] - mx) * (s[6] - mx) / m;
+            vy += (s[7] - my) * (s[7] - my) / m;
+            cxy += (s[6] - mx) * (s[7] - my) / m;
+        }
+        const double mid = (vx + vy) / 2, radius = std::sqrt((vx - vy) * (vx - vy) / 4 + cxy * cxy);
+        const double a = std::sqrt(4.6 * (mid + radius)), b = std::sqrt(4.6 * (mid - radius));
+        const double theta = 0.5 * std::atan2(2 * cxy, vx - vy);
+        QVERIFY(std::fabs(std::remainder(theta - t, M_PI)) < 0.05); // the samples spread along the tilt
+
+        View v;
+        v.view.ellipse = true;
+        v.view.placement = static_cast<uint8_t>(placement);
+        v.view.offsetY = offsetY;
+        const QImage img = v.draw(coupledWith(samples), QSize(400, 400));
+        // 400 × 400 picture of the 400 mm plate: one pixel per millimetre, force origin at row 295.53.
+        const double shift = placement == 4 ? offsetY : 0.0;
+        auto mapped = [&](double x, double y) { return QPointF(x + 200, 295.53 - (y + shift)); };
+        auto redNear = [&](QPointF q) {
+            return count(img, QRect(qRound(q.x()) - 1, qRound(q.y()) - 1, 3, 3), kRed) > 0;
+        };
+        for (int j = 0; j < 36; ++j) {
+            const double phi = 2 * M_PI * j / 36;
+            const QPointF q =
+                mapped(mx + a * std::cos(theta) * std::cos(phi) - b * std::sin(theta) * std::sin(phi),
+                       my + a * std::sin(theta) * std::cos(phi) + b * std::cos(theta) * std::sin(phi));
+            QVERIFY2(redNear(q),
+                     qPrintable(QStringLiteral("p(%1°) at %2, %3").arg(j * 10).arg(q.x()).arg(q.y())));
+        }
+        // The major axis runs through the mean point well past the outline; the minor direction has no line.
+        for (double k : {-2.5, -1.5, 0.0, 1.5, 2.5})
+            QVERIFY(redNear(mapped(mx + k * a * std::cos(theta), my + k * a * std::sin(theta))));
+        const QPointF across = mapped(mx - 2.5 * b * std::sin(theta), my + 2.5 * b * std::cos(theta));
+        QCOMPARE(count(img, QRect(qRound(across.x()) - 1, qRound(across.y()) - 1, 3, 3), kRed), 0);
+
+        v.view.ellipse = false;
+        const QImage off = v.draw(coupledWith(samples), QSize(400, 400));
+        QCOMPARE(count(off, off.rect(), kRed), 0);
+    }
+
+    // A still trace gives a point, and no samples give nothing; neither fails.
+    void ellipseDegenerate() {
+        View v;
+        v.view.ellipse = true;
+        QImage img = v.draw(coupledWith({force(10, 10), force(10, 10), force(10, 10)}), QSize(400, 400));
+        QVERIFY(count(img, img.rect(), kRed) <= 9);
+        QCOMPARE(img.pixelColor(210, qRound(295.53 - 10)), kRed);
+        img = v.draw(coupledWith({}, 4), QSize(400, 400));
+        QCOMPARE(count(img, img.rect(), kRed), 0);
     }
 
     // The normal and iso pictures of a coupled record end with the view, whatever the overlays option; other

@@ -3,11 +3,14 @@
 #include "support/drawing_records.h"
 
 #include <peltabox/peltabox.h>
+#include <stabilometry/placement_offset.h>
 
 #include <QDir>
 #include <QImageReader>
 #include <QProcess>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace drawingtest;
 using namespace pelta::engine;
@@ -70,18 +73,32 @@ private slots:
         QTest::addColumn<int>("image");
         QTest::addColumn<int>("foot");
         QTest::addColumn<int>("mode");
-        QTest::newRow("static normal") << "static_normal" << 0 << 1 << 0 << 1;
-        QTest::newRow("static iso") << "static_iso" << 0 << 1 << 0 << 2;
-        QTest::newRow("static percentages") << "static_percentages" << 0 << 1 << 0 << 4;
-        QTest::newRow("dynamic image") << "dynamic_image8" << 1 << 8 << 1 << 1;
-        QTest::newRow("dynamic left summary") << "dynamic_left_summary" << 1 << 21 << 1 << 1;
-        QTest::newRow("dynamic right contact") << "dynamic_right_contact" << 1 << 1 << 2 << 6;
-        QTest::newRow("dynamic duration x pressure") << "dynamic_duration_pressure" << 1 << 1 << 1 << 5;
-        QTest::newRow("posture summary") << "posture_summary" << 2 << 41 << 0 << 1;
-        QTest::newRow("posture outline") << "posture_outline" << 2 << 41 << 0 << 3;
-        QTest::newRow("coupled summary") << "coupled_summary" << 3 << 41 << 0 << 1;
-        QTest::newRow("coupled image") << "coupled_image20" << 3 << 20 << 0 << 1;
-        QTest::newRow("coupled iso") << "coupled_iso" << 3 << 41 << 0 << 2;
+        QTest::addColumn<QStringList>("view"); // pbrender's force-view options
+        QTest::newRow("static normal") << "static_normal" << 0 << 1 << 0 << 1 << QStringList();
+        QTest::newRow("static iso") << "static_iso" << 0 << 1 << 0 << 2 << QStringList();
+        QTest::newRow("static percentages") << "static_percentages" << 0 << 1 << 0 << 4 << QStringList();
+        QTest::newRow("dynamic image") << "dynamic_image8" << 1 << 8 << 1 << 1 << QStringList();
+        QTest::newRow("dynamic left summary") << "dynamic_left_summary" << 1 << 21 << 1 << 1 << QStringList();
+        QTest::newRow("dynamic right contact")
+            << "dynamic_right_contact" << 1 << 1 << 2 << 6 << QStringList();
+        QTest::newRow("dynamic duration x pressure")
+            << "dynamic_duration_pressure" << 1 << 1 << 1 << 5 << QStringList();
+        QTest::newRow("posture summary") << "posture_summary" << 2 << 41 << 0 << 1 << QStringList();
+        QTest::newRow("posture outline") << "posture_outline" << 2 << 41 << 0 << 3 << QStringList();
+        QTest::newRow("coupled summary") << "coupled_summary" << 3 << 41 << 0 << 1 << QStringList();
+        QTest::newRow("coupled image") << "coupled_image20" << 3 << 20 << 0 << 1 << QStringList();
+        QTest::newRow("coupled iso") << "coupled_iso" << 3 << 41 << 0 << 2 << QStringList();
+        // The force view with its ellipse and reference axes, for each way of placing the feet.
+        for (int placement = 0; placement <= 4; ++placement)
+            QTest::newRow(qPrintable(QStringLiteral("coupled ellipse, placement %1").arg(placement)))
+                << QStringLiteral("coupled_ellipse_p%1").arg(placement) << 3 << 41 << 0 << 1
+                << QStringList{QStringLiteral("--placement"), QString::number(placement),
+                               QStringLiteral("--parts"), QStringLiteral("9")};
+        QTest::newRow("coupled view zoomed, first half")
+            << "coupled_zoom_half" << 3 << 41 << 0 << 1
+            << QStringList{QStringLiteral("--sample"), QStringLiteral("40"),    QStringLiteral("--zoom"),
+                           QStringLiteral("2"),        QStringLiteral("--pan"), QStringLiteral("100,100"),
+                           QStringLiteral("--parts"),  QStringLiteral("7")};
     }
     void golden() {
         QFETCH(QString, name);
@@ -89,12 +106,14 @@ private slots:
         QFETCH(int, image);
         QFETCH(int, foot);
         QFETCH(int, mode);
+        QFETCH(QStringList, view);
         const int id = record == 0 ? static_ : record == 1 ? dynamic_ : record == 2 ? posture_ : coupled_;
         const QString out = QDir(scratch(QStringLiteral("golden"))).filePath(name + QStringLiteral(".png"));
         QProcess render;
         render.start(QStringLiteral(PBRENDER_PATH),
-                     {QStringLiteral("--home"), home_, QString::number(id), QString::number(image),
-                      QString::number(foot), QString::number(mode), QStringLiteral("400x400"), out});
+                     QStringList{QStringLiteral("--home"), home_} + view +
+                         QStringList{QString::number(id), QString::number(image), QString::number(foot),
+                                     QString::number(mode), QStringLiteral("400x400"), out});
         QVERIFY(render.waitForFinished(60000));
         QVERIFY2(render.exitCode() == 0, render.readAllStandardError().constData());
         const QImage actual = QImage(out).convertToFormat(QImage::Format_RGB32);
@@ -124,6 +143,14 @@ private slots:
                  3);
         QCOMPARE(run({QStringLiteral("--home"), home_, QString::number(static_), QStringLiteral("1"),
                       QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0x100"), out}),
+                 1);
+        QCOMPARE(run({QStringLiteral("--home"), home_, QStringLiteral("--placement"), QStringLiteral("5"),
+                      QString::number(coupled_), QStringLiteral("41"), QStringLiteral("0"),
+                      QStringLiteral("1"), QStringLiteral("100x100"), out}),
+                 1);
+        QCOMPARE(run({QStringLiteral("--home"), home_, QStringLiteral("--colour"), QStringLiteral("1"),
+                      QString::number(coupled_), QStringLiteral("41"), QStringLiteral("0"),
+                      QStringLiteral("1"), QStringLiteral("100x100"), out}),
                  1);
         QCOMPARE(run({QStringLiteral("--home"), home_, QString::number(dynamic_), QStringLiteral("99"),
                       QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100x100"), out}),
@@ -282,6 +309,58 @@ private slots:
         QVERIFY(!QFileInfo::exists(kinora));
         PBSetOutilsDraw(0);
         QCOMPARE(PBDrawCG(99999, 0, 0, 0, 1.0f, 0, 1), -1);
+    }
+
+    // Each placement moves the reference axes of the view to the platform's origin as the feet place it:
+    // 0 none, 1–3 by the shoe size's foot dimensions, 4 by the pressure plate's width.  The traces move
+    // with placement 4 only.
+    void forceViewPlacements() {
+        PBInitDraw(nullptr, 0, 0, 400, 400);
+        const QString kinora = QDir(home_).filePath(QStringLiteral("_kinora.bmp"));
+        const uint32_t c22 = PBGetColor(22);
+        const QRgb axes = qRgb(c22 & 0xFF, (c22 >> 8) & 0xFF, (c22 >> 16) & 0xFF);
+        const TPlate plate = plateOfKind(7);
+        const double wmm = plate.columns * double(plate.pitchX), r3 = std::sqrt(160000.0 - 200.0 * 200.0) / 3;
+        const double oy = 400 - 400 * (r3 - 11) / wmm;
+        const FootDimensions& foot = footDimensions(42); // the record's shoe size
+        const double half = 0.5236 / 2;
+        const double offsets[5] = {
+            0, std::cos(half) * foot.lengthCm * 10 * 0.4 + 35 - r3,
+            std::cos(half) * foot.lengthCm * 10 * 0.23 + 35 - r3 - std::sin(half) * foot.breadthMm,
+            35 - std::sin(half) * foot.breadthMm + foot.shiftMm - r3, wmm * 0.5 + 11 - r3};
+        QImage traces[5];
+        for (int placement = 0; placement <= 4; ++placement) {
+            PBSetOutilsDraw(8);
+            QCOMPARE(PBDrawCG(coupled_, 0, 0, 0, 1.0f, uint8_t(placement), 1), 1);
+            QFile::remove(kinora);
+            QCOMPARE(PBDraw(coupled_, 41, 0, PB_MODE_NORMAL), 1);
+            const QImage img = QImage(kinora).convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(img.size(), QSize(400, 400));
+            QList<int> rows;
+            for (int y = 0; y < 400; ++y) {
+                int n = 0;
+                for (int x = 0; x < 400; ++x)
+                    if (img.pixel(x, y) == axes) ++n;
+                if (n > 360) rows << y;
+            }
+            const int expected = qRound(oy - 400 * offsets[placement] / wmm);
+            // An origin below the picture's edge leaves the horizontal axis out of the picture.
+            const bool inside = expected >= 0 && expected < 400;
+            QVERIFY2(inside ? !rows.isEmpty() && rows.contains(expected) && rows.last() - rows.first() <= 1
+                            : rows.isEmpty(),
+                     qPrintable(QStringLiteral("placement %1: rows %2, expected %3")
+                                    .arg(placement)
+                                    .arg(QString::number(rows.value(0, -1)))
+                                    .arg(expected)));
+            PBSetOutilsDraw(0);
+            QCOMPARE(PBDrawCG(coupled_, 0, 0, 0, 1.0f, uint8_t(placement), 1), 1);
+            QCOMPARE(PBDraw(coupled_, 41, 0, PB_MODE_NORMAL), 1);
+            traces[placement] = QImage(kinora).convertToFormat(QImage::Format_RGB32);
+        }
+        for (int placement = 1; placement <= 3; ++placement)
+            QCOMPARE(traces[placement], traces[0]);
+        QVERIFY(traces[4] != traces[0]);
+        QCOMPARE(PBDrawCG(coupled_, 0, 0, 0, 1.0f, 0, 0), 1);
     }
 
     void cleanupTestCase() { PBExit(); }

@@ -1,6 +1,13 @@
 // pbrender: renders one stored picture of a practice home to an image file.
-//   pbrender --home DIR ID IMAGE FOOT MODE WxH out.png
+//   pbrender --home DIR [view options] ID IMAGE FOOT MODE WxH out.png
+// The view options set the force-platform view drawn over coupled pictures, as the force-view export does:
+//   --sample S      last sample drawn, 1-based (0, the default: the whole recording)
+//   --pan X,Y       picture point drawn at the top-left corner (default 0,0)
+//   --zoom Z        zoom factor (default 1)
+//   --placement P   way the feet are placed, 0 … 4 (default 0)
+//   --parts BITS    optional parts: 1 ellipse, 2 grid, 4 sample boxes, 8 axes, 16 target (default 0)
 #include <drawing_service.h>
+#include <drawing_settings.h>
 #include <picture_output.h>
 #include <pictures.h>
 #include <session/engine_session.h>
@@ -18,8 +25,50 @@ using namespace pelta::engine;
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: pbrender --home DIR ID IMAGE FOOT MODE WxH out.png\n");
+    std::fprintf(stderr, "usage: pbrender --home DIR [--sample S] [--pan X,Y] [--zoom Z] [--placement P] "
+                         "[--parts BITS] ID IMAGE FOOT MODE WxH out.png\n");
     return 1;
+}
+
+struct ViewOptions {
+    int sample = 0;
+    int panX = 0, panY = 0;
+    float zoom = 1.0f;
+    int placement = 0;
+    int parts = 0;
+};
+
+// Takes the view options out of `args` (after "--home DIR"); false on an unknown option or a bad value.
+bool takeViewOptions(QStringList& args, ViewOptions& v) {
+    while (args.size() > 3 && args[3].startsWith(QLatin1String("--"))) {
+        if (args.size() < 5) return false;
+        const QString name = args[3], value = args[4];
+        args.remove(3, 2);
+        bool ok = false;
+        if (name == QLatin1String("--sample")) {
+            v.sample = value.toInt(&ok);
+            ok = ok && v.sample >= 0 && v.sample <= 65535;
+        } else if (name == QLatin1String("--pan")) {
+            const auto m = QRegularExpression(QStringLiteral("^(\\d+),(\\d+)$")).match(value);
+            ok = m.hasMatch();
+            if (ok) {
+                v.panX = m.captured(1).toInt(&ok);
+                v.panY = ok ? m.captured(2).toInt(&ok) : 0;
+                ok = ok && v.panX <= 65535 && v.panY <= 65535;
+            }
+        } else if (name == QLatin1String("--zoom")) {
+            v.zoom = value.toFloat(&ok);
+            ok = ok && v.zoom > 0 && v.zoom <= 64;
+        } else if (name == QLatin1String("--placement")) {
+            v.placement = value.toInt(&ok);
+            ok = ok && v.placement >= 0 && v.placement <= 4;
+        } else if (name == QLatin1String("--parts")) {
+            v.parts = value.toInt(&ok);
+            ok = ok && v.parts >= 0 && v.parts <= 31;
+        }
+        if (!ok) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -28,8 +77,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 9 || args[1] != QLatin1String("--home")) return usage();
+    QStringList args = app.arguments();
+    if (args.size() < 3 || args[1] != QLatin1String("--home")) return usage();
+    ViewOptions view;
+    if (!takeViewOptions(args, view)) return usage();
+    if (args.size() != 9) return usage();
     bool ok[5] = {};
     const int id = args[3].toInt(&ok[0]);
     const int image = args[4].toInt(&ok[1]);
@@ -73,6 +125,13 @@ int main(int argc, char** argv) {
     m.Foot = static_cast<uint8_t>(foot);
     int index = 0, frameKind = 0;
     chooseImage(m, number, foot, index, frameKind);
+    ForceViewState& v = drawingSettings(s).state.forceView;
+    setForceView(v, m, view.sample, view.panX, view.panY, view.zoom, view.placement);
+    v.ellipse = view.parts & 1;
+    v.grid = view.parts & 2;
+    v.points = view.parts & 4;
+    v.axes = view.parts & 8;
+    v.target = view.parts & 16;
     PictureContext ctx = sessionContext(m, false);
     const QImage picture = renderPicture(ctx, m, index, frameKind, mode, QSize(width, height));
     if (picture.isNull()) {

@@ -70,8 +70,14 @@ void TResultPosturo::computeParameters() {
         DeviationX = std::sqrt(std::max(0.0, (dn * sx2 - sx * sx) / (dn * (dn - 1)))) * lf;
         DeviationY = std::sqrt(std::max(0.0, (dn * sy2 - sy * sy) / (dn * (dn - 1)))) * lf;
     }
-    // 3. Mean point in sensor units.
-    const double meanX = sx / dn * 0.1, meanY = sy / dn * 0.1;
+    // 3. Mean point in sensor units (Σx / n × 0.1), summed as offsets from the first point so that a trace
+    // that does not move has its mean exactly on its points (no rounding left in the distances below).
+    double offX = 0, offY = 0;
+    for (size_t i = 0; i < n; ++i) {
+        offX += cg(i).X - cg(0).X;
+        offY += cg(i).Y - cg(0).Y;
+    }
+    const double meanX = cg(0).X + offX / dn, meanY = cg(0).Y + offY / dn;
     // 4, 5. Circle and envelope around the mean point.
     std::vector<double> dx(n), dy(n);
     double squares = 0;
