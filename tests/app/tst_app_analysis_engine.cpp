@@ -26,8 +26,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace pelta;
@@ -128,9 +130,11 @@ private slots:
         pat.first();
         QVERIFY(win()->selectRecords(pat.asInteger(QStringLiteral("PK_PAT")), 0, 0));
         QVERIFY(win()->showPage(MainWindow::DetailPage));
+        m_dialogs->messages.clear(); // the start says that this home has no plate
     }
 
     void cleanupTestCase() {
+        if (m_engine) m_engine->exit();
         m_startup.reset();
         m_dialogs.reset();
     }
@@ -192,9 +196,21 @@ private slots:
         QCOMPARE(drawn, 1);
 
         // "Courbes" opens the engine's curve window with this walk.
+        // The curve window is modal: it is counted and closed from inside its loop.
+        int curves = -1;
+        QString title;
+        QTimer::singleShot(300, [&] {
+            curves = PBGraphDynCount();
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                title = w->windowTitle();
+                w->grab().save(QDir(shots()).filePath(QStringLiteral("analysis_curves.png")));
+                w->close();
+            }
+        });
         pages->fillGraphsMenu(page->graphsMenu(), page->shownSlot());
         page->graphsMenu()->findChild<QAction*>(QStringLiteral("actCurves"))->trigger();
-        QCOMPARE(PBGraphDynCount(), 1);
+        QCOMPARE(curves, 1);
+        QVERIFY2(title.contains(QStringLiteral("MARTIN Paul")), qPrintable(title));
         PBGraphDynClose();
         QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('|'))));
     }
