@@ -123,9 +123,10 @@ private slots:
                  qPrintable(QStringLiteral("%1 %2 %3").arg(m_static).arg(m_walk).arg(m_posture)));
         apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1, 3, m_static);
         m_startup->data()->tPat().refresh();
-        win()->resize(1280, 1024);
-        win()->show();
+        win()->showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(win()));
+        win()->resize(1280, 1024);
+        QTRY_COMPARE(win()->size(), QSize(1280, 1024));
         store::Table& pat = m_startup->data()->tPat();
         pat.first();
         QVERIFY(win()->selectRecords(pat.asInteger(QStringLiteral("PK_PAT")), 0, 0));

@@ -32,14 +32,14 @@ NavigationBar::NavigationBar(QWidget* parent)
     m_captions.text(m_steps[First], ctx, QT_TR_NOOP("1"));
     m_captions.toolTip(m_steps[First], ctx, QT_TR_NOOP("Première image"));
     m_steps[Previous] = toolButton(this, QStringLiteral("btnPrevious"));
-    m_steps[Previous]->setArrowType(Qt::LeftArrow);
+    m_steps[Previous]->setText(QStringLiteral("<"));
     m_captions.toolTip(m_steps[Previous], ctx, QT_TR_NOOP("Image précédente"));
     m_animate = toolButton(this, QStringLiteral("btnAnimate"));
     m_animate->setCheckable(true);
     m_captions.text(m_animate, ctx, QT_TR_NOOP("Animer"));
     m_captions.toolTip(m_animate, ctx, QT_TR_NOOP("Animer"));
     m_steps[Next] = toolButton(this, QStringLiteral("btnNext"));
-    m_steps[Next]->setArrowType(Qt::RightArrow);
+    m_steps[Next]->setText(QStringLiteral(">"));
     m_captions.toolTip(m_steps[Next], ctx, QT_TR_NOOP("Image suivante"));
     m_steps[Last] = toolButton(this, QStringLiteral("btnLast"));
     m_captions.text(m_steps[Last], ctx, QT_TR_NOOP("G"));

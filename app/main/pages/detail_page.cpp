@@ -37,8 +37,6 @@ DetailPage::DetailPage(AnalysisPages& pages, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);
     column->addWidget(buildToolBar());
-    m_navigation = new NavigationBar(this);
-    column->addWidget(m_navigation);
 
     auto* centre = new QHBoxLayout;
     auto* leftColumn = new QVBoxLayout;
@@ -119,9 +117,16 @@ QWidget* DetailPage::buildToolBar() {
     const char* const ctx = "pelta::DetailPage";
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("recordToolbar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(4, 4, 4, 4);
+    // Two rows: the commands, then the display modes and the navigation.
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(4, 4, 4, 4);
+    rows->setSpacing(3);
+    auto* row = new QHBoxLayout;
     row->setSpacing(3);
+    auto* second = new QHBoxLayout;
+    second->setSpacing(3);
+    rows->addLayout(row);
+    rows->addLayout(second);
     const auto tool = [&](const char* name, const char* caption) {
         auto* b = m_captions.text(new QToolButton(bar), ctx, caption);
         b->setObjectName(QString::fromLatin1(name));
@@ -139,7 +144,10 @@ QWidget* DetailPage::buildToolBar() {
     m_captions.toolTip(print, ctx, QT_TR_NOOP("L'impression des rapports n'est pas encore disponible"));
     connect(tool("btnMeasure", QT_TR_NOOP("Mesure")), &QToolButton::clicked, this, &DetailPage::openMeasuringTool);
     m_modes = new ModeButtons(true, bar);
-    row->addWidget(m_modes);
+    second->addWidget(m_modes);
+    second->addSpacing(16);
+    m_navigation = new NavigationBar(bar);
+    second->addWidget(m_navigation, 1);
     notYet(tool("btn3D", QT_TR_NOOP("3D")));
     connect(tool("btnDistribution", QT_TR_NOOP("Répartition des pressions")), &QToolButton::clicked, this,
             [this] { m_pages.openDistribution(shownSlot()); });
