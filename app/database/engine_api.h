@@ -108,7 +108,8 @@ public:
     virtual int result(int id, int image, int foot, ZoneResult* out) = 0;
     virtual int resultDetail(int id, int image, int foot, PartResult* upper, PartResult* lower) = 0;
     virtual int resultPosture(int id, PostureResult* out) = 0;
-    // The pressure under pixel (x, y) of the last drawing; 0 below the threshold, negative when there is none.
+    // The pressure under pixel (x, y) of the last drawing; 0 below the threshold, negative when there is
+    // none.
     virtual double valueAt(int id, int image, int foot, int x, int y) = 0;
     // printf formats of surfaces, pressures and trace values ("%5.1f" and the like).
     virtual QString surfaceFormat() = 0;

@@ -143,8 +143,8 @@ public:
                                  r.top() + r.height());
     }
     int saveToFile(int id, int image, int foot, int mode, const QRect& r, const QString& file) override {
-        return PBSaveToFile(id, image, foot, mode, r.left(), r.top(), r.left() + r.width(), r.top() + r.height(),
-                            file.toUtf8().constData());
+        return PBSaveToFile(id, image, foot, mode, r.left(), r.top(), r.left() + r.width(),
+                            r.top() + r.height(), file.toUtf8().constData());
     }
     void colorSample(void* window, const QRect& r, int step, bool transparent) override {
         PBColorSample(window, r.left(), r.top(), r.left() + r.width(), r.top() + r.height(), int16_t(step),

@@ -7,9 +7,9 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
-#include <utility>
 #include <array>
 #include <functional>
+#include <utility>
 
 // One PBDraw call with the drawing target and isopressure levels in force at that moment.
 struct FakeDraw {
@@ -180,7 +180,8 @@ public:
     int resultDetail(int id, int image, int foot, pelta::PartResult* up, pelta::PartResult* low) override {
         log(QStringLiteral("resultDetail(%1,%2,%3)").arg(id).arg(image).arg(foot));
         if (!records.contains(id)) return -1;
-        const auto parts = partResult ? partResult(id, image, foot) : std::pair<pelta::PartResult, pelta::PartResult>{};
+        const auto parts =
+            partResult ? partResult(id, image, foot) : std::pair<pelta::PartResult, pelta::PartResult>{};
         if (up) *up = parts.first;
         if (low) *low = parts.second;
         return 1;
@@ -208,7 +209,9 @@ public:
         log(QStringLiteral("measureToolSet(%1,%2)").arg(x).arg(y));
         return 0;
     }
-    void measureToolMove(int x, int y) override { log(QStringLiteral("measureToolMove(%1,%2)").arg(x).arg(y)); }
+    void measureToolMove(int x, int y) override {
+        log(QStringLiteral("measureToolMove(%1,%2)").arg(x).arg(y));
+    }
     void* toolWindow = nullptr;
     int moveResult = 1;
     int move(int range, int direction) override {
@@ -232,17 +235,32 @@ public:
         return 1;
     }
     int copyToClipboard(int id, int image, int foot, int mode, const QRect& r) override {
-        log(QStringLiteral("copyToClipboard(%1,%2,%3,%4,%5x%6)").arg(id).arg(image).arg(foot).arg(mode)
-                .arg(r.width()).arg(r.height()));
+        log(QStringLiteral("copyToClipboard(%1,%2,%3,%4,%5x%6)")
+                .arg(id)
+                .arg(image)
+                .arg(foot)
+                .arg(mode)
+                .arg(r.width())
+                .arg(r.height()));
         return 1;
     }
     int saveToFile(int id, int image, int foot, int mode, const QRect& r, const QString& file) override {
-        log(QStringLiteral("saveToFile(%1,%2,%3,%4,%5x%6,%7)").arg(id).arg(image).arg(foot).arg(mode)
-                .arg(r.width()).arg(r.height()).arg(file));
+        log(QStringLiteral("saveToFile(%1,%2,%3,%4,%5x%6,%7)")
+                .arg(id)
+                .arg(image)
+                .arg(foot)
+                .arg(mode)
+                .arg(r.width())
+                .arg(r.height())
+                .arg(file));
         return 1;
     }
     void colorSample(void*, const QRect& r, int step, bool transparent) override {
-        log(QStringLiteral("colorSample(%1x%2,%3,%4)").arg(r.width()).arg(r.height()).arg(step).arg(transparent));
+        log(QStringLiteral("colorSample(%1x%2,%3,%4)")
+                .arg(r.width())
+                .arg(r.height())
+                .arg(step)
+                .arg(transparent));
     }
     int repart(const QString& caption, int id, int image, int foot) override {
         log(QStringLiteral("repart(%1,%2,%3,%4)").arg(caption).arg(id).arg(image).arg(foot));
@@ -267,7 +285,12 @@ public:
     }
     int graphDynLR(int id, int image, int mode, const QString& caption, bool modal) override {
         // The switches in force while the window is open.
-        log(QStringLiteral("graphDynLR(%1,%2,%3,%4,%5)").arg(id).arg(image).arg(mode).arg(caption).arg(modal));
+        log(QStringLiteral("graphDynLR(%1,%2,%3,%4,%5)")
+                .arg(id)
+                .arg(image)
+                .arg(mode)
+                .arg(caption)
+                .arg(modal));
         return 1;
     }
     int exportMatrixDyn() override {

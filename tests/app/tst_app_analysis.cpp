@@ -26,8 +26,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -78,8 +78,8 @@ class TestAppAnalysis : public QObject {
             return std::pair{PartResult{float(10 * foot), 30, 40}, PartResult{float(image), 20, 60}};
         };
         m_home = apptest::freshHome(QStringLiteral("analysis"));
-        apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1, int(measurements.size()),
-                            100);
+        apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1,
+                            int(measurements.size()), 100);
         m_startup = std::make_unique<Startup>(m_home, *m_engine);
         QCOMPARE(m_startup->run(), Startup::Ready);
         win()->resize(1280, 1024);
@@ -90,7 +90,6 @@ class TestAppAnalysis : public QObject {
         QVERIFY(win()->selectRecords(m_startup->data()->tPat().asInteger(QStringLiteral("PK_PAT")),
                                      m_startup->data()->tExa().asInteger(QStringLiteral("PK_EXA")), measure));
     }
-
 
 private slots:
     void initTestCase() { m_dialogs = std::make_unique<ScriptedDialogs>(); }
@@ -133,7 +132,8 @@ private slots:
     void footResultsAndWeight() {
         QFETCH(double, weight);
         QFETCH(QString, weightText);
-        const FootTexts t = footTexts({12.5f, 30.4f, 41.6f}, {8.0f, 19.6f, 58.4f}, QStringLiteral("%5.1f"), weight);
+        const FootTexts t =
+            footTexts({12.5f, 30.4f, 41.6f}, {8.0f, 19.6f, 58.4f}, QStringLiteral("%5.1f"), weight);
         QCOMPARE(t.upperSurface, QStringLiteral(" 12.5"));
         QCOMPARE(t.upperThrust, QStringLiteral("   30"));
         QCOMPARE(t.lowerShare, QStringLiteral("   58"));
@@ -196,7 +196,8 @@ private slots:
         QTest::newRow("two frames") << false << QSize(1280, 1024) << QRect(10, 246, 615, 615) << QRect();
         QTest::newRow("four frames") << true << QSize(1280, 1024) << QRect(193, 110, 432, 432)
                                      << QRect(635, 552, 432, 432);
-        QTest::newRow("two frames, wide page") << false << QSize(2000, 600) << QRect(535, 116, 450, 450) << QRect();
+        QTest::newRow("two frames, wide page")
+            << false << QSize(2000, 600) << QRect(535, 116, 450, 450) << QRect();
         QTest::newRow("too small") << true << QSize(100, 120) << QRect(35, 110, 0, 0) << QRect(45, 120, 0, 0);
     }
     void compareGeometry() {
@@ -204,7 +205,8 @@ private slots:
         QFETCH(QSize, page);
         QFETCH(QRect, first);
         QFETCH(QRect, fourth);
-        const CompareGeometry g = pelta::compareGeometry(page.width(), page.height(), 100, four, QSize(60, 24));
+        const CompareGeometry g =
+            pelta::compareGeometry(page.width(), page.height(), 100, four, QSize(60, 24));
         QCOMPARE(g.frames[0], first);
         QCOMPARE(g.frames[3], fourth);
         QCOMPARE(g.frames[1].left(), first.left() + first.width() + 10);
@@ -224,10 +226,14 @@ private slots:
         QTest::addColumn<QList<int>>("ids"); // the records of slots 1-4 after the drop
         // Slot n holds record 10 n (a dynamic record fills its pair).
         QTest::newRow("two static frames") << QList<int>{0, 0, 2, 0} << 1 << 4 << QList<int>{40, 20, 30, 10};
-        QTest::newRow("onto an empty frame") << QList<int>{0, -1, -1, -1} << 1 << 3 << QList<int>{0, 0, 10, 0};
-        QTest::newRow("a walk swaps the pairs") << QList<int>{1, -1, 0, 2} << 2 << 4 << QList<int>{30, 40, 10, 10};
-        QTest::newRow("onto a walk swaps the pairs") << QList<int>{0, 0, 1, -1} << 1 << 4 << QList<int>{30, 30, 10, 20};
-        QTest::newRow("inside a pair nothing") << QList<int>{1, -1, 0, 0} << 1 << 2 << QList<int>{10, 10, 30, 40};
+        QTest::newRow("onto an empty frame")
+            << QList<int>{0, -1, -1, -1} << 1 << 3 << QList<int>{0, 0, 10, 0};
+        QTest::newRow("a walk swaps the pairs")
+            << QList<int>{1, -1, 0, 2} << 2 << 4 << QList<int>{30, 40, 10, 10};
+        QTest::newRow("onto a walk swaps the pairs")
+            << QList<int>{0, 0, 1, -1} << 1 << 4 << QList<int>{30, 30, 10, 20};
+        QTest::newRow("inside a pair nothing")
+            << QList<int>{1, -1, 0, 0} << 1 << 2 << QList<int>{10, 10, 30, 40};
     }
     void droppingFrames() {
         QFETCH(QList<int>, types);
@@ -315,8 +321,8 @@ private slots:
         {
             MosaicWindow mosaic(engine, 5, 1, 40, 1, QStringLiteral("M"));
             QVERIFY(!engine.calls.contains(QStringLiteral("setPhaseMarker(5,1,1,0)"))); // T1 is set
-            QCOMPARE(mosaic.markerTexts().mid(0, 2),
-                     (QStringList{QStringLiteral("T1 : 40 ms 10.0 %"), QStringLiteral("T2 : 100 ms 25.0 %")}));
+            QCOMPARE(mosaic.markerTexts().mid(0, 2), (QStringList{QStringLiteral("T1 : 40 ms 10.0 %"),
+                                                                  QStringLiteral("T2 : 100 ms 25.0 %")}));
             QCOMPARE(mosaic.markerTexts().at(4), QStringLiteral("T1-T2 : 60 ms"));
             mosaic.setMarker(3, 30);
             QCOMPARE(engine.markers[1][2], 30);
@@ -349,7 +355,8 @@ private slots:
         engine.partResult = [](int, int image, int foot) {
             return std::pair{PartResult{float(image), float(foot), 1.005f}, PartResult{0, 0, 100}};
         };
-        const QString dir = QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath())).filePath(QStringLiteral("series"));
+        const QString dir =
+            QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath())).filePath(QStringLiteral("series"));
         QDir(dir).removeRecursively();
         QDir().mkpath(dir);
         QString error;
@@ -434,8 +441,8 @@ private slots:
         page->button(QStringLiteral("btnRotateRight"))->click();
         const QRegularExpression framing(QStringLiteral("^(move|rotate|center|saveModif)"));
         QCOMPARE(m_engine->calls.filter(framing),
-                 (QStringList{QStringLiteral("move(0,1)"), QStringLiteral("saveModif"), QStringLiteral("rotateRight(0)"),
-                              QStringLiteral("saveModif")}));
+                 (QStringList{QStringLiteral("move(0,1)"), QStringLiteral("saveModif"),
+                              QStringLiteral("rotateRight(0)"), QStringLiteral("saveModif")}));
         QVERIFY(m_engine->draws.size() > draws);
         // A move that would push the foot off the plate is not stored.
         m_engine->moveResult = -1;
@@ -455,7 +462,8 @@ private slots:
         QCOMPARE(page->text(QStringLiteral("lbCursor")), QStringLiteral(" 12.5"));
         QTest::mouseRelease(page->panel(), Qt::LeftButton, {}, QPoint(30, 40));
         page->button(QStringLiteral("btnMeasure"))->click(); // the same measurement keeps its items
-        QCOMPARE(m_engine->calls.filter(QStringLiteral("measureToolShow")).last(), QStringLiteral("measureToolShow(0)"));
+        QCOMPARE(m_engine->calls.filter(QStringLiteral("measureToolShow")).last(),
+                 QStringLiteral("measureToolShow(0)"));
 
         // The image menu: copy at 500 x 500; series export into the practice home.
         m_engine->calls.clear();
@@ -584,7 +592,8 @@ private slots:
         });
         m_engine->calls.clear();
         page->button(QStringLiteral("btnMosaic"))->click();
-        QCOMPARE(m_engine->calls.filter(QStringLiteral("drawMulti")).value(0), QStringLiteral("drawMulti(100,9,16)"));
+        QCOMPARE(m_engine->calls.filter(QStringLiteral("drawMulti")).value(0),
+                 QStringLiteral("drawMulti(100,9,16)"));
         QCOMPARE(win()->viewSlots().slot(1).currentImage, 2);
         QCOMPARE(win()->viewSlots().slot(2).currentImage, 2);
         QVERIFY(m_engine->calls.contains(QStringLiteral("restoreConfig")));
@@ -646,8 +655,8 @@ private slots:
         second.examKey = first.examKey;
         second.measureKey = first.measureKey + 1;
         QVERIFY(views.load(2, 101, 25, 50, 75, second) > 0);
-        const CompareGeometry g = pelta::compareGeometry(page->width(), page->height(),
-                                                         page->frame(1)->geometry().top() - 10, true, QSize());
+        const CompareGeometry g = pelta::compareGeometry(
+            page->width(), page->height(), page->frame(1)->geometry().top() - 10, true, QSize());
         for (int n = 1; n <= 4; ++n)
             QCOMPARE(page->frame(n)->geometry(), g.frames[size_t(n - 1)]);
         QVERIFY(page->button(QStringLiteral("btnResetLeft"))->isVisible());
@@ -660,7 +669,8 @@ private slots:
         QVERIFY(!page->frame(3)->isVisible() && !page->button(QStringLiteral("btnResetLeft"))->isVisible());
         QCOMPARE(page->frame(1)->width(), page->frame(2)->width());
         QCOMPARE(page->frame(2)->x(), page->frame(1)->geometry().right() + 11);
-        QTRY_COMPARE(page->results(2)->text(), QStringLiteral("Surface : 2.0   P.Max. : 50.0   P.Moy. : 21.0"));
+        QTRY_COMPARE(page->results(2)->text(),
+                     QStringLiteral("Surface : 2.0   P.Max. : 50.0   P.Moy. : 21.0"));
 
         // Dragging frame 2 onto frame 1 swaps them, and the current rows follow slot 1.
         QTest::mousePress(page->frame(2), Qt::LeftButton, {}, QPoint(20, 20));

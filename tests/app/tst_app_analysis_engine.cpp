@@ -48,8 +48,8 @@ QByteArray footImage(int foot, int k) {
 }
 
 QString shots() {
-    const QString dir =
-        QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath())).filePath(QStringLiteral("screenshots"));
+    const QString dir = QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath()))
+                            .filePath(QStringLiteral("screenshots"));
     QDir().mkpath(dir);
     return dir;
 }
@@ -87,7 +87,8 @@ class TestAppAnalysisEngine : public QObject {
 
 private slots:
     void initTestCase() {
-        m_home = QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath())).filePath(QStringLiteral("app/analysis-home"));
+        m_home = QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath()))
+                     .filePath(QStringLiteral("app/analysis-home"));
         QDir(m_home).removeRecursively();
         qputenv("PELTA_HOME", QFile::encodeName(m_home));
         QString error;
@@ -151,7 +152,8 @@ private slots:
         QCOMPARE(m_engine->result(m_static, 1, 0, &r), 1);
         QVERIFY(r.surface > 0);
         QCOMPARE(page->text(QStringLiteral("lbSurface")), formatNumber(m_engine->surfaceFormat(), r.surface));
-        QCOMPARE(page->text(QStringLiteral("lbPMax")), formatNumber(m_engine->pressureFormat(), r.peakPressure));
+        QCOMPARE(page->text(QStringLiteral("lbPMax")),
+                 formatNumber(m_engine->pressureFormat(), r.peakPressure));
         PartResult upper, lower;
         QCOMPARE(m_engine->resultDetail(m_static, 1, 2, &upper, &lower), 1);
         QCOMPARE(page->text(QStringLiteral("lbRightTotalSurface")),
@@ -159,7 +161,8 @@ private slots:
         // Both halves together carry the whole load.
         PartResult leftUpper, leftLower;
         m_engine->resultDetail(m_static, 1, 1, &leftUpper, &leftLower);
-        QVERIFY(qAbs(leftUpper.loadPercent + leftLower.loadPercent + upper.loadPercent + lower.loadPercent - 100) < 0.5);
+        QVERIFY(qAbs(leftUpper.loadPercent + leftLower.loadPercent + upper.loadPercent + lower.loadPercent -
+                     100) < 0.5);
         // The pressure under the cursor, in the middle of the loaded block.
         const QPoint inside(page->panel()->width() * 16 / 40, page->panel()->height() * 20 / 40);
         QTest::mouseMove(page->panel(), inside);

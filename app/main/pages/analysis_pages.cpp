@@ -34,7 +34,8 @@ constexpr int kPageDetail = 4, kPageCompare = 5;
 bool diagonalOf(DataModule& data, int measureKey) {
     try {
         store::Table& mes = data.tMes();
-        if (measureKey <= 0 || mes.isEmpty() || mes.asInteger(QStringLiteral("PK_MES")) != measureKey) return false;
+        if (measureKey <= 0 || mes.isEmpty() || mes.asInteger(QStringLiteral("PK_MES")) != measureKey)
+            return false;
         return mes.asBoolean(QStringLiteral("DIAGONALE"));
     } catch (const std::exception&) {
         return false; // a row that cannot be read draws straight curves
@@ -49,10 +50,13 @@ AnalysisPages::AnalysisPages(PageHost& host, QWidget* parent)
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("animationTimer"));
     connect(m_timer, &QTimer::timeout, this, &AnalysisPages::tick);
-    m_iso = new IsopressureWindow(host.engine(), [&host] {
-        const std::array<int, 3> d = host.defaultIso();
-        return IsopressureWindow::Levels{d[0], d[1], d[2]};
-    }, parent);
+    m_iso = new IsopressureWindow(
+        host.engine(),
+        [&host] {
+            const std::array<int, 3> d = host.defaultIso();
+            return IsopressureWindow::Levels{d[0], d[1], d[2]};
+        },
+        parent);
     connect(m_iso, &IsopressureWindow::levelsChanged, this, [this](int a, int b, int c) {
         views().setIso(views().selected(), a, b, c);
         repaint();
@@ -240,7 +244,8 @@ void AnalysisPages::openZones(int n) {
     engine().config(27, 0);
     zones::ZoneReportHeader header;
     header.patientName = s.patientText;
-    if (s.weight > 0) header.weight = QString::asprintf("%3.1f", s.weight) + QLatin1Char(' ') + m_host.weightUnit();
+    if (s.weight > 0)
+        header.weight = QString::asprintf("%3.1f", s.weight) + QLatin1Char(' ') + m_host.weightUnit();
     {
         zones::TfrmAnalZone window(engine(), s.id, header, m_window);
         window.setWindowTitle(windowCaption(n));
@@ -255,8 +260,7 @@ void AnalysisPages::openDistribution(int n) {
     if (s.isEmpty()) return;
     stopAnimation();
     const int r = engine().repart(windowCaption(n), s.id, s.currentImage, s.foot);
-    if (r < 0 && r != -4)
-        dialogs().inform(m_window, tr("Répartition des pressions : erreur %1").arg(r));
+    if (r < 0 && r != -4) dialogs().inform(m_window, tr("Répartition des pressions : erreur %1").arg(r));
 }
 
 void AnalysisPages::openMosaic(int n) {
@@ -302,9 +306,7 @@ void AnalysisPages::savePicture(int n) {
     if (dialogs().run(&d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
     const QString file = d.selectedFiles().constFirst();
     if (engine().saveToFile(s.id, s.currentImage, s.foot, s.mode, QRect(0, 0, 500, 500), file) != 1)
-        dialogs().error(m_window,
-                        tr("Impossible d'écrire le fichier %1")
-                            .arg(QDir::toNativeSeparators(file)),
+        dialogs().error(m_window, tr("Impossible d'écrire le fichier %1").arg(QDir::toNativeSeparators(file)),
                         programCaption());
 }
 
@@ -314,14 +316,15 @@ void AnalysisPages::exportSeries(int n) {
     if (s.isEmpty() || s.type == kDynamicType) return;
     stopAnimation();
     QString error;
-    const QString path = pelta::exportSeries(engine(), s.id, s.imageCount, s.imageCount + 1, m_host.data().home(),
-                                             QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), &error);
+    const QString path =
+        pelta::exportSeries(engine(), s.id, s.imageCount, s.imageCount + 1, m_host.data().home(),
+                            QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), &error);
     if (path.isEmpty()) {
         dialogs().error(m_window, error, programCaption());
         return;
     }
-    dialogs().inform(m_window, tr("Export réussi dans le fichier") +
-                                   QLatin1Char(' ') + QDir::toNativeSeparators(path));
+    dialogs().inform(m_window,
+                     tr("Export réussi dans le fichier") + QLatin1Char(' ') + QDir::toNativeSeparators(path));
 }
 
 void AnalysisPages::exportMatrix(int n) {
@@ -332,8 +335,7 @@ void AnalysisPages::exportMatrix(int n) {
     if (engine().loadData(s.id) < 0) return;
     const int r = engine().exportMatrixDyn();
     if (r < 0 && r != -3)
-        dialogs().error(m_window, tr("Exportation impossible (code %1)").arg(r),
-                        programCaption());
+        dialogs().error(m_window, tr("Exportation impossible (code %1)").arg(r), programCaption());
 }
 
 void AnalysisPages::fillGraphsMenu(QMenu* menu, int n) {
@@ -358,8 +360,8 @@ void AnalysisPages::fillGraphsMenu(QMenu* menu, int n) {
                           dynamic, [this, n] { openCurves(n, false); });
     // The stabilogram of a posture measurement is not built yet.
     if (posture) notYet(curves);
-    add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Comparaison de mesures"), QStringLiteral("actCompareCurves"),
-        dynamic, [this, n] { openCurves(n, true); });
+    add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Comparaison de mesures"),
+        QStringLiteral("actCompareCurves"), dynamic, [this, n] { openCurves(n, true); });
     add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Superposition Pmax, Pmoy, Surface"),
         QStringLiteral("actSuperposition"), dynamic, [this, n] { openSuperposition(n); });
     add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Superposition pied gauche / pied droit"),
@@ -367,9 +369,10 @@ void AnalysisPages::fillGraphsMenu(QMenu* menu, int n) {
     add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Analyse par zones"), QStringLiteral("actZones"), dynamic,
         [this, n] { openZones(n); });
     menu->addSeparator();
-    add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Réinitialiser les courbes"), QStringLiteral("actResetCurves"),
-        engine().graphDynCount() > 0, [this, n] { resetCurves(n); });
-    notYet(add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Spectre"), QStringLiteral("actSpectrum"), false, [] {}));
+    add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Réinitialiser les courbes"),
+        QStringLiteral("actResetCurves"), engine().graphDynCount() > 0, [this, n] { resetCurves(n); });
+    notYet(add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Spectre"), QStringLiteral("actSpectrum"), false,
+               [] {}));
 }
 
 void AnalysisPages::fillImageMenu(QMenu* menu, int n) {
@@ -384,16 +387,16 @@ void AnalysisPages::fillImageMenu(QMenu* menu, int n) {
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Copier dans le presse-papier"), QStringLiteral("actCopy"), loaded,
-        [this, n] { copyPicture(n); });
-    add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Enregistrer dans un fichier"), QStringLiteral("actSave"), loaded,
-        [this, n] { savePicture(n); });
+    add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Copier dans le presse-papier"), QStringLiteral("actCopy"),
+        loaded, [this, n] { copyPicture(n); });
+    add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Enregistrer dans un fichier"), QStringLiteral("actSave"),
+        loaded, [this, n] { savePicture(n); });
     add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Exporter les séries"), QStringLiteral("actExportSeries"),
         loaded && !dynamic, [this, n] { exportSeries(n); });
-    add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Exports matrix"), QStringLiteral("actExportMatrix"), dynamic,
-        [this, n] { exportMatrix(n); });
-    QAction* mail = add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Envoyer par Mail"), QStringLiteral("actMail"),
-                        false, [] {});
+    add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Exports matrix"), QStringLiteral("actExportMatrix"),
+        dynamic, [this, n] { exportMatrix(n); });
+    QAction* mail = add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Envoyer par Mail"),
+                        QStringLiteral("actMail"), false, [] {});
     mail->setVisible(false);
 }
 

@@ -9,7 +9,8 @@ QString formatNumber(const QString& format, double value) {
     if (!std::isfinite(value)) return QStringLiteral("#");
     // One conversion of a double, with flags, width and precision only: anything else could read arguments
     // that are not there.
-    static const QRegularExpression oneNumber(QStringLiteral("^[^%]*%[-+ 0#]*\\d{0,2}(\\.\\d{1,2})?[fFeEgG][^%]*$"));
+    static const QRegularExpression oneNumber(
+        QStringLiteral("^[^%]*%[-+ 0#]*\\d{0,2}(\\.\\d{1,2})?[fFeEgG][^%]*$"));
     const QString f = oneNumber.match(format).hasMatch() ? format : QStringLiteral("%5.1f");
     return QString::asprintf(f.toLatin1().constData(), value);
 }

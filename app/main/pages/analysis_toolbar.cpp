@@ -97,9 +97,12 @@ ModeButtons::ModeButtons(bool withPercentages, QWidget* parent)
         int mode;
         const char* caption;
     };
-    const Mode modes[] = {{1, QT_TR_NOOP("Normal")},           {2, QT_TR_NOOP("Isopression")},
-                          {6, QT_TR_NOOP("Durée de contact")}, {5, QT_TR_NOOP("Durée x Pression")},
-                          {3, QT_TR_NOOP("Centre de pression")}, {4, QT_TR_NOOP("Pourcentages")}};
+    const Mode modes[] = {{1, QT_TR_NOOP("Normal")},
+                          {2, QT_TR_NOOP("Isopression")},
+                          {6, QT_TR_NOOP("Durée de contact")},
+                          {5, QT_TR_NOOP("Durée x Pression")},
+                          {3, QT_TR_NOOP("Centre de pression")},
+                          {4, QT_TR_NOOP("Pourcentages")}};
     for (const Mode& m : modes) {
         QToolButton* b = toolButton(this, QStringLiteral("btnMode%1").arg(m.mode));
         b->setCheckable(true);

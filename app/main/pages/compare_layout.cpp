@@ -42,7 +42,9 @@ QRect selectionRect(const CompareGeometry& g, int n, bool pair, int margin) {
 
 bool dropFrame(ViewSlots& views, int from, int to) {
     if (from < 1 || from > 4 || to < 1 || to > 4 || from == to) return false;
-    const auto dynamic = [&](int n) { return !views.slot(n).isEmpty() && views.slot(n).type == kDynamicType; };
+    const auto dynamic = [&](int n) {
+        return !views.slot(n).isEmpty() && views.slot(n).type == kDynamicType;
+    };
     if (dynamic(from) || dynamic(to)) {
         const int pairFrom = (from - 1) / 2, pairTo = (to - 1) / 2;
         if (pairFrom == pairTo) return false;

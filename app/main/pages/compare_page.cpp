@@ -44,7 +44,8 @@ ComparePage::ComparePage(AnalysisPages& pages, QWidget* parent)
     row->addWidget(four);
     m_modes = new ModeButtons(false, tools);
     row->addWidget(m_modes);
-    QPushButton* posture = push("btnPostureCompare", QT_TR_NOOP("Comparaison données posturographiques"), tools);
+    QPushButton* posture =
+        push("btnPostureCompare", QT_TR_NOOP("Comparaison données posturographiques"), tools);
     posture->setEnabled(false);
     m_captions.toolTip(posture, ctx, QT_TR_NOOP("Cette fenêtre n'est pas encore disponible"));
     row->addWidget(posture);
@@ -120,7 +121,8 @@ void ComparePage::arrange() {
     }
     for (int side = 1; side <= 2; ++side) {
         const QRect f = m_geometry.frames[size_t(side - 1)];
-        m_results[size_t(side - 1)]->setGeometry(f.left(), f.bottom() + 6, f.width(), std::max(0, height() - f.bottom() - 8));
+        m_results[size_t(side - 1)]->setGeometry(f.left(), f.bottom() + 6, f.width(),
+                                                 std::max(0, height() - f.bottom() - 8));
         m_results[size_t(side - 1)]->setVisible(!m_four);
     }
     m_resetLeft->setGeometry(m_geometry.resetLeft);
@@ -196,14 +198,15 @@ void ComparePage::refreshStates() {
     const bool posture = loaded && isPostureType(s.type);
     const bool summary = dynamic && (s.mode == 5 || s.mode == 6);
     m_navigation->setVisible(dynamic || posture);
+    if (s.mode != 2) m_pages.isoWindow()->hide();
     m_navigation->setEnabled(!summary);
     m_navigation->setFoot(0);
     m_navigation->setAnimating(m_pages.isAnimating());
     m_modes->setEnabled(loaded);
     m_modes->setDynamic(dynamic);
     m_modes->setMode(s.mode);
-    m_lines->setStates(m_pages.host().lineSwitch(9), m_pages.host().lineSwitch(12), m_pages.host().lineSwitch(27),
-                       loaded, dynamic);
+    m_lines->setStates(m_pages.host().lineSwitch(9), m_pages.host().lineSwitch(12),
+                       m_pages.host().lineSwitch(27), loaded, dynamic);
     m_selection->setGeometry(selectionRect(m_geometry, n, dynamic));
     m_selection->setVisible(!m_geometry.frames[size_t(n - 1)].isEmpty());
     m_selection->lower();

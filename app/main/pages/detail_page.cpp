@@ -14,8 +14,8 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -72,14 +72,18 @@ DetailPage::DetailPage(AnalysisPages& pages, QWidget* parent)
         const char* caption;
         int row, col;
     };
-    const Frame frames[] = {{"btnUp", QT_TR_NOOP("Haut"), 0, 1},           {"btnLeft", QT_TR_NOOP("Gauche"), 1, 0},
-                            {"btnCentre", QT_TR_NOOP("Centrer"), 1, 1},     {"btnRight", QT_TR_NOOP("Droite"), 1, 2},
-                            {"btnDown", QT_TR_NOOP("Bas"), 2, 1},           {"btnRotateLeft", QT_TR_NOOP("Rotation gauche"), 3, 0},
+    const Frame frames[] = {{"btnUp", QT_TR_NOOP("Haut"), 0, 1},
+                            {"btnLeft", QT_TR_NOOP("Gauche"), 1, 0},
+                            {"btnCentre", QT_TR_NOOP("Centrer"), 1, 1},
+                            {"btnRight", QT_TR_NOOP("Droite"), 1, 2},
+                            {"btnDown", QT_TR_NOOP("Bas"), 2, 1},
+                            {"btnRotateLeft", QT_TR_NOOP("Rotation gauche"), 3, 0},
                             {"btnRotateRight", QT_TR_NOOP("Rotation droite"), 3, 2}};
-    const QHash<QString, int> actions{{QStringLiteral("btnLeft"), 0},       {QStringLiteral("btnUp"), 1},
-                                      {QStringLiteral("btnRight"), 2},      {QStringLiteral("btnDown"), 3},
-                                      {QStringLiteral("btnRotateLeft"), 4}, {QStringLiteral("btnRotateRight"), 5},
-                                      {QStringLiteral("btnCentre"), 6}};
+    const QHash<QString, int> actions{
+        {QStringLiteral("btnLeft"), 0},       {QStringLiteral("btnUp"), 1},
+        {QStringLiteral("btnRight"), 2},      {QStringLiteral("btnDown"), 3},
+        {QStringLiteral("btnRotateLeft"), 4}, {QStringLiteral("btnRotateRight"), 5},
+        {QStringLiteral("btnCentre"), 6}};
     for (const Frame& f : frames) {
         auto* b = m_captions.text(new QToolButton(m_reframe), ctx, f.caption);
         b->setObjectName(QString::fromLatin1(f.name));
@@ -142,7 +146,8 @@ QWidget* DetailPage::buildToolBar() {
     QToolButton* print = tool("btnPrint", QT_TR_NOOP("Imprimer"));
     print->setEnabled(false);
     m_captions.toolTip(print, ctx, QT_TR_NOOP("L'impression des rapports n'est pas encore disponible"));
-    connect(tool("btnMeasure", QT_TR_NOOP("Mesure")), &QToolButton::clicked, this, &DetailPage::openMeasuringTool);
+    connect(tool("btnMeasure", QT_TR_NOOP("Mesure")), &QToolButton::clicked, this,
+            &DetailPage::openMeasuringTool);
     m_modes = new ModeButtons(true, bar);
     second->addWidget(m_modes);
     second->addSpacing(16);
@@ -180,7 +185,8 @@ QGroupBox* DetailPage::buildFoot(int foot) {
     grid->addWidget(m_captions.label(ctx, QT_TR_NOOP("Avant")), 0, 1);
     grid->addWidget(m_captions.label(ctx, QT_TR_NOOP("Arrière")), 0, 2);
     grid->addWidget(m_captions.label(ctx, QT_TR_NOOP("Total")), 0, 3);
-    const char* rows[] = {QT_TR_NOOP("Surface (cm²)"), QT_TR_NOOP("Poussée (%)"), QT_TR_NOOP("Répartition (%)")};
+    const char* rows[] = {QT_TR_NOOP("Surface (cm²)"), QT_TR_NOOP("Poussée (%)"),
+                          QT_TR_NOOP("Répartition (%)")};
     const char* keys[] = {"Surface", "Thrust", "Share"};
     for (int r = 0; r < 3; ++r) {
         grid->addWidget(m_captions.label(ctx, rows[r]), r + 1, 0);
@@ -188,7 +194,8 @@ QGroupBox* DetailPage::buildFoot(int foot) {
             if (c == 2 && r == 2) continue;
             const char* part = c == 0 ? "Upper" : c == 1 ? "Lower" : "Total";
             auto* value = new QLabel(box);
-            value->setObjectName(QStringLiteral("lb%1%2%3").arg(f, QLatin1String(part), QLatin1String(keys[r])));
+            value->setObjectName(
+                QStringLiteral("lb%1%2%3").arg(f, QLatin1String(part), QLatin1String(keys[r])));
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             value->setMinimumWidth(48);
             grid->addWidget(value, r + 1, c + 1);
@@ -212,8 +219,10 @@ QWidget* DetailPage::buildStrip() {
         const char* name;
         const char* caption;
     };
-    const Field fields[] = {{"lbSurface", QT_TR_NOOP("Surface")}, {"lbPMax", QT_TR_NOOP("P.Max.")},
-                            {"lbPMoy", QT_TR_NOOP("P.Moy.")},     {"lbCursor", QT_TR_NOOP("Curseur")},
+    const Field fields[] = {{"lbSurface", QT_TR_NOOP("Surface")},
+                            {"lbPMax", QT_TR_NOOP("P.Max.")},
+                            {"lbPMoy", QT_TR_NOOP("P.Moy.")},
+                            {"lbCursor", QT_TR_NOOP("Curseur")},
                             {"lbTime", QT_TR_NOOP("Temps")}};
     for (const Field& f : fields) {
         QLabel* caption = m_captions.label(ctx, f.caption);
@@ -239,14 +248,11 @@ QGroupBox* DetailPage::buildPosture() {
         const char* caption;
         const char* unit;
     };
-    const Field fields[] = {{"lbLength", QT_TR_NOOP("Longueur"), "mm"},
-                            {"lbTraceSurface", QT_TR_NOOP("Surface"), "mm²"},
-                            {"lbRatio", QT_TR_NOOP("L/S"), "1/mm"},
-                            {"lbSpeedX", QT_TR_NOOP("Vit.Lat."), "mm/s"},
-                            {"lbSpeedY", QT_TR_NOOP("Vit.Ant."), "mm/s"},
-                            {"lbVarianceX", QT_TR_NOOP("Var.Lat."), "mm/s"},
-                            {"lbVarianceY", QT_TR_NOOP("Var.Ant."), "mm/s"},
-                            {"lbMeanSpeed", QT_TR_NOOP("Vit.Moy.Q."), "mm/s"}};
+    const Field fields[] = {
+        {"lbLength", QT_TR_NOOP("Longueur"), "mm"},      {"lbTraceSurface", QT_TR_NOOP("Surface"), "mm²"},
+        {"lbRatio", QT_TR_NOOP("L/S"), "1/mm"},          {"lbSpeedX", QT_TR_NOOP("Vit.Lat."), "mm/s"},
+        {"lbSpeedY", QT_TR_NOOP("Vit.Ant."), "mm/s"},    {"lbVarianceX", QT_TR_NOOP("Var.Lat."), "mm/s"},
+        {"lbVarianceY", QT_TR_NOOP("Var.Ant."), "mm/s"}, {"lbMeanSpeed", QT_TR_NOOP("Vit.Moy.Q."), "mm/s"}};
     int r = 0;
     for (const Field& f : fields) {
         auto* caption = new QLabel(box);
@@ -398,14 +404,16 @@ void DetailPage::refreshStates() {
     const int mode = v.slot(shownSlot()).mode;
     const bool summary = dynamic && (mode == 5 || mode == 6);
     m_navigation->setVisible(dynamic || posture);
+    // The isopressure window follows the slot: it stays only while the slot shows isopressures.
+    if (mode != 2) m_pages.isoWindow()->hide();
     m_navigation->setEnabled(!summary);
     m_navigation->setFoot(dynamic ? m_foot : 0);
     m_navigation->setAnimating(m_pages.isAnimating());
     m_modes->setEnabled(loaded);
     m_modes->setDynamic(dynamic);
     m_modes->setMode(mode);
-    m_lines->setStates(m_pages.host().lineSwitch(9), m_pages.host().lineSwitch(12), m_pages.host().lineSwitch(27),
-                       loaded, dynamic);
+    m_lines->setStates(m_pages.host().lineSwitch(9), m_pages.host().lineSwitch(12),
+                       m_pages.host().lineSwitch(27), loaded, dynamic);
     button(QStringLiteral("btnGraphs"))->setEnabled(dynamic || posture);
     button(QStringLiteral("btnMosaic"))->setEnabled(dynamic || posture);
     button(QStringLiteral("btnDistribution"))->setEnabled(loaded);

@@ -52,8 +52,8 @@ MosaicWindow::MosaicWindow(EngineApi& engine, int id, int type, int images, int 
     if (m_type == kDynamicType) {
         m_markerChoice = new QComboBox(this);
         m_markerChoice->setObjectName(QStringLiteral("cbMarker"));
-        m_markerChoice->addItems({QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"),
-                                  QStringLiteral("T4")});
+        m_markerChoice->addItems(
+            {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"), QStringLiteral("T4")});
         bar->addWidget(m_markerChoice);
         connect(button(QT_TR_NOOP("Reset"), QStringLiteral("btnResetMarkers")), &QPushButton::clicked, this,
                 &MosaicWindow::clearMarkers);

@@ -18,8 +18,8 @@ QString twoDecimals(double v) {
 
 QString exportSeries(EngineApi& engine, int id, int images, int global, const QString& directory,
                      const QString& time, QString* error) {
-    const QString path =
-        QDir(directory).filePath(QString(time).replace(QLatin1Char(':'), QLatin1Char('_')) + QStringLiteral("_posturo.txt"));
+    const QString path = QDir(directory).filePath(QString(time).replace(QLatin1Char(':'), QLatin1Char('_')) +
+                                                  QStringLiteral("_posturo.txt"));
     ZoneResult summary;
     if (engine.result(id, global, 0, &summary) == -1) {
         if (error)
@@ -35,7 +35,8 @@ QString exportSeries(EngineApi& engine, int id, int images, int global, const QS
             PartResult upper, lower;
             engine.resultDetail(id, image, foot, &upper, &lower);
             for (const PartResult& p : {upper, lower})
-                values << twoDecimals(p.surface) << twoDecimals(p.loadPercent) << twoDecimals(p.pressureShare);
+                values << twoDecimals(p.surface) << twoDecimals(p.loadPercent)
+                       << twoDecimals(p.pressureShare);
         }
         text += values.join(QLatin1Char(';')).toLatin1() + "\r\n";
     }

@@ -11,8 +11,8 @@ class EngineApi;
 // "P max;<value>;P moy;<value>" of the global image `global` (both feet), then one line per image 1..images
 // with the six results of the left foot's upper and lower part (surface, thrust, distribution) followed by
 // the six of the right foot, all with two decimals and ";" between them, lines ended by CR LF. The file is
-// written whole under a temporary name, then renamed, so that a failed export leaves no half file. Returns the
-// path written, or an empty string with *error set.
+// written whole under a temporary name, then renamed, so that a failed export leaves no half file. Returns
+// the path written, or an empty string with *error set.
 QString exportSeries(EngineApi& engine, int id, int images, int global, const QString& directory,
                      const QString& time, QString* error);
 
