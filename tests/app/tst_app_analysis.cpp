@@ -465,6 +465,17 @@ private slots:
         QCOMPARE(m_engine->calls.filter(QStringLiteral("measureToolShow")).last(),
                  QStringLiteral("measureToolShow(0)"));
 
+        // "Répartition des pressions" on the image shown; the windows not built yet say so.
+        m_engine->calls.clear();
+        page->button(QStringLiteral("btnDistribution"))->click();
+        QCOMPARE(m_engine->calls.last(),
+                 QStringLiteral("repart(%1 - %2,100,1,0)")
+                     .arg(QCoreApplication::applicationName(), win()->viewSlots().caption(1)));
+        for (const char* name : {"btn3D", "btnTrace"}) {
+            QVERIFY(!page->button(QLatin1String(name))->isEnabled());
+            QVERIFY(!page->button(QLatin1String(name))->toolTip().isEmpty());
+        }
+
         // The image menu: copy at 500 x 500; series export into the practice home.
         m_engine->calls.clear();
         m_startup->window()->findChild<AnalysisPages*>()->fillImageMenu(page->imageMenu(), 1);
