@@ -465,6 +465,19 @@ private slots:
         QCOMPARE(m_engine->calls.filter(QStringLiteral("measureToolShow")).last(),
                  QStringLiteral("measureToolShow(0)"));
 
+        // The colour legend beside the panel, with the option "Légende des couleurs".
+        win()->options()->check(QStringLiteral("cbSample"))->setChecked(true);
+        m_engine->calls.clear();
+        page->modes()->button(1)->click();
+        QVERIFY(page->legend()->isVisible());
+        QCOMPARE(page->legend()->height(), page->panel()->height());
+        QVERIFY(m_engine->calls.contains(QStringLiteral("colorSample(%1x%2,2,1)")
+                                             .arg(page->legend()->width())
+                                             .arg(page->legend()->height())));
+        win()->options()->check(QStringLiteral("cbSample"))->setChecked(false);
+        page->modes()->button(1)->click();
+        QVERIFY(!page->legend()->isVisible());
+
         // "Répartition des pressions" on the image shown; the windows not built yet say so.
         m_engine->calls.clear();
         page->button(QStringLiteral("btnDistribution"))->click();

@@ -52,6 +52,7 @@ DetailPage::DetailPage(AnalysisPages& pages, QWidget* parent)
     m_square->setMinimumSize(260, 260);
     m_square->installEventFilter(this);
     m_panel = pages.host().makePanel(2, m_square);
+    m_panel->setMinimumSize(0, 0); // the area keeps the room; the panel is its largest square
     m_panel->setPaintHandler([this] { paintView(); });
     m_panel->setMouseTracking(true);
     m_panel->installEventFilter(this);
