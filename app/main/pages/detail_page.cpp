@@ -153,7 +153,8 @@ QWidget* DetailPage::buildToolBar() {
     second->addWidget(m_modes);
     second->addSpacing(16);
     m_navigation = new NavigationBar(bar);
-    second->addWidget(m_navigation, 1);
+    second->addWidget(m_navigation);
+    second->addStretch(1);
     notYet(tool("btn3D", QT_TR_NOOP("3D")));
     connect(tool("btnDistribution", QT_TR_NOOP("Répartition des pressions")), &QToolButton::clicked, this,
             [this] { m_pages.openDistribution(shownSlot()); });
