@@ -21,6 +21,85 @@
     </message>
 </context>
 <context>
+    <name>pelta::AnalysisPages</name>
+    <message>
+        <source>La fenêtre des courbes ne peut pas recevoir cette mesure.</source>
+        <translation>The curve window cannot take this measurement.</translation>
+    </message>
+    <message>
+        <source>Répartition des pressions : erreur %1</source>
+        <translation>Pressure distribution: error %1</translation>
+    </message>
+    <message>
+        <source>Enregistrer dans un fichier</source>
+        <translation>Save to a file</translation>
+    </message>
+    <message>
+        <source>Images bitmap (*.bmp);;Images JPEG (*.jpg)</source>
+        <translation>Bitmap images (*.bmp);;JPEG images (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier %1</source>
+        <translation>Cannot write the file %1</translation>
+    </message>
+    <message>
+        <source>Export réussi dans le fichier</source>
+        <translation>Export written to the file</translation>
+    </message>
+    <message>
+        <source>Exportation impossible (code %1)</source>
+        <translation>Export failed (code %1)</translation>
+    </message>
+    <message>
+        <source>Cette fenêtre n&apos;est pas encore disponible</source>
+        <translation>This window is not available yet</translation>
+    </message>
+    <message>
+        <source>Courbes</source>
+        <translation>Curves</translation>
+    </message>
+    <message>
+        <source>Comparaison de mesures</source>
+        <translation>Compare measurements</translation>
+    </message>
+    <message>
+        <source>Superposition Pmax, Pmoy, Surface</source>
+        <translation>Overlay Pmax, Pmean, Area</translation>
+    </message>
+    <message>
+        <source>Superposition pied gauche / pied droit</source>
+        <translation>Overlay left foot / right foot</translation>
+    </message>
+    <message>
+        <source>Analyse par zones</source>
+        <translation>Zone analysis</translation>
+    </message>
+    <message>
+        <source>Réinitialiser les courbes</source>
+        <translation>Reset the curves</translation>
+    </message>
+    <message>
+        <source>Spectre</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <source>Copier dans le presse-papier</source>
+        <translation>Copy to the clipboard</translation>
+    </message>
+    <message>
+        <source>Exporter les séries</source>
+        <translation>Export the series</translation>
+    </message>
+    <message>
+        <source>Exports matrix</source>
+        <translation>Export matrix</translation>
+    </message>
+    <message>
+        <source>Envoyer par Mail</source>
+        <translation>Send by e-mail</translation>
+    </message>
+</context>
+<context>
     <name>pelta::CheckMessages</name>
     <message>
         <source>La table %1 doit-être contrôlée.</source>
@@ -71,10 +150,34 @@ Fax: +33 1 53 73 22 00</translation>
     </message>
 </context>
 <context>
-    <name>pelta::CompareDisplayPage</name>
+    <name>pelta::ComparePage</name>
     <message>
-        <source>Mesure %1</source>
-        <translation>Measurement %1</translation>
+        <source>2 cadres</source>
+        <translation>2 frames</translation>
+    </message>
+    <message>
+        <source>4 cadres</source>
+        <translation>4 frames</translation>
+    </message>
+    <message>
+        <source>Comparaison données posturographiques</source>
+        <translation>Compare posturography data</translation>
+    </message>
+    <message>
+        <source>Cette fenêtre n&apos;est pas encore disponible</source>
+        <translation>This window is not available yet</translation>
+    </message>
+    <message>
+        <source>Reset &gt;&gt;</source>
+        <translation>Reset &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Reset</source>
+        <translation>&lt;&lt; Reset</translation>
+    </message>
+    <message>
+        <source>Surface : %1   P.Max. : %2   P.Moy. : %3</source>
+        <translation>Area: %1   P.Max.: %2   P.Mean: %3</translation>
     </message>
 </context>
 <context>
@@ -168,6 +271,185 @@ Click Finish to make the change.</translation>
     </message>
 </context>
 <context>
+    <name>pelta::DetailPage</name>
+    <message>
+        <source>Cadrage de l&apos;empreinte</source>
+        <translation>Footprint framing</translation>
+    </message>
+    <message>
+        <source>Haut</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Gauche</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Centrer</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Droite</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Bas</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Rotation gauche</source>
+        <translation>Rotate left</translation>
+    </message>
+    <message>
+        <source>Rotation droite</source>
+        <translation>Rotate right</translation>
+    </message>
+    <message>
+        <source>Cette fenêtre n&apos;est pas encore disponible</source>
+        <translation>This window is not available yet</translation>
+    </message>
+    <message>
+        <source>Recherche</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>L&apos;impression des rapports n&apos;est pas encore disponible</source>
+        <translation>Printing reports is not available yet</translation>
+    </message>
+    <message>
+        <source>Mesure</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>Répartition des pressions</source>
+        <translation>Pressure distribution</translation>
+    </message>
+    <message>
+        <source>Analyse de la trace</source>
+        <translation>Trace analysis</translation>
+    </message>
+    <message>
+        <source>Graphiques</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>Mosaïque</source>
+        <translation>Mosaic</translation>
+    </message>
+    <message>
+        <source>Enregistre l&apos;image</source>
+        <translation>Save the image</translation>
+    </message>
+    <message>
+        <source>Apri DTM Imago</source>
+        <translation>Apri DTM Imago</translation>
+    </message>
+    <message>
+        <source>Apri DTM 3D</source>
+        <translation>Apri DTM 3D</translation>
+    </message>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
+    </message>
+    <message>
+        <source>Avant</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Arrière</source>
+        <translation>Rear</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Surface (cm²)</source>
+        <translation>Area (cm²)</translation>
+    </message>
+    <message>
+        <source>Poussée (%)</source>
+        <translation>Thrust (%)</translation>
+    </message>
+    <message>
+        <source>Répartition (%)</source>
+        <translation>Distribution (%)</translation>
+    </message>
+    <message>
+        <source>Poids (Kg)</source>
+        <translation>Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Surface</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>P.Max.</source>
+        <translation>P.Max.</translation>
+    </message>
+    <message>
+        <source>P.Moy.</source>
+        <translation>P.Mean</translation>
+    </message>
+    <message>
+        <source>Curseur</source>
+        <translation>Cursor</translation>
+    </message>
+    <message>
+        <source>Temps</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Longueur</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>L/S</source>
+        <translation>L/S</translation>
+    </message>
+    <message>
+        <source>Vit.Lat.</source>
+        <translation>Sp.Lat.</translation>
+    </message>
+    <message>
+        <source>Vit.Ant.</source>
+        <translation>Sp.Ant.</translation>
+    </message>
+    <message>
+        <source>Var.Lat.</source>
+        <translation>Var.Lat.</translation>
+    </message>
+    <message>
+        <source>Var.Ant.</source>
+        <translation>Var.Ant.</translation>
+    </message>
+    <message>
+        <source>Vit.Moy.Q.</source>
+        <translation>Mean sp.</translation>
+    </message>
+    <message>
+        <source>X average</source>
+        <translation>X average</translation>
+    </message>
+    <message>
+        <source>Y average</source>
+        <translation>Y average</translation>
+    </message>
+</context>
+<context>
     <name>pelta::Dialogs</name>
     <message>
         <source>&amp;Ok</source>
@@ -184,10 +466,6 @@ Click Finish to make the change.</translation>
 </context>
 <context>
     <name>pelta::DisplayPage</name>
-    <message>
-        <source>Analyse détaillée de la mesure</source>
-        <translation>Detailed analysis of the measurement</translation>
-    </message>
     <message>
         <source>Rapport</source>
         <translation>Report</translation>
@@ -288,6 +566,17 @@ Click Finish to make the change.</translation>
     </message>
 </context>
 <context>
+    <name>pelta::IsopressureWindow</name>
+    <message>
+        <source>Isopressions</source>
+        <translation>Isopressures</translation>
+    </message>
+    <message>
+        <source>Défaut</source>
+        <translation>Default</translation>
+    </message>
+</context>
+<context>
     <name>pelta::LanguageDialog</name>
     <message>
         <source>Langue</source>
@@ -300,6 +589,33 @@ Click Finish to make the change.</translation>
     <message>
         <source>&amp;Annuler</source>
         <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::LineBoxes</name>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>Ligne de marche</source>
+        <translation>Gait line</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>Ligne des maxima</source>
+        <translation>Line of maxima</translation>
+    </message>
+    <message>
+        <source>Ph</source>
+        <translation>Ph</translation>
+    </message>
+    <message>
+        <source>Phases de la marche</source>
+        <translation>Walking phases</translation>
     </message>
 </context>
 <context>
@@ -631,6 +947,119 @@ Click Finish to make the change.</translation>
     <message>
         <source>L&apos;examen et la mesure doivent être créé le même jour !</source>
         <translation>The examination and the measurement must be created on the same day!</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::ModeButtons</name>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Isopression</source>
+        <translation>Isopressure</translation>
+    </message>
+    <message>
+        <source>Durée de contact</source>
+        <translation>Contact duration</translation>
+    </message>
+    <message>
+        <source>Durée x Pression</source>
+        <translation>Duration x Pressure</translation>
+    </message>
+    <message>
+        <source>Centre de pression</source>
+        <translation>Centre of pressure</translation>
+    </message>
+    <message>
+        <source>Pourcentages</source>
+        <translation>Percentages</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::MosaicWindow</name>
+    <message>
+        <source>|&lt;</source>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>Zoom +</source>
+        <translation>Zoom +</translation>
+    </message>
+    <message>
+        <source>Zoom -</source>
+        <translation>Zoom -</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>L&apos;impression des rapports n&apos;est pas encore disponible</source>
+        <translation>Printing reports is not available yet</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>PBDrawMulti error code </source>
+        <translation>PBDrawMulti error code </translation>
+    </message>
+</context>
+<context>
+    <name>pelta::NavigationBar</name>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>Première image</source>
+        <translation>First image</translation>
+    </message>
+    <message>
+        <source>Image précédente</source>
+        <translation>Previous image</translation>
+    </message>
+    <message>
+        <source>Animer</source>
+        <translation>Animate</translation>
+    </message>
+    <message>
+        <source>Image suivante</source>
+        <translation>Next image</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>Image globale</source>
+        <translation>Global image</translation>
+    </message>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
     </message>
 </context>
 <context>
@@ -1510,6 +1939,17 @@ Select a static, dynamic or postural measurement</translation>
     <message>
         <source>Ce patient est issu d&apos;un logiciel externe! Vous devez le supprimer dans ce logiciel !</source>
         <translation>This patient comes from external software! You must delete it in that software!</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::SeriesExport</name>
+    <message>
+        <source>La mesure ne peut pas être lue.</source>
+        <translation>The measurement cannot be read.</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier %1</source>
+        <translation>Cannot write the file %1</translation>
     </message>
 </context>
 <context>

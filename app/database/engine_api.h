@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <memory>
 
 namespace pelta {
@@ -16,6 +17,23 @@ namespace pelta {
 struct ZoneResult {
     float surface = 0, peakPressure = 0, meanPressure = 0;
 };
+
+// One part of a foot (upper or lower half): surface in the surface unit, its share of the image's load in %,
+// its share of the two parts' mean pressures in %.
+struct PartResult {
+    float surface = 0, loadPercent = 0, pressureShare = 0;
+};
+
+// The centre-of-pressure trace of a posture measurement: lengths in mm, surfaces in mm², speeds in mm/s,
+// variances in (mm/s)², means in cm from the plate centre.
+struct PostureResult {
+    float pathLength = 0, surface = 0, meanSpeed = 0;
+    float meanSpeedX = 0, meanSpeedY = 0, speedVarianceX = 0, speedVarianceY = 0;
+    float meanX = 0, meanY = 0;
+};
+
+// The walking markers T1-T4 of a foot, as image numbers (0: not set).
+using PhaseMarkers = std::array<int, 4>;
 
 class EngineApi {
 public:
@@ -48,7 +66,7 @@ public:
     virtual QColor color(int slot) = 0;
     virtual void setColor(int slot, const QColor& colour) = 0;
     virtual void initColors() = 0;
-    // The measuring tool (the engine does not export it yet: both do nothing).
+    // The measuring tool: hides its window (the items stay) / deletes every item.
     virtual void measureToolHide() = 0;
     virtual void measureToolClear() = 0;
 
@@ -82,6 +100,57 @@ public:
     virtual int plateKind() = 0;
     virtual int resultZone(int id, int foot, int firstRow, int firstColumn, int rowCount, int columnCount,
                            QList<ZoneResult>* out) = 0;
+
+    // ---- The analysis pages ------------------------------------------------------------------------------
+    // Results of one image (foot 0 both, 1 left, 2 right) into *out: 1; -1 cannot load; -2 no load (zeros);
+    // -5 invalid image or foot. resultDetail(): the upper and lower part of a foot (1, 2), or the left and
+    // right half for foot 0. resultPosture(): the trace of a posture measurement (1; -1 cannot load).
+    virtual int result(int id, int image, int foot, ZoneResult* out) = 0;
+    virtual int resultDetail(int id, int image, int foot, PartResult* upper, PartResult* lower) = 0;
+    virtual int resultPosture(int id, PostureResult* out) = 0;
+    // The pressure under pixel (x, y) of the last drawing; 0 below the threshold, negative when there is
+    // none.
+    virtual double valueAt(int id, int image, int foot, int x, int y) = 0;
+    // printf formats of surfaces, pressures and trace values ("%5.1f" and the like).
+    virtual QString surfaceFormat() = 0;
+    virtual QString pressureFormat() = 0;
+    virtual QString traceFormat() = 0;
+    // The measuring tool on a window (a QWidget*): placing points and following the pointer in its pixels.
+    // measureToolSet() returns the points still to place.
+    virtual void measureToolInit(void* window) = 0;
+    virtual void measureToolShow(bool fresh) = 0;
+    virtual int measureToolSet(int x, int y) = 0;
+    virtual void measureToolMove(int x, int y) = 0;
+    // Reframing of the current measurement (range 0 all, 1 left foot, 2 right foot; direction 0 left, 1 up,
+    // 2 right, 3 down), then saveModif() stores it: 1, or a negative code when nothing changed.
+    virtual int move(int range, int direction) = 0;
+    virtual int rotateLeft(int range) = 0;
+    virtual int rotateRight(int range) = 0;
+    virtual int center(int range) = 0;
+    virtual int saveModif() = 0;
+    // A picture of an image (rectangle in pixels) onto the clipboard or into a file: 1, or 0 when nothing was
+    // written.
+    virtual int copyToClipboard(int id, int image, int foot, int mode, const QRect& rect) = 0;
+    virtual int saveToFile(int id, int image, int foot, int mode, const QRect& rect, const QString& file) = 0;
+    // The colour legend drawn on a window (a QWidget*) inside `rect`, every step-th box labelled.
+    virtual void colorSample(void* window, const QRect& rect, int step, bool transparent) = 0;
+    // The engine's analysis windows. repart(): modal, 1 once closed, else the engine's code.
+    virtual int repart(const QString& caption, int id, int image, int foot) = 0;
+    virtual void graphDynInit(const QString& caption, int kind, bool diagonal) = 0;
+    virtual int graphDynAdd(const QString& legend, int id) = 0;
+    virtual void graphDynShow() = 0;
+    virtual int graphDynCount() = 0;
+    virtual int graphDynSP(int id, int foot, const QString& caption, bool modal) = 0;
+    virtual int graphDynLR(int id, int image, int mode, const QString& caption, bool modal) = 0;
+    // Writes the current measurement's images as text (the engine asks for the file): 1, or its code.
+    virtual int exportMatrixDyn() = 0;
+    // The mosaic: images first..last (numbered over both feet) drawn into the last initDraw target.
+    virtual int drawMulti(int id, int first, int last) = 0;
+    virtual double imageDelay(int id) = 0; // ms between images, negative when it cannot load
+    virtual int phaseMarkers(int id, int foot, PhaseMarkers* out) = 0; // 1, or 0 on failure
+    virtual int setPhaseMarker(int id, int foot, int marker, int image) = 0;
+    virtual void saveConfig() = 0;
+    virtual void restoreConfig() = 0;
 };
 
 // The engine of libpeltabox. Returns an engine whose every call fails (init gives -3) when the program was

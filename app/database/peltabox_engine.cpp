@@ -60,8 +60,8 @@ public:
                    uint32_t(colour.red()) | uint32_t(colour.green()) << 8 | uint32_t(colour.blue()) << 16);
     }
     void initColors() override { PBInitColors(); }
-    void measureToolHide() override {}
-    void measureToolClear() override {}
+    void measureToolHide() override { PBMesureHide(); }
+    void measureToolClear() override { PBMesureClear(); }
     int loadData(int id) override { return PBLoadData(id, nullptr); }
     int type(int id) override { return PBType(id); }
     int imageCount(int id) override { return PBNbImg(id); }
@@ -99,6 +99,97 @@ public:
                 out->append({values[size_t(i)].Surface, values[size_t(i)].PMax, values[size_t(i)].PMoy});
         }
         return n;
+    }
+
+    // ---- The analysis pages ----
+    int result(int id, int image, int foot, ZoneResult* out) override {
+        PBResultValues v{0, 0, 0};
+        const int r = PBResult(id, image, foot, &v);
+        if (out) *out = {v.Surface, v.PMax, v.PMoy};
+        return r;
+    }
+    int resultDetail(int id, int image, int foot, PartResult* upper, PartResult* lower) override {
+        PBDistributionRecord a{0, 0, 0}, b{0, 0, 0};
+        const int r = PBResultDet(id, image, foot, &a, &b);
+        if (upper) *upper = {a.Surface, a.LoadPercent, a.PressureShare};
+        if (lower) *lower = {b.Surface, b.LoadPercent, b.PressureShare};
+        return r;
+    }
+    int resultPosture(int id, PostureResult* out) override {
+        PBPostureParameters p{};
+        const int r = PBResultPost(id, &p);
+        if (out)
+            *out = {p.PathLength,     p.SurfaceColumns, p.MeanSpeed, p.MeanSpeedX, p.MeanSpeedY,
+                    p.SpeedVarianceX, p.SpeedVarianceY, p.MeanX,     p.MeanY};
+        return r;
+    }
+    double valueAt(int id, int image, int foot, int x, int y) override {
+        return PBGetValue(id, image, foot, x, y);
+    }
+    QString surfaceFormat() override { return format(&PBGetSurfFormat); }
+    QString pressureFormat() override { return format(&PBGetPressureFormat); }
+    QString traceFormat() override { return format(&PBGetPathFieldFormat); }
+    void measureToolInit(void* window) override { PBMesureInit(window, 0xFFFFFF); }
+    void measureToolShow(bool fresh) override { PBMesureShow(fresh ? 1 : 0); }
+    int measureToolSet(int x, int y) override { return PBMesureSet(x, y); }
+    void measureToolMove(int x, int y) override { PBMesureMove(x, y); }
+    int move(int range, int direction) override { return PBMove(range, direction); }
+    int rotateLeft(int range) override { return PBRotateLeft(range); }
+    int rotateRight(int range) override { return PBRotateRight(range); }
+    int center(int range) override { return PBCenter(range); }
+    int saveModif() override { return PBSaveModif(); }
+    int copyToClipboard(int id, int image, int foot, int mode, const QRect& r) override {
+        return PBCopyToClipBoard(id, image, foot, mode, r.left(), r.top(), r.left() + r.width(),
+                                 r.top() + r.height());
+    }
+    int saveToFile(int id, int image, int foot, int mode, const QRect& r, const QString& file) override {
+        return PBSaveToFile(id, image, foot, mode, r.left(), r.top(), r.left() + r.width(),
+                            r.top() + r.height(), file.toUtf8().constData());
+    }
+    void colorSample(void* window, const QRect& r, int step, bool transparent) override {
+        PBColorSample(window, r.left(), r.top(), r.left() + r.width(), r.top() + r.height(), int16_t(step),
+                      transparent ? 1 : 0);
+    }
+    int repart(const QString& caption, int id, int image, int foot) override {
+        return PBRepart(caption.toUtf8().constData(), id, uint16_t(qBound(0, image, 65535)), uint8_t(foot));
+    }
+    void graphDynInit(const QString& caption, int kind, bool diagonal) override {
+        PBGraphDynInit(caption.toUtf8().constData(), uint8_t(kind), diagonal ? 1 : 0);
+    }
+    int graphDynAdd(const QString& legend, int id) override {
+        return PBGraphDynAdd(legend.toUtf8().constData(), id);
+    }
+    void graphDynShow() override { PBGraphDynShow(); }
+    int graphDynCount() override { return PBGraphDynCount(); }
+    int graphDynSP(int id, int foot, const QString& caption, bool modal) override {
+        return PBGraphDynSP(id, foot, caption.toUtf8().constData(), modal ? 1 : 0);
+    }
+    int graphDynLR(int id, int image, int mode, const QString& caption, bool modal) override {
+        return PBGraphDynLR(id, image, uint8_t(mode), caption.toUtf8().constData(), modal ? 1 : 0);
+    }
+    int exportMatrixDyn() override { return PBExportMatrixDyn(0); }
+    int drawMulti(int id, int first, int last) override {
+        if (first < 1 || last > 32767) return -5;
+        return PBDrawMulti(id, int16_t(first), int16_t(last));
+    }
+    double imageDelay(int id) override { return PBGetDelaiImage(id); }
+    int phaseMarkers(int id, int foot, PhaseMarkers* out) override {
+        int32_t t[4] = {0, 0, 0, 0};
+        const int r = PBGetTimeDyn(id, foot, &t[0], &t[1], &t[2], &t[3]);
+        if (out) *out = {t[0], t[1], t[2], t[3]};
+        return r;
+    }
+    int setPhaseMarker(int id, int foot, int marker, int image) override {
+        return PBSetTimeDyn(id, foot, marker, image);
+    }
+    void saveConfig() override { PBSaveConfig(); }
+    void restoreConfig() override { PBRestoreConfig(); }
+
+private:
+    static QString format(int32_t (*get)(char*, int32_t)) {
+        char buffer[64] = {0};
+        const int n = get(buffer, int32_t(sizeof buffer));
+        return n > 0 ? QString::fromUtf8(buffer) : QString();
     }
 };
 #else
@@ -159,6 +250,52 @@ public:
         if (out) out->clear();
         return -1;
     }
+    int result(int, int, int, ZoneResult* out) override {
+        if (out) *out = {};
+        return -1;
+    }
+    int resultDetail(int, int, int, PartResult* upper, PartResult* lower) override {
+        if (upper) *upper = {};
+        if (lower) *lower = {};
+        return -1;
+    }
+    int resultPosture(int, PostureResult* out) override {
+        if (out) *out = {};
+        return -1;
+    }
+    double valueAt(int, int, int, int, int) override { return -1; }
+    QString surfaceFormat() override { return QStringLiteral("%5.1f"); }
+    QString pressureFormat() override { return QStringLiteral("%5.1f"); }
+    QString traceFormat() override { return QStringLiteral("%5.1f"); }
+    void measureToolInit(void*) override {}
+    void measureToolShow(bool) override {}
+    int measureToolSet(int, int) override { return 0; }
+    void measureToolMove(int, int) override {}
+    int move(int, int) override { return -1; }
+    int rotateLeft(int) override { return -1; }
+    int rotateRight(int) override { return -1; }
+    int center(int) override { return -1; }
+    int saveModif() override { return -1; }
+    int copyToClipboard(int, int, int, int, const QRect&) override { return 0; }
+    int saveToFile(int, int, int, int, const QRect&, const QString&) override { return 0; }
+    void colorSample(void*, const QRect&, int, bool) override {}
+    int repart(const QString&, int, int, int) override { return -1; }
+    void graphDynInit(const QString&, int, bool) override {}
+    int graphDynAdd(const QString&, int) override { return -1; }
+    void graphDynShow() override {}
+    int graphDynCount() override { return 0; }
+    int graphDynSP(int, int, const QString&, bool) override { return 0; }
+    int graphDynLR(int, int, int, const QString&, bool) override { return 0; }
+    int exportMatrixDyn() override { return -1; }
+    int drawMulti(int, int, int) override { return -1; }
+    double imageDelay(int) override { return -1; }
+    int phaseMarkers(int, int, PhaseMarkers* out) override {
+        if (out) *out = {0, 0, 0, 0};
+        return 0;
+    }
+    int setPhaseMarker(int, int, int, int) override { return 0; }
+    void saveConfig() override {}
+    void restoreConfig() override {}
 
 private:
     std::array<QColor, kColorSlots> m_colors = [] {

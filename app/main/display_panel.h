@@ -17,6 +17,10 @@ public:
     // While painting is off (the engine draws into the panel during an acquisition) the panel does not
     // redraw itself on show or resize.
     void setPainting(bool on) { m_painting = on; }
+    // With a paint handler the panel leaves its painting entirely to it (the page that owns the panel draws
+    // the picture and the results around it); without one the frame draws the slot's picture.
+    void setPaintHandler(std::function<void()> handler) { m_paintHandler = std::move(handler); }
+    const std::function<void()>& paintHandler() const { return m_paintHandler; }
     // Hides the last picture.
     void blank();
     // The engine's picture surface, or null when nothing was drawn yet.
@@ -28,6 +32,7 @@ protected:
 
 private:
     std::function<void()> m_redraw;
+    std::function<void()> m_paintHandler;
     bool m_painting = true;
 };
 

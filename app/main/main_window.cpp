@@ -12,6 +12,9 @@
 #include "instance_channel.h"
 #include "language_dialog.h"
 #include "options_dialog.h"
+#include "pages/analysis_pages.h"
+#include "pages/compare_page.h"
+#include "pages/detail_page.h"
 #include "pages/display_pages.h"
 #include "pages/exam_page.h"
 #include "pages/measure_page.h"
@@ -241,6 +244,10 @@ void MainWindow::paintPanel(int n) {
     if (!panel) return;
     const int slot = ViewSlots::slotOfPanel(n);
     // Pictures are drawn for the panel's size: a hidden panel draws when it is shown.
+    if (panel->paintHandler()) {
+        panel->paintHandler()();
+        return;
+    }
     if (m_slots->slot(slot).isEmpty() || !panel->isVisible()) {
         panel->blank();
         return;
@@ -259,10 +266,9 @@ void MainWindow::buildPages() {
     m_tabs->addTab(m_patientPage, QString());
     m_tabs->addTab(m_examPage, QString());
     m_tabs->addTab(m_measurePage, QString());
-    m_tabs->addTab(new DisplayPage(host, QStringLiteral("detail"), 2,
-                                   QT_TRANSLATE_NOOP("pelta::DisplayPage", "Analyse détaillée de la mesure")),
-                   QString());
-    m_tabs->addTab(new CompareDisplayPage(host), QString());
+    m_analysis = new AnalysisPages(host, this);
+    m_tabs->addTab(m_analysis->detailPage(), QString());
+    m_tabs->addTab(m_analysis->comparePage(), QString());
     m_tabs->addTab(new DisplayPage(host, QStringLiteral("report"), 0,
                                    QT_TRANSLATE_NOOP("pelta::DisplayPage", "Rapport")),
                    QString());
@@ -547,6 +553,25 @@ void MainWindow::writeStateOnClose() {
     m_settings.setInteger("Video", "VideoSpeed", m_settings.videoSpeed());
     QString error;
     if (!m_settings.save(&error)) dialogs().error(this, error, programCaption());
+}
+
+bool MainWindow::lineSwitch(int code) const {
+    return code == 9 ? m_gaitLine : code == 12 ? m_maxLine : code == 27 ? m_phases : false;
+}
+
+void MainWindow::setLineSwitch(int code, bool on) {
+    if (code == 9) m_gaitLine = on;
+    if (code == 12) m_maxLine = on;
+    if (code == 27) m_phases = on;
+}
+
+int MainWindow::animationInterval() const {
+    return m_options ? m_options->animationInterval() : 100;
+}
+
+bool MainWindow::legendShown() const {
+    QCheckBox* legend = m_options ? m_options->check(QStringLiteral("cbSample")) : nullptr;
+    return legend && legend->isChecked();
 }
 
 } // namespace pelta

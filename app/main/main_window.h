@@ -28,6 +28,7 @@ class EditLock;
 class EngineApi;
 class ExamRecordPage;
 class MeasureRecordPage;
+class AnalysisPages;
 class OptionsDialog;
 class PatientRecordPage;
 class RecordBrowser;
@@ -69,7 +70,7 @@ public:
     int currentPage() const;
     bool isEditing() const { return m_editPage >= 0; }
     int editPage() const override { return m_editPage; }
-    ViewSlots& viewSlots() { return *m_slots; }
+    ViewSlots& viewSlots() override { return *m_slots; }
     const Switches& switches() const { return m_switches; }
     QPushButton* button(int page, Button b) const;
     QPushButton* acquisitionButton(int index) const; // 0 test, 1 live view, 2 electro-stabilogram
@@ -91,7 +92,7 @@ public:
     void reloadSelectedSlot() override;
     void refreshRecords() override;
     // Menu actions.
-    void openSearch();
+    void openSearch() override;
     void openUsers();
     void openReferenceList(int kind);
     void openOptions();
@@ -145,6 +146,11 @@ private:
     EngineApi& engine() override { return m_engine; }
     EditLock& editLock() override { return *m_lock; }
     RecordBrowser& browser() override { return *m_browser; }
+    bool lineSwitch(int code) const override;
+    void setLineSwitch(int code, bool on) override;
+    int animationInterval() const override;
+    bool legendShown() const override;
+    std::array<int, 3> defaultIso() const override { return {m_iso[0], m_iso[1], m_iso[2]}; }
 
     // The tool-bar buttons of the record pages, passed to the page shown.
     void onNew(int page);
@@ -171,6 +177,7 @@ private:
     PatientRecordPage* m_patientPage = nullptr;
     ExamRecordPage* m_examPage = nullptr;
     MeasureRecordPage* m_measurePage = nullptr;
+    AnalysisPages* m_analysis = nullptr;
     std::array<DisplayPanel*, 7> m_panels{};
     QPointer<OptionsDialog> m_options;
     QString m_weightUnit = QStringLiteral("Kg"), m_heightUnit = QStringLiteral("cm");

@@ -74,6 +74,52 @@ public:
         if (out) out->clear();
         return 0;
     }
+    int result(int, int, int, ZoneResult* out) override {
+        if (out) *out = {};
+        return 1;
+    }
+    int resultDetail(int, int, int, PartResult* a, PartResult* b) override {
+        if (a) *a = {};
+        if (b) *b = {};
+        return 1;
+    }
+    int resultPosture(int, PostureResult* out) override {
+        if (out) *out = {};
+        return 1;
+    }
+    double valueAt(int, int, int, int, int) override { return 0; }
+    QString surfaceFormat() override { return QStringLiteral("%5.1f"); }
+    QString pressureFormat() override { return QStringLiteral("%5.1f"); }
+    QString traceFormat() override { return QStringLiteral("%5.1f"); }
+    void measureToolInit(void*) override {}
+    void measureToolShow(bool) override {}
+    int measureToolSet(int, int) override { return 0; }
+    void measureToolMove(int, int) override {}
+    int move(int, int) override { return 1; }
+    int rotateLeft(int) override { return 1; }
+    int rotateRight(int) override { return 1; }
+    int center(int) override { return 1; }
+    int saveModif() override { return 1; }
+    int copyToClipboard(int, int, int, int, const QRect&) override { return 1; }
+    int saveToFile(int, int, int, int, const QRect&, const QString&) override { return 1; }
+    void colorSample(void*, const QRect&, int, bool) override {}
+    int repart(const QString&, int, int, int) override { return 1; }
+    void graphDynInit(const QString&, int, bool) override {}
+    int graphDynAdd(const QString&, int) override { return 1; }
+    void graphDynShow() override {}
+    int graphDynCount() override { return 0; }
+    int graphDynSP(int, int, const QString&, bool) override { return 1; }
+    int graphDynLR(int, int, int, const QString&, bool) override { return 1; }
+    int exportMatrixDyn() override { return 1; }
+    int drawMulti(int, int, int) override { return 1; }
+    double imageDelay(int) override { return 20; }
+    int phaseMarkers(int, int, PhaseMarkers* out) override {
+        if (out) *out = {0, 0, 0, 0};
+        return 1;
+    }
+    int setPhaseMarker(int, int, int, int) override { return 1; }
+    void saveConfig() override {}
+    void restoreConfig() override {}
 };
 
 class SilentDialogs : public Dialogs {

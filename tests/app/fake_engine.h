@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <array>
 #include <functional>
+#include <utility>
 
 // One PBDraw call with the drawing target and isopressure levels in force at that moment.
 struct FakeDraw {
@@ -154,4 +156,167 @@ public:
         if (out) *out = values;
         return int(values.size());
     }
+
+    // ---- The analysis pages: every call is logged as text ("name(args)"), answers come from the fields.
+    QStringList calls;
+    void log(const QString& call) { calls << call; }
+    int countOf(const QString& prefix) const {
+        int n = 0;
+        for (const QString& c : calls)
+            if (c.startsWith(prefix)) ++n;
+        return n;
+    }
+    // Results as a function of (id, image, foot); a record not in `records` gives -1.
+    std::function<pelta::ZoneResult(int id, int image, int foot)> imageResult;
+    std::function<std::pair<pelta::PartResult, pelta::PartResult>(int id, int image, int foot)> partResult;
+    pelta::PostureResult posture;
+    int resultCode = 1;
+    int result(int id, int image, int foot, pelta::ZoneResult* out) override {
+        log(QStringLiteral("result(%1,%2,%3)").arg(id).arg(image).arg(foot));
+        if (!records.contains(id)) return -1;
+        if (out) *out = imageResult ? imageResult(id, image, foot) : pelta::ZoneResult{};
+        return resultCode;
+    }
+    int resultDetail(int id, int image, int foot, pelta::PartResult* up, pelta::PartResult* low) override {
+        log(QStringLiteral("resultDetail(%1,%2,%3)").arg(id).arg(image).arg(foot));
+        if (!records.contains(id)) return -1;
+        const auto parts =
+            partResult ? partResult(id, image, foot) : std::pair<pelta::PartResult, pelta::PartResult>{};
+        if (up) *up = parts.first;
+        if (low) *low = parts.second;
+        return 1;
+    }
+    int resultPosture(int id, pelta::PostureResult* out) override {
+        log(QStringLiteral("resultPosture(%1)").arg(id));
+        if (!records.contains(id)) return -1;
+        if (out) *out = posture;
+        return 1;
+    }
+    double cursorValue = 12.5;
+    double valueAt(int id, int image, int foot, int x, int y) override {
+        log(QStringLiteral("valueAt(%1,%2,%3,%4,%5)").arg(id).arg(image).arg(foot).arg(x).arg(y));
+        return records.contains(id) ? cursorValue : -1;
+    }
+    QString surfaceFormat() override { return QStringLiteral("%5.1f"); }
+    QString pressureFormat() override { return QStringLiteral("%5.1f"); }
+    QString traceFormat() override { return QStringLiteral("%5.2f"); }
+    void measureToolInit(void* window) override {
+        toolWindow = window;
+        log(QStringLiteral("measureToolInit"));
+    }
+    void measureToolShow(bool fresh) override { log(QStringLiteral("measureToolShow(%1)").arg(fresh)); }
+    int measureToolSet(int x, int y) override {
+        log(QStringLiteral("measureToolSet(%1,%2)").arg(x).arg(y));
+        return 0;
+    }
+    void measureToolMove(int x, int y) override {
+        log(QStringLiteral("measureToolMove(%1,%2)").arg(x).arg(y));
+    }
+    void* toolWindow = nullptr;
+    int moveResult = 1;
+    int move(int range, int direction) override {
+        log(QStringLiteral("move(%1,%2)").arg(range).arg(direction));
+        return moveResult;
+    }
+    int rotateLeft(int range) override {
+        log(QStringLiteral("rotateLeft(%1)").arg(range));
+        return 1;
+    }
+    int rotateRight(int range) override {
+        log(QStringLiteral("rotateRight(%1)").arg(range));
+        return 1;
+    }
+    int center(int range) override {
+        log(QStringLiteral("center(%1)").arg(range));
+        return 1;
+    }
+    int saveModif() override {
+        log(QStringLiteral("saveModif"));
+        return 1;
+    }
+    int copyToClipboard(int id, int image, int foot, int mode, const QRect& r) override {
+        log(QStringLiteral("copyToClipboard(%1,%2,%3,%4,%5x%6)")
+                .arg(id)
+                .arg(image)
+                .arg(foot)
+                .arg(mode)
+                .arg(r.width())
+                .arg(r.height()));
+        return 1;
+    }
+    int saveToFile(int id, int image, int foot, int mode, const QRect& r, const QString& file) override {
+        log(QStringLiteral("saveToFile(%1,%2,%3,%4,%5x%6,%7)")
+                .arg(id)
+                .arg(image)
+                .arg(foot)
+                .arg(mode)
+                .arg(r.width())
+                .arg(r.height())
+                .arg(file));
+        return 1;
+    }
+    void colorSample(void*, const QRect& r, int step, bool transparent) override {
+        log(QStringLiteral("colorSample(%1x%2,%3,%4)")
+                .arg(r.width())
+                .arg(r.height())
+                .arg(step)
+                .arg(transparent));
+    }
+    int repart(const QString& caption, int id, int image, int foot) override {
+        log(QStringLiteral("repart(%1,%2,%3,%4)").arg(caption).arg(id).arg(image).arg(foot));
+        return 1;
+    }
+    int curveCount = 0;
+    void graphDynInit(const QString& caption, int kind, bool diagonal) override {
+        curveCount = 0;
+        log(QStringLiteral("graphDynInit(%1,%2,%3)").arg(caption).arg(kind).arg(diagonal));
+    }
+    int graphDynAdd(const QString& legend, int id) override {
+        log(QStringLiteral("graphDynAdd(%1,%2)").arg(legend).arg(id));
+        if (!records.contains(id) || records[id].type != 1 || curveCount >= 4) return -1;
+        ++curveCount;
+        return 1;
+    }
+    void graphDynShow() override { log(QStringLiteral("graphDynShow")); }
+    int graphDynCount() override { return curveCount; }
+    int graphDynSP(int id, int foot, const QString& caption, bool modal) override {
+        log(QStringLiteral("graphDynSP(%1,%2,%3,%4)").arg(id).arg(foot).arg(caption).arg(modal));
+        return 1;
+    }
+    int graphDynLR(int id, int image, int mode, const QString& caption, bool modal) override {
+        // The switches in force while the window is open.
+        log(QStringLiteral("graphDynLR(%1,%2,%3,%4,%5)")
+                .arg(id)
+                .arg(image)
+                .arg(mode)
+                .arg(caption)
+                .arg(modal));
+        return 1;
+    }
+    int exportMatrixDyn() override {
+        log(QStringLiteral("exportMatrixDyn"));
+        return 1;
+    }
+    int drawMultiResult = 1;
+    int drawMulti(int id, int first, int last) override {
+        log(QStringLiteral("drawMulti(%1,%2,%3)").arg(id).arg(first).arg(last));
+        return drawMultiResult;
+    }
+    double imageDelay(int id) override { return records.contains(id) ? 1000.0 / records[id].frequency : -1; }
+    QHash<int, pelta::PhaseMarkers> markers; // by foot
+    int phaseMarkers(int id, int foot, pelta::PhaseMarkers* out) override {
+        if (!records.contains(id)) return 0;
+        if (out) *out = markers.value(foot, pelta::PhaseMarkers{0, 0, 0, 0});
+        return 1;
+    }
+    int setPhaseMarker(int id, int foot, int marker, int image) override {
+        log(QStringLiteral("setPhaseMarker(%1,%2,%3,%4)").arg(id).arg(foot).arg(marker).arg(image));
+        if (!records.contains(id) || marker < 1 || marker > 4) return 0;
+        pelta::PhaseMarkers m = markers.value(foot, pelta::PhaseMarkers{0, 0, 0, 0});
+        m[size_t(marker - 1)] = image;
+        markers.insert(foot, m);
+        return 1;
+    }
+    void saveConfig() override { log(QStringLiteral("saveConfig")); }
+    void restoreConfig() override { log(QStringLiteral("restoreConfig")); }
 };

@@ -4,7 +4,6 @@
 #include "page_host.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QVBoxLayout>
 
 namespace pelta {
@@ -25,22 +24,6 @@ DisplayPage::DisplayPage(PageHost& host, const QString& name, int panelNumber, c
 }
 
 void DisplayPage::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::LanguageChange) m_captions.retranslate();
-    QWidget::changeEvent(e);
-}
-
-CompareDisplayPage::CompareDisplayPage(PageHost& host, QWidget* parent)
-    : QWidget(parent) {
-    auto* grid = new QGridLayout(this);
-    for (int i = 0; i < 4; ++i) {
-        DisplayPanel* panel = host.makePanel(i + 3, this);
-        m_captions.add(panel, "pelta::CompareDisplayPage", QT_TR_NOOP("Mesure %1"),
-                       [panel, i](const QString& t) { panel->setText(t.arg(i + 1)); });
-        grid->addWidget(panel, i / 2, i % 2);
-    }
-}
-
-void CompareDisplayPage::changeEvent(QEvent* e) {
     if (e->type() == QEvent::LanguageChange) m_captions.retranslate();
     QWidget::changeEvent(e);
 }

@@ -1,6 +1,6 @@
-// The pages that only show measurements: the detail analysis, the comparison of four measurements, and the
-// report, video and letter pages. The frame paints their display panels; these widgets lay them out and
-// keep their captions in the current language.
+// The pages that only show a measurement picture or a placeholder: the report, video and letter pages. The
+// frame paints their display panels; these widgets lay them out and keep their captions in the current
+// language. The analysis pages are in analysis_pages.h.
 #pragma once
 
 #include "captions.h"
@@ -18,19 +18,6 @@ class DisplayPage : public QWidget {
 public:
     DisplayPage(PageHost& host, const QString& name, int panel, const char* caption,
                 QWidget* parent = nullptr);
-
-protected:
-    void changeEvent(QEvent* e) override;
-
-private:
-    Captions m_captions;
-};
-
-// The comparison page: the frames of slots 1-4 (panels 3-6) in two rows.
-class CompareDisplayPage : public QWidget {
-    Q_OBJECT
-public:
-    explicit CompareDisplayPage(PageHost& host, QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* e) override;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 class QWidget;
 
@@ -14,6 +15,7 @@ class DataModule;
 class EditLock;
 class EngineApi;
 class RecordBrowser;
+class ViewSlots;
 
 class PageHost {
 public:
@@ -43,6 +45,18 @@ public:
     virtual EngineApi& engine() = 0;
     virtual EditLock& editLock() = 0;
     virtual RecordBrowser& browser() = 0;
+
+    // What the analysis pages ask of the frame: the measurements on display, the search window, the line
+    // switches of the pictures (9 gait line, 12 max line, 27 walking phases; the frame sends them to the
+    // engine on each page change), the animation interval in ms, whether the colour legend is shown, and the
+    // isopressure percentages a slot starts with.
+    virtual ViewSlots& viewSlots() = 0;
+    virtual void openSearch() = 0;
+    virtual bool lineSwitch(int code) const = 0;
+    virtual void setLineSwitch(int code, bool on) = 0;
+    virtual int animationInterval() const = 0;
+    virtual bool legendShown() const = 0;
+    virtual std::array<int, 3> defaultIso() const = 0;
 };
 
 } // namespace pelta

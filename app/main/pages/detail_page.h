@@ -1,0 +1,91 @@
+// "Analyse détaillée": slot 1 drawn large in a square panel with its colour legend, the results of each
+// foot, the reframing buttons, the bottom strip (surface, pressures, pressure under the cursor, time), the
+// note and the trace results of a posture measurement; its tool bar opens the engine's windows.
+#pragma once
+
+#include "captions.h"
+
+#include <QWidget>
+
+#include <QGroupBox>
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace pelta {
+
+class AnalysisPages;
+class DisplayPanel;
+class LineBoxes;
+class ModeButtons;
+class NavigationBar;
+
+class DetailPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit DetailPage(AnalysisPages& pages, QWidget* parent = nullptr);
+
+    DisplayPanel* panel() const { return m_panel; }
+    QWidget* legend() const { return m_legend; }
+    NavigationBar* navigation() const { return m_navigation; }
+    ModeButtons* modes() const { return m_modes; }
+    LineBoxes* lines() const { return m_lines; }
+    QMenu* graphsMenu() const { return m_graphs; }
+    QMenu* imageMenu() const { return m_imageMenu; }
+    // A tool-bar or reframing button by object name ("btnMeasure", "btnUp" ...).
+    QToolButton* button(const QString& name) const;
+    // The text of a result field by object name ("lbSurface", "lbLeftUpperSurface", "lbLength" ...).
+    QString text(const QString& name) const;
+    QLabel* label(const QString& name) const;
+    QWidget* postureResults() const { return m_posture; }
+    QWidget* footResults(int foot) const { return foot == 1 ? m_leftFoot : m_rightFoot; }
+    // The foot of slot 1's pair on display (1 left, 2 right), and the slot drawn (2 for the right foot).
+    int foot() const { return m_foot; }
+    void setFoot(int foot);
+    int shownSlot() const;
+    bool measuringToolOn() const { return m_toolOn; }
+    void openMeasuringTool();
+    // Reframing: direction 0 left, 1 up, 2 right, 3 down; 4 rotate left, 5 rotate right, 6 centre.
+    void reframe(int action);
+
+    // Paints the panel and every result around it (the panel's paint handler).
+    void paintView();
+    // Shows the buttons as the measurement of slot 1 allows.
+    void refreshStates();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    QWidget* buildToolBar();
+    QGroupBox* buildFoot(int foot);
+    QWidget* buildStrip();
+    QGroupBox* buildPosture();
+    void layoutSquare();
+    void clearResults();
+    void showResults();
+    void showCursor(const QPoint& p);
+
+    AnalysisPages& m_pages;
+    Captions m_captions;
+    DisplayPanel* m_panel = nullptr;
+    QWidget* m_square = nullptr;
+    QWidget* m_legend = nullptr;
+    NavigationBar* m_navigation = nullptr;
+    ModeButtons* m_modes = nullptr;
+    LineBoxes* m_lines = nullptr;
+    QMenu* m_graphs = nullptr;
+    QMenu* m_imageMenu = nullptr;
+    QGroupBox *m_leftFoot = nullptr, *m_rightFoot = nullptr, *m_reframe = nullptr;
+    QGroupBox* m_posture = nullptr;
+    QWidget* m_strip = nullptr;
+    QLabel* m_note = nullptr;
+    int m_foot = 1;
+    bool m_toolOn = false;
+    int m_toolId = 0;
+};
+
+} // namespace pelta

@@ -1,0 +1,264 @@
+// The analysis pages on the real engine: stored static, walking and posture records of a fresh home shown on
+// the detail page (results read back from the engine's own exports), the mosaic, the curve window and the
+// comparison layouts, with pictures of each at 1280 x 1024.
+#include "analysis_pages.h"
+#include "analysis_texts.h"
+#include "analysis_toolbar.h"
+#include "app_fixture.h"
+#include "compare_page.h"
+#include "data_module.h"
+#include "detail_page.h"
+#include "display_panel.h"
+#include "engine_api.h"
+#include "main_window.h"
+#include "mosaic_window.h"
+#include "peltabox/peltabox.h"
+#include "practice_setup.h"
+#include "scripted_dialogs.h"
+#include "startup.h"
+#include "store/table.h"
+#include "view_slots.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace pelta;
+
+namespace {
+constexpr int kSide = 40; // plate kind 8: 40 x 40 sensors
+
+// Image k: a footprint-like block whose load moves with k (left half for foot 1, right half for foot 2).
+QByteArray footImage(int foot, int k) {
+    QByteArray image(kSide * kSide, '\0');
+    const int c0 = foot == 1 ? 6 : 22;
+    for (int row = 4 + k % 3; row < 34; ++row)
+        for (int col = c0; col < c0 + 11; ++col)
+            image[row * kSide + col] = char(60 + (row * 5 + col * 3 + k * 7) % 150);
+    return image;
+}
+
+QString shots() {
+    const QString dir = QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath()))
+                            .filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// The distinct colours of a picture (a blank panel has one or two).
+int colours(QWidget* w) {
+    const QImage picture = w->grab().toImage();
+    QSet<QRgb> seen;
+    for (int y = 0; y < picture.height(); y += 3)
+        for (int x = 0; x < picture.width(); x += 3)
+            seen.insert(picture.pixel(x, y));
+    return int(seen.size());
+}
+} // namespace
+
+class TestAppAnalysisEngine : public QObject {
+    Q_OBJECT
+
+    QString m_home;
+    std::unique_ptr<EngineApi> m_engine;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<Startup> m_startup;
+    int m_static = 0, m_walk = 0, m_posture = 0;
+
+    MainWindow* win() { return m_startup->window(); }
+    DetailPage* detail() { return win()->findChild<DetailPage*>(); }
+
+    void showRecord(int index) {
+        store::Table& mes = m_startup->data()->tMes();
+        mes.first();
+        for (int i = 0; i < index; ++i)
+            mes.next();
+        win()->reloadSelectedSlot();
+    }
+
+private slots:
+    void initTestCase() {
+        m_home = QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath()))
+                     .filePath(QStringLiteral("app/analysis-home"));
+        QDir(m_home).removeRecursively();
+        qputenv("PELTA_HOME", QFile::encodeName(m_home));
+        QString error;
+        QVERIFY2(ensurePracticeHome(m_home, &error), qPrintable(error));
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_engine = createPeltaboxEngine();
+        m_startup = std::make_unique<Startup>(m_home, *m_engine);
+        QCOMPARE(m_startup->run(), Startup::Ready);
+
+        QByteArray still = footImage(1, 0);
+        const QByteArray right = footImage(2, 0);
+        for (int i = 0; i < still.size(); ++i)
+            still[i] = char(std::max(quint8(still[i]), quint8(right[i])));
+        m_static = PBAppendRecord(0, 1, 0, 8, 70.0, reinterpret_cast<const uint8_t*>(still.constData()),
+                                  int32_t(still.size()));
+        QByteArray walk;
+        for (int foot = 1; foot <= 2; ++foot)
+            for (int k = 0; k < 9; ++k)
+                walk += footImage(foot, k);
+        m_walk = PBAppendRecord(1, 18, 100, 8, 70.0, reinterpret_cast<const uint8_t*>(walk.constData()),
+                                int32_t(walk.size()));
+        QByteArray sway;
+        for (int k = 0; k < 20; ++k) {
+            QByteArray image = footImage(1, k);
+            const QByteArray other = footImage(2, k + 1);
+            for (int i = 0; i < image.size(); ++i)
+                image[i] = char(std::max(quint8(image[i]), quint8(other[i])));
+            sway += image;
+        }
+        m_posture = PBAppendRecord(2, 20, 10, 8, 70.0, reinterpret_cast<const uint8_t*>(sway.constData()),
+                                   int32_t(sway.size()));
+        QVERIFY2(m_static > 0 && m_walk == m_static + 1 && m_posture == m_walk + 1,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(m_static).arg(m_walk).arg(m_posture)));
+        apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1, 3, m_static);
+        m_startup->data()->tPat().refresh();
+        win()->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(win()));
+        win()->resize(1280, 1024);
+        QTRY_COMPARE(win()->size(), QSize(1280, 1024));
+        store::Table& pat = m_startup->data()->tPat();
+        pat.first();
+        QVERIFY(win()->selectRecords(pat.asInteger(QStringLiteral("PK_PAT")), 0, 0));
+        QVERIFY(win()->showPage(MainWindow::DetailPage));
+        m_dialogs->messages.clear(); // the start says that this home has no plate
+    }
+
+    void cleanupTestCase() {
+        if (m_engine) m_engine->exit();
+        m_startup.reset();
+        m_dialogs.reset();
+    }
+
+    void staticDetail() {
+        showRecord(0);
+        DetailPage* page = detail();
+        const ViewSlot& s = win()->viewSlots().slot(1);
+        QCOMPARE(s.id, m_static);
+        QVERIFY(colours(page->panel()) > 3);
+        // The texts are the engine's own results in its formats.
+        ZoneResult r;
+        QCOMPARE(m_engine->result(m_static, 1, 0, &r), 1);
+        QVERIFY(r.surface > 0);
+        QCOMPARE(page->text(QStringLiteral("lbSurface")), formatNumber(m_engine->surfaceFormat(), r.surface));
+        QCOMPARE(page->text(QStringLiteral("lbPMax")),
+                 formatNumber(m_engine->pressureFormat(), r.peakPressure));
+        PartResult upper, lower;
+        QCOMPARE(m_engine->resultDetail(m_static, 1, 2, &upper, &lower), 1);
+        QCOMPARE(page->text(QStringLiteral("lbRightTotalSurface")),
+                 formatNumber(m_engine->surfaceFormat(), double(upper.surface) + double(lower.surface)));
+        // Both halves together carry the whole load.
+        PartResult leftUpper, leftLower;
+        m_engine->resultDetail(m_static, 1, 1, &leftUpper, &leftLower);
+        QVERIFY(qAbs(leftUpper.loadPercent + leftLower.loadPercent + upper.loadPercent + lower.loadPercent -
+                     100) < 0.5);
+        // The pressure under the cursor, in the middle of the loaded block.
+        const QPoint inside(page->panel()->width() * 16 / 40, page->panel()->height() * 20 / 40);
+        QTest::mouseMove(page->panel(), inside);
+        QVERIFY(!page->text(QStringLiteral("lbCursor")).trimmed().isEmpty());
+        QVERIFY(page->text(QStringLiteral("lbCursor")).toDouble() > 0);
+        QVERIFY(win()->grab().save(QDir(shots()).filePath(QStringLiteral("analysis_detail_static.png"))));
+    }
+
+    void walkDetailMosaicAndCurves() {
+        showRecord(1);
+        DetailPage* page = detail();
+        AnalysisPages* pages = win()->findChild<AnalysisPages*>();
+        QCOMPARE(win()->viewSlots().slot(1).id, m_walk);
+        QVERIFY(page->navigation()->isVisible());
+        page->navigation()->stepButton(NavigationBar::Next)->click();
+        page->navigation()->stepButton(NavigationBar::Next)->click();
+        QCOMPARE(page->text(QStringLiteral("lbTime")),
+                 timeText(m_engine->time(m_walk, 3), win()->viewSlots().slot(1).duration));
+        QVERIFY(colours(page->panel()) > 3);
+        QVERIFY(win()->grab().save(QDir(shots()).filePath(QStringLiteral("analysis_detail_walk.png"))));
+
+        // The mosaic draws the foot's images through the engine.
+        int drawn = 0;
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* mosaic = static_cast<MosaicWindow*>(d);
+            mosaic->resize(1280, 1024);
+            mosaic->show();
+            if (!QTest::qWaitForWindowExposed(mosaic)) return int(QDialog::Rejected);
+            drawn = mosaic->lastDrawResult();
+            if (colours(mosaic->picture()) <= 3) drawn = -100;
+            mosaic->grab().save(QDir(shots()).filePath(QStringLiteral("analysis_mosaic.png")));
+            return int(QDialog::Rejected);
+        });
+        page->button(QStringLiteral("btnMosaic"))->click();
+        QCOMPARE(drawn, 1);
+
+        // "Courbes" opens the engine's curve window with this walk.
+        // The curve window is modal: it is counted and closed from inside its loop.
+        int curves = -1;
+        QString title;
+        QTimer::singleShot(300, [&] {
+            curves = PBGraphDynCount();
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                title = w->windowTitle();
+                w->grab().save(QDir(shots()).filePath(QStringLiteral("analysis_curves.png")));
+                w->close();
+            }
+        });
+        pages->fillGraphsMenu(page->graphsMenu(), page->shownSlot());
+        page->graphsMenu()->findChild<QAction*>(QStringLiteral("actCurves"))->trigger();
+        QCOMPARE(curves, 1);
+        QVERIFY2(title.contains(QStringLiteral("MARTIN Paul")), qPrintable(title));
+        PBGraphDynClose();
+        QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('|'))));
+    }
+
+    void postureDetail() {
+        showRecord(2);
+        DetailPage* page = detail();
+        QCOMPARE(win()->viewSlots().slot(1).id, m_posture);
+        QVERIFY(page->postureResults()->isVisible());
+        PostureResult p;
+        QCOMPARE(m_engine->resultPosture(m_posture, &p), 1);
+        const PostureTexts t = postureTexts(p, m_engine->traceFormat(), false);
+        QCOMPARE(page->text(QStringLiteral("lbLength")), t.length);
+        QCOMPARE(page->text(QStringLiteral("lbRatio")), t.ratio);
+        QVERIFY(p.pathLength > 0);
+        QVERIFY(win()->grab().save(QDir(shots()).filePath(QStringLiteral("analysis_detail_posture.png"))));
+    }
+
+    void comparisonLayouts() {
+        showRecord(0);
+        ViewSlots& views = win()->viewSlots();
+        const ViewSlot first = views.slot(1);
+        SlotSource source;
+        source.patientText = first.patientText;
+        source.weight = first.weight;
+        QVERIFY(win()->showPage(MainWindow::ComparePage));
+        ComparePage* page = win()->findChild<ComparePage*>();
+        QVERIFY(views.load(2, m_posture, 25, 50, 75, source) > 0);
+        QVERIFY(views.load(3, m_walk, 25, 50, 75, source) > 0);
+        for (int n = 1; n <= 4; ++n)
+            views.repaint(n, 5);
+        for (int n = 1; n <= 4; ++n)
+            QVERIFY2(colours(page->frame(n)) > 3, qPrintable(QString::number(n)));
+        QVERIFY(win()->grab().save(QDir(shots()).filePath(QStringLiteral("analysis_compare_four.png"))));
+        page->button(QStringLiteral("btnTwoFrames"))->click();
+        QVERIFY(page->results(1)->text().startsWith(QStringLiteral("Surface : ")));
+        QVERIFY(win()->grab().save(QDir(shots()).filePath(QStringLiteral("analysis_compare_two.png"))));
+        page->button(QStringLiteral("btnFourFrames"))->click();
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TestAppAnalysisEngine test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_app_analysis_engine.moc"
