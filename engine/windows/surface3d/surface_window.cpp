@@ -20,6 +20,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QVector3D>
 #include <QPainter>
 #include <QSaveFile>
 #include <QStyle>
@@ -148,10 +150,8 @@ Tfm3D::Tfm3D(QWidget* parent)
     connect(btLast_, &QPushButton::clicked, this, &Tfm3D::stepLast);
     connect(btnPrint_, &QPushButton::clicked, this, &Tfm3D::requestPrint);
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::accept);
-    if (session().flag(kFlagPopupMenus)) {
-        container_->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(container_, &QWidget::customContextMenuRequested, this, &Tfm3D::contextMenu);
-    }
+    // The graph is a window of its own: a right click without a drag opens the menu there.
+    if (session().flag(kFlagPopupMenus)) graph_->installEventFilter(this);
     setDepth(tbWidth_->value());
     applyPalette();
     retranslate();
@@ -358,6 +358,20 @@ bool Tfm3D::savePicture(const QString& path, int width, int height, bool metafil
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
     return file.commit();
+}
+
+bool Tfm3D::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == graph_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::RightButton) {
+            const QPoint at = e->position().toPoint();
+            if (event->type() == QEvent::MouseButtonPress)
+                menuPress_ = at;
+            else if ((at - menuPress_).manhattanLength() < 4)
+                QTimer::singleShot(0, this, [this, at] { contextMenu(at); });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Tfm3D::contextMenu(QPoint at) {

@@ -80,6 +80,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void retranslate();
@@ -114,6 +115,7 @@ private:
     QPushButton* btnPrint_ = nullptr;
     QPushButton* btnClose_ = nullptr;
     QTimer* timer_ = nullptr;
+    QPoint menuPress_;
 };
 
 } // namespace pelta::engine::windows
