@@ -172,13 +172,15 @@ private slots:
         QVERIFY2(!home_.isEmpty(), "PELTA_HOME must name the test's practice home");
         QDir(home_).removeRecursively();
         createPracticeHome(home_, kAlias);
-        TAcqui s40 = makeStatic(8), d40 = makeDynamic(8, 10), d64 = makeDynamic(9, 8), p40 = makePosture(8, 30);
+        TAcqui s40 = makeStatic(8), d40 = makeDynamic(8, 10), d64 = makeDynamic(9, 8),
+               p40 = makePosture(8, 30);
         static40_ = storeRecord(s40, kAlias);
         dynamic40_ = storeRecord(d40, kAlias);
         dynamic64_ = storeRecord(d64, kAlias);
         posture40_ = storeRecord(p40, kAlias);
         QVERIFY(static40_ > 0 && dynamic40_ > 0 && dynamic64_ > 0 && posture40_ > 0);
-        // On a display the start would ask for a missing engine settings file: an empty one takes the defaults.
+        // On a display the start would ask for a missing engine settings file: an empty one takes the
+        // defaults.
         QFile ini(QDir(home_).filePath(QStringLiteral("PELTABOX.INI")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.close();
@@ -232,9 +234,18 @@ private slots:
     void paletteSteps_data() {
         QTest::addColumn<int>("level");
         QTest::addColumn<int>("step");
-        for (auto [level, step] : std::initializer_list<std::pair<int, int>>{
-                 {0, 1}, {45, 1}, {72, 1}, {73, 2}, {93, 3}, {130, 4}, {131, 5}, {212, 8}, {213, 9}, {239, 9},
-                 {240, 10}, {255, 10}})
+        for (auto [level, step] : std::initializer_list<std::pair<int, int>>{{0, 1},
+                                                                             {45, 1},
+                                                                             {72, 1},
+                                                                             {73, 2},
+                                                                             {93, 3},
+                                                                             {130, 4},
+                                                                             {131, 5},
+                                                                             {212, 8},
+                                                                             {213, 9},
+                                                                             {239, 9},
+                                                                             {240, 10},
+                                                                             {255, 10}})
             QTest::addRow("level %d", level) << level << step;
     }
     void paletteSteps() {
@@ -253,7 +264,7 @@ private slots:
         const SurfaceGrid g = buildSurfaceGrid(doubled, 2, 2, 60);
         QCOMPARE(g.columns, 3);
         QCOMPARE(g.rows, 3);
-        const std::vector<uint8_t> expected{75, 65, 0, /* row 1: 75 65 55 */
+        const std::vector<uint8_t> expected{75,  65,  0,  /* row 1: 75 65 55 */
                                             115, 105, 95, /* row 2 */
                                             155, 145, 135};
         QCOMPARE(g.heights, expected);
@@ -281,10 +292,10 @@ private slots:
         Tfm3D w;
         QCOMPARE(w.prepare(record(which), 1, foot), 1);
         const int C = st.columns, R = st.rows, h = st.n / 2;
-        Image summary = which == 0                ? maximum(st, 0, 0)
-                        : which == 3              ? maximum(st, 0, st.n - 1)
-                        : foot == 1               ? maximum(st, 0, h - 1)
-                                                  : maximum(st, h, st.n - 1);
+        Image summary = which == 0   ? maximum(st, 0, 0)
+                        : which == 3 ? maximum(st, 0, st.n - 1)
+                        : foot == 1  ? maximum(st, 0, h - 1)
+                                     : maximum(st, h, st.n - 1);
         const std::vector<int> expected = heightsOf(halfTurn(summary), C, R, w.measurement().Threshold);
         QCOMPARE(int(expected.size()), (2 * C - 1) * (2 * R - 1));
         QCOMPARE(seriesHeights(w), expected);
@@ -339,7 +350,8 @@ private slots:
                 if (level >= top) continue;
                 const QColor shown = gradientAt(w.palette(), level / top);
                 const QColor wanted = drawingSettings(session()).colours.color(2 * paletteStep(level) - 1);
-                QVERIFY2(shown == wanted, qPrintable(QStringLiteral("level %1 at top %2").arg(level).arg(top)));
+                QVERIFY2(shown == wanted,
+                         qPrintable(QStringLiteral("level %1 at top %2").arg(level).arg(top)));
             }
         };
         checkPalette(700);
@@ -347,7 +359,8 @@ private slots:
         w.heightBar()->setValue(10);
         QCOMPARE(w.axisMaximum(), 100.0); // higher levels are cut at the top
         checkPalette(100);
-        QCOMPARE(gradientAt(w.palette(), 1.0), drawingSettings(session()).colours.color(2 * paletteStep(100) - 1));
+        QCOMPARE(gradientAt(w.palette(), 1.0),
+                 drawingSettings(session()).colours.color(2 * paletteStep(100) - 1));
         w.heightBar()->setValue(25);
         QCOMPARE(w.axisMaximum(), 250.0);
         checkPalette(250);
@@ -380,8 +393,8 @@ private slots:
         w.rotateQuarter(true);
         QCOMPARE(w.shownImage(), 30);
         const Image summary = halfTurn(maximum(st, 0, st.n - 1));
-        QCOMPARE(seriesHeights(w), heightsOf(quarterLeft(summary, st.columns), st.columns, st.rows,
-                                             w.measurement().Threshold));
+        QCOMPARE(seriesHeights(w),
+                 heightsOf(quarterLeft(summary, st.columns), st.columns, st.rows, w.measurement().Threshold));
         QVERIFY(w.renderPicture(size) != filled);
         w.rotateQuarter(false);
         QCOMPARE(seriesHeights(w), heightsOf(summary, st.columns, st.rows, w.measurement().Threshold));
@@ -390,8 +403,8 @@ private slots:
         const float zoom = camera->zoomLevel();
         const float xRotation = camera->xRotation();
         const QPointF centre(w.graph()->width() / 2.0, w.graph()->height() / 2.0);
-        QWheelEvent wheel(centre, QPointF(w.graph()->mapToGlobal(centre.toPoint())), {}, QPoint(0, 240), Qt::NoButton, {},
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(centre, QPointF(w.graph()->mapToGlobal(centre.toPoint())), {}, QPoint(0, 240),
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(w.graph(), &wheel);
         QCOMPARE(camera->zoomLevel(), zoom);
         QTest::mousePress(w.graph(), Qt::LeftButton, {}, centre.toPoint());
@@ -501,7 +514,9 @@ private slots:
         QVERIFY(QDir().mkpath(blocked));
         QCOMPARE(PB3DSaveToFile(0, 0, 64, 64, blocked.toUtf8().constData(), 0), 0);
         QVERIFY(QFileInfo(blocked).isDir());
-        QCOMPARE(PB3DSaveToFile(0, 0, 64, 64, (dir + QStringLiteral("/missing/x.bmp")).toUtf8().constData(), 1), 0);
+        QCOMPARE(
+            PB3DSaveToFile(0, 0, 64, 64, (dir + QStringLiteral("/missing/x.bmp")).toUtf8().constData(), 1),
+            0);
         QCOMPARE(PBManage3D(nullptr, 0, 0, 0, PB_MANAGE_CLOSE), 1);
         QVERIFY(!WindowRegistry::instance().get(kWindow3D));
         QCOMPARE(PBManage3D(nullptr, 0, 0, 0, PB_MANAGE_CLOSE), 0);

@@ -89,7 +89,8 @@ Centre centreOf(const Stored& s, int k, int threshold, int c0, int c1, int64_t m
 
 QPoint pixelOf(double u, double v, QSize area, int C, int R, double zoom, double panX, double panY) {
     const double cw = double(area.width()) / C, ch = double(area.height()) / R;
-    return {int(std::nearbyint(zoom * (cw * u + cw / 2 - panX))), int(std::nearbyint(zoom * (ch * v + ch / 2 - panY)))};
+    return {int(std::nearbyint(zoom * (cw * u + cw / 2 - panX))),
+            int(std::nearbyint(zoom * (ch * v + ch / 2 - panY)))};
 }
 
 bool finiteText(const QString& t) {
@@ -152,24 +153,24 @@ private slots:
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<double>("zoom");
         QTest::addColumn<QPointF>("pan");
-        QTest::newRow("400 wide keeps zoom 1") << 1.0 << QPointF() << QPoint(0, 0) << QPoint(400, 100) << 1.0
-                                               << QPointF(0, 0);
-        QTest::newRow("200 wide doubles") << 1.0 << QPointF() << QPoint(100, 50) << QPoint(300, 150) << 2.0
-                                          << QPointF(100, 50);
-        QTest::newRow("20 wide is ignored") << 1.0 << QPointF() << QPoint(100, 50) << QPoint(120, 60) << 1.0
-                                            << QPointF(0, 0);
-        QTest::newRow("21 wide zooms") << 1.0 << QPointF() << QPoint(100, 50) << QPoint(121, 50) << 400.0 / 21
-                                       << QPointF(100, 50);
-        QTest::newRow("the taller side counts") << 1.0 << QPointF() << QPoint(100, 100) << QPoint(130, 300)
-                                                << 2.0 << QPointF(100, 100);
-        QTest::newRow("second rectangle composes") << 2.0 << QPointF(100, 50) << QPoint(40, 21)
-                                                   << QPoint(240, 121) << 4.0 << QPointF(120, 60);
-        QTest::newRow("leftwards resets") << 4.0 << QPointF(120, 60) << QPoint(300, 100) << QPoint(200, 200)
-                                          << 1.0 << QPointF(0, 0);
-        QTest::newRow("zoom 100 goes no further") << 100.0 << QPointF(7, 9) << QPoint(10, 10)
-                                                  << QPoint(210, 210) << 100.0 << QPointF(7, 9);
-        QTest::newRow("pointer outside is confined") << 1.0 << QPointF() << QPoint(-30, -40) << QPoint(650, 90)
-                                                     << 1.0 << QPointF(0, 0);
+        QTest::newRow("400 wide keeps zoom 1")
+            << 1.0 << QPointF() << QPoint(0, 0) << QPoint(400, 100) << 1.0 << QPointF(0, 0);
+        QTest::newRow("200 wide doubles")
+            << 1.0 << QPointF() << QPoint(100, 50) << QPoint(300, 150) << 2.0 << QPointF(100, 50);
+        QTest::newRow("20 wide is ignored")
+            << 1.0 << QPointF() << QPoint(100, 50) << QPoint(120, 60) << 1.0 << QPointF(0, 0);
+        QTest::newRow("21 wide zooms")
+            << 1.0 << QPointF() << QPoint(100, 50) << QPoint(121, 50) << 400.0 / 21 << QPointF(100, 50);
+        QTest::newRow("the taller side counts")
+            << 1.0 << QPointF() << QPoint(100, 100) << QPoint(130, 300) << 2.0 << QPointF(100, 100);
+        QTest::newRow("second rectangle composes")
+            << 2.0 << QPointF(100, 50) << QPoint(40, 21) << QPoint(240, 121) << 4.0 << QPointF(120, 60);
+        QTest::newRow("leftwards resets")
+            << 4.0 << QPointF(120, 60) << QPoint(300, 100) << QPoint(200, 200) << 1.0 << QPointF(0, 0);
+        QTest::newRow("zoom 100 goes no further")
+            << 100.0 << QPointF(7, 9) << QPoint(10, 10) << QPoint(210, 210) << 100.0 << QPointF(7, 9);
+        QTest::newRow("pointer outside is confined")
+            << 1.0 << QPointF() << QPoint(-30, -40) << QPoint(650, 90) << 1.0 << QPointF(0, 0);
     }
     void zoomRectangles() {
         QFETCH(double, zoom0);
@@ -423,8 +424,8 @@ private slots:
 
         QCOMPARE(w.field("edLong")->text(), QString::asprintf("%3.1f", double(p.PathLength)));
         QCOMPARE(w.field("EdSurf")->text(), QString::asprintf("%3.1f", double(p.SurfaceColumns)));
-        QCOMPARE(w.field("edLS")->text(), QString::asprintf("%3.1f", w.parameters().PathLength /
-                                                                        w.parameters().SurfaceColumns));
+        QCOMPARE(w.field("edLS")->text(),
+                 QString::asprintf("%3.1f", w.parameters().PathLength / w.parameters().SurfaceColumns));
         QCOMPARE(w.field("edVMoy")->text(), QString::asprintf("%3.1f", double(p.MeanSpeed)));
         QCOMPARE(w.field("edAntType")->text(), QString::asprintf("%3.1f", double(p.DeviationY)));
         QCOMPARE(w.field("edX0")->text(), QString::asprintf("%3.1f", double(p.FirstX)));
@@ -524,9 +525,7 @@ private slots:
         session().ensureLoaded(static40_);
         host_.messages.clear();
         int saved = -1;
-        host_.onPrint = [&] {
-            saved = PBTracePostSaveToFile(0, 0, 0, 0, file.toUtf8().constData());
-        };
+        host_.onPrint = [&] { saved = PBTracePostSaveToFile(0, 0, 0, 0, file.toUtf8().constData()); };
         bool panelShown = true, modal = false, onTop = false;
         QSize area;
         QTimer::singleShot(0, [&] {
@@ -602,8 +601,11 @@ private slots:
         QFile kept(old);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("old picture"));
-        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QCOMPARE(PBTracePostSaveToFile(0, 0, 0, 0, (dir + QStringLiteral("/missing/x.bmp")).toUtf8().constData()), 0);
+        QFile::setPermissions(locked,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(
+            PBTracePostSaveToFile(0, 0, 0, 0, (dir + QStringLiteral("/missing/x.bmp")).toUtf8().constData()),
+            0);
 
         QCOMPARE(PBManagePosturo(nullptr, 0, PB_MANAGE_CLOSE), 1);
         QVERIFY(!WindowRegistry::instance().get(kWindowPostureTrace));

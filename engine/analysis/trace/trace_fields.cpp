@@ -14,7 +14,8 @@ TraceFieldTexts traceFieldTexts(const TResultPosturo& r) {
     TraceFieldTexts t;
     t.length = parameterText(r.PathLength);
     t.surface = parameterText(r.SurfaceColumns);
-    t.lengthPerSurface = r.SurfaceColumns == 0 ? QStringLiteral("#") : parameterText(r.PathLength / r.SurfaceColumns);
+    t.lengthPerSurface =
+        r.SurfaceColumns == 0 ? QStringLiteral("#") : parameterText(r.PathLength / r.SurfaceColumns);
     t.meanSpeed = parameterText(r.MeanSpeed);
     t.lateralSpeed = parameterText(r.MeanSpeedX);
     t.anteriorSpeed = parameterText(r.MeanSpeedY);

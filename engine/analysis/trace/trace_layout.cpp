@@ -49,8 +49,8 @@ TraceLayout layoutTrace(const TAcqui& m, QSize area, const TraceView& view, cons
         }
     }
 
-    const size_t last = std::min<size_t>(static_cast<size_t>(std::clamp(count, 0, int{m.NbImages})),
-                                         m.Results.size());
+    const size_t last =
+        std::min<size_t>(static_cast<size_t>(std::clamp(count, 0, int{m.NbImages})), m.Results.size());
     for (int kind = 0; kind < 3; ++kind) {
         std::vector<QPoint>& trace = out.traces[static_cast<size_t>(kind)];
         for (size_t i = 0; i < last; ++i) {

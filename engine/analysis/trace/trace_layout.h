@@ -25,9 +25,9 @@ struct TraceOptions {
 enum TraceKind : int { kTraceCG = 0, kTraceLeft = 1, kTraceRight = 2 };
 
 struct TraceLayout {
-    bool axes = false; // the two dotted axis lines (only with "Lignes")
-    int axisX = 0;     // the vertical line's x
-    int axisY = 0;     // the horizontal line's y
+    bool axes = false;           // the two dotted axis lines (only with "Lignes")
+    int axisX = 0;               // the vertical line's x
+    int axisY = 0;               // the horizontal line's y
     std::vector<QPoint> sensors; // cell centres of the summary image's loaded sensors
     // The valid points of images 0 … count − 1 of the whole-plate, left and right centres of pressure, in
     // image order.  With `joined` each point after the first is joined to the one before; otherwise each

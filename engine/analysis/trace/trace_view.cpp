@@ -18,12 +18,14 @@ TraceMapping::TraceMapping(QSize area, int columns, int rows, TraceView view)
 
 QPoint TraceMapping::toPixel(double u, double v) const {
     const double z = view_.zoom;
-    return {roundPixel(z * (cw_ * u + cw_ / 2 - view_.panX)), roundPixel(z * (ch_ * v + ch_ / 2 - view_.panY))};
+    return {roundPixel(z * (cw_ * u + cw_ / 2 - view_.panX)),
+            roundPixel(z * (ch_ * v + ch_ / 2 - view_.panY))};
 }
 
 namespace {
 QPoint confine(QPoint p, QSize area) {
-    return {std::clamp(p.x(), 0, std::max(0, area.width())), std::clamp(p.y(), 0, std::max(0, area.height()))};
+    return {std::clamp(p.x(), 0, std::max(0, area.width())),
+            std::clamp(p.y(), 0, std::max(0, area.height()))};
 }
 } // namespace
 

@@ -34,7 +34,8 @@ private:
 
 // The mouse on the trace area.  Points are confined to the area, far edges included (a pointer outside it
 // counts as the nearest point of the area).  A left press starts a zoom rectangle: the pan moves to the
-// start point at once (pan += round(point / zoom)) and is restored when the rectangle is refused; other buttons drag the view.
+// start point at once (pan += round(point / zoom)) and is restored when the rectangle is refused; other
+// buttons drag the view.
 class TraceMouse {
 public:
     enum class Outcome { None, Redraw };

@@ -12,7 +12,6 @@
 #include <surface_palette.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <QBuffer>
 #include <QClipboard>
 #include <QEvent>
@@ -21,12 +20,12 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QVector3D>
 #include <QPainter>
 #include <QSaveFile>
 #include <QStyle>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
+#include <QVector3D>
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
@@ -34,6 +33,7 @@
 #include <QtDataVisualization/QSurface3DSeries>
 #include <QtDataVisualization/QSurfaceDataProxy>
 #include <QtDataVisualization/QValue3DAxis>
+#include <algorithm>
 
 #include <cmath>
 
@@ -123,8 +123,8 @@ Tfm3D::Tfm3D(QWidget* parent)
     btnPrint_->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     btnClose_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     for (QWidget* w : std::initializer_list<QWidget*>{labDepth_, tbWidth_, labHeight_, tbHeight_, cbWire_,
-                                                      btnRotLeft_, btnRotRight_, btFirst_, btPrior_, btAnimate_,
-                                                      btNext_, btLast_, label1_})
+                                                      btnRotLeft_, btnRotRight_, btFirst_, btPrior_,
+                                                      btAnimate_, btNext_, btLast_, label1_})
         controlsRow->addWidget(w);
     controlsRow->addStretch(1);
     controlsRow->addWidget(btnPrint_);
@@ -361,7 +361,8 @@ bool Tfm3D::savePicture(const QString& path, int width, int height, bool metafil
 }
 
 bool Tfm3D::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == graph_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+    if (watched == graph_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         const auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() == Qt::RightButton) {
             const QPoint at = e->position().toPoint();

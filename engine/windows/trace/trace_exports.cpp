@@ -91,7 +91,8 @@ PB_EXPORT int32_t PBTracePostSaveToFile(int32_t /*left*/, int32_t /*top*/, int32
         TfmPosturo* window = traceWindow();
         if (!window || !fileName || !*fileName) return 0;
         const bool ok = window->saveTrace(QString::fromUtf8(fileName));
-        if (!ok) logLine(QStringLiteral("PBTracePostSaveToFile : cannot write ") + QString::fromUtf8(fileName));
+        if (!ok)
+            logLine(QStringLiteral("PBTracePostSaveToFile : cannot write ") + QString::fromUtf8(fileName));
         return ok ? 1 : 0;
     });
 }

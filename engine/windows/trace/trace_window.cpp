@@ -10,7 +10,6 @@
 #include <trace_fields.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <QClipboard>
 #include <QEvent>
 #include <QFileDialog>
@@ -19,6 +18,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pelta::engine::windows {
 
@@ -205,17 +205,10 @@ void TfmPosturo::retranslate() {
     for (int i = 0; i < 8; ++i)
         dataLabels_[i]->setText(data[i]);
     const Units& u = session().units;
-    const QString units[] = {u.distanceLabel,
-                             u.distanceLabel,
-                             u.distanceLabel,
-                             u.lengthLabel,
-                             u.traceAreaLabel,
-                             QStringLiteral("1/") + u.lengthLabel,
-                             u.speedLabel,
-                             u.speedLabel,
-                             u.speedLabel,
-                             u.lengthLabel,
-                             u.lengthLabel};
+    const QString units[] = {u.distanceLabel, u.distanceLabel,  u.distanceLabel,
+                             u.lengthLabel,   u.traceAreaLabel, QStringLiteral("1/") + u.lengthLabel,
+                             u.speedLabel,    u.speedLabel,     u.speedLabel,
+                             u.lengthLabel,   u.lengthLabel};
     for (int i = 0; i < unitLabels_.size(); ++i)
         unitLabels_[i]->setText(units[i]);
     btnZoom1_->setText(tr("&Zoom X 1"));
@@ -257,7 +250,8 @@ int TfmPosturo::loadMeasurement(const TAcqui& m) {
     if (!m.Loaded) return -1;
     acqui_ = m;
     const Units& u = session().units;
-    posturo_ = std::make_unique<TResultPosturo>(acqui_, PosturoUnits{u.lengthUnitFactor, u.surfaceUnitFactor});
+    posturo_ =
+        std::make_unique<TResultPosturo>(acqui_, PosturoUnits{u.lengthUnitFactor, u.surfaceUnitFactor});
     posturo_->computeParameters();
     mean_ = trace::meanCentre(acqui_);
     resetView();
@@ -268,11 +262,18 @@ void TfmPosturo::showData(bool show) {
     panData_->setVisible(show);
     if (!show) return;
     const trace::TraceFieldTexts t = trace::traceFieldTexts(*posturo_);
-    const std::pair<const char*, QString> values[] = {
-        {"edLong", t.length},           {"EdSurf", t.surface},           {"edLS", t.lengthPerSurface},
-        {"edVMoy", t.meanSpeed},        {"edLatVitMoy", t.lateralSpeed}, {"edAntVitMoy", t.anteriorSpeed},
-        {"edLatType", t.lateralDeviation}, {"edAntType", t.anteriorDeviation}, {"edXAvg", t.meanX},
-        {"edYAvg", t.meanY},            {"edX0", t.firstX},              {"edY0", t.firstY}};
+    const std::pair<const char*, QString> values[] = {{"edLong", t.length},
+                                                      {"EdSurf", t.surface},
+                                                      {"edLS", t.lengthPerSurface},
+                                                      {"edVMoy", t.meanSpeed},
+                                                      {"edLatVitMoy", t.lateralSpeed},
+                                                      {"edAntVitMoy", t.anteriorSpeed},
+                                                      {"edLatType", t.lateralDeviation},
+                                                      {"edAntType", t.anteriorDeviation},
+                                                      {"edXAvg", t.meanX},
+                                                      {"edYAvg", t.meanY},
+                                                      {"edX0", t.firstX},
+                                                      {"edY0", t.firstY}};
     for (const auto& [name, text] : values)
         field(QString::fromLatin1(name))->setText(text);
 }
@@ -307,8 +308,8 @@ void TfmPosturo::redraw() {
 
 void TfmPosturo::updateImageFields() {
     const int c = replay_.current();
-    field(QStringLiteral("edNumImg"))->setText(QString::number(c) + QStringLiteral("/") +
-                                               QString::number(acqui_.NbImages));
+    field(QStringLiteral("edNumImg"))
+        ->setText(QString::number(c) + QStringLiteral("/") + QString::number(acqui_.NbImages));
     field(QStringLiteral("edTime"))->setText(QString::number(trace::imageTimeMs(acqui_, c)));
     const double lf = session().units.lengthUnitFactor;
     field(QStringLiteral("edCX2"))->setText(trace::centreText(acqui_, c - 1, true, lf));
