@@ -368,6 +368,30 @@ private slots:
         QCOMPARE(w.graph()->horizontalAspectRatio(), 2.0);
     }
 
+    // The rendered relief takes its step's colour: a plate loaded evenly at one level is drawn in the hue of
+    // that level's colour slot (lighting changes brightness, not hue).
+    void renderedColoursFollowThePalette_data() {
+        QTest::addColumn<int>("level");
+        QTest::newRow("step 1") << 50;
+        QTest::newRow("step 5") << 140;
+        QTest::newRow("step 10") << 250;
+    }
+    void renderedColoursFollowThePalette() {
+        if (!needGL()) QFAIL("no OpenGL");
+        QFETCH(int, level);
+        TAcqui even = makeBlank(kStatic, 8, 1);
+        std::fill(even.Images.begin(), even.Images.end(), static_cast<uint8_t>(level));
+        finish(even);
+        Tfm3D w;
+        QCOMPARE(w.prepareMeasurement(even, 1, 0), 1);
+        const QImage picture = w.renderPicture({400, 300});
+        const QColor shown = picture.pixelColor(200, 150);
+        const QColor wanted = drawingSettings(session()).colours.color(2 * paletteStep(level) - 1);
+        const int d = std::abs(shown.hsvHue() - wanted.hsvHue());
+        QVERIFY2(std::min(d, 360 - d) < 25,
+                 qPrintable(QStringLiteral("%1 drawn, %2 wanted").arg(shown.name(), wanted.name())));
+    }
+
     // Wire-frame drawing, a quarter turn and a mouse drag each change the picture; the wheel does not zoom.
     void wireframeTurnAndMouseChangeTheRender() {
         if (!needGL()) QFAIL("no OpenGL");
