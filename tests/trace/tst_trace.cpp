@@ -326,6 +326,18 @@ private slots:
                 if (picture.pixel(x, y) == traceColour) drawn.insert({x, y});
         QCOMPARE(drawn, expected);
 
+        // With "Lignes" the points are joined: every point is on the drawn path, and the path covers more.
+        w.linesBox()->setChecked(true);
+        const QImage joined = w.tracePanel()->picture();
+        size_t onPath = 0;
+        for (int y = 16; y < joined.height(); ++y)
+            for (int x = 0; x < joined.width(); ++x)
+                onPath += joined.pixel(x, y) == traceColour;
+        for (const auto& [x, y] : expected)
+            QCOMPARE(joined.pixel(x, y), traceColour);
+        QVERIFY(onPath > expected.size());
+        w.linesBox()->setChecked(false);
+
         // The print picture: the same points in black on white.
         const QImage print = w.tracePicture(true);
         for (const auto& [x, y] : expected)

@@ -35,13 +35,10 @@ QImage paintTrace(const trace::TraceLayout& layout, QSize size, const ColourTabl
     p.setPen(QPen(lineColour, 0, Qt::SolidLine));
     for (const std::vector<QPoint>& trace : layout.traces) {
         if (trace.empty()) continue;
-        p.drawPoint(trace.front());
-        for (size_t i = 1; i < trace.size(); ++i) {
-            if (layout.joined)
-                p.drawLine(trace[i - 1], trace[i]);
-            else
-                p.drawPoint(trace[i]);
-        }
+        // Every valid point is set; with "Lignes" each one after the first is also joined to the one before
+        // (a path may leave out a corner pixel: the points themselves always show).
+        if (layout.joined) p.drawPolyline(trace.data(), static_cast<int>(trace.size()));
+        p.drawPoints(trace.data(), static_cast<int>(trace.size()));
     }
 
     p.setFont(overlayFont());
