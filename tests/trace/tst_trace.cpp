@@ -393,7 +393,10 @@ private slots:
         QCOMPARE(w.replayTimer()->interval(), 101);
         w.zoomOne();
         QCOMPARE(QPointF(w.view().panX, w.view().panY), QPointF(0, 0));
-        w.togglePlay();
+        // A window that is no longer the active one stops its replay.
+        QVERIFY(w.playing());
+        QEvent deactivated(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(&w, &deactivated);
         QVERIFY(!w.playing());
         // A release without a press changes nothing.
         w.releaseAt({100, 100});
