@@ -1,5 +1,6 @@
 // The view of the posture trace: zoom rectangles on the trace area, panning with the mouse, and the
 // replay of the images (computations, no widgets).
+#include <trace_layout.h>
 #include <trace_replay.h>
 #include <trace_view.h>
 
@@ -115,6 +116,13 @@ private slots:
         QCOMPARE(TraceReplay::interval(500), 501);
         QCOMPARE(TraceReplay::interval(0), 1001);
         QCOMPARE(TraceReplay::interval(1000), 1);
+    }
+
+    // The zoom as the picture writes it after "Zoom X ": two decimals.
+    void zoomNumbers() {
+        QCOMPARE(zoomNumber(1.0), QStringLiteral("1.00"));
+        QCOMPARE(zoomNumber(400.0 / 21), QStringLiteral("19.05"));
+        QCOMPARE(zoomNumber(std::nan("")), QStringLiteral("1.00"));
     }
 };
 
