@@ -440,6 +440,61 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>pelta::engine::windows::Tfm3D</name>
+    <message>
+        <source>Profondeur</source>
+        <translation>Depth</translation>
+    </message>
+    <message>
+        <source>Hauteur</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Fil de fer</source>
+        <translation>Wireframe</translation>
+    </message>
+    <message>
+        <source>&amp;Animer</source>
+        <translation>&amp;Animate</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimer</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Rotation à gauche</source>
+        <translation>Turn left</translation>
+    </message>
+    <message>
+        <source>Rotation à droite</source>
+        <translation>Turn right</translation>
+    </message>
+    <message>
+        <source>&amp;Copier dans le presse-papier</source>
+        <translation>&amp;Copy to the clipboard</translation>
+    </message>
+    <message>
+        <source>&amp;Enregistrer dans un fichier</source>
+        <translation>&amp;Save to a file</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Bitmap (*.bmp)</source>
+        <translation>Bitmap (*.bmp)</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier %1</source>
+        <translation>Cannot write the file %1</translation>
+    </message>
+</context>
+<context>
     <name>pelta::engine::windows::TfmExportGraphData</name>
     <message>
         <source>Export</source>
@@ -811,6 +866,109 @@ unkown interface type</translation>
     <message>
         <source>&amp;Fermer</source>
         <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::windows::TfmPosturo</name>
+    <message>
+        <source>Temps</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>N° Image</source>
+        <translation>Image no.</translation>
+    </message>
+    <message>
+        <source>C de G</source>
+        <translation>C of P</translation>
+    </message>
+    <message>
+        <source>Moyen</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>X0, Y0</source>
+        <translation>X0, Y0</translation>
+    </message>
+    <message>
+        <source>Longueur</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Surface</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>Long./Surface</source>
+        <translation>Length/Surface</translation>
+    </message>
+    <message>
+        <source>Vit. Moy. Quad.</source>
+        <translation>Mean speed</translation>
+    </message>
+    <message>
+        <source>Vit. Lat.</source>
+        <translation>Lat. speed</translation>
+    </message>
+    <message>
+        <source>Vit. Ant.</source>
+        <translation>Ant. speed</translation>
+    </message>
+    <message>
+        <source>Var. Lat.</source>
+        <translation>Lat. dev.</translation>
+    </message>
+    <message>
+        <source>Var. Ant.</source>
+        <translation>Ant. dev.</translation>
+    </message>
+    <message>
+        <source>&amp;Zoom X 1</source>
+        <translation>&amp;Zoom X 1</translation>
+    </message>
+    <message>
+        <source>Lignes</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>Capteurs</source>
+        <translation>Sensors</translation>
+    </message>
+    <message>
+        <source>Axe plateforme</source>
+        <translation>Platform axis</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimer</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>&amp;Copier dans le presse-papier</source>
+        <translation>&amp;Copy to the clipboard</translation>
+    </message>
+    <message>
+        <source>&amp;Enregistrer dans un fichier</source>
+        <translation>&amp;Save to a file</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Bitmap (*.bmp)</source>
+        <translation>Bitmap (*.bmp)</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier %1</source>
+        <translation>Cannot write the file %1</translation>
     </message>
 </context>
 <context>

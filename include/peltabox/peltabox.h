@@ -651,6 +651,51 @@ PB_EXPORT void PBStabiloClose(void);
  * for a host with a window, closed); -1 either measurement does not load or is not a posture measurement. */
 PB_EXPORT int32_t PBPostComp(const char* caption1, const char* caption2, int32_t id1, int32_t id2);
 
+/* ---- Posture trace and 3D view -------------------------------------------------------------------------
+ * The trace window of a posture measurement and the 3D relief of a pressure image.  Both windows work on
+ * their own copy of the measurement: the engine's current measurement is not changed.  Pictures: bitmap =
+ * BMP, metafile = SVG, written through a temporary file (a failed save keeps the old file).
+
+/* Modes of PBManagePosturo and PBManage3D. */
+enum {
+    PB_MANAGE_CLOSE = 0, /* closes and releases the window */
+    PB_MANAGE_CREATE = 4 /* creates and prepares the window */
+};
+/* PBTracePost and PBManagePosturo when the host's application cannot show windows (a plain
+ * QCoreApplication). */
+enum { PB_TRACE_NO_WINDOW = -4 };
+/* The 3D exports when no OpenGL context can be had (no display, or the offscreen platform): nothing shown. */
+enum { PB_3D_NO_OPENGL = -6 };
+
+/* Opens the trace window of a posture measurement (modal; the data panel with the trace parameters only
+ * when showData is non-zero) and returns once it is closed: 1; -1 the measurement is not a posture one or
+ * cannot be loaded (no window); PB_TRACE_NO_WINDOW. */
+PB_EXPORT int32_t PBTracePost(const char* caption, int32_t id, uint8_t showData);
+/* PB_MANAGE_CREATE: creates the trace window hidden (replacing one already there) on id with its data
+ * panel and the opening view, for PBTracePostSaveToFile: 1; -2 the measurement cannot be loaded (no
+ * window); PB_TRACE_NO_WINDOW.  PB_MANAGE_CLOSE: closes it: 1, 0 when none was open.  Other modes: -1. */
+PB_EXPORT int32_t PBManagePosturo(const char* caption, int32_t id, int32_t mode);
+/* Writes the trace of the open trace window in print colours (black on white) as a BMP file of the trace
+ * area's size; the rectangle is not used.  1 when written; 0 without a window or when the file cannot be
+ * written. */
+PB_EXPORT int32_t PBTracePostSaveToFile(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                        const char* fileName);
+
+/* Opens the 3D window (modal) on the summary image of foot (dynamic: 1 left, other right) of id, its images
+ * turned half a turn; image (1-based) is only checked.  Returns once the window is closed: 1; -1 the
+ * measurement cannot be loaded; -5 the number names no image of it; PB_3D_NO_OPENGL.  On an error no
+ * window is shown. */
+PB_EXPORT int32_t PBShow3D(const char* caption, int32_t id, uint16_t image, uint8_t foot);
+/* PB_MANAGE_CREATE: prepares the 3D window as PBShow3D does and shows it without waiting: the result of
+ * the preparation, or PB_3D_NO_OPENGL.  PB_MANAGE_CLOSE: closes it: 1, 0 when none was open.  Other modes:
+ * -1. */
+PB_EXPORT int32_t PBManage3D(const char* caption, int32_t id, uint16_t image, uint8_t foot, int32_t mode);
+/* Renders the open 3D window's graph at width x height (its own size when either is not positive; at most
+ * 8192 each) as a BMP file, or an SVG file when metafile is non-zero.  1 when written; 0 without a window,
+ * for a size too large, or when the file cannot be written. */
+PB_EXPORT int32_t PB3DSaveToFile(int32_t left, int32_t top, int32_t width, int32_t height, const char* fileName,
+                                 int32_t metafile);
+
 #ifdef __cplusplus
 }
 #endif
