@@ -6,56 +6,47 @@
 namespace pelta {
 namespace {
 
-// Each letter with its plain upper-case form. Upper-casing happens after the replacements and for ASCII only,
-// as SQLite's upper() does: PostgreSQL's follows the database locale, which must not change the key.
+// Each letter with its plain upper-case form; the database upper-cases after the replacements (SQLite ASCII
+// only, PostgreSQL as its locale says), and typed text goes through the same expression, so both agree. The
+// list is short because SQLite parses at most about 25 nested calls: the accented letters of French names,
+// the capitals a keyboard types easily, and the marks that join names.
 struct Fold {
     const char16_t* from;
     const char* to;
 };
 constexpr Fold kFolds[] = {
-    {u"à", "A"}, {u"á", "A"}, {u"â", "A"}, {u"ã", "A"}, {u"ä", "A"},  {u"å", "A"},  {u"À", "A"},
-    {u"Á", "A"}, {u"Â", "A"}, {u"Ã", "A"}, {u"Ä", "A"}, {u"Å", "A"},  {u"æ", "AE"}, {u"Æ", "AE"},
-    {u"ç", "C"}, {u"Ç", "C"}, {u"è", "E"}, {u"é", "E"}, {u"ê", "E"},  {u"ë", "E"},  {u"È", "E"},
-    {u"É", "E"}, {u"Ê", "E"}, {u"Ë", "E"}, {u"ì", "I"}, {u"í", "I"},  {u"î", "I"},  {u"ï", "I"},
-    {u"Ì", "I"}, {u"Í", "I"}, {u"Î", "I"}, {u"Ï", "I"}, {u"ñ", "N"},  {u"Ñ", "N"},  {u"ò", "O"},
-    {u"ó", "O"}, {u"ô", "O"}, {u"õ", "O"}, {u"ö", "O"}, {u"ø", "O"},  {u"Ò", "O"},  {u"Ó", "O"},
-    {u"Ô", "O"}, {u"Õ", "O"}, {u"Ö", "O"}, {u"Ø", "O"}, {u"œ", "OE"}, {u"Œ", "OE"}, {u"ù", "U"},
-    {u"ú", "U"}, {u"û", "U"}, {u"ü", "U"}, {u"Ù", "U"}, {u"Ú", "U"},  {u"Û", "U"},  {u"Ü", "U"},
-    {u"ý", "Y"}, {u"ÿ", "Y"}, {u"Ý", "Y"}, {u"Ÿ", "Y"}, {u"ß", "SS"}, {u"'", ""},   {u"’", ""},
-    {u"-", " "},
+    {u"à", "A"}, {u"â", "A"}, {u"ä", "A"}, {u"ç", "C"}, {u"é", "E"}, {u"è", "E"}, {u"ê", "E"}, {u"ë", "E"},
+    {u"î", "I"}, {u"ï", "I"}, {u"ô", "O"}, {u"ö", "O"}, {u"ù", "U"}, {u"û", "U"}, {u"ü", "U"}, {u"À", "A"},
+    {u"Ç", "C"}, {u"É", "E"}, {u"È", "E"}, {u"'", ""},  {u"’", ""},  {u"-", " "},
 };
 
 QString from(const Fold& f) {
     return QString::fromUtf16(f.from);
 }
 
-QString upperAscii(QString s) {
-    for (QChar& c : s)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-    return s;
-}
-
 QString sqlLiteral(const QString& s) {
     return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 
-} // namespace
-
-QString patientSearchKey(const QString& text) {
-    QString key = text;
+// The key of the text `source` evaluates to.
+QString keyOf(const QString& source) {
+    QString e = source;
     for (const Fold& f : kFolds)
-        key.replace(from(f), QLatin1String(f.to));
-    return upperAscii(key);
+        e = QStringLiteral("replace(%1, %2, %3)")
+                .arg(e, sqlLiteral(from(f)), sqlLiteral(QString::fromLatin1(f.to)));
+    return QStringLiteral("upper(%1)").arg(e);
 }
 
+} // namespace
+
 const QString& patientSearchKeySql() {
-    static const QString sql = [] {
-        QString e = QStringLiteral("trim(coalesce(NOM, '')) || ' ' || trim(coalesce(PRENOM, ''))");
-        for (const Fold& f : kFolds)
-            e = QStringLiteral("replace(%1, %2, %3)")
-                    .arg(e, sqlLiteral(from(f)), sqlLiteral(QString::fromLatin1(f.to)));
-        return QStringLiteral("upper(%1)").arg(e);
-    }();
+    static const QString sql =
+        keyOf(QStringLiteral("trim(coalesce(NOM, '')) || ' ' || trim(coalesce(PRENOM, ''))"));
+    return sql;
+}
+
+const QString& typedSearchKeySql() {
+    static const QString sql = keyOf(QStringLiteral("CAST(? AS TEXT)"));
     return sql;
 }
 

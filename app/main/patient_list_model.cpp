@@ -102,7 +102,8 @@ int PatientListModel::rowOfKey(int key) const {
 }
 
 int PatientListModel::nearestRow(const QString& typed) const {
-    const int before = count(patientSearchKeySql() + QStringLiteral(" < ?"), {patientSearchKey(typed)});
+    const int before =
+        count(QStringLiteral("%1 < %2").arg(patientSearchKeySql(), typedSearchKeySql()), {typed});
     return qBound(0, before, qMax(0, m_count - 1));
 }
 

@@ -172,7 +172,9 @@ void BM_SearchKeystroke(benchmark::State& state) {
     QRandomGenerator r(7);
     for (auto _ : state) {
         // Typed in lower case without accents, as a hurried user does.
-        const QString name = patientSearchKey(g_home->names.at(r.bounded(kPatients))).toLower();
+        QString name =
+            g_home->names.at(r.bounded(kPatients)).normalized(QString::NormalizationForm_D).toLower();
+        name.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
         search.searchName(name.left(1 + r.bounded(4)));
         benchmark::DoNotOptimize(search.currentPatientKey());
     }

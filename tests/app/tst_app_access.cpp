@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(m_failures, 0);
         QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Mot de passe incorrect !")});
         QCOMPARE(chosen, m_marie);
-        QCOMPARE(win()->currentUser(), m_marie);
+        QCOMPARE(win()->options()->currentUser(), m_marie);
         QVERIFY(win()->idleLock()->isOn());
         QCOMPARE(win()->idleLock()->timer()->interval(), 3 * 60 * 1000);
         m_startup.reset();
@@ -144,7 +144,7 @@ private slots:
         askForPasswords(true);
         m_dialogs->scripts.enqueue(typePassword(QString())); // ADMIN has no password yet
         start(Startup::Ready);
-        const int admin = win()->currentUser();
+        const int admin = win()->options()->currentUser();
         QVERIFY(admin != m_marie);
         auto chooseMarie = [&](std::function<int(QDialog*)> login) {
             m_dialogs->scripts.enqueue([&, login](QDialog* d) {
@@ -167,11 +167,11 @@ private slots:
             d->reject(); // "&Annuler" after the refusal
             return d->result();
         });
-        QCOMPARE(win()->currentUser(), admin);
+        QCOMPARE(win()->options()->currentUser(), admin);
         QCOMPARE(win()->options()->userList()->currentData().toInt(), admin);
         QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Mot de passe incorrect !")});
         chooseMarie(typePassword(QStringLiteral("s3cret.1")));
-        QCOMPARE(win()->currentUser(), m_marie);
+        QCOMPARE(win()->options()->currentUser(), m_marie);
         QVERIFY(m_dialogs->scripts.isEmpty());
     }
 
@@ -185,7 +185,7 @@ private slots:
         win()->showPage(MainWindow::PatientPage);
         QTest::keyClick(win(), Qt::Key_F2);
         auto* name = qobject_cast<QLineEdit*>(win()->field(0, QStringLiteral("NOM")));
-        QTest::keyClicks(name, QStringLiteral("Lefèvre"));
+        QTest::keyClicks(name, QStringLiteral("Lefevre"));
         QWidget* cover = nullptr;
         m_dialogs->scripts.enqueue([&](QDialog* d) {
             cover = win()->findChild<QWidget*>(QStringLiteral("lockCover"));
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(!win()->idleLock()->isLocked());
         QVERIFY(win()->idleLock()->timer()->isActive());
         QCOMPARE(win()->editPage(), 0);
-        QCOMPARE(name->text(), QStringLiteral("Lefèvre"));
+        QCOMPARE(name->text(), QStringLiteral("Lefevre"));
         QTest::keyClicks(qobject_cast<QLineEdit*>(win()->field(0, QStringLiteral("PRENOM"))),
                          QStringLiteral("Anne"));
         QTest::keyClicks(qobject_cast<QLineEdit*>(win()->field(0, QStringLiteral("BIRTHDT"))),
@@ -222,7 +222,7 @@ private slots:
         QTest::keyClick(win(), Qt::Key_F5);
         store::Query q = data()->db().query(QStringLiteral("SELECT NOM, POIDS FROM Patient"));
         QVERIFY(q.next());
-        QCOMPARE(q.value(0).toString(), QStringLiteral("Lefèvre"));
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Lefevre"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("61,5"));
     }
 

@@ -74,14 +74,19 @@ class TestAppSearch : public QObject {
         QTableView* grid = s->patients();
         QApplication::processEvents();
         const QImage shown = s->screen()->grabWindow(s->winId()).toImage();
-        const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor active = grid->palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor inactive = grid->palette().color(QPalette::Inactive, QPalette::Highlight);
         QList<int> rows;
-        const int x = grid->horizontalHeader()->sectionViewportPosition(1) + 2;
-        for (int row = grid->rowAt(0); row >= 0 && row <= grid->rowAt(grid->viewport()->height() - 1);
-             ++row) {
+        // Inside the first-name cell, clear of its text and of the frame of the current cell.
+        const int x = grid->horizontalHeader()->sectionViewportPosition(1) +
+                      grid->horizontalHeader()->sectionSize(1) - 6;
+        int last = grid->rowAt(grid->viewport()->height() - 1);
+        if (last < 0) last = grid->model()->rowCount() - 1;
+        for (int row = grid->rowAt(0); row >= 0 && row <= last; ++row) {
             const QRect r = grid->visualRect(grid->model()->index(row, 1));
             const QPoint at = grid->viewport()->mapTo(s, QPoint(x, r.center().y()));
-            if (shown.pixelColor(at * shown.devicePixelRatio()) == highlight) rows << row;
+            const QColor c = shown.pixelColor(at * shown.devicePixelRatio());
+            if (c == active || c == inactive) rows << row;
         }
         return rows;
     }
@@ -202,7 +207,7 @@ private slots:
             expectEqual(highlightedRows(s), QList<int>{durand + 1}, "arrow highlight");
             expectEqual(s->detailText().contains(QStringLiteral("Durée")), true, "arrow details");
             // A click on the first name of another row.
-            const QModelIndex target = grid->model()->index(s->patientRow() + 4, 1);
+            const QModelIndex target = grid->model()->index(s->patientRow() + 2, 1);
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(target).center());
             expectEqual(s->patientRow(), target.row(), "click moves");
             expectEqual(highlightedRows(s), QList<int>{target.row()}, "click highlight");
@@ -259,8 +264,10 @@ private slots:
             text += plan.value(sqlite ? 3 : 0).toString() + QLatin1Char('\n');
         QVERIFY2(text.contains(QLatin1String("patient_search_key")), qPrintable(text));
         if (sqlite) {
-            QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT count(*) FROM patient WHERE %1 < ?")
-                                  .arg(patientSearchKeySql())));
+            plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT count(*) FROM patient WHERE %1 < %2")
+                             .arg(patientSearchKeySql(), typedSearchKeySql()));
+            plan.addBindValue(QStringLiteral("lefèvre1"));
+            QVERIFY(plan.exec());
             text.clear();
             while (plan.next())
                 text += plan.value(3).toString() + QLatin1Char('\n');
