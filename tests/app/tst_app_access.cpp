@@ -61,6 +61,7 @@ class TestAppAccess : public QObject {
                                                      const QString& userName = {}) {
         return [=](QDialog* d) {
             auto* login = static_cast<LoginDialog*>(d);
+            login->show(); // Enter presses the default button of a window shown
             if (!userName.isEmpty())
                 login->userList()->setCurrentIndex(login->userList()->findText(userName));
             if (user) *user = login->userKey();
@@ -111,6 +112,7 @@ private slots:
         // A refused password leaves the box open: the same box takes the second try.
         m_dialogs->scripts.enqueue([&](QDialog* d) {
             auto* login = static_cast<LoginDialog*>(d);
+            login->show();
             login->userList()->setCurrentIndex(login->userList()->findText(QStringLiteral("MARIE")));
             QTest::keyClicks(login->passwordField(), QStringLiteral("wrong"));
             QTest::keyClick(login->passwordField(), Qt::Key_Return);
@@ -162,6 +164,7 @@ private slots:
         };
         chooseMarie([](QDialog* d) {
             auto* login = static_cast<LoginDialog*>(d);
+            login->show();
             QTest::keyClicks(login->passwordField(), QStringLiteral("nope"));
             QTest::keyClick(login->passwordField(), Qt::Key_Return);
             d->reject(); // "&Annuler" after the refusal
@@ -192,6 +195,7 @@ private slots:
             expectEqual(cover && cover->isVisible(), true, "window covered");
             expectEqual(cover && cover->geometry() == win()->rect(), true, "whole window covered");
             auto* login = static_cast<LoginDialog*>(d);
+            login->show();
             expectEqual(login->userKey(), m_marie, "the current user's password");
             expectEqual(login->userList()->isEnabled(), false, "no other user");
             // Escape does not take the lock away.
