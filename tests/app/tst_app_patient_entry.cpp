@@ -573,7 +573,7 @@ private slots:
         });
         contents->trigger();
         QCOMPARE(source.scheme(), QStringLiteral("qrc"));
-        for (const char* part : {"Patient", "Examen", "Mesure", "Chargement", "Prescripteurs", "F5"})
+        for (const char* part : {"Patient", "Examen", "Mesure", "Chargement", "prescripteurs", "F5"})
             QVERIFY2(shown.contains(QString::fromUtf8(part)), part);
         QVERIFY(QFile::exists(QStringLiteral(":/help/help.html")));
     }
