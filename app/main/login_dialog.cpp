@@ -22,6 +22,7 @@ LoginDialog::LoginDialog(DataModule& data, Purpose purpose, int user, QWidget* p
     , m_users(new QComboBox(this))
     , m_password(new QLineEdit(this)) {
     setWindowTitle(purpose == Purpose::Unlock ? tr("Session verrouillée") : tr("Connexion"));
+    setMinimumWidth(360);
     m_users->setObjectName(QStringLiteral("loginUser"));
     m_password->setObjectName(QStringLiteral("loginPassword"));
     m_password->setEchoMode(QLineEdit::Password);

@@ -145,7 +145,6 @@ struct Home {
         }
         q.exec(QStringLiteral("COMMIT"));
         // The search key's index, as the program's first start on this database makes it.
-        QString error;
         if (!ensurePatientSearchIndex(db, &error)) qFatal("%s", qPrintable(error));
         db.close();
     }
