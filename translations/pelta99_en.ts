@@ -564,6 +564,32 @@ Click Finish to make the change.</translation>
         <source>Voulez-vous supprimer cet examen et les mesures associées ?</source>
         <translation>Do you want to delete this examination and its measurements?</translation>
     </message>
+    <message>
+        <source>Texte</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::HelpWindow</name>
+    <message>
+        <source>qrc:/help/aide.html</source>
+        <translation>qrc:/help/help.html</translation>
+    </message>
+    <message>
+        <source>Sommaire</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::IdleLock</name>
+    <message>
+        <source>Programme verrouillé</source>
+        <translation>Program locked</translation>
+    </message>
 </context>
 <context>
     <name>pelta::IsopressureWindow</name>
@@ -639,6 +665,63 @@ Click Finish to make the change.</translation>
     <message>
         <source>&amp;Fermer</source>
         <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Nouveau (F2)</source>
+        <translation>New (F2)</translation>
+    </message>
+    <message>
+        <source>Modifier (F3)</source>
+        <translation>Modify (F3)</translation>
+    </message>
+    <message>
+        <source>Supprimer (F4)</source>
+        <translation>Delete (F4)</translation>
+    </message>
+    <message>
+        <source>Fermer (F5 ou Echap)</source>
+        <translation>Close (F5 or Esc)</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::LoginDialog</name>
+    <message>
+        <source>Session verrouillée</source>
+        <translation>Session locked</translation>
+    </message>
+    <message>
+        <source>Connexion</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>Le programme a été verrouillé après une période d&apos;inactivité.
+Tapez votre mot de passe pour reprendre là où vous en étiez.</source>
+        <translation>The program was locked after a period of inactivity.
+Type your password to carry on where you left off.</translation>
+    </message>
+    <message>
+        <source>Utilisateur</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Mot de passe</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Mot de passe incorrect !</source>
+        <translation>Wrong password!</translation>
     </message>
 </context>
 <context>
@@ -1268,6 +1351,14 @@ Click Finish to make the change.</translation>
         <source>Filtrer les données par utilisateur</source>
         <translation>Filter the data by user</translation>
     </message>
+    <message>
+        <source>Demander le mot de passe au démarrage</source>
+        <translation>Ask for the password at start-up</translation>
+    </message>
+    <message>
+        <source>Verrouiller après (minutes) :</source>
+        <translation>Lock after (minutes):</translation>
+    </message>
 </context>
 <context>
     <name>pelta::PatientListModel</name>
@@ -1424,6 +1515,25 @@ Click Finish to make the change.</translation>
         <source>Patient affiché : %1 %2, né(e) le %3 (dossier n° %4)</source>
         <translation>Patient shown: %1 %2, born %3 (file no. %4)</translation>
     </message>
+    <message>
+        <source>Âge</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>IMC</source>
+        <translation>BMI</translation>
+    </message>
+    <message>
+        <source>Indice de masse corporelle (kg/m²)</source>
+        <translation>Body-mass index (kg/m²)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n an(s)</source>
+        <translation>
+            <numerusform>%n year</numerusform>
+            <numerusform>%n years</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>pelta::PracticeDialog</name>
@@ -1575,6 +1685,30 @@ Click Finish to make the change.</translation>
     <message>
         <source>Champ obligatoire</source>
         <translation>Required field</translation>
+    </message>
+    <message>
+        <source>F2</source>
+        <translation>F2</translation>
+    </message>
+    <message>
+        <source>F3</source>
+        <translation>F3</translation>
+    </message>
+    <message>
+        <source>F4</source>
+        <translation>F4</translation>
+    </message>
+    <message>
+        <source>F5 ou Entrée</source>
+        <translation>F5 or Enter</translation>
+    </message>
+    <message>
+        <source>F6 ou Echap</source>
+        <translation>F6 or Esc</translation>
+    </message>
+    <message>
+        <source>F7</source>
+        <translation>F7</translation>
     </message>
 </context>
 <context>
@@ -1950,6 +2084,109 @@ Select a static, dynamic or postural measurement</translation>
     <message>
         <source>Impossible d&apos;écrire le fichier %1</source>
         <translation>Cannot write the file %1</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::StarterLists</name>
+    <message>
+        <source>Agriculteur</source>
+        <translation>Farmer</translation>
+    </message>
+    <message>
+        <source>Artisan</source>
+        <translation>Craftsman</translation>
+    </message>
+    <message>
+        <source>Cadre</source>
+        <translation>Manager</translation>
+    </message>
+    <message>
+        <source>Commerçant</source>
+        <translation>Shopkeeper</translation>
+    </message>
+    <message>
+        <source>Employé de bureau</source>
+        <translation>Office worker</translation>
+    </message>
+    <message>
+        <source>Enseignant</source>
+        <translation>Teacher</translation>
+    </message>
+    <message>
+        <source>Etudiant</source>
+        <translation>Student</translation>
+    </message>
+    <message>
+        <source>Infirmier</source>
+        <translation>Nurse</translation>
+    </message>
+    <message>
+        <source>Ouvrier</source>
+        <translation>Manual worker</translation>
+    </message>
+    <message>
+        <source>Retraité</source>
+        <translation>Retired</translation>
+    </message>
+    <message>
+        <source>Sans profession</source>
+        <translation>No occupation</translation>
+    </message>
+    <message>
+        <source>Sportif</source>
+        <translation>Athlete</translation>
+    </message>
+    <message>
+        <source>Entorse de la cheville</source>
+        <translation>Ankle sprain</translation>
+    </message>
+    <message>
+        <source>Epine calcanéenne</source>
+        <translation>Heel spur</translation>
+    </message>
+    <message>
+        <source>Fasciite plantaire</source>
+        <translation>Plantar fasciitis</translation>
+    </message>
+    <message>
+        <source>Hallux valgus</source>
+        <translation>Hallux valgus</translation>
+    </message>
+    <message>
+        <source>Inégalité de longueur des membres inférieurs</source>
+        <translation>Leg length discrepancy</translation>
+    </message>
+    <message>
+        <source>Lombalgie</source>
+        <translation>Low back pain</translation>
+    </message>
+    <message>
+        <source>Métatarsalgie</source>
+        <translation>Metatarsalgia</translation>
+    </message>
+    <message>
+        <source>Névrome de Morton</source>
+        <translation>Morton&apos;s neuroma</translation>
+    </message>
+    <message>
+        <source>Orteils en griffe</source>
+        <translation>Claw toes</translation>
+    </message>
+    <message>
+        <source>Pied creux</source>
+        <translation>High-arched foot</translation>
+    </message>
+    <message>
+        <source>Pied diabétique</source>
+        <translation>Diabetic foot</translation>
+    </message>
+    <message>
+        <source>Pied plat</source>
+        <translation>Flat foot</translation>
+    </message>
+    <message>
+        <source>Tendinopathie d&apos;Achille</source>
+        <translation>Achilles tendinopathy</translation>
     </message>
 </context>
 <context>

@@ -62,6 +62,10 @@ public:
     int backupIndex() const { return integer("Options", "IndexSauvegarde", 1); }
     // Walking phases in % (33, 33, 34 when a value is missing or not a number).
     void phases(int* p1, int* p2, int* p3) const;
+    // Access to the records: the login box at start-up and the lock after `lockMinutes()` without a key or
+    // mouse action (1 to 240, 10 when missing). Off unless the practice turns it on.
+    bool askPassword() const { return flag("Options", "cbAskPassword_Checked", false); }
+    int lockMinutes() const { return qBound(1, integer("Options", "LockMinutes_Value", 10), 240); }
     // [Posturo]
     bool resultLight() const { return flag("Posturo", "ResultLight", false); }
     // [Video]

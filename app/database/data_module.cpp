@@ -1,6 +1,7 @@
 #include "data_module.h"
 
 #include "app_settings.h"
+#include "patient_search.h"
 #include "schema/locations.h"
 #include "schema/tables.h"
 #include "store/aliases.h"
@@ -79,6 +80,11 @@ void DataModule::open(const AppSettings& settings, TableCheckObserver* observer,
             users.post();
             users.flush();
         }
+
+        // The search window's index; a database that refuses it is searched by reading the table.
+        QString indexError;
+        if (!ensurePatientSearchIndex(m_db->sqlDatabase(), &indexError))
+            qWarning("patient search index not created: %s", qPrintable(indexError));
 
         m_tPat = openTable(*m_db, schema::kPatient, schema::kIdxPatientExistant);
         m_tExa = openTable(*m_db, schema::kExamen, schema::kIdxExamenByDate);

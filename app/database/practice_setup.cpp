@@ -2,7 +2,9 @@
 
 #include "app_settings.h"
 #include "schema/locations.h"
+#include "starter_lists.h"
 #include "store/database.h"
+#include "store/error.h"
 
 #include <practice/database_location.h>
 #include <practice/files.h>
@@ -13,6 +15,28 @@
 #include <QFileInfo>
 
 namespace pelta {
+
+namespace {
+
+// The new database of `home` gets its first professions and pathologies.
+bool addStarterListsTo(const QString& home, QString* error) {
+    practice::MainSettings main;
+    QString location;
+    if (!practice::readMainSettings(home, &main, error) ||
+        !practice::defineMainAlias(home, main, &location, error))
+        return false;
+    try {
+        store::Database db(main.aliasName, QStringLiteral("pelta99-starter"));
+        db.connect();
+        addStarterLists(db);
+    } catch (const store::StoreError& e) {
+        if (error) *error = e.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool ensurePracticeHome(const QString& home, QString* error, const QString& database) {
     practice::MainSettings settings;
@@ -26,7 +50,10 @@ bool ensurePracticeHome(const QString& home, QString* error, const QString& data
         schema::isServerLocation(location)
             ? database.isEmpty()
             : QFileInfo::exists(QDir(location).filePath(QLatin1String(store::kDatabaseFileName)));
-    if (!exists && !practice::createPractice(home, database, nullptr, error)) return false;
+    if (!exists) {
+        if (!practice::createPractice(home, database, nullptr, error)) return false;
+        if (!addStarterListsTo(home, error)) return false;
+    }
     // A new home keeps its backups beside the database.
     AppSettings app(home);
     if (!app.load(error)) return false;

@@ -100,4 +100,23 @@ bool patientRequiredPresent(const PatientEntry& e) {
            dateOk && shoeOk;
 }
 
+int ageOn(const QDate& birth, const QDate& day) {
+    if (!birth.isValid() || !day.isValid() || birth > day) return -1;
+    int years = day.year() - birth.year();
+    // A birthday on 29 February is reached on 1 March in other years.
+    if (day.month() < birth.month() || (day.month() == birth.month() && day.day() < birth.day())) --years;
+    return years;
+}
+
+double bodyMassIndex(double weight, double height, int measureSystem) {
+    const MeasureRange w = weightRange(measureSystem);
+    const MeasureRange h = heightRange(measureSystem);
+    if (weight < w.low || weight > w.high || height < h.low || height > h.high) return 0;
+    const double kg = measureSystem == 0 ? weight : weight * 0.45359237;
+    const double metres = measureSystem == 0   ? height / 100
+                          : measureSystem == 1 ? height * 0.3048
+                                               : height * 0.0254;
+    return kg / (metres * metres);
+}
+
 } // namespace pelta

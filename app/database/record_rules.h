@@ -66,6 +66,12 @@ QChar filterWeightKey(QChar typed);
 bool parseDisplayDate(const QString& text, QDate* date);
 QString displayDate(const QDate& date);
 
+// Whole years from `birth` to `day`; -1 when the birth date is unknown or after `day`.
+int ageOn(const QDate& birth, const QDate& day);
+// The body-mass index (kg/m²) of a weight and a height in the units of `measureSystem` (see MeasureRange);
+// 0 when either is missing or outside its plausible range.
+double bodyMassIndex(double weight, double height, int measureSystem);
+
 struct PatientEntry {
     QString name, firstName, weight, birthDate, shoeSize;
     QString height;        // as typed; empty is allowed

@@ -41,6 +41,11 @@ bool Users::moveTo(int key) {
     return m_users.locate({QStringLiteral("PK_USE")}, {key});
 }
 
+bool Users::passwordMatches(int key, const QString& password) const {
+    store::Query q = m_db.query(QStringLiteral("SELECT PASS_WD FROM USERS WHERE PK_USE = ?"), {key});
+    return q.next() && verifyPassword(password, q.value(0).toString().trimmed());
+}
+
 bool Users::nameTaken(const QString& name, int exceptKey) const {
     store::Query q = m_db.query(QStringLiteral("SELECT PK_USE FROM USERS WHERE upper(NOM) = ?"),
                                 {name.trimmed().toUpper()});

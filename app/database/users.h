@@ -47,6 +47,9 @@ public:
     bool currentIsAdmin() const;
     // Moves to the user with that key; false (position unchanged) when there is none.
     bool moveTo(int key);
+    // True when `password` is the password of the user with that key (checked against its stored hash); false
+    // for an unknown user.
+    bool passwordMatches(int key, const QString& password) const;
     // True when a user other than `exceptKey` already has that name (upper case).
     bool nameTaken(const QString& name, int exceptKey) const;
 

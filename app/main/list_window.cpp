@@ -29,6 +29,11 @@ ListWindow::ListWindow(const QString& title, QWidget* parent)
     m_modify = new QPushButton(tr("Modifier"), this);
     m_delete = new QPushButton(tr("Supprimer"), this);
     m_close = new QPushButton(tr("&Fermer"), this);
+    // The tool tips name the keys of the buttons.
+    m_new->setToolTip(tr("Nouveau (F2)"));
+    m_modify->setToolTip(tr("Modifier (F3)"));
+    m_delete->setToolTip(tr("Supprimer (F4)"));
+    m_close->setToolTip(tr("Fermer (F5 ou Echap)"));
     for (QPushButton* b : {m_new, m_modify, m_delete}) {
         b->setAutoDefault(false);
         m_side->addWidget(b);

@@ -9,8 +9,11 @@
 #include "dialogs.h"
 #include "edit_lock.h"
 #include "engine_api.h"
+#include "help_window.h"
+#include "idle_lock.h"
 #include "instance_channel.h"
 #include "language_dialog.h"
+#include "login_dialog.h"
 #include "options_dialog.h"
 #include "pages/analysis_pages.h"
 #include "pages/compare_page.h"
@@ -39,6 +42,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -129,6 +133,24 @@ void MainWindow::createLongLivedWindows() {
             [this] { m_slots->repaint(m_slots->selected(), m_slots->pageCode()); });
     // With the external link the examination page comes first.
     if (m_settings.linkEnabled()) showPage(ExamPage);
+    m_idleLock = new IdleLock(
+        this,
+        [this] {
+            LoginDialog login(m_data, LoginDialog::Purpose::Unlock, currentUser(), this);
+            return dialogs().run(&login) == QDialog::Accepted;
+        },
+        this);
+    applyAccessOptions();
+}
+
+void MainWindow::applyAccessOptions() {
+    if (!m_idleLock || !m_options) return;
+    m_idleLock->setIdleTime(m_options->check(QStringLiteral("cbAskPassword"))->isChecked(),
+                            m_options->spin(QStringLiteral("LockMinutes"))->value());
+}
+
+IdleLock* MainWindow::idleLock() const {
+    return m_idleLock;
 }
 
 void MainWindow::buildMenus() {
@@ -177,8 +199,13 @@ void MainWindow::buildMenus() {
     language->setObjectName(QStringLiteral("actLanguage"));
     connect(language, &QAction::triggered, this, &MainWindow::chooseLanguage);
     QMenu* help = menu(nullptr, QT_TR_NOOP("&Aide"));
-    // The help pages are not part of this version: their entries stay visible but disabled.
-    item(help, QT_TR_NOOP("&Sommaire"))->setEnabled(false);
+    QAction* contents = item(help, QT_TR_NOOP("&Sommaire"));
+    contents->setObjectName(QStringLiteral("actHelpContents"));
+    connect(contents, &QAction::triggered, this, [this] {
+        HelpWindow window(this);
+        dialogs().run(&window);
+    });
+    // Searching the help is not part of this version: its entry stays visible but disabled.
     item(help, QT_TR_NOOP("&Rechercher"))->setEnabled(false);
     connect(item(help, QT_TR_NOOP("&A propos")), &QAction::triggered, this, [this] {
         AboutWindow about(m_engine.version(), QString(), this);
@@ -402,18 +429,31 @@ void MainWindow::pageActivated(int page) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
-        if (w->window() == this && handleKey(static_cast<QKeyEvent*>(e))) return true;
+        if (w->window() == this && handleKey(static_cast<QKeyEvent*>(e), w)) return true;
     }
     return QMainWindow::eventFilter(watched, e);
 }
 
-bool MainWindow::handleKey(QKeyEvent* key) {
+bool MainWindow::handleKey(QKeyEvent* key, QWidget* receiver) {
     const int page = m_tabs->currentIndex();
     if (page <= MeasurePage && key->key() >= Qt::Key_F2 && key->key() <= Qt::Key_F7) {
         static const Button order[] = {New, Search, Modify, Validate, Cancel, Delete};
         QPushButton* b = m_pages[page]->button(order[key->key() - Qt::Key_F2]);
         if (b->isEnabled()) b->click();
         return true;
+    }
+    // While a record page is being edited, Enter validates it (in a note, Enter makes a new line and
+    // Ctrl+Enter validates) and Escape cancels it.
+    if (page <= MeasurePage && m_editPage == page) {
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        QWidget* target = receiver ? receiver : QApplication::focusWidget();
+        const bool inNote = qobject_cast<QPlainTextEdit*>(target) != nullptr;
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        if ((enter && (!inNote || ctrl)) || key->key() == Qt::Key_Escape) {
+            QPushButton* b = m_pages[page]->button(enter ? Validate : Cancel);
+            if (b->isEnabled()) b->click();
+            return true;
+        }
     }
     // The display switches; typing in an editable text field keeps its characters.
     QWidget* focus = QApplication::focusWidget();

@@ -27,6 +27,7 @@ class DisplayPanel;
 class EditLock;
 class EngineApi;
 class ExamRecordPage;
+class IdleLock;
 class MeasureRecordPage;
 class AnalysisPages;
 class OptionsDialog;
@@ -77,6 +78,8 @@ public:
     QWidget* field(int page, const QString& name) const;
     QComboBox* cityBox() const;
     OptionsDialog* options() const;
+    // The lock after the idle time the options set (null before the long-lived windows exist).
+    IdleLock* idleLock() const;
     int measureChangedRepaints() const { return m_repaints; }
     // Display panel 1-7: 1 acquisition, 2 detail, 3-6 comparison frames of slots 1-4, 7 video.
     DisplayPanel* panel(int n) const { return n >= 1 && n <= 7 ? m_panels[n - 1] : nullptr; }
@@ -96,6 +99,8 @@ public:
     void openUsers();
     void openReferenceList(int kind);
     void openOptions();
+    // The idle lock follows the options window's "Demander le mot de passe au démarrage" and idle time.
+    void applyAccessOptions();
     void openPractice();
     void openEarlierExams();
     void copyPatientToClipboard();
@@ -124,7 +129,8 @@ private:
     void paintPanel(int panel);
     void onTabChanged(int index);
     void pageActivated(int page);
-    bool handleKey(QKeyEvent* key);
+    // `receiver`: the widget the key was sent to (the focus widget when null).
+    bool handleKey(QKeyEvent* key, QWidget* receiver = nullptr);
     void handleMessage(int message, qint64 wParam, qint64 lParam);
     void updateButtons();
     void showFailure(const Failure& failure);
@@ -180,6 +186,7 @@ private:
     AnalysisPages* m_analysis = nullptr;
     std::array<DisplayPanel*, 7> m_panels{};
     QPointer<OptionsDialog> m_options;
+    QPointer<IdleLock> m_idleLock;
     QString m_weightUnit = QStringLiteral("Kg"), m_heightUnit = QStringLiteral("cm");
     int m_initResult = 0;
     int m_editPage = -1;

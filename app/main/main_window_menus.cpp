@@ -34,6 +34,7 @@ void MainWindow::openOptions() {
     if (!m_options) return;
     m_options->activate();
     dialogs().run(m_options);
+    applyAccessOptions();
     const Status refreshed = m_browser->refresh(false);
     refreshRecords();
     if (!refreshed) showFailure(refreshed.failure());

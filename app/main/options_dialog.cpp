@@ -1,6 +1,7 @@
 #include "options_dialog.h"
 
 #include "guarded.h"
+#include "login_dialog.h"
 
 #include "app_settings.h"
 #include "data_module.h"
@@ -191,8 +192,26 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
     auto* filterBox = new QVBoxLayout;
     addCheck(filterBox, "cbUserFilter", QT_TR_NOOP("Filtrer les données par utilisateur"));
     uf->addRow(filterBox);
-    connect(m_users, &QComboBox::activated, this,
-            [this](int index) { setCurrentUser(m_users->itemData(index).toInt()); });
+    // Access to the records: the login box at start-up and the lock after the idle time.
+    QCheckBox* ask =
+        addCheck(filterBox, "cbAskPassword", QT_TR_NOOP("Demander le mot de passe au démarrage"));
+    QSpinBox* idle = addSpin("LockMinutes", 240, 10);
+    idle->setMinimum(1);
+    uf->addRow(m_captions.label("pelta::OptionsDialog", QT_TR_NOOP("Verrouiller après (minutes) :")), idle);
+    idle->setEnabled(false);
+    connect(ask, &QCheckBox::toggled, idle, &QWidget::setEnabled);
+    connect(m_users, &QComboBox::activated, this, [this](int index) {
+        const int key = m_users->itemData(index).toInt();
+        // With the password asked, another user is taken only with that user's password.
+        if (key != m_currentUser && m_checks.value(QStringLiteral("cbAskPassword"))->isChecked()) {
+            LoginDialog login(m_data, LoginDialog::Purpose::Switch, key, this);
+            if (dialogs().run(&login) != QDialog::Accepted) {
+                m_users->setCurrentIndex(m_users->findData(m_currentUser));
+                return;
+            }
+        }
+        setCurrentUser(key);
+    });
     connect(m_checks.value(QStringLiteral("cbUserFilter")), &QCheckBox::toggled, this,
             [this](bool on) { guarded(this, [&] { m_data.setUserFilter(on ? m_currentUser : 0); }); });
     addTab(usersPage, QT_TR_NOOP("Utilisateurs"));
@@ -294,6 +313,8 @@ void OptionsDialog::initialise() {
         it.value()->setValue(
             m_settings.integer("Options", key(it.key(), property).constData(), it.value()->value()));
     }
+    m_spins.value(QStringLiteral("LockMinutes"))
+        ->setEnabled(m_checks.value(QStringLiteral("cbAskPassword"))->isChecked());
     m_edits.value(QStringLiteral("RepSauvegarde"))->setText(m_settings.backupDirectory());
     int p1, p2, p3;
     m_settings.phases(&p1, &p2, &p3);

@@ -1,37 +1,12 @@
 #include "patient_list_model.h"
 
+#include "patient_search.h"
+
 #include <QSqlQuery>
 
 namespace pelta {
 namespace {
 constexpr int kPage = 128;
-
-// The order of the name index "Patient_Existant", then the row identity. Like every index of the table
-// store, it puts null values first (SQLite does so by itself; PostgreSQL puts them last unless told).
-QString order(const QSqlDatabase& db) {
-    const QString nulls =
-        db.driverName() == QLatin1String("QSQLITE") ? QString() : QStringLiteral(" NULLS FIRST");
-    return QStringLiteral(" ORDER BY NOM%1, PRENOM%1, BIRTHDT%1, PK_PAT").arg(nulls);
-}
-
-// The rows before (NOM, PRENOM, BIRTHDT, PK_PAT) = `values` in that order: a null value comes before every
-// other value and equals only null. Appends the values to bind to `binds`.
-QString before(const QVariantList& values, QVariantList& binds) {
-    static const char* const columns[] = {"NOM", "PRENOM", "BIRTHDT"};
-    QString cond = QStringLiteral("PK_PAT < ?");
-    QVariantList params{values[3]};
-    for (int i = 2; i >= 0; --i) {
-        const QString c = QString::fromLatin1(columns[i]);
-        if (values[i].isNull()) {
-            cond = QStringLiteral("(%1 IS NULL AND %2)").arg(c, cond);
-        } else {
-            cond = QStringLiteral("((%1 < ? OR %1 IS NULL) OR (%1 = ? AND %2))").arg(c, cond);
-            params = QVariantList{values[i], values[i]} + params;
-        }
-    }
-    binds += params;
-    return cond;
-}
 } // namespace
 
 PatientListModel::PatientListModel(QSqlDatabase db, int userFilter, QObject* parent)
@@ -48,12 +23,19 @@ QString PatientListModel::where(const QString& extra) const {
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QLatin1String(" AND "));
 }
 
+int PatientListModel::count(const QString& condition, const QVariantList& binds) const {
+    QSqlQuery c(m_db);
+    c.prepare(QStringLiteral("SELECT count(*) FROM patient") + where(condition));
+    for (const QVariant& v : binds)
+        c.addBindValue(v);
+    if (!c.exec() || !c.next()) return -1;
+    return c.value(0).toInt();
+}
+
 void PatientListModel::reload() {
     beginResetModel();
     m_pages.clear();
-    QSqlQuery q(m_db);
-    q.exec(QStringLiteral("SELECT count(*) FROM patient") + where({}));
-    m_count = q.next() ? q.value(0).toInt() : 0;
+    m_count = qMax(0, count({}, {}));
     endResetModel();
 }
 
@@ -74,8 +56,11 @@ const PatientListModel::Row* PatientListModel::rowAt(int row) const {
         QVector<Row> rows;
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT PK_PAT, NOM, PRENOM FROM patient") + where({}) + order(m_db) +
-                  QStringLiteral(" LIMIT %1 OFFSET %2").arg(kPage).arg(page * kPage));
+        q.prepare(QStringLiteral("SELECT PK_PAT, NOM, PRENOM FROM patient") + where({}) +
+                  QStringLiteral(" ORDER BY %1, PK_PAT LIMIT %2 OFFSET %3")
+                      .arg(patientSearchKeySql())
+                      .arg(kPage)
+                      .arg(page * kPage));
         q.exec();
         while (q.next())
             rows.append(
@@ -105,27 +90,21 @@ int PatientListModel::keyAt(int row) const {
 
 int PatientListModel::rowOfKey(int key) const {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT NOM, PRENOM, BIRTHDT FROM patient WHERE PK_PAT = ?"));
+    q.prepare(QStringLiteral("SELECT %1 FROM patient").arg(patientSearchKeySql()) +
+              where(QStringLiteral("PK_PAT = ?")));
     q.addBindValue(key);
     if (!q.exec() || !q.next()) return -1;
-    // The rows before it in the index order, patients without a name, first name or birth date included.
-    QVariantList binds;
-    const QString cond = before({q.value(0), q.value(1), q.value(2), QVariant(key)}, binds);
-    QSqlQuery c(m_db);
-    c.prepare(QStringLiteral("SELECT count(*) FROM patient") + where(cond));
-    for (const QVariant& v : std::as_const(binds))
-        c.addBindValue(v);
-    if (!c.exec() || !c.next()) return -1;
-    return c.value(0).toInt();
+    const QVariant searchKey = q.value(0);
+    // Two counts, each one range of the index: the keys before, then the same key with a smaller number.
+    const int before = count(patientSearchKeySql() + QStringLiteral(" < ?"), {searchKey});
+    const int tied = count(patientSearchKeySql() + QStringLiteral(" = ? AND PK_PAT < ?"), {searchKey, key});
+    return before < 0 || tied < 0 ? -1 : before + tied;
 }
 
-int PatientListModel::nearestRow(const QString& name) const {
-    QSqlQuery c(m_db);
-    c.prepare(QStringLiteral("SELECT count(*) FROM patient") +
-              where(QStringLiteral("(NOM < ? OR NOM IS NULL)")));
-    c.addBindValue(name);
-    if (!c.exec() || !c.next()) return 0;
-    return qMin(c.value(0).toInt(), qMax(0, m_count - 1));
+int PatientListModel::nearestRow(const QString& typed) const {
+    const int before =
+        count(QStringLiteral("%1 < %2").arg(patientSearchKeySql(), typedSearchKeySql()), {typed});
+    return qBound(0, before, qMax(0, m_count - 1));
 }
 
 } // namespace pelta

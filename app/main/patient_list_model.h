@@ -1,5 +1,7 @@
-// The patient list of the search window, in the order of the name index: the row count comes from one count
-// query and the rows are read by pages of 128 when the grid shows them, so a list of any size opens at once.
+// The patient list of the search window, in the order of the patients' search key (name and first name
+// without regard to case or accents, patient_search.h), then of the patient number: the row count comes from
+// one count query and the rows are read by pages of 128 when the grid shows them, so a list of any size opens
+// at once.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -25,8 +27,9 @@ public:
     int keyAt(int row) const;
     // The row of a patient; -1 when it is not in the list.
     int rowOfKey(int key) const;
-    // The first row whose name is at or after `name` (the last row when none).
-    int nearestRow(const QString& name) const;
+    // The first row whose name and first name, ignoring case and accents, come at or after the typed text
+    // (the last row when none).
+    int nearestRow(const QString& typed) const;
 
 private:
     struct Row {
@@ -35,6 +38,7 @@ private:
     };
     const Row* rowAt(int row) const;
     QString where(const QString& extra) const;
+    int count(const QString& condition, const QVariantList& binds) const;
 
     QSqlDatabase m_db;
     int m_userFilter;

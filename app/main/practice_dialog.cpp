@@ -5,6 +5,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,9 @@ PracticeDialog::PracticeDialog(DataModule& data, QWidget* parent)
     m_phone->setMaxLength(kPracticePhoneLength);
     m_mail->setMaxLength(kPracticeMailLength);
     m_web->setMaxLength(kPracticeWebLength);
+    m_address->setObjectName(QStringLiteral("practiceAddress"));
+    m_address->setTabChangesFocus(true);
+    m_address->installEventFilter(this);
     m_mail->setObjectName(QStringLiteral("practiceMail"));
     m_web->setObjectName(QStringLiteral("practiceWeb"));
     m_mail->setPlaceholderText(tr("cabinet@exemple.fr"));
@@ -46,12 +50,28 @@ PracticeDialog::PracticeDialog(DataModule& data, QWidget* parent)
         dialogs().inform(this, stored.message());
     }
     auto* buttons = new QDialogButtonBox(this);
-    connect(buttons->addButton(tr("&Ok"), QDialogButtonBox::AcceptRole), &QPushButton::clicked, this, [this] {
+    QPushButton* ok = buttons->addButton(tr("&Ok"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] {
         if (save()) accept();
     });
     connect(buttons->addButton(tr("&Annuler"), QDialogButtonBox::RejectRole), &QPushButton::clicked, this,
             &QDialog::reject);
     form->addRow(buttons);
+}
+
+bool PracticeDialog::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_address && e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & Qt::ControlModifier)
+                m_address->insertPlainText(QStringLiteral("\n"));
+            else
+                QDialog::keyPressEvent(key); // the default button
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 bool PracticeDialog::save() {

@@ -24,6 +24,10 @@ public:
     QLineEdit* mailField() const { return m_mail; }
     QLineEdit* webField() const { return m_web; }
 
+protected:
+    // In the address box Tab goes to the next field, Enter to "&Ok" and Ctrl+Enter makes a new line.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     DataModule& m_data;
     QLineEdit* m_name;

@@ -3,9 +3,11 @@
 #include "record_rules.h"
 #include "store/table.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,14 +21,35 @@ namespace {
 struct ButtonSpec {
     const char* text;
     QStyle::StandardPixmap icon;
+    const char* keys; // the keys that press the button, as its tool tip names them
 };
 const ButtonSpec kButtons[] = {
-    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Nouveau"), QStyle::SP_FileIcon},
-    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Recherche"), QStyle::SP_FileDialogContentsView},
-    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Modifier"), QStyle::SP_FileDialogDetailedView},
-    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Valider"), QStyle::SP_DialogApplyButton},
-    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Annuler"), QStyle::SP_DialogCancelButton},
-    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Supprimer"), QStyle::SP_TrashIcon}};
+    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Nouveau"), QStyle::SP_FileIcon,
+     QT_TRANSLATE_NOOP("pelta::RecordPage", "F2")},
+    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Recherche"), QStyle::SP_FileDialogContentsView,
+     QT_TRANSLATE_NOOP("pelta::RecordPage", "F3")},
+    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Modifier"), QStyle::SP_FileDialogDetailedView,
+     QT_TRANSLATE_NOOP("pelta::RecordPage", "F4")},
+    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Valider"), QStyle::SP_DialogApplyButton,
+     QT_TRANSLATE_NOOP("pelta::RecordPage", "F5 ou Entrée")},
+    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Annuler"), QStyle::SP_DialogCancelButton,
+     QT_TRANSLATE_NOOP("pelta::RecordPage", "F6 ou Echap")},
+    {QT_TRANSLATE_NOOP("pelta::RecordPage", "Supprimer"), QStyle::SP_TrashIcon,
+     QT_TRANSLATE_NOOP("pelta::RecordPage", "F7")}};
+
+// The group box a field sits in (the page itself when none).
+QWidget* groupOf(QWidget* w, QWidget* page) {
+    for (QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget())
+        if (qobject_cast<QGroupBox*>(p)) return p;
+    return page;
+}
+
+// Whether `w` is the inner part of another control (the line edit of an editable combo box).
+bool isInner(QWidget* w, QWidget* page) {
+    for (QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget())
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)) return true;
+    return false;
+}
 
 } // namespace
 
@@ -43,6 +66,11 @@ RecordPage::RecordPage(QWidget* parent)
     for (int i = 0; i < 6; ++i) {
         auto* b = new QPushButton(style()->standardIcon(kButtons[i].icon), QString(), bar);
         m_buttonCaptions.text(b, "pelta::RecordPage", kButtons[i].text);
+        const ButtonSpec& spec = kButtons[i];
+        m_buttonCaptions.add(b, "pelta::RecordPage", spec.keys, [b, spec](const QString& keys) {
+            b->setToolTip(QStringLiteral("%1 (%2)").arg(
+                QCoreApplication::translate("pelta::RecordPage", spec.text), keys));
+        });
         b->setMinimumWidth(104);
         b->setFocusPolicy(Qt::NoFocus);
         m_buttons[i] = b;
@@ -55,6 +83,34 @@ RecordPage::RecordPage(QWidget* parent)
     outer->addLayout(m_body, 1);
 }
 
+void RecordPage::showEvent(QShowEvent* e) {
+    followLayoutInTabOrder();
+    QWidget::showEvent(e);
+}
+
+void RecordPage::followLayoutInTabOrder() {
+    // The fields by group box (top to bottom, then left to right), and in each group by row, then column.
+    struct Place {
+        QWidget* widget;
+        QPoint group, at;
+    };
+    QList<Place> places;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this) || isInner(w, this)) continue;
+        QWidget* group = groupOf(w, this);
+        places.append({w, group->mapTo(this, QPoint(0, 0)), w->mapTo(this, QPoint(0, 0))});
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        if (a.group.y() != b.group.y()) return a.group.y() < b.group.y();
+        if (a.group.x() != b.group.x()) return a.group.x() < b.group.x();
+        // Fields of one row differ in height by a few pixels.
+        if (qAbs(a.at.y() - b.at.y()) > 6) return a.at.y() < b.at.y();
+        return a.at.x() < b.at.x();
+    });
+    for (qsizetype i = 1; i < places.size(); ++i)
+        QWidget::setTabOrder(places[i - 1].widget, places[i].widget);
+}
+
 void RecordPage::changeEvent(QEvent* e) {
     if (e->type() == QEvent::LanguageChange) m_buttonCaptions.retranslate();
     QWidget::changeEvent(e);
@@ -64,6 +120,8 @@ void RecordPage::bind(QWidget* widget, const QString& fieldName, Kind kind, bool
                       const QString& table) {
     m_bindings.append({widget, fieldName, kind, editable, table});
     widget->setObjectName(fieldName);
+    // Tab leaves a note for the next field, as it leaves any other field.
+    if (auto* m = qobject_cast<QPlainTextEdit*>(widget)) m->setTabChangesFocus(true);
     if (auto* e = qobject_cast<QLineEdit*>(widget)) {
         if (kind == Kind::Date) {
             e->setInputMask(QLatin1String(kDateMask));

@@ -49,8 +49,12 @@ public:
     bool store(store::Table& table, QString* error) const;
     void setEditing(bool editing);
 
+    // Tab and Shift+Tab go through the fields as they are laid out: group by group, row by row.
+    void followLayoutInTabOrder();
+
 protected:
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     Captions m_buttonCaptions;

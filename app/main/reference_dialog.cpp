@@ -28,6 +28,7 @@ ReferenceDialog::ReferenceDialog(DataModule& data, ReferenceKind kind, QWidget* 
         resize(820, 480);
         auto* box = new QGroupBox(tr("Prescripteur"), this);
         auto* form = new QFormLayout(box);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         const char* fields[][2] = {{"NOM", QT_TR_NOOP("Nom")},
                                    {"PRENOM", QT_TR_NOOP("Prénom")},
                                    {"IDENT", QT_TR_NOOP("Identification")},
@@ -39,15 +40,21 @@ ReferenceDialog::ReferenceDialog(DataModule& data, ReferenceKind kind, QWidget* 
         for (int i = 0; i < 7; ++i) {
             auto* e = new QLineEdit(box);
             e->setMaxLength(sizes[i]);
+            // Wide enough to read the whole of what the field holds (an address, an RPPS number).
+            e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('M')) * qMin(sizes[i], 40) * 3 /
+                               4);
             e->setObjectName(QString::fromLatin1(fields[i][0]));
             m_fields.insert(QString::fromLatin1(fields[i][0]), e);
             form->addRow(tr(fields[i][1]), e);
         }
         auto* validate = new QPushButton(tr("Valider"), box);
         form->addRow(validate);
-        connect(validate, &QPushButton::clicked, this, [this] {
-            if (validatePrescriber()) accept();
-        });
+        validate->setObjectName(QStringLiteral("validatePrescriber"));
+        // Enter in a detail field validates it.
+        validate->setDefault(true);
+        closeButton()->setAutoDefault(false);
+        // The row is stored and the window stays open for the next prescriber.
+        connect(validate, &QPushButton::clicked, this, [this] { validatePrescriber(); });
         sideLayout()->insertWidget(0, box);
         modifyButton()->setVisible(false);
         connect(list(), &QListWidget::currentRowChanged, this,
@@ -88,6 +95,7 @@ bool ReferenceDialog::validatePrescriber() {
             throw;
         }
         t.flush();
+        reload(currentKey());
         emit listChanged();
     });
 }

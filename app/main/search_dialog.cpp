@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStackedWidget>
@@ -168,12 +169,25 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, [this] { done(Ok); });
     connect(quit, &QPushButton::clicked, this, [this] { done(Quit); });
     connect(m_search, &QLineEdit::textEdited, this, &SearchDialog::searchName);
+    // A row made current by the user (click, arrow keys) makes its grid the one the details show.
     connect(m_patients->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) { selectPatientRow(i.row()); });
+            [this](const QModelIndex& i) {
+                if (m_moving) return;
+                selectPatientRow(i.row());
+                showDetails(0);
+            });
     connect(m_exams->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) { selectExamRow(i.row()); });
+            [this](const QModelIndex& i) {
+                if (m_moving) return;
+                selectExamRow(i.row());
+                showDetails(1);
+            });
     connect(m_measures->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) { selectMeasureRow(i.row()); });
+            [this](const QModelIndex& i) {
+                if (m_moving) return;
+                selectMeasureRow(i.row());
+                showDetails(2);
+            });
     connect(m_patients, &QTableView::clicked, this, [this] { showDetails(0); });
     connect(m_exams, &QTableView::clicked, this, [this] { showDetails(1); });
     connect(m_measures, &QTableView::clicked, this, [this] { showDetails(2); });
@@ -206,17 +220,31 @@ int SearchDialog::patientRow() const {
 void SearchDialog::searchName(const QString& text) {
     if (m_patientModel->rowCount() == 0) return;
     selectPatientRow(m_patientModel->nearestRow(text.trimmed()));
+    // The details follow the patient found, whichever grid was clicked last.
+    showDetails(0);
+}
+
+void SearchDialog::moveCurrent(QTableView* view, int row, int column) {
+    QItemSelectionModel* selection = view->selectionModel();
+    if (row < 0) {
+        if (!selection->currentIndex().isValid() && !selection->hasSelection()) return;
+        const QScopedValueRollback<bool> moving(m_moving, true);
+        selection->clear();
+        return;
+    }
+    const QModelIndex i = view->model()->index(row, column);
+    if (selection->currentIndex().row() == row && selection->isRowSelected(row)) return;
+    // The selection model's signals go through, so that the grid repaints the row it leaves: one row only
+    // ever looks selected.
+    const QScopedValueRollback<bool> moving(m_moving, true);
+    selection->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(i, QAbstractItemView::PositionAtCenter);
 }
 
 void SearchDialog::selectPatientRow(int row) {
+    if (row >= m_patientModel->rowCount()) row = -1;
     const int key = m_patientModel->keyAt(row);
-    if (m_patients->currentIndex().row() != row) {
-        const QSignalBlocker block(m_patients->selectionModel());
-        const QModelIndex i = m_patientModel->index(row, 0);
-        m_patients->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
-                                                             QItemSelectionModel::Rows);
-        m_patients->scrollTo(i, QAbstractItemView::PositionAtCenter);
-    }
+    moveCurrent(m_patients, key ? row : -1, 0);
     if (key == m_patient && key != 0) return;
     m_patient = key;
     patientChanged();
@@ -238,12 +266,9 @@ void SearchDialog::patientChanged() {
 }
 
 void SearchDialog::selectExamRow(int row) {
+    if (row >= m_examModel->rowCount()) row = -1;
     const int key = row >= 0 ? m_examModel->data(m_examModel->index(row, 0)).toInt() : 0;
-    if (row >= 0 && m_exams->currentIndex().row() != row) {
-        const QSignalBlocker block(m_exams->selectionModel());
-        m_exams->selectionModel()->setCurrentIndex(
-            m_examModel->index(row, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
+    moveCurrent(m_exams, row, 1);
     if (key == m_exam && row >= 0) return;
     m_exam = key;
     examChanged();
@@ -275,12 +300,9 @@ void SearchDialog::examChanged() {
 }
 
 void SearchDialog::selectMeasureRow(int row) {
+    if (row >= m_measureModel->rowCount()) row = -1;
     m_measure = row >= 0 ? m_measureModel->data(m_measureModel->index(row, 0)).toInt() : 0;
-    if (row >= 0 && m_measures->currentIndex().row() != row) {
-        const QSignalBlocker block(m_measures->selectionModel());
-        m_measures->selectionModel()->setCurrentIndex(
-            m_measureModel->index(row, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
+    moveCurrent(m_measures, row, 1);
     if (m_activeGrid == 2) showDetails(2);
 }
 

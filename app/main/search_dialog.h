@@ -73,6 +73,9 @@ private:
     void startPreview(int id);
     void drawPreview();
     void stopPlayback();
+    // Makes `row` the one current and selected row of a grid (none when row < 0), without taking it for a
+    // choice of the user.
+    void moveCurrent(QTableView* view, int row, int column);
 
     DataModule& m_data;
     EngineApi& m_engine;
@@ -89,6 +92,7 @@ private:
     int m_previewId = 0, m_previewImage = 0, m_previewLast = 0;
     int m_patient = 0, m_exam = 0, m_measure = 0;
     int m_activeGrid = 0;
+    bool m_moving = false;
     int m_startPatient = 0, m_startExam = 0, m_startMeasure = 0;
 };
 

@@ -7,7 +7,9 @@
 #include "dialogs.h"
 #include "engine_api.h"
 #include "instance_channel.h"
+#include "login_dialog.h"
 #include "main_window.h"
+#include "options_dialog.h"
 #include "practice_setup.h"
 #include "schema/locations.h"
 #include "table_check.h"
@@ -136,9 +138,18 @@ Startup::Outcome Startup::run() {
     m_window->createLongLivedWindows();
     splash.advance(30);
 
-    // 9-10. Splash away, CNIL notice, window shown.
+    // 9-10. Splash away, the login box when the practice asks for passwords, CNIL notice, window shown.
     splash.endSplash();
     QApplication::restoreOverrideCursor();
+    if (m_settings->askPassword()) {
+        splash.hide();
+        LoginDialog login(*m_data, LoginDialog::Purpose::Start, m_engine.lastUser());
+        if (dialogs().run(&login) != QDialog::Accepted) {
+            m_exitCode = 5;
+            return Failed;
+        }
+        if (OptionsDialog* options = m_window->options()) options->setCurrentUser(login.userKey());
+    }
     m_window->resize(1280, 1024);
     m_window->showMaximized();
     if (m_settings->infoCnil() && m_settings->language() == 3) {

@@ -25,7 +25,8 @@ public:
 
     enum Outcome { Ready, AlreadyRunning, Failed };
     // Runs every step up to the message loop. Ready: window() is shown. AlreadyRunning: the first instance
-    // was asked to come forward, nothing else was touched. Failed: a message was shown; exitCode() tells why.
+    // was asked to come forward, nothing else was touched. Failed: a message was shown, or the login box
+    // asked for by the options was left (exit code 5); exitCode() tells why.
     Outcome run();
     int exitCode() const { return m_exitCode; }
     MainWindow* window() const { return m_window.get(); }

@@ -1,6 +1,7 @@
 // The practice program with 100 000 patients (each with one examination of two measurements):
 //  - start-up until the main window is shown (settings, table checks, data module, main window, options);
-//  - one keystroke of the incremental search of the search window;
+//  - one keystroke of the incremental search of the search window (names stored in mixed case with
+//    accents, typed in lower case without them);
 //  - changing the current patient in the search window, which refreshes the examination and measurement
 //    grids.
 // Each figure stands next to a baseline measured in the same run on the same file: one indexed lookup of a
@@ -10,6 +11,7 @@
 #include "dialogs.h"
 #include "engine_api.h"
 #include "main_window.h"
+#include "patient_search.h"
 #include "practice_setup.h"
 #include "search_dialog.h"
 #include "startup.h"
@@ -132,9 +134,16 @@ public:
 };
 
 QString syllable(QRandomGenerator& r) {
-    static const char* parts[] = {"MAR", "TIN", "DU",  "PONT", "LE", "ROY", "BER",  "NARD", "GAR",   "NIER",
-                                  "FAU", "RE",  "MOR", "EAU",  "PE", "TIT", "ROUS", "SEL",  "BLANC", "HET"};
-    return QString::fromLatin1(parts[r.bounded(20)]);
+    static const char* parts[] = {"MAR", "TIN", "DU",  "PONT", "LÉ", "ROY", "BER",  "NARD", "GAR",   "NIÈR",
+                                  "FAU", "RE",  "MOR", "ÉAU",  "PE", "TIT", "ROUS", "SEL",  "BLANC", "HET"};
+    return QString::fromUtf8(parts[r.bounded(20)]);
+}
+
+// Names as several hands type them: upper case, capitalised, lower case.
+QString spelled(const QString& name, int hand) {
+    if (hand == 0) return name;
+    if (hand == 1) return name.left(1) + name.mid(1).toLower();
+    return name.toLower();
 }
 
 struct Home {
@@ -162,7 +171,7 @@ struct Home {
         mes.prepare(QStringLiteral(
             "INSERT INTO Mesure (FK_EXA, HEURE, TYPE, NBIMAGE, FK_DAT) VALUES (?, ?, 'S', 10, ?)"));
         for (int i = 1; i <= kPatients; ++i) {
-            const QString name = syllable(r) + syllable(r) + syllable(r);
+            const QString name = spelled(syllable(r) + syllable(r) + syllable(r), i % 3);
             names << name;
             pat.addBindValue(i);
             pat.addBindValue(name);
@@ -181,6 +190,8 @@ struct Home {
             }
         }
         q.exec(QStringLiteral("COMMIT"));
+        // The search key's index, as the program's first start on this database makes it.
+        if (!ensurePatientSearchIndex(db, &error)) qFatal("%s", qPrintable(error));
         db.close();
     }
 };
@@ -205,7 +216,10 @@ void BM_SearchKeystroke(benchmark::State& state) {
     search.resize(1100, 700);
     QRandomGenerator r(7);
     for (auto _ : state) {
-        const QString name = g_home->names.at(r.bounded(kPatients));
+        // Typed in lower case without accents, as a hurried user does.
+        QString name =
+            g_home->names.at(r.bounded(kPatients)).normalized(QString::NormalizationForm_D).toLower();
+        name.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
         search.searchName(name.left(1 + r.bounded(4)));
         benchmark::DoNotOptimize(search.currentPatientKey());
     }

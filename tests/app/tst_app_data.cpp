@@ -8,9 +8,11 @@
 #include "fake_engine.h"
 #include "patient_service.h"
 #include "practice/password_hash.h"
+#include "practice_setup.h"
 #include "record_deletion.h"
 #include "record_rules.h"
 #include "reference_list.h"
+#include "starter_lists.h"
 #include "store/aliases.h"
 #include "store/error.h"
 #include "store/query.h"
@@ -295,6 +297,65 @@ private slots:
         PatientEntry noBirth = e;
         noBirth.birthDate = QStringLiteral("__/__/____");
         QVERIFY(!patientRequiredPresent(noBirth));
+    }
+
+    // Whole years (a birthday on 29 February comes on 1 March), and the body-mass index in each measure
+    // system; nothing for what cannot be worked out.
+    void ageAndBodyMassIndex_data() {
+        QTest::addColumn<QDate>("birth");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<int>("age");
+        QTest::newRow("day before the birthday") << QDate(1980, 6, 15) << QDate(2024, 6, 14) << 43;
+        QTest::newRow("on the birthday") << QDate(1980, 6, 15) << QDate(2024, 6, 15) << 44;
+        QTest::newRow("29 February, 28th") << QDate(2000, 2, 29) << QDate(2023, 2, 28) << 22;
+        QTest::newRow("29 February, 1 March") << QDate(2000, 2, 29) << QDate(2023, 3, 1) << 23;
+        QTest::newRow("born today") << QDate(2024, 1, 1) << QDate(2024, 1, 1) << 0;
+        QTest::newRow("born later") << QDate(2024, 1, 2) << QDate(2024, 1, 1) << -1;
+        QTest::newRow("no birth date") << QDate() << QDate(2024, 1, 1) << -1;
+    }
+    void ageAndBodyMassIndex() {
+        QFETCH(QDate, birth);
+        QFETCH(QDate, day);
+        QFETCH(int, age);
+        QCOMPARE(ageOn(birth, day), age);
+        // 72.5 kg, 1.80 m; 160 lb, 70 in; 160 lb, 6 ft.
+        QCOMPARE(qRound(bodyMassIndex(72.5, 180, 0) * 10), 224);
+        QCOMPARE(qRound(bodyMassIndex(160, 70, 2) * 10), 230);
+        QCOMPARE(qRound(bodyMassIndex(160, 6, 1) * 10), 217);
+        QCOMPARE(bodyMassIndex(72.5, 0, 0), 0.0);
+        QCOMPARE(bodyMassIndex(725, 180, 0), 0.0);
+    }
+
+    // A new home starts with common professions and podiatric pathologies; they are ordinary entries: one
+    // deleted stays deleted when the home is opened again.
+    void starterLists() {
+        const QString home = apptest::freshHome(QStringLiteral("starter"));
+        auto data = openHome(home);
+        ReferenceList prof(data->db(), ReferenceKind::Profession);
+        ReferenceList path(data->db(), ReferenceKind::Pathology);
+        QStringList professions, pathologies;
+        for (const auto& e : prof.entries())
+            professions << e.second;
+        for (const auto& e : path.entries())
+            pathologies << e.second;
+        QCOMPARE(professions.size(), starterProfessions().size());
+        QCOMPARE(pathologies.size(), starterPathologies().size());
+        for (const char* p : {"Retraité", "Enseignant", "Sportif"})
+            QVERIFY2(professions.contains(QString::fromUtf8(p)), p);
+        for (const char* p : {"Hallux valgus", "Fasciite plantaire", "Névrome de Morton", "Pied plat"})
+            QVERIFY2(pathologies.contains(QString::fromUtf8(p)), p);
+        prof.remove(prof.find(QStringLiteral("Sportif")));
+        path.rename(path.find(QStringLiteral("Pied plat")), QStringLiteral("Pied plat valgus"));
+        data.reset();
+        QString error;
+        QVERIFY2(ensurePracticeHome(home, &error), qPrintable(error));
+        data = openHome(home);
+        ReferenceList again(data->db(), ReferenceKind::Profession);
+        QCOMPARE(again.find(QStringLiteral("Sportif")), 0);
+        QCOMPARE(again.entries().size(), starterProfessions().size() - 1);
+        ReferenceList pathAgain(data->db(), ReferenceKind::Pathology);
+        QCOMPARE(pathAgain.find(QStringLiteral("Pied plat")), 0);
+        QVERIFY(pathAgain.find(QStringLiteral("Pied plat valgus")) > 0);
     }
 
     void passwords() {

@@ -1,11 +1,15 @@
 // A clinician's first day with the practice program, typed key by key into the real fields: weights with a
-// decimal comma, implausible measures and dates, the required fields, the practice's e-mail and web site, and
-// the deletion of a patient.
+// decimal comma, implausible measures and dates, the required fields, the practice's e-mail and web site, the
+// deletion of a patient, the keyboard of the pages and windows, the prescribers window, age and body-mass
+// index, and the help pages.
 #include "app_fixture.h"
 #include "data_module.h"
 #include "fake_engine.h"
+#include "help_window.h"
 #include "main_window.h"
 #include "practice_dialog.h"
+#include "record_page.h"
+#include "reference_list.h"
 #include "scripted_dialogs.h"
 #include "startup.h"
 #include "store/database.h"
@@ -13,16 +17,20 @@
 #include "testbackend.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 using namespace pelta;
@@ -399,12 +407,185 @@ private slots:
         QVERIFY(m_engine->deleted.isEmpty());
     }
 
+    // Enter validates and Escape cancels the page being edited; in the note Enter makes a new line and
+    // Ctrl+Enter validates.
+    void enterValidatesEscapeCancels() {
+        typePatient(QStringLiteral("Lefèvre"), QStringLiteral("Anne"), QStringLiteral("01021980"),
+                    QStringLiteral("61,5"), QStringLiteral("38"), false);
+        QTest::keyClick(lineField(0, "POIDS"), Qt::Key_Return);
+        QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('|'))));
+        QCOMPARE(patients(), 1);
+        // The examination that follows: Escape drops it.
+        QCOMPARE(win()->editPage(), 1);
+        typeText(lineField(1, "INTITULE"), QStringLiteral("Bilan"));
+        QTest::keyClick(lineField(1, "INTITULE"), Qt::Key_Escape);
+        QCOMPARE(win()->editPage(), -1);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Examen")).toInt(), 0);
+        // Modified again, a note of two lines, then Ctrl+Enter.
+        win()->showPage(MainWindow::PatientPage);
+        QTest::keyClick(win(), Qt::Key_F4);
+        auto* note = qobject_cast<QPlainTextEdit*>(win()->field(0, QStringLiteral("NOTE")));
+        note->setFocus();
+        typeText(note, QStringLiteral("Semelles"));
+        QTest::keyClick(note, Qt::Key_Return);
+        QCOMPARE(win()->editPage(), 0);
+        typeText(note, QStringLiteral("depuis 2020"));
+        QTest::keyClick(note, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(win()->editPage(), -1);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT NOTE FROM Patient")).toString(),
+                 QStringLiteral("Semelles\ndepuis 2020"));
+    }
+
+    // Each tool-bar button names its keys in its tool tip.
+    void toolbarTooltipsNameTheKeys() {
+        const char* keys[] = {"F2", "F3", "F4", "F5", "F6", "F7"};
+        for (int page = 0; page < 3; ++page)
+            for (int b = 0; b < 6; ++b) {
+                const QString tip = win()->findChildren<RecordPage*>().value(page)->button(b)->toolTip();
+                QVERIFY2(tip.contains(QLatin1String(keys[b])), qPrintable(tip));
+            }
+        QVERIFY(win()->findChildren<RecordPage*>().value(0)->button(3)->toolTip().contains(
+            QStringLiteral("Entrée")));
+        QVERIFY(win()->findChildren<RecordPage*>().value(0)->button(4)->toolTip().contains(
+            QStringLiteral("Echap")));
+    }
+
+    // Tab goes through the patient page as it is laid out, note included and out of it.
+    void tabFollowsTheLayout() {
+        win()->resize(1100, 760);
+        win()->show();
+        QVERIFY(QTest::qWaitForWindowActive(win()));
+        win()->showPage(MainWindow::PatientPage);
+        QTest::keyClick(win(), Qt::Key_F2);
+        QWidget* at = win()->field(0, QStringLiteral("NOM"));
+        QTRY_COMPARE(QApplication::focusWidget(), at);
+        QStringList visited;
+        for (int i = 0; i < 15; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* w = QApplication::focusWidget();
+            // An editable combo box hands the focus to its line.
+            if (w && qobject_cast<QComboBox*>(w->parentWidget())) w = w->parentWidget();
+            visited << (w ? w->objectName() : QStringLiteral("?"));
+        }
+        QCOMPARE(visited,
+                 (QStringList{"PRENOM", "BIRTHDT", "BIRTHPLACE", "SEXE", "FK_PRO", "POINTURE", "POIDS",
+                              "TAILLE", "ADRESSE", "CP", "cityBox", "TELOFF", "TELPRV", "NOTE"}) +
+                     QStringList{visited.last()});
+        QVERIFY(visited.last() != QLatin1String("NOTE"));
+    }
+
+    // The practice's address: Tab goes on to the telephone, Ctrl+Enter makes a new line, Enter is "&Ok".
+    void practiceAddressKeys() {
+        m_dialogs->scripts.enqueue([this](QDialog* d) {
+            auto* w = static_cast<PracticeDialog*>(d);
+            w->show();
+            expectEqual(QTest::qWaitForWindowActive(w), true, "active");
+            w->addressField()->setFocus();
+            w->addressField()->clear();
+            typeText(w->addressField(), QStringLiteral("3 rue d'Hélène"));
+            QTest::keyClick(w->addressField(), Qt::Key_Return, Qt::ControlModifier);
+            typeText(w->addressField(), QStringLiteral("75011 Paris"));
+            QTest::keyClick(w->addressField(), Qt::Key_Tab);
+            expectEqual(QApplication::focusWidget(), static_cast<QWidget*>(w->phoneField()), "Tab leaves");
+            expectEqual(w->addressField()->toPlainText(), QStringLiteral("3 rue d'Hélène\n75011 Paris"),
+                        "two lines");
+            w->addressField()->setFocus();
+            QTest::keyClick(w->addressField(), Qt::Key_Return);
+            expectEqual(w->result(), int(QDialog::Accepted), "Enter is Ok");
+            return w->result();
+        });
+        win()->openPractice();
+        QCOMPARE(m_failures, 0);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT Adresse FROM Clefs")).toString(),
+                 QStringLiteral("3 rue d'Hélène\n75011 Paris"));
+    }
+
+    // Prescribers: "Valider" (or Enter in a field) stores the row and the window stays open; the fields
+    // show a whole address and an RPPS number; the free text of the prescription has its label.
+    void prescriberWindow() {
+        ReferenceList(data()->db(), ReferenceKind::Prescriber)
+            .add(QStringLiteral("GARNIER"), QStringLiteral("Luc"));
+        const QString address = QStringLiteral("Cabinet médical du Parc, 128 bis avenue Jean-Jaurès");
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            d->show();
+            expectEqual(QTest::qWaitForWindowActive(d), true, "active");
+            auto* ident = d->findChild<QLineEdit*>(QStringLiteral("IDENT"));
+            auto* street = d->findChild<QLineEdit*>(QStringLiteral("ADRESSE"));
+            auto* phone = d->findChild<QLineEdit*>(QStringLiteral("TEL"));
+            typeText(ident, QStringLiteral("10101234567"));
+            typeText(street, address);
+            expectEqual(ident->width() >= ident->fontMetrics().horizontalAdvance(ident->text()) + 8, true,
+                        "RPPS shown whole");
+            expectEqual(street->width() >= street->fontMetrics().horizontalAdvance(address) * 3 / 4, true,
+                        "address wide");
+            d->findChild<QPushButton*>(QStringLiteral("validatePrescriber"))->click();
+            expectEqual(d->isVisible(), true, "open after Valider");
+            typeText(phone, QStringLiteral("01 23 45 67 89"));
+            QTest::keyClick(phone, Qt::Key_Return);
+            expectEqual(d->isVisible(), true, "open after Enter");
+            d->hide();
+            return int(QDialog::Accepted);
+        });
+        win()->openReferenceList(2);
+        QCOMPARE(m_failures, 0);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT IDENT FROM Pres")).toString(),
+                 QStringLiteral("10101234567"));
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT ADRESSE FROM Pres")).toString(), address);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT TEL FROM Pres")).toString(),
+                 QStringLiteral("01 23 45 67 89"));
+        QWidget* text = win()->field(1, QStringLiteral("PRESC"));
+        QLabel* label = nullptr;
+        for (QLabel* l : win()->findChildren<QLabel*>())
+            if (l->buddy() == text) label = l;
+        QVERIFY(label && !label->text().isEmpty());
+    }
+
+    // Age and body-mass index beside the weight and height follow what is typed.
+    void ageAndBmiFollowTheFields() {
+        const QDate today = QDate::currentDate();
+        const QDate birth = today.addYears(-40).addDays(1); // 40 tomorrow
+        typePatient(QStringLiteral("Lefèvre"), QStringLiteral("Anne"),
+                    birth.toString(QStringLiteral("ddMMyyyy")), QStringLiteral("72,5"), QStringLiteral("38"),
+                    false);
+        auto* age = win()->findChild<QLabel*>(QStringLiteral("patientAge"));
+        auto* bmi = win()->findChild<QLabel*>(QStringLiteral("patientBmi"));
+        QVERIFY(age && bmi);
+        QCOMPARE(age->text(), QStringLiteral("39 an(s)"));
+        QCOMPARE(bmi->text(), QString());
+        typeText(lineField(0, "TAILLE"), QStringLiteral("180"));
+        QCOMPARE(bmi->text(), QLocale().toString(22.4, 'f', 1));
+        lineField(0, "POIDS")->clear();
+        typeText(lineField(0, "POIDS"), QStringLiteral("725"));
+        QCOMPARE(bmi->text(), QString());
+    }
+
+    // "Aide" -> "Sommaire" opens the help pages shipped with the program.
+    void helpContents() {
+        QAction* contents = win()->findChild<QAction*>(QStringLiteral("actHelpContents"));
+        QVERIFY(contents && contents->isEnabled());
+        QString shown;
+        QUrl source;
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* help = static_cast<HelpWindow*>(d);
+            shown = help->browser()->toPlainText();
+            source = help->browser()->source();
+            return int(QDialog::Rejected);
+        });
+        contents->trigger();
+        QCOMPARE(source.scheme(), QStringLiteral("qrc"));
+        for (const char* part : {"Patient", "Examen", "Mesure", "Chargement", "prescripteurs", "F5"})
+            QVERIFY2(shown.contains(QString::fromUtf8(part)), part);
+        QVERIFY(QFile::exists(QStringLiteral(":/help/help.html")));
+    }
+
     // Pictures of the patient page (refused weight, required fields marked) and of the practice window.
     void screenshots() {
         const QString dir = testsupport::scratchDir(QStringLiteral("shots"));
         win()->resize(1100, 760);
         typePatient(QStringLiteral("O'Brien"), QStringLiteral("Hélène"), QStringLiteral("01021980"),
-                    QStringLiteral("72,5,3"));
+                    QStringLiteral("72,5,3"), QStringLiteral("42"), false);
+        typeText(lineField(0, "TAILLE"), QStringLiteral("168"));
+        QTest::keyClick(win(), Qt::Key_F5);
         QVERIFY(win()->grab().save(QDir(dir).filePath(QStringLiteral("patient_page.png"))));
         m_dialogs->scripts.enqueue([&](QDialog* d) {
             auto* w = static_cast<PracticeDialog*>(d);

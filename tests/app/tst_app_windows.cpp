@@ -487,23 +487,29 @@ private slots:
     }
 
     void pathologiesAndPrescribers() {
-        // Cancelling the input box adds nothing; an unused entry goes without the wizard.
+        // Cancelling the input box adds nothing; an unused entry goes without the wizard. The list starts
+        // with the pathologies of a new home.
+        const int starter = scalar(data(), QStringLiteral("SELECT count(*) FROM Path")).toInt();
         m_dialogs->inputAnswers.enqueue({});
-        m_dialogs->inputAnswers.enqueue({QStringLiteral("Hallux valgus")});
+        m_dialogs->inputAnswers.enqueue({QStringLiteral("Maladie de Sever")});
         m_dialogs->scripts.enqueue([&](QDialog* d) {
             auto* w = static_cast<ReferenceDialog*>(d);
             QTest::keyClick(w, Qt::Key_F2);
-            EXPECT_EQ_HELPER(w->list()->count(), 0);
+            EXPECT_EQ_HELPER(w->list()->count(), starter);
             QTest::keyClick(w, Qt::Key_F2);
-            EXPECT_EQ_HELPER(w->list()->count(), 1);
+            EXPECT_EQ_HELPER(w->list()->count(), starter + 1);
+            EXPECT_EQ_HELPER(w->list()->currentItem()->text(), QStringLiteral("Maladie de Sever"));
             QTest::keyClick(w, Qt::Key_F4);
-            EXPECT_EQ_HELPER(w->list()->count(), 0);
+            EXPECT_EQ_HELPER(w->list()->count(), starter);
             return int(QDialog::Accepted);
         });
         win()->openReferenceList(1);
         QCOMPARE(m_failures, 0);
         QVERIFY(m_dialogs->scripts.isEmpty());
-        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Path")).toInt(), 0);
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Path")).toInt(), starter);
+        QCOMPARE(
+            scalar(data(), QStringLiteral("SELECT count(*) FROM Path WHERE NOM='Maladie de Sever'")).toInt(),
+            0);
         // A prescriber is added with name and first name, then edited in place; a second one with the same
         // name and first name is refused.
         m_dialogs->inputAnswers.enqueue({QStringLiteral("HOUSE"), QStringLiteral("Gregory")});
@@ -1121,8 +1127,8 @@ private slots:
         QVERIFY(m_engine->draws.isEmpty());
     }
 
-    // Patients without a name, first name or birth date are where the table's own index puts them (null
-    // values first), and the search list finds each patient's row.
+    // Patients without a name, first name or birth date come first (an empty search key), patients of the
+    // same name and first name in the order they were made, and the search list finds each patient's row.
     void searchListOrderWithMissingKeys() {
         store::Table pat(data()->db(), QStringLiteral("Patient"));
         pat.open();
@@ -1145,12 +1151,16 @@ private slots:
             pat.post();
         }
         pat.flush();
-        // The order of the table's name index.
-        QList<int> expected;
-        pat.setIndexName(QStringLiteral("Patient_Existant"));
+        QList<int> made;
+        pat.setIndexName(QString());
         for (pat.first(); !pat.eof(); pat.next())
-            expected << pat.asInteger(QStringLiteral("PK_PAT"));
-        QCOMPARE(expected.size(), 10);
+            made << pat.asInteger(QStringLiteral("PK_PAT"));
+        std::sort(made.begin(), made.end());
+        QCOMPARE(made.size(), 10);
+        // " ", " ANNE" twice, " ZOE", "ARNAUD LUC" twice, "BERT ", "MARTIN ", "MARTIN PAUL" twice.
+        QList<int> expected;
+        for (int i : {6, 1, 8, 3, 4, 9, 7, 2, 0, 5})
+            expected << made[i];
         SearchDialog search(*data(), *m_engine, win());
         const QAbstractItemModel* list = search.patients()->model();
         QCOMPARE(list->rowCount(), expected.size());

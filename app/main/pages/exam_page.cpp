@@ -72,12 +72,13 @@ ExamRecordPage::ExamRecordPage(PageHost& host, QWidget* parent)
     auto* prescDate = line(this, 110);
     auto* prescriber = lookup(true);
     auto* prescText = line(this);
+    prescText->setObjectName(QStringLiteral("prescriptionText"));
     bind(prescDate, QStringLiteral("PRESCDT"), Kind::Date);
     bind(prescriber, QStringLiteral("FK_PRE"), Kind::Lookup);
     bind(prescText, QStringLiteral("PRESC"), Kind::Text);
     addRow(c, gp, 0, kContext, QT_TR_NOOP("Date"), prescDate);
     addRow(c, gp, 1, kContext, QT_TR_NOOP("Prescripteur"), prescriber);
-    gp->addWidget(prescText, 2, 0, 1, 2);
+    addRow(c, gp, 2, kContext, QT_TR_NOOP("Texte"), prescText);
     gp->setColumnStretch(1, 1);
 
     QGridLayout* gn = nullptr;

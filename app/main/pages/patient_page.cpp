@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -92,7 +93,15 @@ PatientRecordPage::PatientRecordPage(PageHost& host, QWidget* parent)
     QGridLayout* gm = nullptr;
     auto* measures = group(c, kContext, QT_TR_NOOP("Mensurations"), &gm);
     addMeasurements(this, c, gm);
-    gm->setRowStretch(3, 1);
+    // Beside the weight and height: the age and the body-mass index, worked out from what the fields show.
+    m_age = new QLabel;
+    m_age->setObjectName(QStringLiteral("patientAge"));
+    m_bmi = new QLabel;
+    m_bmi->setObjectName(QStringLiteral("patientBmi"));
+    addRow(c, gm, 3, kContext, QT_TR_NOOP("Âge"), m_age);
+    addRow(c, gm, 4, kContext, QT_TR_NOOP("IMC"), m_bmi);
+    m_bmi->setToolTip(tr("Indice de masse corporelle (kg/m²)"));
+    gm->setRowStretch(5, 1);
 
     QGridLayout* ga = nullptr;
     auto* address = group(c, kContext, QT_TR_NOOP("Adresse"), &ga);
@@ -147,6 +156,10 @@ PatientRecordPage::PatientRecordPage(PageHost& host, QWidget* parent)
          {static_cast<QWidget*>(name), static_cast<QWidget*>(first), static_cast<QWidget*>(birth),
           field(QStringLiteral("POIDS")), field(QStringLiteral("POINTURE"))})
         markRequired(this, required);
+
+    for (const char* f : {"BIRTHDT", "POIDS", "TAILLE"})
+        connect(qobject_cast<QLineEdit*>(field(QString::fromLatin1(f))), &QLineEdit::textChanged, this,
+                &PatientRecordPage::showAgeAndBmi);
 
     connect(prof->lineEdit(), &QLineEdit::editingFinished, this, [this, prof] {
         if (m_host.editPage() == 0) resolveLookup(this, m_host, 0, prof);
@@ -262,6 +275,21 @@ void PatientRecordPage::remove() {
                              tr("Patient affiché : %1 %2, né(e) le %3 (dossier n° %4)")
                                  .arg(now.value().name, now.value().firstName,
                                       displayDate(now.value().birthDate), QString::number(now.value().key)));
+}
+
+void PatientRecordPage::showAgeAndBmi() {
+    auto text = [this](const char* f) {
+        auto* e = qobject_cast<QLineEdit*>(field(QString::fromLatin1(f)));
+        return e ? e->displayText() : QString();
+    };
+    QDate birth;
+    const int age = parseDisplayDate(text("BIRTHDT"), &birth) ? ageOn(birth, QDate::currentDate()) : -1;
+    m_age->setText(age >= 0 ? tr("%n an(s)", nullptr, age) : QString());
+    double weight = 0, height = 0;
+    const double bmi = parseWeight(text("POIDS"), &weight) && parseMaskedNumber(text("TAILLE"), &height)
+                           ? bodyMassIndex(weight, height, measureSystemOf(m_host))
+                           : 0;
+    m_bmi->setText(bmi > 0 ? QLocale().toString(bmi, 'f', 1) : QString());
 }
 
 void PatientRecordPage::showStoredCity(const QString& city) {

@@ -8,6 +8,7 @@
 #include "captions.h"
 
 class QComboBox;
+class QLabel;
 
 namespace pelta {
 
@@ -36,11 +37,14 @@ private:
     void postcodeLeft();
     void cityLeft();
     bool confirmExternal(const char* question);
+    void showAgeAndBmi();
 
     PageHost& m_host;
     PatientService m_service;
     Captions m_captions;
     QComboBox* m_city = nullptr;
+    QLabel* m_age = nullptr;
+    QLabel* m_bmi = nullptr;
 };
 
 } // namespace pelta

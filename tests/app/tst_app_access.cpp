@@ -1,0 +1,251 @@
+// Access to the medical records when the practice asks for it: the login box at start-up, the password of
+// another user before the options switch to that user, and the lock after the idle time, which keeps an edit
+// in progress. Off by default.
+#include "app_fixture.h"
+#include "app_settings.h"
+#include "data_module.h"
+#include "fake_engine.h"
+#include "idle_lock.h"
+#include "login_dialog.h"
+#include "main_window.h"
+#include "options_dialog.h"
+#include "scripted_dialogs.h"
+#include "startup.h"
+#include "store/query.h"
+#include "testbackend.h"
+#include "users.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+using namespace pelta;
+
+class TestAppAccess : public QObject {
+    Q_OBJECT
+
+    QString m_home;
+    std::unique_ptr<FakeEngine> m_engine;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<Startup> m_startup;
+    int m_marie = 0;
+    int m_failures = 0;
+
+    MainWindow* win() { return m_startup->window(); }
+    DataModule* data() { return m_startup->data(); }
+
+    template <typename A, typename B> void expectEqual(const A& a, const B& b, const char* what) {
+        if (!(a == b)) {
+            ++m_failures;
+            qWarning("%s differs", what);
+        }
+    }
+
+    // The practice asks for passwords (as the options window stores it) and has a second user, MARIE.
+    void askForPasswords(bool on) {
+        AppSettings settings(m_home);
+        QVERIFY(settings.load(nullptr));
+        settings.setWordBool("Options", "cbAskPassword_Checked", on);
+        settings.setInteger("Options", "LockMinutes_Value", 3);
+        QVERIFY(settings.save(nullptr));
+    }
+
+    // A login box script: the password typed key by key, then Enter.
+    static std::function<int(QDialog*)> typePassword(const QString& password, int* user = nullptr,
+                                                     const QString& userName = {}) {
+        return [=](QDialog* d) {
+            auto* login = static_cast<LoginDialog*>(d);
+            login->show(); // Enter presses the default button of a window shown
+            if (!userName.isEmpty())
+                login->userList()->setCurrentIndex(login->userList()->findText(userName));
+            if (user) *user = login->userKey();
+            QTest::keyClicks(login->passwordField(), password);
+            QTest::keyClick(login->passwordField(), Qt::Key_Return);
+            return login->result();
+        };
+    }
+
+    void start(Startup::Outcome expected) {
+        m_startup = std::make_unique<Startup>(m_home, *m_engine);
+        QCOMPARE(m_startup->run(), expected);
+    }
+
+private slots:
+    void init() {
+        m_engine = std::make_unique<FakeEngine>();
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_home = apptest::freshHome(QStringLiteral("access"));
+        // MARIE is added by a first run of the program, as the users window would.
+        start(Startup::Ready);
+        Users users(data()->db(), data()->tUsers());
+        QCOMPARE(users.create(QStringLiteral("Marie"), QStringLiteral("s3cret.1")).kind, UserResult::Done);
+        m_marie = data()->tUsers().asInteger(QStringLiteral("PK_USE"));
+        m_startup.reset();
+        m_failures = 0;
+    }
+    void cleanup() {
+        m_startup.reset();
+        m_dialogs.reset();
+        m_engine.reset();
+    }
+
+    // Off by default: the program starts without a login box and never locks.
+    void offByDefault() {
+        start(Startup::Ready);
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QVERIFY(win()->idleLock());
+        QVERIFY(!win()->idleLock()->isOn());
+        QVERIFY(!win()->idleLock()->timer()->isActive());
+    }
+
+    // At start-up: a wrong password is refused and asked again, the right one opens the program as that
+    // user; leaving the box ends the start.
+    void loginAtStart() {
+        askForPasswords(true);
+        int chosen = 0;
+        // A refused password leaves the box open: the same box takes the second try.
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* login = static_cast<LoginDialog*>(d);
+            login->show();
+            login->userList()->setCurrentIndex(login->userList()->findText(QStringLiteral("MARIE")));
+            QTest::keyClicks(login->passwordField(), QStringLiteral("wrong"));
+            QTest::keyClick(login->passwordField(), Qt::Key_Return);
+            expectEqual(login->result(), int(QDialog::Rejected), "wrong password refused");
+            expectEqual(login->passwordField()->text(), QString(), "password emptied");
+            QTest::keyClicks(login->passwordField(), QStringLiteral("s3cret.1"));
+            QTest::keyClick(login->passwordField(), Qt::Key_Return);
+            chosen = login->userKey();
+            return login->result();
+        });
+        start(Startup::Ready);
+        QCOMPARE(m_failures, 0);
+        QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Mot de passe incorrect !")});
+        QCOMPARE(chosen, m_marie);
+        QCOMPARE(win()->options()->currentUser(), m_marie);
+        QVERIFY(win()->idleLock()->isOn());
+        QCOMPARE(win()->idleLock()->timer()->interval(), 3 * 60 * 1000);
+        m_startup.reset();
+
+        // "&Quitter" in the box: the program does not start.
+        m_dialogs->scripts.enqueue([](QDialog* d) {
+            d->reject();
+            return d->result();
+        });
+        start(Startup::Failed);
+        QCOMPARE(m_startup->exitCode(), 5);
+    }
+
+    // Switching user in the options asks that user's password; without it the user stays.
+    void switchingUserAsksItsPassword() {
+        askForPasswords(true);
+        m_dialogs->scripts.enqueue(typePassword(QString())); // ADMIN has no password yet
+        start(Startup::Ready);
+        const int admin = win()->options()->currentUser();
+        QVERIFY(admin != m_marie);
+        auto chooseMarie = [&](std::function<int(QDialog*)> login) {
+            m_dialogs->scripts.enqueue([&, login](QDialog* d) {
+                auto* options = static_cast<OptionsDialog*>(d);
+                options->show();
+                QComboBox* users = options->userList();
+                users->setFocus();
+                // The user list, answered with the keyboard: the next entry after ADMIN is MARIE.
+                m_dialogs->scripts.prepend(login);
+                QTest::keyClick(users, Qt::Key_Down);
+                options->hide();
+                return int(QDialog::Accepted);
+            });
+            win()->openOptions();
+        };
+        chooseMarie([](QDialog* d) {
+            auto* login = static_cast<LoginDialog*>(d);
+            login->show();
+            QTest::keyClicks(login->passwordField(), QStringLiteral("nope"));
+            QTest::keyClick(login->passwordField(), Qt::Key_Return);
+            d->reject(); // "&Annuler" after the refusal
+            return d->result();
+        });
+        QCOMPARE(win()->options()->currentUser(), admin);
+        QCOMPARE(win()->options()->userList()->currentData().toInt(), admin);
+        QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Mot de passe incorrect !")});
+        chooseMarie(typePassword(QStringLiteral("s3cret.1")));
+        QCOMPARE(win()->options()->currentUser(), m_marie);
+        QVERIFY(m_dialogs->scripts.isEmpty());
+    }
+
+    // After the idle time the window is covered and asks the password; the new patient being typed is still
+    // there afterwards and can be validated.
+    void idleLockKeepsTheEdit() {
+        askForPasswords(true);
+        m_dialogs->scripts.enqueue(
+            typePassword(QStringLiteral("s3cret.1"), nullptr, QStringLiteral("MARIE")));
+        start(Startup::Ready);
+        win()->showPage(MainWindow::PatientPage);
+        QTest::keyClick(win(), Qt::Key_F2);
+        auto* name = qobject_cast<QLineEdit*>(win()->field(0, QStringLiteral("NOM")));
+        QTest::keyClicks(name, QStringLiteral("Lefevre"));
+        QWidget* cover = nullptr;
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            cover = win()->findChild<QWidget*>(QStringLiteral("lockCover"));
+            expectEqual(cover && cover->isVisible(), true, "window covered");
+            expectEqual(cover && cover->geometry() == win()->rect(), true, "whole window covered");
+            auto* login = static_cast<LoginDialog*>(d);
+            login->show();
+            expectEqual(login->userKey(), m_marie, "the current user's password");
+            expectEqual(login->userList()->isEnabled(), false, "no other user");
+            // Escape does not take the lock away.
+            QTest::keyClick(login, Qt::Key_Escape);
+            expectEqual(login->result(), int(QDialog::Rejected), "still asking");
+            QTest::keyClicks(login->passwordField(), QStringLiteral("wrong"));
+            QTest::keyClick(login->passwordField(), Qt::Key_Return);
+            return login->result();
+        });
+        m_dialogs->scripts.enqueue(typePassword(QStringLiteral("s3cret.1")));
+        QMetaObject::invokeMethod(win()->idleLock()->timer(), "timeout");
+        QCOMPARE(m_failures, 0);
+        QVERIFY(m_dialogs->scripts.isEmpty());
+        QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Mot de passe incorrect !")});
+        QVERIFY(!win()->findChild<QWidget*>(QStringLiteral("lockCover")));
+        QVERIFY(!win()->idleLock()->isLocked());
+        QVERIFY(win()->idleLock()->timer()->isActive());
+        QCOMPARE(win()->editPage(), 0);
+        QCOMPARE(name->text(), QStringLiteral("Lefevre"));
+        QTest::keyClicks(qobject_cast<QLineEdit*>(win()->field(0, QStringLiteral("PRENOM"))),
+                         QStringLiteral("Anne"));
+        QTest::keyClicks(qobject_cast<QLineEdit*>(win()->field(0, QStringLiteral("BIRTHDT"))),
+                         QStringLiteral("01021980"));
+        QTest::keyClicks(qobject_cast<QLineEdit*>(win()->field(0, QStringLiteral("POINTURE"))),
+                         QStringLiteral("38"));
+        QTest::keyClicks(qobject_cast<QLineEdit*>(win()->field(0, QStringLiteral("POIDS"))),
+                         QStringLiteral("61,5"));
+        QTest::keyClick(win(), Qt::Key_F5);
+        store::Query q = data()->db().query(QStringLiteral("SELECT NOM, POIDS FROM Patient"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Lefevre"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("61,5"));
+    }
+
+    // The login box, for the eye.
+    void screenshot() {
+        start(Startup::Ready);
+        const QString dir = testsupport::scratchDir(QStringLiteral("shots"));
+        LoginDialog login(*data(), LoginDialog::Purpose::Start, 1, win());
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        QTest::keyClicks(login.passwordField(), QStringLiteral("abc"));
+        QVERIFY(login.grab().save(QDir(dir).filePath(QStringLiteral("login.png"))));
+        qInfo("screenshot in %s", qPrintable(dir));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TestAppAccess test;
+    return testsupport::runOnBackends(test, argc, argv);
+}
+#include "tst_app_access.moc"

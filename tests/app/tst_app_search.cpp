@@ -1,0 +1,301 @@
+// The search window "Chargement" as a clinician uses it: names typed in any case and with or without their
+// accents, one current row that is the one highlighted, detailed and opened by Enter, a click or a
+// double-click; and the same among 100 000 patients, through the index.
+#include "app_fixture.h"
+#include "data_module.h"
+#include "fake_engine.h"
+#include "main_window.h"
+#include "patient_search.h"
+#include "scripted_dialogs.h"
+#include "search_dialog.h"
+#include "startup.h"
+#include "store/database.h"
+#include "store/query.h"
+#include "testbackend.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+
+using namespace pelta;
+
+namespace {
+
+QVariant scalar(DataModule* data, const QString& sql, const QVariantList& params = {}) {
+    store::Query q = data->db().query(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// Typed as a French keyboard does: a character outside ASCII is sent with its text.
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
+// The patients of a practice whose names were typed by several hands.
+const char* const kPatients[][2] = {
+    {"ARNAUD", "Luc"},  {"Dupont", "Jean"},    {"dupuis", "Marie"}, {"DURAND", "Éric"},  {"Durée", "Anne"},
+    {"Écuyer", "Paul"}, {"O'Brien", "Hélène"}, {"zorro", "Zoé"},    {"Martin", "Élise"}, {"MARTIN", "anne"}};
+
+} // namespace
+
+class TestAppSearch : public QObject {
+    Q_OBJECT
+
+    QString m_home;
+    std::unique_ptr<FakeEngine> m_engine;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<Startup> m_startup;
+    QHash<QString, int> m_keys; // "NOM PRENOM" -> PK_PAT
+    int m_failures = 0;
+
+    MainWindow* win() { return m_startup->window(); }
+    DataModule* data() { return m_startup->data(); }
+
+    template <typename A, typename B> void expectEqual(const A& a, const B& b, const char* what) {
+        if (!(a == b)) {
+            ++m_failures;
+            qWarning("%s differs", what);
+        }
+    }
+
+    // Rows of the patient grid that the user sees as selected: selection model and current row agree, and
+    // the window's own pixels (its backing store, not a fresh rendering) show the highlight on that row only.
+    QList<int> highlightedRows(SearchDialog* s) {
+        QTableView* grid = s->patients();
+        QApplication::processEvents();
+        const QImage shown = s->screen()->grabWindow(s->winId()).toImage();
+        const QColor active = grid->palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor inactive = grid->palette().color(QPalette::Inactive, QPalette::Highlight);
+        QList<int> rows;
+        // Inside the first-name cell, clear of its text and of the frame of the current cell.
+        const int x = grid->horizontalHeader()->sectionViewportPosition(1) +
+                      grid->horizontalHeader()->sectionSize(1) - 6;
+        int last = grid->rowAt(grid->viewport()->height() - 1);
+        if (last < 0) last = grid->model()->rowCount() - 1;
+        for (int row = grid->rowAt(0); row >= 0 && row <= last; ++row) {
+            const QRect r = grid->visualRect(grid->model()->index(row, 1));
+            const QPoint at = grid->viewport()->mapTo(s, QPoint(x, r.center().y()));
+            const QColor c = shown.pixelColor(at * shown.devicePixelRatio());
+            if (c == active || c == inactive) rows << row;
+        }
+        return rows;
+    }
+
+    // The main window's search, with `script` playing the user.
+    void search(std::function<int(SearchDialog*)> script) {
+        m_dialogs->scripts.enqueue([script](QDialog* d) { return script(static_cast<SearchDialog*>(d)); });
+        QTest::keyClick(win(), Qt::Key_F3);
+        QVERIFY(m_dialogs->scripts.isEmpty());
+    }
+
+    QString shownPatient() {
+        auto* name = qobject_cast<QLineEdit*>(win()->field(0, QStringLiteral("NOM")));
+        auto* first = qobject_cast<QLineEdit*>(win()->field(0, QStringLiteral("PRENOM")));
+        return name->text() + QLatin1Char(' ') + first->text();
+    }
+
+private slots:
+    void init() {
+        m_engine = std::make_unique<FakeEngine>();
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_home = apptest::freshHome(QStringLiteral("search"));
+        m_keys.clear();
+        for (const auto& p : kPatients)
+            m_keys.insert(QString::fromUtf8(p[0]) + QLatin1Char(' ') + QString::fromUtf8(p[1]),
+                          apptest::addPatient(m_home, QString::fromUtf8(p[0]), QString::fromUtf8(p[1]), 1, 1,
+                                              int(m_keys.size()) * 10 + 1));
+        m_startup = std::make_unique<Startup>(m_home, *m_engine);
+        QCOMPARE(m_startup->run(), Startup::Ready);
+        QVERIFY(win()->selectRecords(m_keys.value(QStringLiteral("ARNAUD Luc")), 0, 0));
+        m_failures = 0;
+    }
+    void cleanup() {
+        m_startup.reset();
+        m_dialogs.reset();
+        m_engine.reset();
+    }
+
+    // What is typed finds the patient whatever the case and accents; the row found is the one highlighted,
+    // the details show it and Enter opens it.
+    void typedNamesFindThePatient_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("patient");
+        QTest::newRow("lower case") << "dup"
+                                    << "Dupont Jean";
+        QTest::newRow("upper case") << "DUPU"
+                                    << "dupuis Marie";
+        QTest::newRow("mixed case") << "dUr"
+                                    << "DURAND Éric";
+        QTest::newRow("accent typed") << "duré"
+                                      << "Durée Anne";
+        QTest::newRow("accent left out") << "duree"
+                                         << "Durée Anne";
+        QTest::newRow("capital accent left out") << "ecu"
+                                                 << "Écuyer Paul";
+        QTest::newRow("apostrophe typed") << "o'b"
+                                          << "O'Brien Hélène";
+        QTest::newRow("apostrophe left out") << "obr"
+                                             << "O'Brien Hélène";
+        QTest::newRow("name and first name") << "martin e"
+                                             << "Martin Élise";
+        QTest::newRow("same name, other case") << "MARTIN A"
+                                               << "MARTIN anne";
+        QTest::newRow("between two names") << "dupp"
+                                           << "dupuis Marie";
+        QTest::newRow("after every name") << "zz"
+                                          << "zorro Zoé";
+    }
+    void typedNamesFindThePatient() {
+        QFETCH(QString, typed);
+        QFETCH(QString, patient);
+        const int key = m_keys.value(patient);
+        QVERIFY(key > 0);
+        search([&](SearchDialog* s) {
+            s->resize(1100, 700);
+            s->show();
+            expectEqual(QTest::qWaitForWindowExposed(s), true, "shown");
+            // The user first looks at an examination of the patient shown, then types.
+            emit s->exams()->clicked(s->exams()->model()->index(0, 1));
+            typeText(s->searchField(), typed);
+            expectEqual(s->currentPatientKey(), key, "patient found");
+            const int row = s->patientRow();
+            const QAbstractItemModel* m = s->patients()->model();
+            expectEqual(m->data(m->index(row, 0)).toString() + QLatin1Char(' ') +
+                            m->data(m->index(row, 1)).toString(),
+                        patient, "row shown");
+            expectEqual(s->patients()->selectionModel()->selectedRows(), QModelIndexList{m->index(row, 0)},
+                        "one selected row");
+            expectEqual(highlightedRows(s), QList<int>{row}, "one highlighted row");
+            expectEqual(s->detailText().contains(QStringLiteral("N° Dossier : %1").arg(key)), true,
+                        "details of the patient found");
+            QTest::keyClick(s->searchField(), Qt::Key_Return);
+            expectEqual(s->isVisible(), false, "closed by Enter");
+            return s->result();
+        });
+        QCOMPARE(m_failures, 0);
+        QCOMPARE(shownPatient(), patient);
+    }
+
+    // Typing, moving with the arrow keys, clicking: one highlighted row at every step, and what opens is
+    // always the row highlighted last.
+    void highlightDetailsAndOpenAgree() {
+        const int martinAnne = m_keys.value(QStringLiteral("MARTIN anne"));
+        search([&](SearchDialog* s) {
+            s->resize(1100, 700);
+            s->show();
+            expectEqual(QTest::qWaitForWindowExposed(s), true, "shown");
+            QTableView* grid = s->patients();
+            for (const QString& typed : {QStringLiteral("d"), QStringLiteral("du"), QStringLiteral("dur")}) {
+                s->searchField()->clear();
+                typeText(s->searchField(), typed);
+                expectEqual(highlightedRows(s).size(), 1, "one row while typing");
+            }
+            const int durand = s->patientRow();
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Down);
+            expectEqual(s->patientRow(), durand + 1, "arrow moves");
+            expectEqual(highlightedRows(s), QList<int>{durand + 1}, "arrow highlight");
+            expectEqual(s->detailText().contains(QStringLiteral("Durée")), true, "arrow details");
+            // A click on the first name of another row.
+            const QModelIndex target = grid->model()->index(s->patientRow() + 2, 1);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(target).center());
+            expectEqual(s->patientRow(), target.row(), "click moves");
+            expectEqual(highlightedRows(s), QList<int>{target.row()}, "click highlight");
+            expectEqual(s->currentPatientKey(), martinAnne, "clicked patient");
+            expectEqual(s->detailText().contains(QStringLiteral("N° Dossier : %1").arg(martinAnne)), true,
+                        "click details");
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(target).center());
+            return s->result();
+        });
+        QCOMPARE(m_failures, 0);
+        QCOMPARE(shownPatient(), QStringLiteral("MARTIN anne"));
+    }
+
+    // A list of 100 000 patients in mixed case and with accents: the typed start of a name finds its first
+    // patient, and the database reads the search key's index instead of the table.
+    void hundredThousandPatients() {
+        data()->db().execute(QStringLiteral("DELETE FROM Mesure"));
+        data()->db().execute(QStringLiteral("DELETE FROM Examen"));
+        data()->db().execute(QStringLiteral("DELETE FROM Patient"));
+        // Four spellings of each generated name: "Lefèvre12", "LEFEVRE12", "lefèvre12", "Lefevre12"; the
+        // first names keep the rows apart.
+        data()->db().execute(QStringLiteral(
+            "INSERT INTO Patient (NOM, PRENOM, FK_USE, POIDS, POINTURE) "
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+            "SELECT CASE i % 4 WHEN 0 THEN 'Lefèvre' WHEN 1 THEN 'LEFEVRE' WHEN 2 THEN 'lefèvre' "
+            "ELSE 'Lefevre' END || (i / 4), 'P' || i, 1, '70', '42' FROM n"));
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Patient")).toInt(), 100000);
+        const int first =
+            scalar(data(), QStringLiteral("SELECT PK_PAT FROM Patient WHERE PRENOM = 'P49996'")).toInt();
+        QVERIFY(first > 0);
+        SearchDialog s(*data(), *m_engine, win());
+        QCOMPARE(s.patients()->model()->rowCount(), 100000);
+        // "LEFEVRE12499 P49996" is the first of the four spellings of LEFEVRE12499 in the key order.
+        typeText(s.searchField(), QStringLiteral("lefevre12499"));
+        QCOMPARE(s.patients()->model()->data(s.patients()->model()->index(s.patientRow(), 1)).toString(),
+                 QStringLiteral("P49996"));
+        QCOMPARE(s.currentPatientKey(), first);
+        s.searchField()->clear();
+        typeText(s.searchField(), QStringLiteral("LEFÈVRE12499 P49999"));
+        QCOMPARE(s.patients()->model()->data(s.patients()->model()->index(s.patientRow(), 1)).toString(),
+                 QStringLiteral("P49999"));
+
+        // The count behind each keystroke reads the index only.
+        QSqlQuery plan(data()->db().sqlDatabase());
+        const bool sqlite = testsupport::currentBackend() == testsupport::Backend::SQLite;
+        if (!sqlite) plan.exec(QStringLiteral("ANALYZE patient"));
+        QVERIFY(
+            plan.exec((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
+                      QStringLiteral("SELECT PK_PAT, NOM, PRENOM FROM patient ORDER BY %1, PK_PAT LIMIT 128 "
+                                     "OFFSET 50000")
+                          .arg(patientSearchKeySql())));
+        QString text;
+        while (plan.next())
+            text += plan.value(sqlite ? 3 : 0).toString() + QLatin1Char('\n');
+        QVERIFY2(text.contains(QLatin1String("patient_search_key")), qPrintable(text));
+        if (sqlite) {
+            plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT count(*) FROM patient WHERE %1 < %2")
+                             .arg(patientSearchKeySql(), typedSearchKeySql()));
+            plan.addBindValue(QStringLiteral("lefèvre1"));
+            QVERIFY(plan.exec());
+            text.clear();
+            while (plan.next())
+                text += plan.value(3).toString() + QLatin1Char('\n');
+            QVERIFY2(text.contains(QLatin1String("COVERING INDEX patient_search_key")), qPrintable(text));
+        }
+    }
+
+    // The search window with a name typed, for the eye.
+    void screenshot() {
+        const QString dir = testsupport::scratchDir(QStringLiteral("shots"));
+        search([&](SearchDialog* s) {
+            s->resize(1100, 700);
+            s->show();
+            expectEqual(QTest::qWaitForWindowExposed(s), true, "shown");
+            typeText(s->searchField(), QStringLiteral("dure"));
+            QApplication::processEvents();
+            expectEqual(s->grab().save(QDir(dir).filePath(QStringLiteral("search_window.png"))), true,
+                        "saved");
+            return int(SearchDialog::Quit);
+        });
+        QCOMPARE(m_failures, 0);
+        qInfo("screenshot in %s", qPrintable(dir));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TestAppSearch test;
+    return testsupport::runOnBackends(test, argc, argv);
+}
+#include "tst_app_search.moc"
