@@ -74,6 +74,13 @@ public:
         if (out) out->clear();
         return 0;
     }
+    int startContinuous() override { return 1; }
+    int stopContinuous() override { return 1; }
+    int createStep(bool, double, int*, QList<ZoneResult>*) override { return -9; }
+    int modifyStep(int, int, int) override { return -1; }
+    int drawStep(int, int) override { return 1; }
+    int live() override { return 1; }
+    int electroStabilogram(int) override { return 1; }
 };
 
 class SilentDialogs : public Dialogs {

@@ -594,6 +594,24 @@ PB_EXPORT uint16_t PBMesureSet(int32_t x, int32_t y);
 /* Follows the pointer: coordinates, live result and rubber band. */
 PB_EXPORT void PBMesureMove(int32_t x, int32_t y);
 
+/* ---- Live views ------------------------------------------------------------------------------------------
+ * Three modal engine windows read the live plate continuously and store nothing: the centre-of-pressure
+ * trace "Centres de gravité", the electro-stabilogram and the sensor maintenance grid "Maintenance".  They
+ * need a host running a QApplication (the engine creates one, offscreen without a display, when the host
+ * has none).  While the trace or the electro-stabilogram reads, PBCreate answers -3 and PBExit -1.  Each
+ * returns once its window is closed. */
+enum { PB_LIVE_BUSY = -3, PB_LIVE_NO_WINDOW = -4 };
+
+/* The live trace: 1 closed with "&Fermer", 0 closed otherwise; PB_LIVE_BUSY when a run, the continuous
+ * reading or another live view holds the plate (no window); PB_LIVE_NO_WINDOW; -1 an unexpected error. */
+PB_EXPORT int32_t PBLive(void);
+/* The electro-stabilogram with a history of `points` values per chart (below 1: 1); results as PBLive. */
+PB_EXPORT int32_t PBElectroPosturo(int16_t points);
+/* The maintenance grid of the 48 x 48 sensor mat (kind 7), read every half second while it is open; on any
+ * other plate the message "Uniquement pour Plantigo" and an empty grid.  1 closed with its OK button, 0
+ * closed otherwise; PB_LIVE_BUSY, PB_LIVE_NO_WINDOW, -1 as PBLive. */
+PB_EXPORT int32_t PBSavWizard(void);
+
 #ifdef __cplusplus
 }
 #endif
