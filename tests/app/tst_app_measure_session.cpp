@@ -204,7 +204,8 @@ private slots:
         QTimer::singleShot(900, &w, [&] {
             QVERIFY(!w.isScanning());
             QVERIFY(m_engine->stepFirstFlags.isEmpty());
-            m_dialogs->confirmAnswers = {false, true};
+            m_dialogs->confirmAnswers.enqueue(false);
+            m_dialogs->confirmAnswers.enqueue(true);
             w.quitButton()->click();
             stayed = w.isVisible();
             w.quitButton()->click();

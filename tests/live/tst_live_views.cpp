@@ -244,7 +244,7 @@ private slots:
     }
 
     // A plate that cannot be read ends the run at once, without a message, the window staying open; a
-    // mat that stops answering ends it with the message.
+    // board that stops answering ends it with the message.
     void runsThatCannotRead() {
         {
             TfmLive w; // no engine started: no plate to read
@@ -255,8 +255,12 @@ private slots:
             QVERIFY(w.isVisible());
             QCOMPARE(w.pointCount(), 0);
         }
-        const Home h = sensorMat(QStringLiteral(":FailAfterFrames=400"));
+        const Home h =
+            acqtest::makeHome(QStringLiteral("PCI"), QStringLiteral("SL40"), {QStringLiteral("platestub")});
+        acqtest::configureStub(h.dir, QStringLiteral("standing"), 100, 300);
         QCOMPARE(acqtest::startEngine(h), 1);
+        // From now on the board cannot be initialised again.
+        acqtest::configureStub(h.dir, QStringLiteral("no such scene"), 100, 1);
         TfmLive w;
         w.show();
         QTimer::singleShot(20000, &w, [&w] { w.done(99); });

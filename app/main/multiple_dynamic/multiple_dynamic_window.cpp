@@ -192,12 +192,20 @@ void MultipleDynamicWindow::run() {
 }
 
 void MultipleDynamicWindow::finish(int result) {
+    m_engine.cancel();
+    done(result);
+}
+
+void MultipleDynamicWindow::done(int result) {
     m_result = result;
     m_closing = true;
-    m_engine.cancel();
-    // Without the loop on the stack (it has not started yet) nothing else closes the window; the loop's
-    // start, still pending, then does nothing.
-    if (!m_loopRunning) QDialog::done(result);
+    // While the loop is on the stack it ends the engine's wait and closes the window itself; before it
+    // started, its pending start does nothing.
+    if (m_loopRunning) {
+        m_engine.cancel();
+        return;
+    }
+    QDialog::done(result);
 }
 
 void MultipleDynamicWindow::addStep(int foot, int id, const QList<ZoneResult>& values) {

@@ -56,6 +56,8 @@ public:
 
     // Closing the window asks as "&Quitter" does.
     void reject() override;
+    // Closes the window with `result` once the scanning has ended (the engine's wait is cancelled).
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* e) override;

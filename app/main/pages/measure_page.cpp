@@ -1,5 +1,6 @@
 #include "measure_page.h"
 
+#include "app_settings.h"
 #include "data_module.h"
 #include "dialogs.h"
 #include "display_panel.h"
