@@ -71,7 +71,8 @@ private slots:
             ini.setInteger(QStringLiteral("Dynamic"), QStringLiteral("Multiple"), 1);
             QVERIFY(ini.save());
         }
-        qputenv("SENSOLINK_DEVICE", "simulated:Scene=walking,Seed=5");
+        // The walk starts with the mat, when the engine starts: long enough to reach the window.
+        qputenv("SENSOLINK_DEVICE", "simulated:Scene=walking:200,Seed=5");
         qunsetenv("SENSOLINK_CONFIG");
 
         store::aliases::add(QStringLiteral("MULTIPLE_FIXTURE"), apptest::databaseOf(m_home));
@@ -108,17 +109,16 @@ private slots:
             return d->result();
         });
         // The multiple window runs for real; a timer plays the user.
-        bool sawParameters = false, moved = false, shot = false;
+        bool moved = false, shot = false;
         int leftId = 0, rightId = 0;
         MultipleDynamicWindow* window = nullptr;
         QTimer user;
         user.setInterval(50);
         connect(&user, &QTimer::timeout, this, [&] {
-            // The engine asks the first step's parameters in its own window: accepted as they stand.
+            // With a display the engine asks the first step's timing in its own window: accepted as it
+            // stands (without one it takes its settings).
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal != window &&
-                modal->windowTitle() == QStringLiteral("Paramètres d'acquisition")) {
-                sawParameters = true;
+            if (modal && modal != window && modal->windowTitle() == QStringLiteral("Acquisition dynamique")) {
                 qobject_cast<QDialog*>(modal)->accept();
                 return;
             }
@@ -156,7 +156,6 @@ private slots:
         win()->button(2, MainWindow::New)->click();
         user.stop();
         QVERIFY(openedChecked);
-        QVERIFY(sawParameters);
         QVERIFY(moved);
         QVERIFY(shot);
         QVERIFY(leftId > 0 && rightId > 0 && leftId != rightId);

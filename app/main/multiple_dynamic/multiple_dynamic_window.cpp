@@ -108,6 +108,13 @@ MultipleDynamicWindow::MultipleDynamicWindow(EngineApi& engine, double weight, i
         auto* chart = new QChart;
         chart->legend()->hide();
         chart->setTitle(footTitles[foot]);
+        // One pair of axes for the life of the chart; the curves are replaced.
+        auto* x = new QValueAxis(chart);
+        auto* y = new QValueAxis(chart);
+        x->setLabelFormat(QStringLiteral("%d"));
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        m_axes[size_t(foot)] = {x, y};
         auto* view = new QChartView(chart, box);
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumHeight(200);
@@ -294,16 +301,8 @@ void MultipleDynamicWindow::rebuildCharts() {
     for (int foot = 0; foot < 2; ++foot) {
         QChart* chart = m_charts[size_t(foot)]->chart();
         chart->removeAllSeries();
-        const QList<QAbstractAxis*> axes = chart->axes();
-        for (QAbstractAxis* axis : axes) {
-            chart->removeAxis(axis);
-            delete axis;
-        }
-        auto* x = new QValueAxis;
-        auto* y = new QValueAxis;
-        x->setLabelFormat(QStringLiteral("%d"));
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
+        QValueAxis* x = m_axes[size_t(foot)][0];
+        QValueAxis* y = m_axes[size_t(foot)][1];
         double top = 0, right = 1;
         const QList<HeldStep>& steps = m_board.steps(foot);
         for (int rank = 0; rank < steps.size(); ++rank) {

@@ -15,6 +15,7 @@ class QChart;
 class QChartView;
 class QLabel;
 class QPushButton;
+class QValueAxis;
 
 namespace pelta {
 
@@ -78,6 +79,7 @@ private:
     StepCurveKind m_kind = StepCurveKind::Force;
     std::array<std::array<StepPanel*, StepBoard::kPerFoot>, 2> m_panels{};
     std::array<QChartView*, 2> m_charts{};
+    std::array<std::array<QValueAxis*, 2>, 2> m_axes{}; // per foot: x, y
     QButtonGroup* m_curveChoice = nullptr;
     QLabel* m_scanning = nullptr;
     QPushButton* m_validate = nullptr;
