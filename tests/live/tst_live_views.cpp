@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -55,6 +56,14 @@ void whenReady(QObject* context, std::function<bool()> ready, std::function<void
                          then();
                      });
     poll->start();
+}
+
+// The window as it looks, kept with the test run's pictures.
+void saveScreenshot(QWidget& w, const char* name) {
+    const QString dir = QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath()))
+                            .filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(dir);
+    w.grab().save(QDir(dir).filePath(QLatin1String(name)));
 }
 
 } // namespace
@@ -128,6 +137,7 @@ private slots:
                 createWhileReading = acq().create(0, 70, nullptr);
                 exitWhileReading = session().exit();
                 liveWhileReading = PBLive();
+                saveScreenshot(w, "live_trace.png");
                 // A target far from the feet: the next point warns.
                 w.setLimits({0, 0, 2, 2});
                 const int seen = w.pointCount();
@@ -231,6 +241,7 @@ private slots:
                 for (int c : {0, 1})
                     for (const QPointF& p : w.series(c)->points())
                         largest = qMax(largest, qAbs(p.y()));
+                saveScreenshot(w, "live_electro.png");
                 w.closeButton()->click();
             });
         QTimer::singleShot(20000, &w, [&w] { w.done(99); });

@@ -166,6 +166,7 @@ void TfmElectro::applyScale(int value) {
         y->setTickType(QValueAxis::TicksDynamic);
         y->setTickAnchor(0);
         y->setTickInterval(value > 3 ? 0.5 : 0.1);
+        y->setLabelFormat(value > 3 ? QStringLiteral("%.1f") : QStringLiteral("%.2f"));
     }
 }
 
