@@ -699,6 +699,10 @@ Click Finish to make the change.</translation>
         <source>Voulez-vous quitter ?</source>
         <translation>Do you want to quit?</translation>
     </message>
+    <message>
+        <source>Cette plate-forme n&apos;enregistre pas de pas : acquisition multiple impossible.</source>
+        <translation>This platform records no steps: no multiple acquisition.</translation>
+    </message>
 </context>
 <context>
     <name>pelta::OptionsDialog</name>

@@ -195,8 +195,8 @@ private slots:
         QCOMPARE(m_engine->continuousStops, 1);
     }
 
-    // "&Quitter" answered with "&Annuler" keeps the window; the plate that does not start leaves the
-    // window open without scanning.
+    // "&Quitter" answered with "&Annuler" keeps the window; a plate that does not start (or records no
+    // steps) is said once and leaves the window open without scanning.
     void quitAskedAndPlateRefusal() {
         m_engine->startContinuousResult = -6;
         MultipleDynamicWindow w(*m_engine, 70, 1);
@@ -214,6 +214,9 @@ private slots:
         QCOMPARE(w.exec(), int(QDialog::Rejected));
         QVERIFY(stayed);
         QCOMPARE(w.measurementId(), -1);
+        QCOMPARE(m_dialogs->messages,
+                 QStringList{QStringLiteral(
+                     "Cette plate-forme n'enregistre pas de pas : acquisition multiple impossible.")});
     }
 
     // "Multiple" starts as the engine's settings file says and goes back there when the window closes;

@@ -163,6 +163,7 @@ void MultipleDynamicWindow::run() {
     m_loopRunning = true;
     const int started = m_engine.startContinuous();
     m_scanAvailable = started == 1;
+    if (!m_scanAvailable) noSteps();
     bool first = true; // the first step of the session sets the engine's scale of every step
     while (!m_closing) {
         if (!m_scanAvailable || m_printPending || !m_board.wantsSteps()) {
@@ -181,7 +182,10 @@ void MultipleDynamicWindow::run() {
         if (id < 1) {
             // A print ends the wait on purpose; anything else (parameters cancelled, no continuous reading,
             // a plate that stopped answering) ends the scanning: asking again would only fail again.
-            if (!m_interrupted) m_scanAvailable = false;
+            if (!m_interrupted) {
+                m_scanAvailable = false;
+                if (id == -6) noSteps();
+            }
             m_interrupted = false;
             continue;
         }
@@ -196,6 +200,12 @@ void MultipleDynamicWindow::run() {
     m_engine.stopContinuous();
     m_loopRunning = false;
     QDialog::done(m_result);
+}
+
+void MultipleDynamicWindow::noSteps() {
+    m_scanning->hide();
+    dialogs().inform(this,
+                     tr("Cette plate-forme n'enregistre pas de pas : acquisition multiple impossible."));
 }
 
 void MultipleDynamicWindow::finish(int result) {

@@ -66,6 +66,8 @@ protected:
 private:
     void run();
     void finish(int result);
+    // Tells the user that the plate gives no steps (no continuous reading, or a plate that records none).
+    void noSteps();
     void wait(int ms);
     void addStep(int foot, int id, const QList<ZoneResult>& values);
     void showMenu(int foot, int position, const QPoint& globalPos);
