@@ -985,14 +985,6 @@ Type your password to carry on where you left off.</translation>
         <source>Voulez-vous supprimer cette mesure ?</source>
         <translation>Do you want to delete this measurement?</translation>
     </message>
-    <message>
-        <source>L&apos;acquisition n&apos;est pas disponible dans cette version.</source>
-        <translation>Acquisition is not available in this version.</translation>
-    </message>
-    <message>
-        <source>L&apos;acquisition dynamique multiple n&apos;est pas disponible dans cette version.</source>
-        <translation>The multiple dynamic acquisition is not available in this version.</translation>
-    </message>
 </context>
 <context>
     <name>pelta::MeasureTypeDialog</name>
@@ -1104,6 +1096,85 @@ Type your password to carry on where you left off.</translation>
     <message>
         <source>PBDrawMulti error code </source>
         <translation>PBDrawMulti error code </translation>
+    </message>
+</context>
+<context>
+    <name>pelta::MultipleDynamicWindow</name>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Acquisition dynamique multiple</source>
+        <translation>Multiple dynamic acquisition</translation>
+    </message>
+    <message>
+        <source>Courbes</source>
+        <translation>Curves</translation>
+    </message>
+    <message>
+        <source>Force</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <source>Surface</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>Pmax</source>
+        <translation>Pmax</translation>
+    </message>
+    <message>
+        <source>Pmoy</source>
+        <translation>Pmean</translation>
+    </message>
+    <message>
+        <source>Recherche d&apos;un pas ...</source>
+        <translation>Looking for a step ...</translation>
+    </message>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
+    </message>
+    <message>
+        <source>&amp;Valider</source>
+        <translation>&amp;Validate</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimer</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Cette plate-forme n&apos;enregistre pas de pas : acquisition multiple impossible.</source>
+        <translation>This platform records no steps: no multiple acquisition.</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Il faut au moins un pied gauche et un pied droit</source>
+        <translation>At least one left foot and one right foot are needed</translation>
+    </message>
+    <message>
+        <source>L&apos;impression n&apos;est pas disponible dans cette version.</source>
+        <translation>Printing is not available in this version.</translation>
+    </message>
+    <message>
+        <source>Voulez-vous quitter ?</source>
+        <translation>Do you want to quit?</translation>
     </message>
 </context>
 <context>

@@ -132,6 +132,13 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>LiveViews</name>
+    <message>
+        <source>Positionnez le patient en appui bi-podal !</source>
+        <translation>Have the patient stand on both feet!</translation>
+    </message>
+</context>
+<context>
     <name>MeasureTool</name>
     <message>
         <source>Surf.</source>
@@ -495,6 +502,53 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>pelta::engine::windows::TfmElectro</name>
+    <message>
+        <source>Electro-Stabilogramme</source>
+        <translation>Electro-stabilogram</translation>
+    </message>
+    <message>
+        <source>DEVIATION ANTERO-POSTERO</source>
+        <translation>ANTERO-POSTERIOR DEVIATION</translation>
+    </message>
+    <message>
+        <source>DEVIATION LATERO-LATERALE</source>
+        <translation>LATERAL DEVIATION</translation>
+    </message>
+    <message>
+        <source>Echelle</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Alarme visuelle</source>
+        <translation>Visual alarm</translation>
+    </message>
+    <message>
+        <source>Vitesse</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Alarme sonore</source>
+        <translation>Sound alarm</translation>
+    </message>
+    <message>
+        <source>&amp;Commencer</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>&amp;RAZ</source>
+        <translation>&amp;Reset</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
     <name>pelta::engine::windows::TfmExportGraphData</name>
     <message>
         <source>Export</source>
@@ -774,6 +828,45 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>pelta::engine::windows::TfmLive</name>
+    <message>
+        <source>Centres de gravité</source>
+        <translation>Centres of pressure</translation>
+    </message>
+    <message>
+        <source>&amp;Commencer</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>&amp;RAZ</source>
+        <translation>&amp;Reset</translation>
+    </message>
+    <message>
+        <source>RAZ &amp;limites</source>
+        <translation>Reset &amp;limits</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Alarme sonore</source>
+        <translation>Sound alarm</translation>
+    </message>
+    <message>
+        <source>CG gauche et droite</source>
+        <translation>Left and right centres</translation>
+    </message>
+    <message>
+        <source>Lignes</source>
+        <translation>Lines</translation>
+    </message>
+</context>
+<context>
     <name>pelta::engine::windows::TfmPostComp</name>
     <message>
         <source>Comparaison des données posturologiques</source>
@@ -1000,6 +1093,17 @@ unkown interface type</translation>
     <message>
         <source>E&amp;xporter les séries</source>
         <translation>E&amp;xport the series</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::engine::windows::TfmSelSensor</name>
+    <message>
+        <source>Maintenance</source>
+        <translation>Maintenance</translation>
+    </message>
+    <message>
+        <source>Uniquement pour Plantigo</source>
+        <translation>Plantigo only</translation>
     </message>
 </context>
 <context>

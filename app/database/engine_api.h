@@ -151,6 +151,24 @@ public:
     virtual int setPhaseMarker(int id, int foot, int marker, int image) = 0;
     virtual void saveConfig() = 0;
     virtual void restoreConfig() = 0;
+    // Walking steps on the continuous acquisition (the multiple dynamic window) and the live views.
+    // startContinuous()/stopContinuous(): the continuous reading of the plate (1; -6 the multiplexer plate
+    // does not start). createStep() waits for one foot contact, processing the program's events, and
+    // stores it as a step: the step id (> 0), *foot 1 left or 2 right, *values one result per image of the
+    // contact (surface, peak and mean pressure in the units in force); -1 the parameter window of the
+    // first step was cancelled, -6 no continuous reading on a plate that records steps, -9 no contact
+    // (cancel() ends the wait with it). modifyStep(): 0 delete, 1 make right, 2 make left, 3 load, 4 combine
+    // the left step `step` and the right step `second` into a stored dynamic measurement (its id).
+    // drawStep(): the step's summary picture into the last initDraw target (kind 1 thumbnail, 3 full view); 1
+    // or < 0. live() and electroStabilogram(): the engine's modal live windows, returning once they are
+    // closed.
+    virtual int startContinuous() = 0;
+    virtual int stopContinuous() = 0;
+    virtual int createStep(bool first, double weight, int* foot, QList<ZoneResult>* values) = 0;
+    virtual int modifyStep(int operation, int step, int second) = 0;
+    virtual int drawStep(int kind, int step) = 0;
+    virtual int live() = 0;
+    virtual int electroStabilogram(int points) = 0;
 };
 
 // The engine of libpeltabox. Returns an engine whose every call fails (init gives -3) when the program was

@@ -190,6 +190,30 @@ private:
         char buffer[64] = {0};
         const int n = get(buffer, int32_t(sizeof buffer));
         return n > 0 ? QString::fromUtf8(buffer) : QString();
+    int startContinuous() override { return PBStartAcqContinue(); }
+    int stopContinuous() override { return PBStopAcqContinue(); }
+    int createStep(bool first, double weight, int* foot, QList<ZoneResult>* values) override {
+        // Room for the longest contact the parameter window accepts.
+        std::vector<PBResultValues> list(32767);
+        uint8_t side = 0;
+        int32_t count = 0;
+        const int id = PBCreateStepDyn(first ? 1 : 0, weight, &side, list.data(),
+                                       static_cast<int32_t>(list.size()), &count);
+        if (foot) *foot = side;
+        if (values) {
+            values->clear();
+            for (int i = 0; i < count; ++i)
+                values->append({list[size_t(i)].Surface, list[size_t(i)].PMax, list[size_t(i)].PMoy});
+        }
+        return id;
+    }
+    int modifyStep(int operation, int step, int second) override {
+        return PBModifyStepDyn(operation, step, second);
+    }
+    int drawStep(int kind, int step) override { return PBDrawStepDyn(uint8_t(kind), step); }
+    int live() override { return PBLive(); }
+    int electroStabilogram(int points) override {
+        return PBElectroPosturo(int16_t(qBound(1, points, 32767)));
     }
 };
 #else
@@ -296,6 +320,17 @@ public:
     int setPhaseMarker(int, int, int, int) override { return 0; }
     void saveConfig() override {}
     void restoreConfig() override {}
+    int startContinuous() override { return -6; }
+    int stopContinuous() override { return 1; }
+    int createStep(bool, double, int* foot, QList<ZoneResult>* values) override {
+        if (foot) *foot = 0;
+        if (values) values->clear();
+        return -6;
+    }
+    int modifyStep(int, int, int) override { return -1; }
+    int drawStep(int, int) override { return -2; }
+    int live() override { return 0; }
+    int electroStabilogram(int) override { return 0; }
 
 private:
     std::array<QColor, kColorSlots> m_colors = [] {

@@ -96,8 +96,7 @@ MainWindow::MainWindow(AppSettings& settings, DataModule& data, EngineApi& engin
     m_engine.translate(settings.language());
     if (m_initResult == -5) {
         dialogs().inform(this, tr("Carte interface introuvable ou plate-forme absente ou défectueuse !"));
-        for (int i = 0; i < 3; ++i)
-            m_measurePage->acquisitionButton(i)->setEnabled(false);
+        m_measurePage->setPlatformPresent(false);
         m_initResult = 0;
     } else if (m_initResult < 0) {
         dialogs().error(this, tr("Erreur DLL PeltaBox code : %1").arg(m_initResult), programCaption());

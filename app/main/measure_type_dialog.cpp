@@ -1,5 +1,7 @@
 #include "measure_type_dialog.h"
 
+#include <practice/ini_file.h>
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,8 +13,14 @@
 
 namespace pelta {
 
-MeasureTypeDialog::MeasureTypeDialog(QWidget* parent)
-    : QDialog(parent) {
+namespace {
+const QString kSection = QStringLiteral("Dynamic");
+const QString kKey = QStringLiteral("Multiple");
+} // namespace
+
+MeasureTypeDialog::MeasureTypeDialog(QWidget* parent, const QString& engineSettings)
+    : QDialog(parent)
+    , m_engineSettings(engineSettings) {
     setObjectName(QStringLiteral("measureType"));
     setWindowTitle(tr("Type de mesure"));
     auto* layout = new QVBoxLayout(this);
@@ -37,6 +45,22 @@ MeasureTypeDialog::MeasureTypeDialog(QWidget* parent)
     connect(m_types, &QButtonGroup::idToggled, this,
             [this](int, bool) { m_multiple->setEnabled(type() == 1); });
     setType(0);
+    if (!m_engineSettings.isEmpty()) {
+        practice::IniFile ini;
+        if (ini.load(m_engineSettings) && ini.exists())
+            m_multiple->setChecked(ini.integer(kSection, kKey, 0) != 0);
+    }
+}
+
+void MeasureTypeDialog::done(int result) {
+    if (!m_engineSettings.isEmpty()) {
+        practice::IniFile ini;
+        if (ini.load(m_engineSettings) && ini.exists()) {
+            ini.setInteger(kSection, kKey, m_multiple->isChecked() ? 1 : 0);
+            ini.save();
+        }
+    }
+    QDialog::done(result);
 }
 
 int MeasureTypeDialog::type() const {

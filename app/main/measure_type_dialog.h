@@ -12,7 +12,10 @@ namespace pelta {
 class MeasureTypeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit MeasureTypeDialog(QWidget* parent = nullptr);
+    // `engineSettings`: the engine's settings file, whose [Dynamic] Multiple gives the box its first state
+    // and receives its last one when the window closes (nothing is read or written when the file is
+    // missing or not given).
+    explicit MeasureTypeDialog(QWidget* parent = nullptr, const QString& engineSettings = {});
 
     // 0 static (preselected), 1 dynamic, 2 posture: the acquisition type of the engine.
     int type() const;
@@ -21,7 +24,10 @@ public:
     bool multiple() const;
     QCheckBox* multipleBox() const { return m_multiple; }
 
+    void done(int result) override;
+
 private:
+    QString m_engineSettings;
     QButtonGroup* m_types;
     QCheckBox* m_multiple;
 };

@@ -122,6 +122,13 @@ public:
     int setPhaseMarker(int, int, int, int) override { return 1; }
     void saveConfig() override {}
     void restoreConfig() override {}
+    int startContinuous() override { return 1; }
+    int stopContinuous() override { return 1; }
+    int createStep(bool, double, int*, QList<ZoneResult>*) override { return -9; }
+    int modifyStep(int, int, int) override { return -1; }
+    int drawStep(int, int) override { return 1; }
+    int live() override { return 1; }
+    int electroStabilogram(int) override { return 1; }
 };
 
 class SilentDialogs : public Dialogs {

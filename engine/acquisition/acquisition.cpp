@@ -108,6 +108,7 @@ void Acquisition::reset() {
     driver_.reset();
     bindResult_ = 0;
     continuous_ = false;
+    liveView_ = false;
     flags.stopRequested = true;
     flags.validated = false;
     flags.paused = false;
@@ -135,6 +136,49 @@ int Acquisition::scanSpeed(EngineSession& s) {
 int Acquisition::readFrame(uint8_t* frame, int scans) {
     EngineSession& s = session();
     return live_.readImage(s.currentPlate, frame, scans, s.settings.positioneur);
+}
+
+bool Acquisition::beginLiveView() {
+    EngineSession& s = session();
+    if (liveView_ || !flags.stopRequested || !s.idle() || continuous_ || !s.currentPlate.initialised)
+        return false;
+    TPlate& plate = s.currentPlate;
+    if (plate.kind == 7 && live_.muxStart(plate) != 1) return false;
+    if (plate.kind == 9) live_.startReader(plate);
+    liveView_ = true;
+    flags.stopRequested = false;
+    flags.validated = false;
+    flags.paused = false;
+    s.setIdle(false);
+    return true;
+}
+
+void Acquisition::endLiveView() {
+    if (!liveView_) return;
+    EngineSession& s = session();
+    TPlate& plate = s.currentPlate;
+    if (plate.kind == 7) live_.muxStop(plate);
+    if (plate.kind == 9) live_.stopReader(plate);
+    liveView_ = false;
+    flags.stopRequested = true;
+    flags.paused = false;
+    s.setIdle(true);
+}
+
+int Acquisition::readLiveFrame(TAcqui& m, int scans) {
+    EngineSession& s = session();
+    s.currentPlate.maxValue = 0;
+    const int saved = s.settings.nbScan;
+    s.settings.nbScan = scans;
+    const int r = readPlatform(s, m, kStatic, 1, 0, 0, 0, 0);
+    s.settings.nbScan = saved;
+    if (r != 1) {
+        m.Results.clear();
+        return LivePlate::kNoAnswer;
+    }
+    m.Threshold = liveThreshold(s, s.currentPlate.kind);
+    calcResults(m);
+    return LivePlate::kRead;
 }
 
 int Acquisition::pause() {

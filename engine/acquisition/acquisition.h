@@ -82,6 +82,19 @@ public:
     // Reads one frame of the live plate into `frame` (sensorCount bytes); a LivePlate::ReadResult.
     int readFrame(uint8_t* frame, int scans);
 
+    // The live views' reading.  beginLiveView() makes the engine busy (runs answer −3, PBExit −1) until
+    // endLiveView(), and starts the plate: the multiplexer for kind 7, the reader for kind 9.  False, with
+    // nothing started, when a run or the continuous reading goes on, the plate is not initialised, or the
+    // multiplexer does not start.  endLiveView() stops what begin started and leaves the engine idle; it
+    // does nothing without a begin.
+    bool beginLiveView();
+    void endLiveView();
+    bool liveViewRunning() const { return liveView_; }
+    // One frame of the live plate averaged over `scans` reads into `m`, as a one-image static reading
+    // (normalised as one), with the live threshold and its results computed.  A LivePlate::ReadResult:
+    // kRead, or kNoAnswer when nothing could be read (`m` holds no valid image then).
+    int readLiveFrame(TAcqui& m, int scans);
+
     static void setRunWindows(RunWindows* windows);
     static RunWindows* runWindows();
     // The coupled run (not owned; nullptr: type 4 is refused with kCreateInvalid).
@@ -112,6 +125,7 @@ private:
     LivePlate live_;
     int bindResult_ = 0;
     bool continuous_ = false;
+    bool liveView_ = false;
     ContinuousContactSource contactSource_; // handed to the session while the continuous acquisition runs
     std::vector<double> imageTimes_;
 };

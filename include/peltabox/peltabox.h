@@ -655,6 +655,7 @@ PB_EXPORT int32_t PBPostComp(const char* caption1, const char* caption2, int32_t
  * The trace window of a posture measurement and the 3D relief of a pressure image.  Both windows work on
  * their own copy of the measurement: the engine's current measurement is not changed.  Pictures: bitmap =
  * BMP, metafile = SVG, written through a temporary file (a failed save keeps the old file).
+ */
 
 /* Modes of PBManagePosturo and PBManage3D. */
 enum {
@@ -695,6 +696,23 @@ PB_EXPORT int32_t PBManage3D(const char* caption, int32_t id, uint16_t image, ui
  * for a size too large, or when the file cannot be written. */
 PB_EXPORT int32_t PB3DSaveToFile(int32_t left, int32_t top, int32_t width, int32_t height, const char* fileName,
                                  int32_t metafile);
+/* ---- Live views ------------------------------------------------------------------------------------------
+ * Three modal engine windows read the live plate continuously and store nothing: the centre-of-pressure
+ * trace "Centres de gravité", the electro-stabilogram and the sensor maintenance grid "Maintenance".  They
+ * need a host running a QApplication (the engine creates one, offscreen without a display, when the host
+ * has none).  While the trace or the electro-stabilogram reads, PBCreate answers -3 and PBExit -1.  Each
+ * returns once its window is closed. */
+enum { PB_LIVE_BUSY = -3, PB_LIVE_NO_WINDOW = -4 };
+
+/* The live trace: 1 closed with "&Fermer", 0 closed otherwise; PB_LIVE_BUSY when a run, the continuous
+ * reading or another live view holds the plate (no window); PB_LIVE_NO_WINDOW; -1 an unexpected error. */
+PB_EXPORT int32_t PBLive(void);
+/* The electro-stabilogram with a history of `points` values per chart (below 1: 1); results as PBLive. */
+PB_EXPORT int32_t PBElectroPosturo(int16_t points);
+/* The maintenance grid of the 48 x 48 sensor mat (kind 7), read every half second while it is open; on any
+ * other plate the message "Uniquement pour Plantigo" and an empty grid.  1 closed with its OK button, 0
+ * closed otherwise; PB_LIVE_BUSY, PB_LIVE_NO_WINDOW, -1 as PBLive. */
+PB_EXPORT int32_t PBSavWizard(void);
 
 #ifdef __cplusplus
 }

@@ -68,10 +68,19 @@ std::unique_ptr<Scene> makeScene(std::string_view name, const PlateGeometry& geo
         params.frequency = frequency;
         return std::make_unique<StandingScene>(geometry, params);
     }
-    if (name == "walking") {
+    if (name == "walking" || name.substr(0, 8) == "walking:") {
         WalkingParams params;
         params.seed = seed;
         params.frequency = frequency;
+        if (name != "walking") {
+            int steps = 0;
+            for (char c : name.substr(8)) {
+                if (c < '0' || c > '9' || steps > 10000) return nullptr;
+                steps = steps * 10 + (c - '0');
+            }
+            if (steps < 1 || steps > 10000) return nullptr;
+            params.steps = steps;
+        }
         return std::make_unique<WalkingScene>(geometry, params);
     }
     if (name == "empty") return std::make_unique<EmptyScene>(geometry, frequency);

@@ -3,10 +3,12 @@
 
 #include "engine_api.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <QThread>
 #include <array>
 #include <functional>
 #include <utility>
@@ -121,6 +123,7 @@ public:
     // records its arguments; the button calls are counted.
     int create(int type, double weight, bool* videoRecorded) override {
         creates.append({type, weight});
+        if (whileCreating) whileCreating();
         if (videoRecorded) *videoRecorded = false;
         if (createResult > 0) records.insert(createResult, FakeMeasurement{type, 10, 50});
         return createResult;
@@ -129,6 +132,7 @@ public:
     int pause() override { return ++pauseCalls % 2; }
     void cancel() override { ++cancelCalls; }
     int createResult = -3;
+    std::function<void()> whileCreating; // runs inside create(), as the host's events do during a run
     QList<QPair<int, double>> creates;
     int validateCalls = 0, pauseCalls = 0, cancelCalls = 0;
     QHash<int, QColor> colors;
@@ -319,4 +323,59 @@ public:
     }
     void saveConfig() override { log(QStringLiteral("saveConfig")); }
     void restoreConfig() override { log(QStringLiteral("restoreConfig")); }
+    // Walking steps: createStep() hands out the queued steps in order (ids from 1); with none queued it
+    // waits as the engine does, processing events, until cancel() is called, and gives -9.
+    struct FakeStep {
+        int foot = 1;
+        QList<pelta::ZoneResult> values;
+    };
+    QList<FakeStep> queuedSteps;
+    QList<bool> stepFirstFlags;          // the `first` argument of every createStep call
+    QList<std::array<int, 3>> stepEdits; // modifyStep calls
+    QList<QPair<int, int>> stepDraws;    // drawStep calls: kind, step
+    int continuousStarts = 0, continuousStops = 0, startContinuousResult = 1, combineResult = 500;
+    int liveCalls = 0;
+    QList<int> electroCalls;
+    int nextStep = 1;
+    int startContinuous() override {
+        ++continuousStarts;
+        return startContinuousResult;
+    }
+    int stopContinuous() override {
+        ++continuousStops;
+        return 1;
+    }
+    int createStep(bool first, double, int* foot, QList<pelta::ZoneResult>* values) override {
+        stepFirstFlags << first;
+        const int cancels = cancelCalls;
+        while (cancelCalls == cancels && queuedSteps.isEmpty()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::msleep(2);
+        }
+        if (cancelCalls != cancels) return -9;
+        const FakeStep s = queuedSteps.takeFirst();
+        if (foot) *foot = s.foot;
+        if (values) *values = s.values;
+        return nextStep++;
+    }
+    int modifyStep(int operation, int step, int second) override {
+        stepEdits.append({operation, step, second});
+        if (operation == 4) {
+            records.insert(combineResult, FakeMeasurement{1, 20, 60});
+            return combineResult;
+        }
+        return 1;
+    }
+    int drawStep(int kind, int step) override {
+        stepDraws.append({kind, step});
+        return drawWindow ? 1 : -2;
+    }
+    int live() override {
+        ++liveCalls;
+        return 1;
+    }
+    int electroStabilogram(int points) override {
+        electroCalls << points;
+        return 1;
+    }
 };

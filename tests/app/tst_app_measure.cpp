@@ -224,6 +224,58 @@ private slots:
         QVERIFY(!page()->runButton(0)->isEnabled());
     }
 
+    // A dynamic run shows the live frames in the acquisition panel before the recording; cancelled there,
+    // it stores nothing.
+    void dynamicPreviewIsDrawn() {
+        const int rows = count("Mesure");
+        const int records = count("Data");
+        m_dialogs->scripts.enqueue(chooseType(QStringLiteral("Dynamique")));
+        QSet<QRgb> colours;
+        bool acquiring = false;
+        QTimer::singleShot(600, qApp, [&] {
+            acquiring = page()->isAcquiring();
+            if (QWidget* surface = page()->acquisitionPanel()->pictureSurface()) {
+                const QImage picture = surface->grab().toImage();
+                for (int y = 0; y < picture.height(); y += 2)
+                    for (int x = 0; x < picture.width(); x += 2)
+                        colours.insert(picture.pixel(x, y));
+            }
+            const QString dir = QDir(testTmp()).filePath(QStringLiteral("screenshots"));
+            QDir().mkpath(dir);
+            page()->grab().save(QDir(dir).filePath(QStringLiteral("measure_dynamic_preview.png")));
+            page()->runButton(2)->click();
+        });
+        win()->button(2, MainWindow::New)->click();
+        QVERIFY(acquiring);
+        QVERIFY2(colours.size() > 3, qPrintable(QString::number(colours.size())));
+        QCOMPARE(count("Mesure"), rows);
+        QCOMPARE(count("Data"), records);
+    }
+
+    // The platform test shows the preview; "Ac&quisition" (and the tool bar's validation) cannot record,
+    // "&Annuler" ends it, and nothing is stored.
+    void platformTestStoresNothing() {
+        const int rows = count("Mesure");
+        const int records = count("Data");
+        bool testing = false, recordOff = false, drawn = false;
+        QTimer::singleShot(500, qApp, [&] {
+            testing = page()->isTesting() && page()->isAcquiring();
+            recordOff = !page()->runButton(0)->isEnabled();
+            drawn = page()->acquisitionPanel()->pictureSurface() != nullptr;
+            win()->button(2, MainWindow::Validate)->click();
+            QTimer::singleShot(300, qApp, [&] { page()->runButton(2)->click(); });
+        });
+        win()->acquisitionButton(0)->click();
+        QVERIFY(testing);
+        QVERIFY(recordOff);
+        QVERIFY(drawn);
+        QVERIFY(!page()->isTesting());
+        QCOMPARE(win()->editPage(), -1);
+        QCOMPARE(count("Mesure"), rows);
+        QCOMPARE(count("Data"), records);
+        QVERIFY(win()->acquisitionButton(0)->isEnabled());
+    }
+
     void cleanupTestCase() {
         if (m_engine) m_engine->exit();
         m_startup.reset();

@@ -184,8 +184,9 @@ private slots:
         QCOMPARE(multipleEnabled, type == QStringLiteral("Dynamique"));
         QCOMPARE(win()->editPage(), -1);
         if (engineType < 0) {
+            // The multiple window (left without a step here) replaces the engine's run.
             QVERIFY(m_engine->creates.isEmpty());
-            QCOMPARE(m_dialogs->messages.size(), 1);
+            QVERIFY(m_dialogs->messages.isEmpty());
         } else {
             QCOMPARE(m_engine->creates.size(), 1);
             QCOMPARE(m_engine->creates.first().first, engineType);
@@ -194,7 +195,7 @@ private slots:
                 QVERIFY(m_engine->configs.contains(c));
             QVERIFY(m_dialogs->messages.isEmpty());
         }
-        QCOMPARE(m_engine->cancelCalls, result < 1 ? 1 : 0);
+        QCOMPARE(m_engine->cancelCalls, result < 1 || engineType < 0 ? 1 : 0);
         const int rows = scalar(data(), QStringLiteral("SELECT count(*) FROM Mesure")).toInt();
         QCOMPARE(rows, letter.isEmpty() ? 0 : 1);
         if (letter.isEmpty()) return;

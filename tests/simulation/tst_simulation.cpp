@@ -224,6 +224,19 @@ void TestSimulation::emptyPlateAndBadInput() {
     QVERIFY(!empty->truth(12).loaded);
     QVERIFY(makeScene("standing", g, 100.0, 7));
     QVERIFY(makeScene("walking", g, 100.0, 7));
+    // A longer walk by name: its twelfth step lands on the plate.
+    auto longWalk = makeScene("walking:12", g, 100.0, 7);
+    auto* walk = dynamic_cast<WalkingScene*>(longWalk.get());
+    QVERIFY(walk);
+    int last = -1;
+    for (std::int64_t i = 0; i < walk->frameCount(); ++i) {
+        int step = -1;
+        double phase = 0;
+        if (walk->phaseAt(i, step, phase)) last = std::max(last, step);
+    }
+    QCOMPARE(last, 11);
+    for (const char* bad : {"walking:", "walking:0", "walking:x", "walking:99999"})
+        QVERIFY2(!makeScene(bad, g, 100.0, 7), bad);
     QVERIFY(!makeScene("dancing", g, 100.0, 7));
     QVERIFY(!makeScene("standing", PlateGeometry{2, 2, 1.0, 1.0}, 100.0, 7));
     QVERIFY(!makeScene("standing", g, 0.0, 7));

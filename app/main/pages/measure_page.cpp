@@ -1,14 +1,18 @@
 #include "measure_page.h"
 
+#include "app_settings.h"
 #include "data_module.h"
 #include "dialogs.h"
 #include "display_panel.h"
 #include "engine_api.h"
 #include "measure_type_dialog.h"
+#include "multiple_dynamic_window.h"
 #include "page_host.h"
 #include "page_support.h"
 #include "record_browser.h"
 #include "store_guard.h"
+
+#include <practice/files.h>
 
 #include <QComboBox>
 #include <QEvent>
@@ -83,15 +87,12 @@ MeasureRecordPage::MeasureRecordPage(PageHost& host, QWidget* parent)
         auto* b = c.text(new QPushButton, kContext, texts[i]);
         b->setEnabled(i >= 3);
         if (i < 3) m_run[i] = b;
-        if (i >= 3) {
-            // Enabled when a platform answers; the measuring windows themselves are not part of this version.
-            m_acquisition[i - 3] = b;
-            connect(b, &QPushButton::clicked, this, [this] {
-                dialogs().inform(window(), tr("L'acquisition n'est pas disponible dans cette version."));
-            });
-        }
+        if (i >= 3) m_acquisition[i - 3] = b;
         buttons->addWidget(b);
     }
+    connect(m_acquisition[0], &QPushButton::clicked, this, &MeasureRecordPage::testPlatform);
+    connect(m_acquisition[1], &QPushButton::clicked, this, &MeasureRecordPage::showLiveTrace);
+    connect(m_acquisition[2], &QPushButton::clicked, this, &MeasureRecordPage::showElectroStabilogram);
     buttons->addStretch();
     av->addLayout(buttons);
     // The buttons only reach the engine while it acquires; its run keeps the events flowing.
@@ -102,7 +103,8 @@ MeasureRecordPage::MeasureRecordPage(PageHost& host, QWidget* parent)
         if (!m_acquiring) return;
         const bool on = !m_run[2]->isEnabled();
         m_run[2]->setEnabled(on);
-        m_run[0]->setEnabled(on);
+        // The platform test records nothing: its "Ac&quisition" stays off.
+        if (!m_testing) m_run[0]->setEnabled(on);
         m_host.engine().pause();
     });
     connect(m_run[2], &QPushButton::clicked, this, [this] {
@@ -127,33 +129,58 @@ void MeasureRecordPage::setAcquiring(bool on) {
     for (QPushButton* b : m_run)
         b->setEnabled(on);
     m_panel->setPainting(!on);
+    updateAcquisitionButtons();
+}
+
+void MeasureRecordPage::setPlatformPresent(bool present) {
+    m_platformPresent = present;
+    updateAcquisitionButtons();
+}
+
+void MeasureRecordPage::updateAcquisitionButtons() {
+    const bool live = m_platformPresent && m_host.editPage() < 0 && !m_acquiring;
+    for (QPushButton* b : m_acquisition)
+        b->setEnabled(live);
+}
+
+int MeasureRecordPage::acquire(int type, bool multiple, double weight, bool* video) {
+    EngineApi& engine = m_host.engine();
+    *video = false;
+    if (multiple) {
+        m_panel->setPainting(false);
+        MultipleDynamicWindow steps(engine, weight, engine.unitPressure(), window());
+        dialogs().run(&steps);
+        m_panel->setPainting(true);
+        return steps.measurementId();
+    }
+    engine.initDraw(m_panel, m_panel->rect());
+    setAcquiring(true);
+    const int id = engine.create(type, weight, video);
+    setAcquiring(false);
+    return id;
 }
 
 void MeasureRecordPage::startNew() {
     if (m_acquiring || !shown(window(), m_service.beginNew())) return;
-    MeasureTypeDialog choice(window());
+    MeasureTypeDialog choice(window(),
+                             practice::findFileNoCase(m_host.settings().home(),
+                                                      QString::fromLatin1(practice::kEngineSettingsFile)));
     if (dialogs().run(&choice) != QDialog::Accepted) return;
-    if (choice.multiple()) {
-        dialogs().inform(window(),
-                         tr("L'acquisition dynamique multiple n'est pas disponible dans cette version."));
-        return;
-    }
+    const bool multiple = choice.multiple();
     const int type = choice.type();
     const Result<double> weight = m_service.examWeight();
     if (!shown(window(), weight)) return;
     if (!shown(window(), m_service.insertNew(type, m_host.currentUser()))) return;
     m_host.setEditMode(2, true);
+    updateAcquisitionButtons();
     m_host.loadFields();
     field(QStringLiteral("NOTE"))->setFocus();
     EngineApi& engine = m_host.engine();
     engine.config(9, 1);
     engine.config(12, 0);
     engine.config(27, 0);
-    engine.initDraw(m_panel, m_panel->rect());
-    setAcquiring(true);
     bool video = false;
-    const int id = engine.create(type, weight.value(), &video);
-    setAcquiring(false);
+    const int id = acquire(type, multiple, weight.value(), &video);
     Status s;
     if (id < 1) {
         engine.cancel();
@@ -166,7 +193,38 @@ void MeasureRecordPage::startNew() {
         m_host.reloadSelectedSlot();
     else
         m_host.refreshRecords();
+    updateAcquisitionButtons();
     shown(window(), s);
+}
+
+void MeasureRecordPage::testPlatform() {
+    if (m_acquiring || m_host.editPage() >= 0 || !m_platformPresent) return;
+    EngineApi& engine = m_host.engine();
+    engine.initDraw(m_panel, m_panel->rect());
+    m_testing = true;
+    m_host.setEditMode(2, false);
+    setAcquiring(true);
+    m_run[0]->setEnabled(false);
+    updateAcquisitionButtons();
+    bool video = false;
+    const int id = engine.create(3, 80.0, &video);
+    setAcquiring(false);
+    // A test keeps nothing: a snapshot the engine stored anyway is removed again.
+    if (id > 0) engine.deleteMeasurement(id);
+    m_host.endEditMode();
+    m_host.refreshRecords();
+    m_testing = false;
+    updateAcquisitionButtons();
+}
+
+void MeasureRecordPage::showLiveTrace() {
+    if (m_acquiring || m_host.editPage() >= 0 || !m_platformPresent) return;
+    m_host.engine().live();
+}
+
+void MeasureRecordPage::showElectroStabilogram() {
+    if (m_acquiring || m_host.editPage() >= 0 || !m_platformPresent) return;
+    m_host.engine().electroStabilogram(100);
 }
 
 void MeasureRecordPage::startEdit() {
@@ -174,13 +232,14 @@ void MeasureRecordPage::startEdit() {
     if (!shown(window(), presence) || !presence.value().measure) return;
     if (!shown(window(), m_service.beginEdit())) return;
     m_host.setEditMode(2, false);
+    updateAcquisitionButtons();
     field(QStringLiteral("NOTE"))->setFocus();
 }
 
 bool MeasureRecordPage::validate() {
     // During an acquisition the row belongs to the run: validating tells the engine to record.
     if (m_acquiring) {
-        m_host.engine().validate();
+        if (!m_testing) m_host.engine().validate();
         return false;
     }
     Result<bool> written = attemptResult([&]() -> Result<bool> {
@@ -191,6 +250,7 @@ bool MeasureRecordPage::validate() {
     if (!shown(window(), written) || !shown(window(), m_service.save())) return false;
     m_host.endEditMode();
     m_host.reloadSelectedSlot();
+    updateAcquisitionButtons();
     return true;
 }
 
@@ -202,6 +262,7 @@ void MeasureRecordPage::cancel() {
     const Status s = m_service.cancel();
     m_host.endEditMode();
     m_host.refreshRecords();
+    updateAcquisitionButtons();
     shown(window(), s);
 }
 

@@ -28,8 +28,12 @@ public:
     // 2 "&Annuler".
     QPushButton* runButton(int index) const { return m_run.at(index); }
     DisplayPanel* acquisitionPanel() const { return m_panel; }
-    // True while the engine acquires (inside startNew).
+    // True while the engine acquires (inside startNew or the platform test).
     bool isAcquiring() const { return m_acquiring; }
+    // True while the platform test runs.
+    bool isTesting() const { return m_testing; }
+    // The engine found no platform: the platform test and the live views stay disabled.
+    void setPlatformPresent(bool present);
     // A new measurement: the type window, the row, the engine's acquisition, the row completed or cancelled.
     // Returns when the acquisition is over. While it runs, validate() and cancel() steer the engine.
     void startNew();
@@ -37,6 +41,12 @@ public:
     bool validate();
     void cancel();
     void remove();
+    // The platform test: the engine's preview in the acquisition panel, steered by "&Pause" and "&Annuler";
+    // nothing is kept. Returns when it is over.
+    void testPlatform();
+    // The engine's live trace and electro-stabilogram windows (modal).
+    void showLiveTrace();
+    void showElectroStabilogram();
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -46,11 +56,17 @@ private:
     MeasurementService m_service;
     Captions m_captions;
     void setAcquiring(bool on);
+    // The platform test and live view buttons: live when a platform answers and nothing is edited.
+    void updateAcquisitionButtons();
+    // The acquisition of a new measurement: the multiple dynamic window or the engine's run; the new id.
+    int acquire(int type, bool multiple, double weight, bool* video);
 
     std::array<QPushButton*, 3> m_acquisition{};
     std::array<QPushButton*, 3> m_run{};
     DisplayPanel* m_panel = nullptr;
     bool m_acquiring = false;
+    bool m_testing = false;
+    bool m_platformPresent = true;
 };
 
 } // namespace pelta

@@ -53,8 +53,8 @@ protected:
 };
 
 // Builds a scene by name: "standing", "walking" or "empty" (case-sensitive), with the default parameters of
-// each and the given seed. Returns null for an unknown name or an invalid geometry/frequency. The caller owns
-// it.
+// each and the given seed; "walking:N" walks N steps (1 … 10000) instead of the default. Returns null for an
+// unknown name or an invalid geometry/frequency. The caller owns it.
 std::unique_ptr<Scene> makeScene(std::string_view name, const PlateGeometry& geometry, double frequency,
                                  std::uint64_t seed);
 
