@@ -185,11 +185,6 @@ public:
     void saveConfig() override { PBSaveConfig(); }
     void restoreConfig() override { PBRestoreConfig(); }
 
-private:
-    static QString format(int32_t (*get)(char*, int32_t)) {
-        char buffer[64] = {0};
-        const int n = get(buffer, int32_t(sizeof buffer));
-        return n > 0 ? QString::fromUtf8(buffer) : QString();
     int startContinuous() override { return PBStartAcqContinue(); }
     int stopContinuous() override { return PBStopAcqContinue(); }
     int createStep(bool first, double weight, int* foot, QList<ZoneResult>* values) override {
@@ -214,6 +209,13 @@ private:
     int live() override { return PBLive(); }
     int electroStabilogram(int points) override {
         return PBElectroPosturo(int16_t(qBound(1, points, 32767)));
+    }
+
+private:
+    static QString format(int32_t (*get)(char*, int32_t)) {
+        char buffer[64] = {0};
+        const int n = get(buffer, int32_t(sizeof buffer));
+        return n > 0 ? QString::fromUtf8(buffer) : QString();
     }
 };
 #else
