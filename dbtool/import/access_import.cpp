@@ -430,7 +430,7 @@ void AccessRun::run() {
                     const QDate date = dateOf(sExercices->value(QStringLiteral("Date_Exercice")), m_today);
                     const QTime time = timeOf(sExercices->value(QStringLiteral("Heure_Exercice")));
                     const QString dateText =
-                        date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : QString();
+                        date.isValid() ? date.toString(AccessImport::shortDateFormat()) : QString();
                     const QString timeText =
                         time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
                     if (tJeu.locate(
@@ -751,6 +751,7 @@ bool AccessImport::run(const ImportEvents& events, QString* error) {
         return false;
     }
     ImportLog log(m_home, events.report);
+    log.setDateFormat(shortDateFormat());
     QString message;
     bool ok = false;
     try {

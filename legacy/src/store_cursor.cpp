@@ -97,6 +97,7 @@ void StoreCursor::load() const {
         }
         m_rowIds = std::move(ids);
         m_rows = std::move(rows);
+        m_tableRow = qint64(m_rowIds.size()) - 1;
     });
     m_loaded = true;
 }
@@ -120,11 +121,21 @@ QByteArray StoreCursor::blobAt(qint64 row, int field) const {
     if (!m_isBlob[size_t(field)]) return m_rows[size_t(row)][field].toByteArray();
     return guarded(m_name, m_fields[field], [&] {
         const qint64 id = m_rowIds[size_t(row)];
-        if (m_table->rowId() != id || (m_table->eof() && m_table->bof())) {
-            if (!m_table->gotoRow(id))
-                throw LegacyError(
-                    m_name, m_fields[field],
-                    QCoreApplication::translate("legacy", "the row was deleted while being read"));
+        // BLOBs are mostly asked for in primary order: the table then steps forward over the rows it has
+        // already fetched instead of looking each row up again.
+        if (m_tableRow != row || m_table->rowId() != id) {
+            if (row == 0)
+                m_table->first();
+            else if (m_tableRow >= 0 && row > m_tableRow && row - m_tableRow <= kStepAhead)
+                for (qint64 r = m_tableRow; r < row && !m_table->eof(); ++r)
+                    m_table->next();
+            if (m_table->eof() || m_table->rowId() != id) {
+                if (!m_table->gotoRow(id))
+                    throw LegacyError(
+                        m_name, m_fields[field],
+                        QCoreApplication::translate("legacy", "the row was deleted while being read"));
+            }
+            m_tableRow = row;
         }
         return m_table->asBlob(m_fields[field]);
     });

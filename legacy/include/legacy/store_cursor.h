@@ -44,6 +44,8 @@ private:
     mutable bool m_loaded = false;
     mutable std::vector<qint64> m_rowIds;     // row identities in primary order
     mutable std::vector<QVariantList> m_rows; // their values; BLOB fields stay null here
+    mutable qint64 m_tableRow = -1;           // the row of m_rowIds the table stands on (-1: none)
+    static constexpr qint64 kStepAhead = 8;   // rows the table steps forward rather than look one up
 };
 
 } // namespace legacy
