@@ -605,6 +605,18 @@ private slots:
             << QByteArray("1,2\n3,4\n") << qint64(1) << QList<float>{1, 2, 3, 4} << qint64(0);
         QTest::newRow("unreadable lines skipped")
             << QByteArray("a,b\n7\n1,2,3\n\n5,6\n") << qint64(1) << QList<float>{5, 6} << qint64(3);
+        QTest::newRow("spaces around the numbers, CRLF")
+            << QByteArray(" 1.5 , -2 \r\n\t3 ,4\r\n") << qint64(2) << QList<float>{1.5f, -2, 3, 4}
+            << qint64(0);
+        QTest::newRow("plus sign and exponents")
+            << QByteArray("+1e2,2.5E-1\n") << qint64(1) << QList<float>{100, 0.25f} << qint64(0);
+        QTest::newRow("last line without its end")
+            << QByteArray("1,2\n3,4") << qint64(2) << QList<float>{1, 2, 3, 4} << qint64(0);
+        QTest::newRow("negative numbers with decimal commas")
+            << QByteArray("-0,5,-1,25\n") << qint64(1) << QList<float>{-0.5f, -1.25f} << qint64(0);
+        QTest::newRow("five parts, a sign after the comma, two signs, a number cut short")
+            << QByteArray("1,2,3,4,5\n1,-5,2,0\n+-1,2\n1.5x,2\n,\n9,8\n") << qint64(1) << QList<float>{9, 8}
+            << qint64(5);
     }
     void posFiles() {
         QFETCH(QByteArray, text);
