@@ -16,10 +16,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 
 namespace {
 
-constexpr int kPatients = 250; // 500 examinations, 1 000 measurements and records
+// Patients of the practice databases imported: each has two examinations of two measurements with their
+// records. Every run also creates the source's three users, whose passwords are hashed on purpose slowly (a
+// fixed cost of about a quarter of a second a run): the larger database shows the rate a long import keeps.
+constexpr int kPatients = 250;
+constexpr int kMorePatients = 1000;
 constexpr int kAccessPatients = 100;
 constexpr int kSequencesPerPatient = 5; // 500 sequences
 int g_alias = 0;
@@ -37,18 +43,18 @@ struct Scratch {
     }
 };
 
-Scratch& olderSource() {
-    static Scratch source;
-    static bool built = false;
-    if (!built) {
-        testsupport::buildOlderDatabase(*source.db, 210, kPatients);
-        built = true;
+Scratch& olderSource(int patients) {
+    static std::map<int, std::unique_ptr<Scratch>> sources;
+    std::unique_ptr<Scratch>& source = sources[patients];
+    if (!source) {
+        source = std::make_unique<Scratch>();
+        testsupport::buildOlderDatabase(*source->db, 210, patients);
     }
-    return source;
+    return *source;
 }
 
 void BM_DatabaseImport(benchmark::State& state) {
-    Scratch& source = olderSource();
+    Scratch& source = olderSource(int(state.range(0)));
     qint64 measurements = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -63,12 +69,18 @@ void BM_DatabaseImport(benchmark::State& state) {
     }
     state.counters["measurements/s"] = benchmark::Counter(double(measurements), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DatabaseImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DatabaseImport)
+    ->Arg(kPatients)
+    ->Arg(kMorePatients)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // The same rows, BLOBs included, appended through the store one patient per transaction, without looking
 // anything up.
 void BM_AppendSameRows(benchmark::State& state) {
-    Scratch& source = olderSource();
+    const int patients = int(state.range(0));
+    Scratch& source = olderSource(patients);
     struct Row {
         QByteArray data;
         int images;
@@ -93,7 +105,7 @@ void BM_AppendSameRows(benchmark::State& state) {
             t->open();
         state.ResumeTiming();
         size_t r = 0;
-        for (int p = 0; p < kPatients; ++p) {
+        for (int p = 0; p < patients; ++p) {
             target.db->transaction();
             patient.append();
             patient.setString(QStringLiteral("NOM"), QStringLiteral("P%1").arg(p));
@@ -119,7 +131,12 @@ void BM_AppendSameRows(benchmark::State& state) {
     }
     state.counters["measurements/s"] = benchmark::Counter(double(measurements), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AppendSameRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_AppendSameRows)
+    ->Arg(kPatients)
+    ->Arg(kMorePatients)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // Tables shaped like the Access ones, with their sequence files of 1 200 samples.
 struct AccessSource {

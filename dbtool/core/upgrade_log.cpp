@@ -26,7 +26,7 @@ bool UpgradeLog::entry(const QString& text) {
     }
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
-    const QString line = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+    const QString line = now.date().toString(m_dateFormat) + QLatin1Char(' ') +
                          locale.toString(now.time(), QLocale::ShortFormat) + QLatin1String(" : ") + text +
                          QLatin1Char('\n');
     const QByteArray bytes = line.toUtf8();

@@ -15,9 +15,13 @@ public:
     UpgradeLog(const UpgradeLog&) = delete;
     UpgradeLog& operator=(const UpgradeLog&) = delete;
 
-    // Writes "date time : text" with the system's short date and time formats. Returns false, with error()
-    // naming the file, when the log cannot be opened or written; the caller decides whether that matters.
+    // Writes "date time : text": the date in the program's short date format (dateFormat()), the time in the
+    // system's short time format. Returns false, with error() naming the file, when the log cannot be opened
+    // or written; the caller decides whether that matters.
     bool entry(const QString& text);
+    // The program's short date format is "dd/MM/yyyy"; a wizard may write its entries in another one.
+    void setDateFormat(const QString& format) { m_dateFormat = format; }
+    const QString& dateFormat() const { return m_dateFormat; }
     const QString& path() const { return m_path; }
     const QString& error() const { return m_error; }
 
@@ -25,6 +29,7 @@ private:
     QString m_path;
     QFile m_file;
     QString m_error;
+    QString m_dateFormat = QStringLiteral("dd/MM/yyyy");
 };
 
 } // namespace basetool

@@ -18,7 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace basetool {
@@ -209,9 +212,53 @@ QString AccessImport::sequenceFileName(const QString& patientCode, const QString
     return name;
 }
 
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// [begin, end) without its leading and trailing white space.
+void trim(const char*& begin, const char*& end) {
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+}
+
+// The whole of [begin, end) as a decimal number written with a point ("+" allowed in front).
+bool parseNumber(const char* begin, const char* end, double* value) {
+    trim(begin, end);
+    if (begin < end && *begin == '+') {
+        ++begin;
+        if (begin < end && (*begin == '-' || *begin == '+')) return false;
+    }
+    if (begin == end) return false;
+    const auto [last, ec] = std::from_chars(begin, end, *value);
+    return ec == std::errc() && last == end;
+}
+
+// The whole part and the decimals of a number written with a decimal comma, each given as its own field.
+bool parseCommaNumber(const char* wholeBegin, const char* wholeEnd, const char* decimalsBegin,
+                      const char* decimalsEnd, double* value) {
+    trim(wholeBegin, wholeEnd);
+    trim(decimalsBegin, decimalsEnd);
+    char buffer[96];
+    const size_t whole = size_t(wholeEnd - wholeBegin), decimals = size_t(decimalsEnd - decimalsBegin);
+    if (whole + decimals + 1 > sizeof buffer) return false;
+    std::memcpy(buffer, wholeBegin, whole);
+    buffer[whole] = '.';
+    std::memcpy(buffer + whole + 1, decimalsBegin, decimals);
+    return parseNumber(buffer, buffer + whole + 1 + decimals, value);
+}
+
+} // namespace
+
 bool AccessImport::readPosFile(const QString& path, qint64 n, PosFile* out, QString* error) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly)) text = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         *error =
             QCoreApplication::translate("basetool::AccessImport", "The sequence file %1 cannot be read: %2")
                 .arg(path, file.errorString());
@@ -219,40 +266,45 @@ bool AccessImport::readPosFile(const QString& path, qint64 n, PosFile* out, QStr
     }
     *out = PosFile();
     QByteArray& data = out->data;
-    data.reserve(qsizetype(std::max<qint64>(n, 0) * 8));
-    auto append = [&](float v) {
-        char bytes[4];
-        qToLittleEndian(v, bytes);
-        data.append(bytes, 4);
-    };
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        if (line.isEmpty()) continue;
-        const QList<QByteArray> parts = line.split(',');
-        bool okX = false, okY = false;
+    // Each line gives one pair; the bytes are written in place, the buffer cut to what was read at the end.
+    qint64 lines = std::count(text.cbegin(), text.cend(), '\n') + 1;
+    data.resize(qsizetype(std::max<qint64>(std::max<qint64>(n, 0), lines) * 8));
+    char* write = data.data();
+    const char* p = text.constData();
+    const char* const stop = p + text.size();
+    while (p < stop) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', size_t(stop - p)));
+        if (!lineEnd) lineEnd = stop;
+        const char* begin = p;
+        const char* end = lineEnd;
+        p = lineEnd < stop ? lineEnd + 1 : stop;
+        trim(begin, end);
+        if (begin == end) continue;
+        // Up to four comma-separated parts; more than four makes the line unreadable.
+        const char* cuts[5];
+        int commas = 0;
+        for (const char* c = begin; c < end && commas < 4; ++c)
+            if (*c == ',') cuts[commas++] = c;
         double x = 0, y = 0;
-        if (parts.size() == 2) {
-            x = parts[0].trimmed().toDouble(&okX);
-            y = parts[1].trimmed().toDouble(&okY);
-        } else if (parts.size() == 4) {
-            x = (parts[0].trimmed() + '.' + parts[1].trimmed()).toDouble(&okX);
-            y = (parts[2].trimmed() + '.' + parts[3].trimmed()).toDouble(&okY);
-        }
-        if (!okX || !okY) {
+        bool ok = false;
+        if (commas == 1)
+            ok = parseNumber(begin, cuts[0], &x) && parseNumber(cuts[0] + 1, end, &y);
+        else if (commas == 3)
+            ok = parseCommaNumber(begin, cuts[0], cuts[0] + 1, cuts[1], &x) &&
+                 parseCommaNumber(cuts[1] + 1, cuts[2], cuts[2] + 1, end, &y);
+        if (!ok) {
             ++out->unreadable;
             continue;
         }
-        append(float(x));
-        append(float(y));
+        qToLittleEndian(float(x), write);
+        qToLittleEndian(float(y), write + 4);
+        write += 8;
         ++out->pairs;
     }
-    if (file.error() != QFileDevice::NoError) {
-        *error =
-            QCoreApplication::translate("basetool::AccessImport", "The sequence file %1 cannot be read: %2")
-                .arg(path, file.errorString());
-        return false;
-    }
-    if (data.size() < n * 8) data.append(QByteArray(qsizetype(n * 8 - data.size()), '\0'));
+    const qsizetype kept =
+        std::max<qsizetype>(qsizetype(write - data.constData()), qsizetype(std::max<qint64>(n, 0) * 8));
+    std::memset(write, 0, size_t(kept - (write - data.constData())));
+    data.truncate(kept);
     return true;
 }
 
@@ -378,7 +430,7 @@ void AccessRun::run() {
                     const QDate date = dateOf(sExercices->value(QStringLiteral("Date_Exercice")), m_today);
                     const QTime time = timeOf(sExercices->value(QStringLiteral("Heure_Exercice")));
                     const QString dateText =
-                        date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : QString();
+                        date.isValid() ? date.toString(AccessImport::shortDateFormat()) : QString();
                     const QString timeText =
                         time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
                     if (tJeu.locate(
@@ -699,6 +751,7 @@ bool AccessImport::run(const ImportEvents& events, QString* error) {
         return false;
     }
     ImportLog log(m_home, events.report);
+    log.setDateFormat(shortDateFormat());
     QString message;
     bool ok = false;
     try {

@@ -35,6 +35,9 @@ public:
     // The Access file the wizard looks for, and the folder of the sequence files beside it.
     static QString accessFileName() { return QStringLiteral("Statura2000.mdb"); }
     static QString sequenceFolderName() { return QStringLiteral("data"); }
+    // The short date format of this import: the dates of IMPORT.log lines and the exercise dates written as
+    // text. Two-digit years read from text are never in the future.
+    static QString shortDateFormat() { return QStringLiteral("dd/MM/yy"); }
 
     // `target` (connected, outliving this object) is the current practice database; `home` holds
     // IMPORT.log.

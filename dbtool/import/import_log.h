@@ -25,6 +25,8 @@ public:
     // A line of the log alone.
     void logOnly(const QString& text);
     const QString& path() const { return m_log.path(); }
+    // The format of the dates the log's lines begin with (the program's "dd/MM/yyyy" unless set).
+    void setDateFormat(const QString& format) { m_log.setDateFormat(format); }
 
 private:
     void write(const QString& text);

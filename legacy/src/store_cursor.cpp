@@ -52,6 +52,12 @@ StoreCursor::StoreCursor(store::Database& db, const QString& tableName)
         m_table->open(store::Table::OpenMode::Shared);
         m_name = m_table->definition().name.isEmpty() ? m_table->name() : m_table->definition().name;
     });
+    for (const store::FieldDef& f : m_table->definition().fields) {
+        m_fields.append(f.name);
+        m_isBlob.push_back(f.type == store::FieldType::Blob);
+        m_types.push_back(metaTypeOf(f.type));
+    }
+    reset();
 }
 
 StoreCursor::~StoreCursor() = default;
@@ -61,78 +67,78 @@ QString StoreCursor::sourceName() const {
 }
 
 QStringList StoreCursor::fieldNames() const {
-    QStringList names;
-    for (const store::FieldDef& f : m_table->definition().fields)
-        names.append(f.name);
-    return names;
-}
-
-bool StoreCursor::first() {
-    return guarded(m_name, QString(), [&] {
-        m_table->first();
-        return !m_table->eof();
-    });
-}
-
-bool StoreCursor::next() {
-    return guarded(m_name, QString(), [&] {
-        m_table->next();
-        return !m_table->eof();
-    });
-}
-
-bool StoreCursor::atEnd() const {
-    return m_table->eof();
+    return m_fields;
 }
 
 qint64 StoreCursor::rowCount() {
-    return guarded(m_name, QString(), [&] { return m_table->recordCount(); });
+    // Before the rows are read no selection was made: the whole table is counted without reading it.
+    if (!m_loaded) return guarded(m_name, QString(), [&] { return m_table->recordCount(); });
+    return RowSetCursor::rowCount();
 }
 
-void StoreCursor::select(const QStringList& fields, const QVariantList& values) {
-    guarded(m_name, fields.join(u';'), [&] {
-        if (fields.size() != values.size())
-            throw LegacyError(m_name, fields.join(u';'),
-                              QCoreApplication::translate("legacy", "as many values as fields are needed"));
-        // The selected fields first, then the primary key, so that equal keys keep the primary order.
-        QStringList order = fields;
-        for (const QString& k : m_table->definition().primaryKey) {
-            if (!order.contains(k, Qt::CaseInsensitive)) order.append(k);
-        }
-        m_table->cancelRange();
-        m_table->setIndexFields(order);
-        m_table->setRange(values, values);
-        m_table->first();
-    });
-}
-
-void StoreCursor::clearSelection() {
+void StoreCursor::load() const {
+    if (m_loaded) return;
     guarded(m_name, QString(), [&] {
-        m_table->cancelRange();
-        m_table->setIndexName(QString());
-        m_table->first();
+        std::vector<qint64> ids;
+        std::vector<QVariantList> rows;
+        for (m_table->first(); !m_table->eof(); m_table->next()) {
+            QVariantList values;
+            values.reserve(m_fields.size());
+            for (int i = 0; i < m_fields.size(); ++i) {
+                if (m_isBlob[size_t(i)]) {
+                    values.append(QVariant());
+                    continue;
+                }
+                const QVariant v = m_table->value(m_fields[i]);
+                values.append(v.isNull() ? QVariant(m_types[size_t(i)]) : v);
+            }
+            ids.push_back(m_table->rowId());
+            rows.push_back(std::move(values));
+        }
+        m_rowIds = std::move(ids);
+        m_rows = std::move(rows);
+        m_tableRow = qint64(m_rowIds.size()) - 1;
     });
+    m_loaded = true;
 }
 
-bool StoreCursor::find(const QStringList& fields, const QVariantList& values) {
-    return guarded(m_name, fields.join(u';'), [&] { return m_table->locate(fields, values); });
+qint64 StoreCursor::tableRows() const {
+    load();
+    return qint64(m_rowIds.size());
 }
 
-QVariant StoreCursor::value(const QString& field) const {
-    return guarded(m_name, field, [&] {
-        const store::FieldDef* def = m_table->definition().field(field);
-        if (!def) throw LegacyError(m_name, field, QCoreApplication::translate("legacy", "no such field"));
-        if (m_table->eof() && m_table->bof())
-            throw LegacyError(m_name, QString(),
-                              QCoreApplication::translate("legacy", "no current row (end of the table)"));
-        if (m_table->isNull(field)) return QVariant(metaTypeOf(def->type));
-        if (def->type == store::FieldType::Blob) return QVariant(m_table->asBlob(field));
-        return m_table->value(field);
+QVariant StoreCursor::valueAt(qint64 row, int field) const {
+    load();
+    if (m_isBlob[size_t(field)]) {
+        const QByteArray bytes = blobAt(row, field);
+        return bytes.isEmpty() ? QVariant(m_types[size_t(field)]) : QVariant(bytes);
+    }
+    return m_rows[size_t(row)][field];
+}
+
+QByteArray StoreCursor::blobAt(qint64 row, int field) const {
+    load();
+    if (!m_isBlob[size_t(field)]) return m_rows[size_t(row)][field].toByteArray();
+    return guarded(m_name, m_fields[field], [&] {
+        const qint64 id = m_rowIds[size_t(row)];
+        // BLOBs are mostly asked for in primary order: the table then steps forward over the rows it has
+        // already fetched instead of looking each row up again.
+        if (m_tableRow != row || m_table->rowId() != id) {
+            if (row == 0)
+                m_table->first();
+            else if (m_tableRow >= 0 && row > m_tableRow && row - m_tableRow <= kStepAhead)
+                for (qint64 r = m_tableRow; r < row && !m_table->eof(); ++r)
+                    m_table->next();
+            if (m_table->eof() || m_table->rowId() != id) {
+                if (!m_table->gotoRow(id))
+                    throw LegacyError(
+                        m_name, m_fields[field],
+                        QCoreApplication::translate("legacy", "the row was deleted while being read"));
+            }
+            m_tableRow = row;
+        }
+        return m_table->asBlob(m_fields[field]);
     });
-}
-
-QByteArray StoreCursor::blob(const QString& field) const {
-    return guarded(m_name, field, [&] { return m_table->asBlob(field); });
 }
 
 } // namespace legacy

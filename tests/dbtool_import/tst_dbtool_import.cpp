@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrlQuery>
 #include <QtEndian>
@@ -127,8 +128,17 @@ private slots:
         QTest::newRow("four digits") << "01/02/2030" << QDate(2030, 2, 1);
         QTest::newRow("with a time") << "03/04/1999 10:11:12" << QDate(1999, 4, 3);
         QTest::newRow("iso") << "2001-02-03" << QDate(2001, 2, 3);
+        QTest::newRow("two-digit year, today") << "15/06/26" << QDate(2026, 6, 15);
+        QTest::newRow("two-digit year, tomorrow goes back a century") << "16/06/26" << QDate(1926, 6, 16);
+        QTest::newRow("29 February of 2000") << "29/02/00" << QDate(2000, 2, 29);
+        QTest::newRow("29 February of no leap year") << "29/02/01" << QDate();
+        QTest::newRow("single-digit day and month") << "3/4/05" << QDate(2005, 4, 3);
+        QTest::newRow("dots") << "01.02.03" << QDate(2003, 2, 1);
+        QTest::newRow("four-digit year of 1900") << "01/01/1900" << QDate(1900, 1, 1);
         QTest::newRow("not a date") << "bientôt" << QDate();
         QTest::newRow("impossible day") << "31/02/1990" << QDate();
+        QTest::newRow("impossible day, two-digit year") << "31/02/65" << QDate();
+        QTest::newRow("month 13") << "01/13/65" << QDate();
     }
     void shortDates() {
         QFETCH(QString, text);
@@ -595,6 +605,18 @@ private slots:
             << QByteArray("1,2\n3,4\n") << qint64(1) << QList<float>{1, 2, 3, 4} << qint64(0);
         QTest::newRow("unreadable lines skipped")
             << QByteArray("a,b\n7\n1,2,3\n\n5,6\n") << qint64(1) << QList<float>{5, 6} << qint64(3);
+        QTest::newRow("spaces around the numbers, CRLF")
+            << QByteArray(" 1.5 , -2 \r\n\t3 ,4\r\n") << qint64(2) << QList<float>{1.5f, -2, 3, 4}
+            << qint64(0);
+        QTest::newRow("plus sign and exponents")
+            << QByteArray("+1e2,2.5E-1\n") << qint64(1) << QList<float>{100, 0.25f} << qint64(0);
+        QTest::newRow("last line without its end")
+            << QByteArray("1,2\n3,4") << qint64(2) << QList<float>{1, 2, 3, 4} << qint64(0);
+        QTest::newRow("negative numbers with decimal commas")
+            << QByteArray("-0,5,-1,25\n") << qint64(1) << QList<float>{-0.5f, -1.25f} << qint64(0);
+        QTest::newRow("five parts, a sign after the comma, two signs, a number cut short")
+            << QByteArray("1,2,3,4,5\n1,-5,2,0\n+-1,2\n1.5x,2\n,\n9,8\n") << qint64(1) << QList<float>{9, 8}
+            << qint64(5);
     }
     void posFiles() {
         QFETCH(QByteArray, text);
@@ -814,6 +836,53 @@ private slots:
         QCOMPARE(rows(db, "Patient"), 1);
         for (const char* table : {"Examen", "Mesure", "Posturo", "Type", "Norme", "Jeu"})
             QCOMPARE(rows(db, table), 0);
+    }
+
+    // The Access import works in the short date format "dd/MM/yy": the dates its log lines begin with and
+    // the exercise dates it writes; the log lines written after it have four-digit years again.
+    void accessShortDateFormat() {
+        TargetHome target = makeTarget(backend());
+        store::Database& db = *target.db;
+        SourceDb source = makeSource(testsupport::Backend::SQLite, QStringLiteral("accd"));
+        createAccessShapedTables(*source.db);
+        addRow(*source.db, "Patients",
+               {{"Code_Patient", "00001"},
+                {"Nom_Patient", "BREF"},
+                {"Prenom_Patient", "Léa"},
+                {"Date_Naissance_Patient", "16/06/26"}});
+        addRow(*source.db, "Exercices",
+               {{"Code_Patient", "00001"},
+                {"Type_Jeu", "BAP"},
+                {"Date_Exercice", QDateTime(QDate(1999, 12, 31), QTime(0, 0))},
+                {"Heure_Exercice", QDateTime(QDate(1899, 12, 30), QTime(8, 30))}});
+        AccessImport import(db, target.home, AccessImport::Mode::WholeBase);
+        import.setToday(QDate(2026, 6, 15));
+        QString error;
+        QVERIFY2(import.openStore(source.location, QString(), &error), qPrintable(error));
+        QVERIFY2(import.run({}, &error), qPrintable(error));
+        // The two-digit birth year is never in the future.
+        QCOMPARE(fieldOf(db, "Patient", "NOM", "BREF", "BIRTHDT").toDate(), QDate(1926, 6, 16));
+        QCOMPARE(fieldOf(db, "Jeu", "TIME", "08:30:00", "DATE_JEU").toString(), QStringLiteral("31/12/99"));
+        QCOMPARE(fieldOf(db, "Jeu", "TIME", "08:30:00", "TYPE").toInt(), 2);
+
+        const QRegularExpression shortDate(QStringLiteral("^\\d{2}/\\d{2}/\\d{2} "));
+        const QRegularExpression longDate(QStringLiteral("^\\d{2}/\\d{2}/\\d{4} "));
+        const QStringList lines = readLog(target.home).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        for (const QString& line : lines)
+            if (line != QLatin1String(" ")) QVERIFY2(shortDate.match(line).hasMatch(), qPrintable(line));
+
+        // A later import of a practice database logs in the program's format.
+        SourceDb older = makeSource(testsupport::Backend::SQLite, QStringLiteral("accd2"));
+        testsupport::buildOlderDatabase(*older.db, 210, 1);
+        DatabaseImport later(db, target.home);
+        QVERIFY2(later.open(older.location, &error), qPrintable(error));
+        QVERIFY2(later.run({}, &error), qPrintable(error));
+        const QStringList after =
+            readLog(target.home).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(lines.size());
+        QVERIFY(!after.isEmpty());
+        for (const QString& line : after)
+            if (line != QLatin1String(" ")) QVERIFY2(longDate.match(line).hasMatch(), qPrintable(line));
     }
 
     // --- The command line ----------------------------------------------------------------------------

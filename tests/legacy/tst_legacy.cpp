@@ -850,6 +850,68 @@ private slots:
         QVERIFY(stData.find({"ID_Acq"}, {3}));
         QCOMPARE(stData.blob("Data").size(), 92 * 1024);
     }
+
+    // A store cursor reads its rows once and each BLOB when asked: the BLOB must be the asked row's whatever
+    // the order of the asking (forward by one, by a few, by many, backwards, within a selection), and a row
+    // deleted meanwhile is an error naming the table and field.
+    void storeBlobsInAnyOrder() {
+        const QString location = freshLocation(currentBackend(), QStringLiteral("legacy-blobs"));
+        store::aliases::add(QStringLiteral("LEGACYBLOBS"), location);
+        store::Database db(QStringLiteral("LEGACYBLOBS"), QStringLiteral("legacy-blobs"));
+        db.connect(store::Database::OpenMode::Create);
+        store::TableDef def{QStringLiteral("Rec"),
+                            {{QStringLiteral("ID"), store::FieldType::Integer, 0},
+                             {QStringLiteral("GRP"), store::FieldType::Integer, 0},
+                             {QStringLiteral("Data"), store::FieldType::Blob, 0}},
+                            {QStringLiteral("ID")},
+                            {}};
+        db.createTable(def);
+        constexpr int kRows = 40;
+        auto bytesOf = [](int id) {
+            return QByteArray(100 + id, char('A' + id % 26)) + QByteArray::number(id);
+        };
+        {
+            store::Table t(db, QStringLiteral("Rec"));
+            t.open();
+            // Written out of key order: the cursor's order is the primary key's.
+            for (int k = 0; k < kRows; ++k) {
+                const int id = (k * 7) % kRows + 1;
+                t.append();
+                t.setInteger(QStringLiteral("ID"), id);
+                t.setInteger(QStringLiteral("GRP"), id % 3);
+                if (id != 17) t.setBlob(QStringLiteral("Data"), bytesOf(id));
+                t.post();
+            }
+            t.flush();
+        }
+        legacy::StoreCursor c(db, QStringLiteral("Rec"));
+        QCOMPARE(c.rowCount(), qint64(kRows));
+        auto blobAt = [&](int id) {
+            if (!c.find({QStringLiteral("ID")}, {id})) return QByteArray("missing");
+            return c.blob(QStringLiteral("Data"));
+        };
+        const QList<int> order{1, 2, 3, 5, 9, 10, 30, 31, 40, 39, 1, 12, 11, 20, 28, 29, 17, 18, 2};
+        for (int id : order)
+            QCOMPARE(blobAt(id), id == 17 ? QByteArray() : bytesOf(id));
+        QVERIFY(c.find({QStringLiteral("ID")}, {17}));
+        QVERIFY(c.value(QStringLiteral("Data")).isNull());
+        // Stepping through a selection: rows 2, 5, 8, ... of the table.
+        c.select({QStringLiteral("GRP")}, {2});
+        int seen = 0;
+        for (bool more = !c.atEnd(); more; more = c.next(), ++seen) {
+            const int id = c.value(QStringLiteral("ID")).toInt();
+            QCOMPARE(id % 3, 2);
+            QCOMPARE(c.blob(QStringLiteral("Data")), id == 17 ? QByteArray() : bytesOf(id));
+        }
+        QCOMPARE(seen, 13);
+        c.clearSelection();
+        QCOMPARE(c.rowCount(), qint64(kRows));
+
+        db.execute(QStringLiteral("DELETE FROM Rec WHERE ID = 25"));
+        QVERIFY(c.find({QStringLiteral("ID")}, {25}));
+        expectError([&] { c.blob(QStringLiteral("Data")); }, QStringLiteral("Rec"), QStringLiteral("Data"));
+        QCOMPARE(blobAt(26), bytesOf(26));
+    }
 };
 
 int main(int argc, char** argv) {
