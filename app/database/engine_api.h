@@ -170,12 +170,12 @@ public:
     virtual int live() = 0;
     virtual int electroStabilogram(int points) = 0;
 
-    // ---- The posture and 3D windows of the analysis pages ---------------------------------------------------
-    // All are the engine's modal windows working on their own copy of the measurement; they return once
-    // closed. The trace, stabilogram, spectrum and posture comparison read posture measurements of the
-    // pressure plate only (type 2).
-    // tracePost(): the trace with its parameters when showData; 1, -1 not a posture measurement or cannot
-    // load (no window), -4 the program cannot show windows.
+    // ---- The posture and 3D windows of the analysis pages
+    // --------------------------------------------------- All are the engine's modal windows working on their
+    // own copy of the measurement; they return once closed. The trace, stabilogram, spectrum and posture
+    // comparison read posture measurements of the pressure plate only (type 2). tracePost(): the trace with
+    // its parameters when showData; 1, -1 not a posture measurement or cannot load (no window), -4 the
+    // program cannot show windows.
     virtual int tracePost(const QString& caption, int id, bool showData) = 0;
     // show3D(): the relief of the summary image of `foot` (dynamic: 1 left, 2 right); `image` (1-based) is
     // only checked. 1; -1 cannot load; -5 no such image; -6 no OpenGL on this computer (nothing shown).

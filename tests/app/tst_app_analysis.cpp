@@ -656,14 +656,15 @@ private slots:
         QVERIFY(page->button(QStringLiteral("btnMosaic"))->isEnabled());
     }
 
-    // ---- The doors to the engine's posture and 3D windows --------------------------------------------------
+    // ---- The doors to the engine's posture and 3D windows
+    // --------------------------------------------------
 
     // Each door on the detail page and in its graphs menu, for each kind of measurement: whether it is
     // offered, and the call with the image, foot and caption on display. The trace, the stabilogram and the
     // spectrum read posture measurements of the pressure plate only; the 3D view takes every kind.
     void windowDoors_data() {
         QTest::addColumn<int>("type");
-        QTest::addColumn<bool>("posture"); // trace, spectrum and stabilogram offered
+        QTest::addColumn<bool>("posture");   // trace, spectrum and stabilogram offered
         QTest::addColumn<QString>("curves"); // the first call of "Courbes"; empty: not offered
         QTest::newRow("static") << 0 << false << QString();
         QTest::newRow("walk, right foot") << 1 << false << QStringLiteral("graphDynInit(%1,0,0)");
@@ -848,7 +849,8 @@ private slots:
         QVERIFY(win()->showPage(MainWindow::ComparePage));
         ComparePage* page = compare();
         AnalysisPages* pages = win()->findChild<AnalysisPages*>();
-        if (second > 0) QVERIFY(views.load(2, second, 25, 50, 75, sourceOf(QStringLiteral("DURAND Marie"))) > 0);
+        if (second > 0)
+            QVERIFY(views.load(2, second, 25, 50, 75, sourceOf(QStringLiteral("DURAND Marie"))) > 0);
         pages->repaintAll();
         QPushButton* door = page->button(QStringLiteral("btnPostureCompare"));
         QCOMPARE(door->isEnabled(), offered);

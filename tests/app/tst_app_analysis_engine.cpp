@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -93,7 +94,14 @@ void closeWhenShown(Opened* o, const QString& shot, const QStringList& fields = 
             o->fields << (e ? e->text() : QStringLiteral("<none>"));
         }
         o->colours = colours(w);
-        w->grab().save(QDir(shots()).filePath(shot));
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            w->grab().save(QDir(shots()).filePath(shot));
+        } else {
+            // An OpenGL graph is a window of its own that grab() leaves blank: the screen is taken once
+            // drawn.
+            QTest::qWait(1500);
+            w->screen()->grabWindow(0).save(QDir(shots()).filePath(shot));
+        }
         w->close();
     });
 }
@@ -107,6 +115,8 @@ class TestAppAnalysisEngine : public QObject {
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<Startup> m_startup;
     int m_static = 0, m_walk = 0, m_posture = 0, m_stillerPosture = 0;
+
+    QTimer m_engineMessages; // on a real display: answers the engine's own message boxes
 
     MainWindow* win() { return m_startup->window(); }
     DetailPage* detail() { return win()->findChild<DetailPage*>(); }
@@ -128,6 +138,14 @@ private slots:
         QString error;
         QVERIFY2(ensurePracticeHome(m_home, &error), qPrintable(error));
         m_dialogs = std::make_unique<ScriptedDialogs>();
+        // On a display the engine shows its messages itself (this home has no plate): they are answered.
+        m_engineMessages.setInterval(100);
+        connect(&m_engineMessages, &QTimer::timeout, this, [] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w && QLatin1String(w->metaObject()->className()).endsWith(QLatin1String("TfmMsgBox")))
+                w->close();
+        });
+        m_engineMessages.start();
         m_engine = createPeltaboxEngine();
         m_startup = std::make_unique<Startup>(m_home, *m_engine);
         QCOMPARE(m_startup->run(), Startup::Ready);
@@ -160,8 +178,9 @@ private slots:
         QByteArray stiller;
         for (int k = 0; k < 20; ++k)
             stiller += footImage(1, (k / 4) * 3);
-        m_stillerPosture = PBAppendRecord(2, 20, 10, 8, 70.0, reinterpret_cast<const uint8_t*>(stiller.constData()),
-                                          int32_t(stiller.size()));
+        m_stillerPosture =
+            PBAppendRecord(2, 20, 10, 8, 70.0, reinterpret_cast<const uint8_t*>(stiller.constData()),
+                           int32_t(stiller.size()));
         QVERIFY(m_stillerPosture > m_posture);
         apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1, 3, m_static);
         m_startup->data()->tPat().refresh();
@@ -296,14 +315,16 @@ private slots:
         PostureResult p;
         QCOMPARE(m_engine->resultPosture(m_posture, &p), 1);
         QVERIFY(p.pathLength > 0);
-        QVERIFY2(qAbs(trace.fields.value(0).toDouble() - p.pathLength) < 0.06, qPrintable(trace.fields.join(',')));
+        QVERIFY2(qAbs(trace.fields.value(0).toDouble() - p.pathLength) < 0.06,
+                 qPrintable(trace.fields.join(',')));
 
         pages->fillGraphsMenu(page->graphsMenu(), 1);
         Opened stabilogram;
         closeWhenShown(&stabilogram, QStringLiteral("analysis_stabilogram.png"));
         page->graphsMenu()->findChild<QAction*>(QStringLiteral("actCurves"))->trigger();
         QCOMPARE(stabilogram.title, caption);
-        QVERIFY2(stabilogram.className.endsWith(QLatin1String("TfmStabilo")), qPrintable(stabilogram.className));
+        QVERIFY2(stabilogram.className.endsWith(QLatin1String("TfmStabilo")),
+                 qPrintable(stabilogram.className));
 
         // The spectrum reads the engine's current measurement: another record is made current first.
         QVERIFY(m_engine->loadData(m_walk) >= 0);
@@ -367,7 +388,8 @@ private slots:
         closeWhenShown(&comparison, QStringLiteral("analysis_posture_comparison.png"),
                        {QStringLiteral("edRLength")});
         door->click();
-        QVERIFY2(comparison.className.endsWith(QLatin1String("TfmPostComp")), qPrintable(comparison.className));
+        QVERIFY2(comparison.className.endsWith(QLatin1String("TfmPostComp")),
+                 qPrintable(comparison.className));
         PostureResult first, second;
         QCOMPARE(m_engine->resultPosture(m_posture, &first), 1);
         QCOMPARE(m_engine->resultPosture(m_stillerPosture, &second), 1);

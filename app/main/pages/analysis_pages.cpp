@@ -201,10 +201,12 @@ void AnalysisPages::windowFailed(int r) {
     case -5: // the engine names the image number it refused
         return;
     case -6:
-        dialogs().inform(m_window, tr("La vue 3D demande OpenGL, qui n'est pas disponible sur cet ordinateur."));
+        dialogs().inform(m_window,
+                         tr("La vue 3D demande OpenGL, qui n'est pas disponible sur cet ordinateur."));
         return;
     default:
-        dialogs().error(m_window, tr("Cette mesure ne peut pas être lue (code %1).").arg(r), programCaption());
+        dialogs().error(m_window, tr("Cette mesure ne peut pas être lue (code %1).").arg(r),
+                        programCaption());
         return;
     }
 }
@@ -222,7 +224,8 @@ void AnalysisPages::open3D(int n) {
     const ViewSlot& s = views().slot(n);
     if (s.isEmpty()) return;
     stopAnimation();
-    const int r = engine().show3D(windowCaption(n), s.id, s.currentImage, s.type == kDynamicType ? s.foot : 0);
+    const int r =
+        engine().show3D(windowCaption(n), s.id, s.currentImage, s.type == kDynamicType ? s.foot : 0);
     if (r < 0) windowFailed(r);
 }
 

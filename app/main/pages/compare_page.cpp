@@ -203,8 +203,7 @@ void ComparePage::refreshStates() {
     m_navigation->setAnimating(m_pages.isAnimating());
     m_modes->setEnabled(loaded);
     // Slot 1 (eyes closed) is compared with slot 2 (eyes open): both must be posture measurements.
-    button(QStringLiteral("btnPostureCompare"))
-        ->setEnabled(posture && m_pages.acceptsPostureComparison());
+    button(QStringLiteral("btnPostureCompare"))->setEnabled(posture && m_pages.acceptsPostureComparison());
     m_modes->setDynamic(dynamic);
     m_modes->setMode(s.mode);
     m_lines->setStates(m_pages.host().lineSwitch(9), m_pages.host().lineSwitch(12),
