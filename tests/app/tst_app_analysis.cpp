@@ -695,8 +695,14 @@ private slots:
 
         QToolButton* threeD = page->button(QStringLiteral("btn3D"));
         QVERIFY(threeD->isEnabled());
+        // A modal window stops the animation.
+        if (type != 0) {
+            page->navigation()->animateButton()->click();
+            QVERIFY(pages->isAnimating());
+        }
         m_engine->calls.clear();
         threeD->click();
+        QVERIFY(!pages->isAnimating());
         QCOMPARE(m_engine->calls,
                  QStringList{QStringLiteral("show3D(%1,100,%2,%3)").arg(caption).arg(image).arg(foot)});
 
