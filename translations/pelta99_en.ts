@@ -51,10 +51,6 @@
         <translation>Export failed (code %1)</translation>
     </message>
     <message>
-        <source>Cette fenêtre n&apos;est pas encore disponible</source>
-        <translation>This window is not available yet</translation>
-    </message>
-    <message>
         <source>Courbes</source>
         <translation>Curves</translation>
     </message>
@@ -97,6 +93,14 @@
     <message>
         <source>Envoyer par Mail</source>
         <translation>Send by e-mail</translation>
+    </message>
+    <message>
+        <source>La vue 3D demande OpenGL, qui n&apos;est pas disponible sur cet ordinateur.</source>
+        <translation>The 3D view needs OpenGL, which is not available on this computer.</translation>
+    </message>
+    <message>
+        <source>Cette mesure ne peut pas être lue (code %1).</source>
+        <translation>This measurement cannot be read (code %1).</translation>
     </message>
 </context>
 <context>
@@ -162,10 +166,6 @@ Fax: +33 1 53 73 22 00</translation>
     <message>
         <source>Comparaison données posturographiques</source>
         <translation>Compare posturography data</translation>
-    </message>
-    <message>
-        <source>Cette fenêtre n&apos;est pas encore disponible</source>
-        <translation>This window is not available yet</translation>
     </message>
     <message>
         <source>Reset &gt;&gt;</source>
@@ -303,10 +303,6 @@ Click Finish to make the change.</translation>
     <message>
         <source>Rotation droite</source>
         <translation>Rotate right</translation>
-    </message>
-    <message>
-        <source>Cette fenêtre n&apos;est pas encore disponible</source>
-        <translation>This window is not available yet</translation>
     </message>
     <message>
         <source>Recherche</source>

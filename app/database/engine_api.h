@@ -169,6 +169,26 @@ public:
     virtual int drawStep(int kind, int step) = 0;
     virtual int live() = 0;
     virtual int electroStabilogram(int points) = 0;
+
+    // ---- The posture and 3D windows of the analysis pages
+    // --------------------------------------------------- All are the engine's modal windows working on their
+    // own copy of the measurement; they return once closed. The trace, stabilogram, spectrum and posture
+    // comparison read posture measurements of the pressure plate only (type 2). tracePost(): the trace with
+    // its parameters when showData; 1, -1 not a posture measurement or cannot load (no window), -4 the
+    // program cannot show windows.
+    virtual int tracePost(const QString& caption, int id, bool showData) = 0;
+    // show3D(): the relief of the summary image of `foot` (dynamic: 1 left, 2 right); `image` (1-based) is
+    // only checked. 1; -1 cannot load; -5 no such image; -6 no OpenGL on this computer (nothing shown).
+    virtual int show3D(const QString& caption, int id, int image, int foot) = 0;
+    // stabilogram(): modal when `show`, else left hidden for the reports. 1; -1 not a posture measurement or
+    // cannot load.
+    virtual int stabilogram(const QString& caption, int id, bool show) = 0;
+    // spectrum(): the power spectra of the engine's current measurement (loadData() makes one current);
+    // nothing happens when it is not a posture measurement.
+    virtual void spectrum(const QString& caption) = 0;
+    // postureComparison(): id1 (eyes closed) against id2 (eyes open) with the ratios id1 / id2; 1, -1 either
+    // is not a posture measurement or cannot load.
+    virtual int postureComparison(const QString& caption1, const QString& caption2, int id1, int id2) = 0;
 };
 
 // The engine of libpeltabox. Returns an engine whose every call fails (init gives -3) when the program was

@@ -210,6 +210,20 @@ public:
     int electroStabilogram(int points) override {
         return PBElectroPosturo(int16_t(qBound(1, points, 32767)));
     }
+    int tracePost(const QString& caption, int id, bool showData) override {
+        return PBTracePost(caption.toUtf8().constData(), id, showData ? 1 : 0);
+    }
+    int show3D(const QString& caption, int id, int image, int foot) override {
+        if (image < 1 || image > 65535) return -5;
+        return PBShow3D(caption.toUtf8().constData(), id, uint16_t(image), uint8_t(qBound(0, foot, 255)));
+    }
+    int stabilogram(const QString& caption, int id, bool show) override {
+        return PBStabilo(caption.toUtf8().constData(), id, show ? 1 : 0);
+    }
+    void spectrum(const QString& caption) override { PBGraphFFT(caption.toUtf8().constData()); }
+    int postureComparison(const QString& caption1, const QString& caption2, int id1, int id2) override {
+        return PBPostComp(caption1.toUtf8().constData(), caption2.toUtf8().constData(), id1, id2);
+    }
 
 private:
     static QString format(int32_t (*get)(char*, int32_t)) {
@@ -333,6 +347,11 @@ public:
     int drawStep(int, int) override { return -2; }
     int live() override { return 0; }
     int electroStabilogram(int) override { return 0; }
+    int tracePost(const QString&, int, bool) override { return -1; }
+    int show3D(const QString&, int, int, int) override { return -1; }
+    int stabilogram(const QString&, int, bool) override { return -1; }
+    void spectrum(const QString&) override {}
+    int postureComparison(const QString&, const QString&, int, int) override { return -1; }
 
 private:
     std::array<QColor, kColorSlots> m_colors = [] {

@@ -129,6 +129,11 @@ public:
     int drawStep(int, int) override { return 1; }
     int live() override { return 1; }
     int electroStabilogram(int) override { return 1; }
+    int tracePost(const QString&, int, bool) override { return 1; }
+    int show3D(const QString&, int, int, int) override { return 1; }
+    int stabilogram(const QString&, int, bool) override { return 1; }
+    void spectrum(const QString&) override {}
+    int postureComparison(const QString&, const QString&, int, int) override { return 1; }
 };
 
 class SilentDialogs : public Dialogs {

@@ -97,7 +97,9 @@ public:
     void measureToolClear() override {}
     int loadData(int id) override {
         loads << id;
-        return records.contains(id) ? records[id].images : -1;
+        if (!records.contains(id)) return -1;
+        current = id;
+        return records[id].images;
     }
     int type(int id) override { return records.contains(id) ? records[id].type : -1; }
     int imageCount(int id) override { return records.contains(id) ? records[id].images : -1; }
@@ -377,5 +379,30 @@ public:
     int electroStabilogram(int points) override {
         electroCalls << points;
         return 1;
+    }
+    // The posture and 3D windows: logged like the other analysis windows; a record the fake does not hold,
+    // or one of another type, is refused as the engine does. The spectrum reads the record last loaded.
+    int windowResult = 1; // what an accepted window returns (show3D's -6 without OpenGL, for instance)
+    int current = 0;      // the record loadData() made current
+    bool isPostureRecord(int id) const { return records.contains(id) && records[id].type == 2; }
+    int tracePost(const QString& caption, int id, bool showData) override {
+        log(QStringLiteral("tracePost(%1,%2,%3)").arg(caption).arg(id).arg(showData));
+        return isPostureRecord(id) ? windowResult : -1;
+    }
+    int show3D(const QString& caption, int id, int image, int foot) override {
+        log(QStringLiteral("show3D(%1,%2,%3,%4)").arg(caption).arg(id).arg(image).arg(foot));
+        if (!records.contains(id)) return -1;
+        return image < 1 || image > records[id].images + 2 ? -5 : windowResult;
+    }
+    int stabilogram(const QString& caption, int id, bool show) override {
+        log(QStringLiteral("stabilogram(%1,%2,%3)").arg(caption).arg(id).arg(show));
+        return isPostureRecord(id) ? windowResult : -1;
+    }
+    void spectrum(const QString& caption) override {
+        log(QStringLiteral("spectrum(%1) on %2").arg(caption).arg(current));
+    }
+    int postureComparison(const QString& caption1, const QString& caption2, int id1, int id2) override {
+        log(QStringLiteral("postureComparison(%1,%2,%3,%4)").arg(caption1, caption2).arg(id1).arg(id2));
+        return isPostureRecord(id1) && isPostureRecord(id2) ? windowResult : -1;
     }
 };

@@ -478,16 +478,12 @@ private slots:
         page->modes()->button(1)->click();
         QVERIFY(!page->legend()->isVisible());
 
-        // "Répartition des pressions" on the image shown; the windows not built yet say so.
+        // "Répartition des pressions" on the image shown.
         m_engine->calls.clear();
         page->button(QStringLiteral("btnDistribution"))->click();
         QCOMPARE(m_engine->calls.last(),
                  QStringLiteral("repart(%1 - %2,100,1,0)")
                      .arg(QCoreApplication::applicationName(), win()->viewSlots().caption(1)));
-        for (const char* name : {"btn3D", "btnTrace"}) {
-            QVERIFY(!page->button(QLatin1String(name))->isEnabled());
-            QVERIFY(!page->button(QLatin1String(name))->toolTip().isEmpty());
-        }
 
         // The image menu: copy at 500 x 500; series export into the practice home.
         m_engine->calls.clear();
@@ -575,7 +571,6 @@ private slots:
         QCOMPARE(m_engine->countOf(QStringLiteral("graphDynInit")), 0);
         QCOMPARE(m_engine->curveCount, 2);
         QVERIFY(!graphs->findChild<QAction*>(QStringLiteral("actSpectrum"))->isEnabled());
-        QVERIFY(!graphs->findChild<QAction*>(QStringLiteral("actSpectrum"))->toolTip().isEmpty());
         // Left / right: gait line and phases on while the window is open, then the boxes' states again.
         m_engine->configs.clear();
         graphs->findChild<QAction*>(QStringLiteral("actLeftRight"))->trigger();
@@ -658,12 +653,129 @@ private slots:
         QCOMPARE(page->text(QStringLiteral("lbSpeedXCaption")),
                  reduced ? QStringLiteral("X average") : QStringLiteral("Vit.Lat."));
         if (reduced) QCOMPARE(page->text(QStringLiteral("lbSpeedX")), QStringLiteral(" 1.50"));
-        // The stabilogram is not built yet: "Courbes" says so.
-        AnalysisPages* pages = win()->findChild<AnalysisPages*>();
-        pages->fillGraphsMenu(page->graphsMenu(), 1);
-        QAction* curves = page->graphsMenu()->findChild<QAction*>(QStringLiteral("actCurves"));
-        QVERIFY(!curves->isEnabled() && !curves->toolTip().isEmpty());
         QVERIFY(page->button(QStringLiteral("btnMosaic"))->isEnabled());
+    }
+
+    // ---- The doors to the engine's posture and 3D windows
+    // --------------------------------------------------
+
+    // Each door on the detail page and in its graphs menu, for each kind of measurement: whether it is
+    // offered, and the call with the image, foot and caption on display. The trace, the stabilogram and the
+    // spectrum read posture measurements of the pressure plate only; the 3D view takes every kind.
+    void windowDoors_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("posture");   // trace, spectrum and stabilogram offered
+        QTest::addColumn<QString>("curves"); // the first call of "Courbes"; empty: not offered
+        QTest::newRow("static") << 0 << false << QString();
+        QTest::newRow("walk, right foot") << 1 << false << QStringLiteral("graphDynInit(%1,0,0)");
+        QTest::newRow("posture") << 2 << true << QStringLiteral("stabilogram(%1,100,1)");
+        QTest::newRow("coupled posture") << 4 << false << QString();
+    }
+    void windowDoors() {
+        QFETCH(int, type);
+        QFETCH(bool, posture);
+        QFETCH(QString, curves);
+        startWith({FakeMeasurement{type, 8, 10}});
+        QVERIFY(win()->showPage(MainWindow::DetailPage));
+        DetailPage* page = detail();
+        AnalysisPages* pages = win()->findChild<AnalysisPages*>();
+        int image = 1, foot = 0;
+        if (type != 0) {
+            page->navigation()->stepButton(NavigationBar::Next)->click();
+            image = 2;
+        }
+        if (type == 1) {
+            page->navigation()->footButton(2)->click();
+            foot = 2;
+        }
+        const int n = page->shownSlot();
+        QCOMPARE(n, type == 1 ? 2 : 1);
+        const QString caption = QCoreApplication::applicationName() + QStringLiteral(" - ") +
+                                win()->viewSlots().caption(n, QStringLiteral("Kg"));
+
+        QToolButton* threeD = page->button(QStringLiteral("btn3D"));
+        QVERIFY(threeD->isEnabled());
+        // A modal window stops the animation.
+        if (type != 0) {
+            page->navigation()->animateButton()->click();
+            QVERIFY(pages->isAnimating());
+        }
+        m_engine->calls.clear();
+        threeD->click();
+        QVERIFY(!pages->isAnimating());
+        QCOMPARE(m_engine->calls,
+                 QStringList{QStringLiteral("show3D(%1,100,%2,%3)").arg(caption).arg(image).arg(foot)});
+
+        QToolButton* trace = page->button(QStringLiteral("btnTrace"));
+        QCOMPARE(trace->isEnabled(), posture);
+        QCOMPARE(page->button(QStringLiteral("btnGraphs"))->isEnabled(), type != 0);
+        pages->fillGraphsMenu(page->graphsMenu(), n);
+        QAction* curvesAction = page->graphsMenu()->findChild<QAction*>(QStringLiteral("actCurves"));
+        QAction* spectrum = page->graphsMenu()->findChild<QAction*>(QStringLiteral("actSpectrum"));
+        QCOMPARE(curvesAction->isEnabled(), !curves.isEmpty());
+        QCOMPARE(spectrum->isEnabled(), posture);
+        m_engine->calls.clear();
+        m_engine->loads.clear();
+        if (posture) {
+            trace->click();
+            spectrum->trigger();
+            QCOMPARE(m_engine->calls, (QStringList{QStringLiteral("tracePost(%1,100,1)").arg(caption),
+                                                   QStringLiteral("spectrum(%1) on 100").arg(caption)}));
+            // The spectrum reads the engine's current measurement: the one on display was made current.
+            QCOMPARE(m_engine->loads, QList<int>{100});
+        } else {
+            // A door that is off does nothing, even when reached another way.
+            pages->openTrace(n);
+            pages->openSpectrum(n);
+            QVERIFY2(m_engine->calls.isEmpty(), qPrintable(m_engine->calls.join(QLatin1Char('|'))));
+        }
+        if (!curves.isEmpty()) {
+            m_engine->calls.clear();
+            curvesAction->trigger();
+            QCOMPARE(m_engine->calls.value(0), curves.arg(caption));
+            QCOMPARE(m_engine->countOf(QStringLiteral("stabilogram")), posture ? 1 : 0);
+        }
+        QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('|'))));
+    }
+
+    // A window that does not open says why, once, except where the engine has given its own message.
+    void windowDoorFailures_data() {
+        QTest::addColumn<QString>("door");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("message"); // a part of the one message; empty: none
+        QTest::newRow("3D without OpenGL") << "btn3D" << -6 << "OpenGL";
+        QTest::newRow("3D on an image the engine refuses") << "btn3D" << -5 << QString();
+        QTest::newRow("3D unreadable") << "btn3D" << -1 << "(code -1)";
+        QTest::newRow("trace unreadable") << "btnTrace" << -1 << "(code -1)";
+        QTest::newRow("stabilogram unreadable") << "actCurves" << -1 << "(code -1)";
+        QTest::newRow("spectrum of a record gone") << "actSpectrum" << 1 << "(code -1)";
+    }
+    void windowDoorFailures() {
+        QFETCH(QString, door);
+        QFETCH(int, result);
+        QFETCH(QString, message);
+        startWith({FakeMeasurement{2, 8, 10}});
+        QVERIFY(win()->showPage(MainWindow::DetailPage));
+        DetailPage* page = detail();
+        AnalysisPages* pages = win()->findChild<AnalysisPages*>();
+        m_engine->windowResult = result;
+        pages->fillGraphsMenu(page->graphsMenu(), 1);
+        m_engine->calls.clear();
+        if (door == QLatin1String("actSpectrum")) {
+            m_engine->records.remove(100); // the record can no longer be loaded
+            page->graphsMenu()->findChild<QAction*>(door)->trigger();
+            QCOMPARE(m_engine->countOf(QStringLiteral("spectrum")), 0);
+        } else if (door.startsWith(QLatin1String("act"))) {
+            page->graphsMenu()->findChild<QAction*>(door)->trigger();
+        } else {
+            page->button(door)->click();
+        }
+        if (message.isEmpty()) {
+            QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('|'))));
+        } else {
+            QCOMPARE(m_dialogs->messages.size(), 1);
+            QVERIFY2(m_dialogs->messages.first().contains(message), qPrintable(m_dialogs->messages.first()));
+        }
     }
 
     // ---- The comparison page ----------------------------------------------------------------------------
@@ -721,6 +833,47 @@ private slots:
         page->button(QStringLiteral("btnResetLeft"))->click();
         QVERIFY(views.slot(3).isEmpty() && views.slot(4).isEmpty());
         QCOMPARE(views.selected(), 1);
+    }
+
+    // "Comparaison données posturographiques" sets slot 1 (eyes closed) against slot 2 (eyes open); it is
+    // offered only while both are posture measurements of the pressure plate.
+    void postureComparisonDoor_data() {
+        QTest::addColumn<int>("second"); // the record in slot 2; 0: none
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("two posture records") << 101 << true;
+        QTest::newRow("the same record twice") << 100 << true;
+        QTest::newRow("slot 2 empty") << 0 << false;
+        QTest::newRow("slot 2 static") << 102 << false;
+        QTest::newRow("slot 2 coupled") << 103 << false;
+    }
+    void postureComparisonDoor() {
+        QFETCH(int, second);
+        QFETCH(bool, offered);
+        startWith({FakeMeasurement{2, 30, 10}, FakeMeasurement{2, 20, 10}, FakeMeasurement{0, 1, 50},
+                   FakeMeasurement{4, 30, 10}});
+        ViewSlots& views = win()->viewSlots();
+        QVERIFY(win()->showPage(MainWindow::ComparePage));
+        ComparePage* page = compare();
+        AnalysisPages* pages = win()->findChild<AnalysisPages*>();
+        if (second > 0)
+            QVERIFY(views.load(2, second, 25, 50, 75, sourceOf(QStringLiteral("DURAND Marie"))) > 0);
+        pages->repaintAll();
+        QPushButton* door = page->button(QStringLiteral("btnPostureCompare"));
+        QCOMPARE(door->isEnabled(), offered);
+        m_engine->calls.clear();
+        if (offered)
+            door->click();
+        else
+            pages->openPostureComparison();
+        const QString caption1 = QCoreApplication::applicationName() + QStringLiteral(" - ") +
+                                 views.caption(1, QStringLiteral("Kg"));
+        const QString caption2 = QCoreApplication::applicationName() + QStringLiteral(" - ") +
+                                 views.caption(2, QStringLiteral("Kg"));
+        QCOMPARE(m_engine->calls, offered ? QStringList{QStringLiteral("postureComparison(%1,%2,100,%3)")
+                                                            .arg(caption1, caption2)
+                                                            .arg(second)}
+                                          : QStringList());
+        QVERIFY(m_dialogs->messages.isEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
 // The analysis pages on the real engine: stored static, walking and posture records of a fresh home shown on
-// the detail page (results read back from the engine's own exports), the mosaic, the curve window and the
-// comparison layouts, with pictures of each at 1280 x 1024.
+// the detail page (results read back from the engine's own exports), the mosaic, the curve window, the
+// comparison layouts and the engine's posture and 3D windows opened from their doors, with pictures of each
+// at 1280 x 1024. The 3D view needs OpenGL: on the offscreen platform its door says so instead.
 #include "analysis_pages.h"
 #include "analysis_texts.h"
 #include "analysis_toolbar.h"
@@ -23,10 +24,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +67,44 @@ int colours(QWidget* w) {
             seen.insert(picture.pixel(x, y));
     return int(seen.size());
 }
+
+// What the engine window opened by the next call showed: its title and class, and one of its fields.
+struct Opened {
+    QString title, className;
+    QStringList fields; // the texts of the line edits asked for, in order
+    int colours = 0;
+};
+
+// Waits (from inside the window's own modal loop) for the engine's window to open, keeps what it shows and
+// its picture at 1280 x 1024, then closes it.
+void closeWhenShown(Opened* o, const QString& shot, const QStringList& fields = {}, int tries = 100) {
+    QTimer::singleShot(100, [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            if (tries > 0) closeWhenShown(o, shot, fields, tries - 1);
+            return;
+        }
+        w->showNormal();
+        w->resize(1280, 1024);
+        QCoreApplication::processEvents();
+        o->title = w->windowTitle();
+        o->className = QString::fromLatin1(w->metaObject()->className());
+        for (const QString& f : fields) {
+            auto* e = w->findChild<QLineEdit*>(f);
+            o->fields << (e ? e->text() : QStringLiteral("<none>"));
+        }
+        o->colours = colours(w);
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            w->grab().save(QDir(shots()).filePath(shot));
+        } else {
+            // An OpenGL graph is a window of its own that grab() leaves blank: the screen is taken once
+            // drawn.
+            QTest::qWait(1500);
+            w->screen()->grabWindow(0).save(QDir(shots()).filePath(shot));
+        }
+        w->close();
+    });
+}
 } // namespace
 
 class TestAppAnalysisEngine : public QObject {
@@ -72,7 +114,9 @@ class TestAppAnalysisEngine : public QObject {
     std::unique_ptr<EngineApi> m_engine;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<Startup> m_startup;
-    int m_static = 0, m_walk = 0, m_posture = 0;
+    int m_static = 0, m_walk = 0, m_posture = 0, m_stillerPosture = 0;
+
+    QTimer m_engineMessages; // on a real display: answers the engine's own message boxes
 
     MainWindow* win() { return m_startup->window(); }
     DetailPage* detail() { return win()->findChild<DetailPage*>(); }
@@ -88,12 +132,20 @@ class TestAppAnalysisEngine : public QObject {
 private slots:
     void initTestCase() {
         m_home = QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath()))
-                     .filePath(QStringLiteral("app/analysis-home"));
+                     .filePath(QStringLiteral("app/analysis-home-") + QGuiApplication::platformName());
         QDir(m_home).removeRecursively();
         qputenv("PELTA_HOME", QFile::encodeName(m_home));
         QString error;
         QVERIFY2(ensurePracticeHome(m_home, &error), qPrintable(error));
         m_dialogs = std::make_unique<ScriptedDialogs>();
+        // On a display the engine shows its messages itself (this home has no plate): they are answered.
+        m_engineMessages.setInterval(100);
+        connect(&m_engineMessages, &QTimer::timeout, this, [] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w && QLatin1String(w->metaObject()->className()).endsWith(QLatin1String("TfmMsgBox")))
+                w->close();
+        });
+        m_engineMessages.start();
         m_engine = createPeltaboxEngine();
         m_startup = std::make_unique<Startup>(m_home, *m_engine);
         QCOMPARE(m_startup->run(), Startup::Ready);
@@ -122,6 +174,14 @@ private slots:
                                    int32_t(sway.size()));
         QVERIFY2(m_static > 0 && m_walk == m_static + 1 && m_posture == m_walk + 1,
                  qPrintable(QStringLiteral("%1 %2 %3").arg(m_static).arg(m_walk).arg(m_posture)));
+        // A second posture record swaying over fewer rows: a shorter trace than the first.
+        QByteArray stiller;
+        for (int k = 0; k < 20; ++k)
+            stiller += footImage(1, (k / 4) * 3);
+        m_stillerPosture =
+            PBAppendRecord(2, 20, 10, 8, 70.0, reinterpret_cast<const uint8_t*>(stiller.constData()),
+                           int32_t(stiller.size()));
+        QVERIFY(m_stillerPosture > m_posture);
         apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1, 3, m_static);
         m_startup->data()->tPat().refresh();
         win()->showNormal();
@@ -231,6 +291,115 @@ private slots:
         QCOMPARE(page->text(QStringLiteral("lbRatio")), t.ratio);
         QVERIFY(p.pathLength > 0);
         QVERIFY(win()->grab().save(QDir(shots()).filePath(QStringLiteral("analysis_detail_posture.png"))));
+    }
+
+    // The doors of a posture measurement: the trace, the stabilogram ("Courbes") and the spectrum open the
+    // engine's windows on this record, with the page's caption.
+    void postureWindows() {
+        showRecord(2);
+        DetailPage* page = detail();
+        AnalysisPages* pages = win()->findChild<AnalysisPages*>();
+        QCOMPARE(win()->viewSlots().slot(1).id, m_posture);
+        const QString caption = pages->windowCaption(1);
+        QVERIFY2(caption.contains(QStringLiteral("MARTIN Paul")), qPrintable(caption));
+
+        QToolButton* traceButton = page->button(QStringLiteral("btnTrace"));
+        QVERIFY(traceButton->isEnabled());
+        Opened trace;
+        closeWhenShown(&trace, QStringLiteral("analysis_trace.png"), {QStringLiteral("edLong")});
+        traceButton->click();
+        QCOMPARE(trace.title, caption);
+        QVERIFY2(trace.className.endsWith(QLatin1String("TfmPosturo")), qPrintable(trace.className));
+        QVERIFY(trace.colours > 3);
+        // The trace parameters are shown (the data panel) and are those of this record.
+        PostureResult p;
+        QCOMPARE(m_engine->resultPosture(m_posture, &p), 1);
+        QVERIFY(p.pathLength > 0);
+        QVERIFY2(qAbs(trace.fields.value(0).toDouble() - p.pathLength) < 0.06,
+                 qPrintable(trace.fields.join(',')));
+
+        pages->fillGraphsMenu(page->graphsMenu(), 1);
+        Opened stabilogram;
+        closeWhenShown(&stabilogram, QStringLiteral("analysis_stabilogram.png"));
+        page->graphsMenu()->findChild<QAction*>(QStringLiteral("actCurves"))->trigger();
+        QCOMPARE(stabilogram.title, caption);
+        QVERIFY2(stabilogram.className.endsWith(QLatin1String("TfmStabilo")),
+                 qPrintable(stabilogram.className));
+
+        // The spectrum reads the engine's current measurement: another record is made current first.
+        QVERIFY(m_engine->loadData(m_walk) >= 0);
+        pages->fillGraphsMenu(page->graphsMenu(), 1);
+        Opened spectrum;
+        closeWhenShown(&spectrum, QStringLiteral("analysis_spectrum.png"));
+        page->graphsMenu()->findChild<QAction*>(QStringLiteral("actSpectrum"))->trigger();
+        QVERIFY2(spectrum.className.endsWith(QLatin1String("TfmFFT")), qPrintable(spectrum.className));
+        QCOMPARE(spectrum.title, caption);
+        QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('|'))));
+
+        // A walk offers none of the three.
+        showRecord(1);
+        QVERIFY(!page->button(QStringLiteral("btnTrace"))->isEnabled());
+        pages->fillGraphsMenu(page->graphsMenu(), page->shownSlot());
+        QVERIFY(!page->graphsMenu()->findChild<QAction*>(QStringLiteral("actSpectrum"))->isEnabled());
+    }
+
+    // The 3D view of the walk's right foot: the engine's window where OpenGL is, else a message and no
+    // window.
+    void threeDWindow() {
+        showRecord(1);
+        DetailPage* page = detail();
+        page->navigation()->footButton(2)->click();
+        AnalysisPages* pages = win()->findChild<AnalysisPages*>();
+        QToolButton* button = page->button(QStringLiteral("btn3D"));
+        QVERIFY(button->isEnabled());
+        m_dialogs->messages.clear();
+        Opened relief;
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            button->click();
+            QCOMPARE(m_dialogs->messages.size(), 1);
+            QVERIFY2(m_dialogs->messages.first().contains(QLatin1String("OpenGL")),
+                     qPrintable(m_dialogs->messages.first()));
+            QVERIFY(!QApplication::activeModalWidget());
+            return;
+        }
+        closeWhenShown(&relief, QStringLiteral("analysis_3d.png"));
+        button->click();
+        QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('|'))));
+        QCOMPARE(relief.title, pages->windowCaption(2));
+        QVERIFY2(relief.className.endsWith(QLatin1String("Tfm3D")), qPrintable(relief.className));
+    }
+
+    // "Comparaison données posturographiques": slot 1 against slot 2, in that order (the ratios are slot 1's
+    // values over slot 2's).
+    void postureComparison() {
+        showRecord(2);
+        m_dialogs->messages.clear();
+        ViewSlots& views = win()->viewSlots();
+        QVERIFY(win()->showPage(MainWindow::ComparePage));
+        ComparePage* page = win()->findChild<ComparePage*>();
+        AnalysisPages* pages = win()->findChild<AnalysisPages*>();
+        SlotSource source;
+        source.patientText = views.slot(1).patientText;
+        QVERIFY(views.load(2, m_stillerPosture, 25, 50, 75, source) > 0);
+        pages->repaintAll();
+        QPushButton* door = page->button(QStringLiteral("btnPostureCompare"));
+        QVERIFY(door->isEnabled());
+        Opened comparison;
+        closeWhenShown(&comparison, QStringLiteral("analysis_posture_comparison.png"),
+                       {QStringLiteral("edRLength")});
+        door->click();
+        QVERIFY2(comparison.className.endsWith(QLatin1String("TfmPostComp")),
+                 qPrintable(comparison.className));
+        PostureResult first, second;
+        QCOMPARE(m_engine->resultPosture(m_posture, &first), 1);
+        QCOMPARE(m_engine->resultPosture(m_stillerPosture, &second), 1);
+        QVERIFY(second.pathLength > 0 && qAbs(first.pathLength - second.pathLength) > 1);
+        const double ratio = 100.0 * first.pathLength / second.pathLength;
+        QVERIFY2(qAbs(comparison.fields.value(0).toDouble() - ratio) < 0.01 * ratio,
+                 qPrintable(comparison.fields.value(0) + QStringLiteral(" vs ") + QString::number(ratio)));
+        QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('|'))));
+        views.clear(2);
+        QVERIFY(win()->showPage(MainWindow::DetailPage));
     }
 
     void comparisonLayouts() {

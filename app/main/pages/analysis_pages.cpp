@@ -196,8 +196,75 @@ void AnalysisPages::sendLines() {
 
 // ---- Engine windows ----------------------------------------------------------------------------------
 
+void AnalysisPages::windowFailed(int r) {
+    switch (r) {
+    case -5: // the engine names the image number it refused
+        return;
+    case -6:
+        dialogs().inform(m_window,
+                         tr("La vue 3D demande OpenGL, qui n'est pas disponible sur cet ordinateur."));
+        return;
+    default:
+        dialogs().error(m_window, tr("Cette mesure ne peut pas être lue (code %1).").arg(r),
+                        programCaption());
+        return;
+    }
+}
+
+bool AnalysisPages::acceptsTrace(int n) const {
+    const ViewSlot& s = views().slot(n);
+    return !s.isEmpty() && s.type == kPostureType;
+}
+
+bool AnalysisPages::acceptsPostureComparison() const {
+    return acceptsTrace(1) && acceptsTrace(2);
+}
+
+void AnalysisPages::open3D(int n) {
+    const ViewSlot& s = views().slot(n);
+    if (s.isEmpty()) return;
+    stopAnimation();
+    const int r =
+        engine().show3D(windowCaption(n), s.id, s.currentImage, s.type == kDynamicType ? s.foot : 0);
+    if (r < 0) windowFailed(r);
+}
+
+void AnalysisPages::openTrace(int n) {
+    if (!acceptsTrace(n)) return;
+    stopAnimation();
+    const int r = engine().tracePost(windowCaption(n), views().slot(n).id, true);
+    if (r < 0) windowFailed(r);
+}
+
+void AnalysisPages::openSpectrum(int n) {
+    if (!acceptsTrace(n)) return;
+    stopAnimation();
+    // The spectrum window reads the engine's current measurement: the one on display becomes it.
+    const int r = engine().loadData(views().slot(n).id);
+    if (r < 0) {
+        windowFailed(r);
+        return;
+    }
+    engine().spectrum(windowCaption(n));
+}
+
+void AnalysisPages::openPostureComparison() {
+    if (!acceptsPostureComparison()) return;
+    stopAnimation();
+    const int r = engine().postureComparison(windowCaption(1), windowCaption(2), views().slot(1).id,
+                                             views().slot(2).id);
+    if (r < 0) windowFailed(r);
+}
+
 void AnalysisPages::openCurves(int n, bool addToOpen) {
     const ViewSlot& s = views().slot(n);
+    if (!addToOpen && acceptsTrace(n)) {
+        // The curves of a posture measurement: its stabilogram.
+        stopAnimation();
+        const int r = engine().stabilogram(windowCaption(n), s.id, true);
+        if (r < 0) windowFailed(r);
+        return;
+    }
     if (s.isEmpty() || s.type != kDynamicType) return;
     stopAnimation();
     const QString caption = windowCaption(n);
@@ -342,7 +409,6 @@ void AnalysisPages::fillGraphsMenu(QMenu* menu, int n) {
     menu->clear();
     const ViewSlot& s = views().slot(n);
     const bool dynamic = !s.isEmpty() && s.type == kDynamicType;
-    const bool posture = !s.isEmpty() && isPostureType(s.type);
     const auto add = [&](const char* caption, const QString& name, bool enabled, auto slot) {
         QAction* a = menu->addAction(tr(caption));
         a->setObjectName(name);
@@ -350,16 +416,8 @@ void AnalysisPages::fillGraphsMenu(QMenu* menu, int n) {
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    const auto notYet = [&](QAction* a) {
-        a->setEnabled(false);
-        a->setToolTip(tr("Cette fenêtre n'est pas encore disponible"));
-        a->setStatusTip(a->toolTip());
-    };
-    menu->setToolTipsVisible(true);
-    QAction* curves = add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Courbes"), QStringLiteral("actCurves"),
-                          dynamic, [this, n] { openCurves(n, false); });
-    // The stabilogram of a posture measurement is not built yet.
-    if (posture) notYet(curves);
+    add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Courbes"), QStringLiteral("actCurves"),
+        dynamic || acceptsTrace(n), [this, n] { openCurves(n, false); });
     add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Comparaison de mesures"),
         QStringLiteral("actCompareCurves"), dynamic, [this, n] { openCurves(n, true); });
     add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Superposition Pmax, Pmoy, Surface"),
@@ -371,8 +429,8 @@ void AnalysisPages::fillGraphsMenu(QMenu* menu, int n) {
     menu->addSeparator();
     add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Réinitialiser les courbes"),
         QStringLiteral("actResetCurves"), engine().graphDynCount() > 0, [this, n] { resetCurves(n); });
-    notYet(add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Spectre"), QStringLiteral("actSpectrum"), false,
-               [] {}));
+    add(QT_TRANSLATE_NOOP("pelta::AnalysisPages", "Spectre"), QStringLiteral("actSpectrum"), acceptsTrace(n),
+        [this, n] { openSpectrum(n); });
 }
 
 void AnalysisPages::fillImageMenu(QMenu* menu, int n) {

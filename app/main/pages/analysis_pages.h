@@ -67,6 +67,17 @@ public:
     void openZones(int n);
     void openDistribution(int n);
     void openMosaic(int n);
+    // The engine's posture and 3D windows. The 3D view takes every measurement (its current image is only
+    // checked, the view starts on the foot's summary image); the trace, the stabilogram (the curves of a
+    // posture measurement), the spectrum and the posture comparison read posture measurements of the
+    // pressure plate only. The comparison sets slot 1 (eyes closed) against slot 2 (eyes open).
+    void open3D(int n);
+    void openTrace(int n);
+    void openSpectrum(int n);
+    void openPostureComparison();
+    // Whether a door accepts slot n / the slots on display.
+    bool acceptsTrace(int n) const;
+    bool acceptsPostureComparison() const;
     void copyPicture(int n);
     void savePicture(int n);
     void exportSeries(int n);
@@ -81,6 +92,9 @@ signals:
 
 private:
     void tick();
+    // Tells the user why an engine window did not open (its result r < 0), except for the codes whose
+    // message the engine gives itself.
+    void windowFailed(int r);
     PageHost& m_host;
     QWidget* m_window;
     DetailPage* m_detail = nullptr;

@@ -46,8 +46,7 @@ ComparePage::ComparePage(AnalysisPages& pages, QWidget* parent)
     row->addWidget(m_modes);
     QPushButton* posture =
         push("btnPostureCompare", QT_TR_NOOP("Comparaison données posturographiques"), tools);
-    posture->setEnabled(false);
-    m_captions.toolTip(posture, ctx, QT_TR_NOOP("Cette fenêtre n'est pas encore disponible"));
+    connect(posture, &QPushButton::clicked, this, [this] { m_pages.openPostureComparison(); });
     row->addWidget(posture);
     m_lines = new LineBoxes(tools);
     row->addWidget(m_lines);
@@ -203,6 +202,8 @@ void ComparePage::refreshStates() {
     m_navigation->setFoot(0);
     m_navigation->setAnimating(m_pages.isAnimating());
     m_modes->setEnabled(loaded);
+    // Slot 1 (eyes closed) is compared with slot 2 (eyes open): both must be posture measurements.
+    button(QStringLiteral("btnPostureCompare"))->setEnabled(posture && m_pages.acceptsPostureComparison());
     m_modes->setDynamic(dynamic);
     m_modes->setMode(s.mode);
     m_lines->setStates(m_pages.host().lineSwitch(9), m_pages.host().lineSwitch(12),

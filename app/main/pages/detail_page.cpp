@@ -138,10 +138,6 @@ QWidget* DetailPage::buildToolBar() {
         row->addWidget(b);
         return b;
     };
-    const auto notYet = [&](QToolButton* b) {
-        b->setEnabled(false);
-        m_captions.toolTip(b, ctx, QT_TR_NOOP("Cette fenêtre n'est pas encore disponible"));
-    };
     connect(tool("btnSearch", QT_TR_NOOP("Recherche")), &QToolButton::clicked, this,
             [this] { m_pages.host().openSearch(); });
     QToolButton* print = tool("btnPrint", QT_TR_NOOP("Imprimer"));
@@ -155,10 +151,12 @@ QWidget* DetailPage::buildToolBar() {
     m_navigation = new NavigationBar(bar);
     second->addWidget(m_navigation);
     second->addStretch(1);
-    notYet(tool("btn3D", QT_TR_NOOP("3D")));
+    connect(tool("btn3D", QT_TR_NOOP("3D")), &QToolButton::clicked, this,
+            [this] { m_pages.open3D(shownSlot()); });
     connect(tool("btnDistribution", QT_TR_NOOP("Répartition des pressions")), &QToolButton::clicked, this,
             [this] { m_pages.openDistribution(shownSlot()); });
-    notYet(tool("btnTrace", QT_TR_NOOP("Analyse de la trace")));
+    connect(tool("btnTrace", QT_TR_NOOP("Analyse de la trace")), &QToolButton::clicked, this,
+            [this] { m_pages.openTrace(shownSlot()); });
     QToolButton* graphs = tool("btnGraphs", QT_TR_NOOP("Graphiques"));
     m_graphs = new QMenu(graphs);
     m_graphs->setObjectName(QStringLiteral("graphsMenu"));
@@ -419,6 +417,8 @@ void DetailPage::refreshStates() {
     button(QStringLiteral("btnGraphs"))->setEnabled(dynamic || posture);
     button(QStringLiteral("btnMosaic"))->setEnabled(dynamic || posture);
     button(QStringLiteral("btnDistribution"))->setEnabled(loaded);
+    button(QStringLiteral("btn3D"))->setEnabled(loaded);
+    button(QStringLiteral("btnTrace"))->setEnabled(m_pages.acceptsTrace(1));
     button(QStringLiteral("btnMeasure"))->setEnabled(loaded);
     button(QStringLiteral("btnSaveImage"))->setEnabled(mode == 1 || mode == 5 || mode == 6);
     m_reframe->setEnabled(loaded);
