@@ -86,6 +86,14 @@ bool DriverLibrary::load(const QString& fileName, const QString& practiceHome) {
         // A path names a file: only an existing one is tried, so that the reasons stay readable.
         if (candidate != fileName && !QFileInfo::exists(candidate)) continue;
         const QByteArray name = QFile::encodeName(candidate);
+        if (candidate == fileName) {
+            // A plain name also matches a library of that name still in memory from an earlier load (one the
+            // loader could not unload, from another place): that one was not found in the library path.
+            if (void* resident = ::dlopen(name.constData(), RTLD_LAZY | RTLD_NOLOAD)) {
+                ::dlclose(resident);
+                continue;
+            }
+        }
         dlerror();
         void* h = ::dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL);
         if (h) {
