@@ -5,8 +5,9 @@
 namespace pelta::engine::acquisition {
 
 // One driver library loaded at run time by file name and released when the object goes.  The search runs
-// through the system's library path first (LD_LIBRARY_PATH, the engine's run path, the system folders),
-// then the program's folder, then the practice home.
+// through the system's library path first (the folders the loader would search for the engine itself:
+// LD_LIBRARY_PATH, the engine's run path, the system folders; then the loader's cache), then the program's
+// folder, then the practice home.
 class DriverLibrary {
 public:
     DriverLibrary() = default;
@@ -30,8 +31,11 @@ public:
         return slot != nullptr;
     }
 
-    // The places tried for a file name, in order (the first is the plain name for the library path).
+    // The places tried for a file name, in order (the plain name stands for the loader's cache).
     static QStringList candidates(const QString& fileName, const QString& practiceHome);
+    // The folders the dynamic loader searches for the object holding the engine (the engine library, or the
+    // program it is built into), in its order; empty when the loader cannot tell.
+    static QStringList librarySearchFolders();
 
 private:
     void* handle_ = nullptr;

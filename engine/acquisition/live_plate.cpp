@@ -122,20 +122,31 @@ int LivePlate::muxReadImage(TPlate& plate, uint8_t* frame, uint8_t positioner) {
     for (;;) {
         int32_t pictures = 0;
         m.getPictures(&pictures);
-        if (pictures < 1) {
-            std::fill(raw.begin(), raw.end(), 0);
+        if (pictures >= 1) {
+            for (int i = kMatOffset; i < kMatOffset + kMatSide; ++i)
+                for (int j = kMatOffset; j < kMatOffset + kMatSide; ++j) {
+                    int32_t v = 0;
+                    m.getWert(0, i, kMuxSide - 1 - j, &v);
+                    raw[static_cast<size_t>((i - kMatOffset) * kMatSide + (j - kMatOffset))] =
+                        static_cast<uint8_t>(v & 0xFF);
+                }
+            // The multiplexer keeps its newest frame: a read waits (briefly) for the next one, so that reads
+            // follow the plate's own rate.
+            if (raw != lastMuxFrame_) break;
+        }
+        if (waited.elapsed() >= kMuxFrameWaitMs) {
+            // Nothing new: either the plate gives the same frame again, or its device is gone and the library
+            // only keeps the last frame it stored.  Asking the library to go on measuring is immediate while
+            // its reader runs and fails once the device has vanished.
+            if (m.measure() != 0) {
+                plate.started = false;
+                lastMuxFrame_.clear();
+                logLine(QStringLiteral("Multiplexer : no device"));
+                return kNoAnswer;
+            }
+            if (pictures < 1) std::fill(raw.begin(), raw.end(), 0); // nothing measured yet
             break;
         }
-        for (int i = kMatOffset; i < kMatOffset + kMatSide; ++i)
-            for (int j = kMatOffset; j < kMatOffset + kMatSide; ++j) {
-                int32_t v = 0;
-                m.getWert(0, i, kMuxSide - 1 - j, &v);
-                raw[static_cast<size_t>((i - kMatOffset) * kMatSide + (j - kMatOffset))] =
-                    static_cast<uint8_t>(v & 0xFF);
-            }
-        // The multiplexer keeps its newest frame: a read waits (briefly) for the next one, so that reads
-        // follow the plate's own rate.
-        if (raw != lastMuxFrame_ || waited.elapsed() >= kMuxFrameWaitMs) break;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     lastMuxFrame_ = raw;

@@ -42,7 +42,8 @@ public:
     enum ReadResult : int {
         kRead = 1,        // the frame was filled
         kNothing = 0,     // this kind reads nothing (frame untouched)
-        kNoAnswer = -1,   // the plate did not answer: the frame is untouched
+        kNoAnswer = -1,   // the plate did not answer: the frame is untouched (a multiplexer whose device
+                          // vanished is no longer started: the next start opens the device again)
         kNotStarted = -3, // multiplexer not initialised or not started
     };
     // Fills `frame` (sensorCount bytes of the caller) with one frame averaged over `scans` reads (0 and 1:

@@ -72,6 +72,9 @@ std::unique_ptr<Scene> makeScene(std::string_view name, const PlateGeometry& geo
         WalkingParams params;
         params.seed = seed;
         params.frequency = frequency;
+        // The simulated plates lie in a walkway: the patient crosses them from side to side, towards larger
+        // x.
+        params.angleDeg = 90.0;
         if (name != "walking") {
             int steps = 0;
             for (char c : name.substr(8)) {

@@ -9,6 +9,7 @@
 #include <simulation/ground_truth.h>
 #include <simulation/scene.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -89,6 +90,12 @@ int nearestFrame(const pelta::sim::Scene& scene, const uint8_t* image, int from,
         }
     }
     return best;
+}
+
+// Threads of this process.
+int threadCount() {
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 bool logHasMessage(const Home& h, const QString& text) {
@@ -373,6 +380,54 @@ private slots:
                  qPrintable(acqtest::readLog(h)));
         QCOMPARE(acqtest::dataIds(), before);
         QVERIFY(session().idle());
+    }
+
+    // The multiplexer's device vanishes a moment after the start (the mat keeps its last frame): the preview,
+    // a walking run and the continuous reading end with the plate's message, nothing is stored, the library's
+    // reader is gone, and the next run opens the device again.
+    void multiplexerVanishes_data() {
+        QTest::addColumn<int>("stage"); // 0 preview, 1 walking run, 2 continuous reading
+        QTest::newRow("preview") << 0;
+        QTest::newRow("walking run") << 1;
+        QTest::newRow("continuous reading") << 2;
+    }
+    void multiplexerVanishes() {
+        QFETCH(int, stage);
+        struct Device {
+            Device() { qputenv("SENSOLINK_DEVICE", "simulated:FailAfterFrames=120"); }
+            ~Device() { qputenv("SENSOLINK_DEVICE", "simulated"); }
+        } device;
+        const Home h = acqtest::makeHome(
+            QStringLiteral("USB"), QStringLiteral("VYR4848S"), {QStringLiteral("sensolink")},
+            {QStringLiteral("DYNAMIC/FreqNorm=20"), QStringLiteral("DYNAMIC/Duration=4")});
+        QCOMPARE(acqtest::startEngine(h), 1); // the scan has started the multiplexer's reader
+        giveDrawingTarget();
+        const int threads = threadCount();
+        const QList<int> before = acqtest::dataIds();
+        if (stage < 2) {
+            // A run that would go on without its device is cancelled, late, rather than left hanging.
+            QTimer lastResort;
+            lastResort.setSingleShot(true);
+            QObject::connect(&lastResort, &QTimer::timeout, qApp, pressCancel);
+            lastResort.start(8000);
+            QCOMPARE(acq().create(stage, 70, nullptr), -5);
+            lastResort.stop();
+            QVERIFY2(logHasMessage(h, plateSilentText()), qPrintable(acqtest::readLog(h)));
+        } else {
+            QCOMPARE(acq().startContinuous(), 1);
+            std::vector<uint8_t> buffer(400 * 48 * 48, 0);
+            QVERIFY(!session().contactSource->recordContact(buffer.data(), 400, 48 * 48, 10,
+                                                            session().settings.usbFilter, 1));
+            QCOMPARE(acq().stopContinuous(), 1);
+        }
+        QCOMPARE(acqtest::dataIds(), before);
+        QVERIFY(session().idle());
+        QCOMPARE(threadCount(), threads - 1); // the library's reader ended with its device
+        QVERIFY(!session().currentPlate.started);
+        // A device that is back takes the next run.
+        pressLater(100, pressValidate);
+        QVERIFY(acq().create(0, 70, nullptr) > 0);
+        QCOMPARE(acqtest::dataIds().size(), before.size() + 1);
     }
 
     // The bulk-pipe plate through its simulated device: the description gives the 48 × 48 matrix, the

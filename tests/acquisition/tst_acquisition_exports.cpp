@@ -64,6 +64,15 @@ private slots:
     void startsWithFramesAndMeasures() {
         QCOMPARE(PBCheckDBVersion(kAlias, 1), 1);
         QCOMPARE(PBInit(nullptr, nullptr, kAlias, 1023), 1);
+        {
+            // The board's library comes from the engine library's own run path (it is in no other place
+            // searched), whichever object calls the loader.
+            QFile log(home_ + QStringLiteral("/_peltabox.log"));
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(log.readAll());
+            QVERIFY2(text.contains(QStringLiteral("BindDriver : 1 ") + QStringLiteral(PELTA_PLATESTUB_LIB)),
+                     qPrintable(text));
+        }
         const int speed = PBScanSpeed();
         // Its order only: the benchmark measures how close the count comes to the simulated 100 per second.
         QVERIFY2(speed >= 50 && speed <= 150, qPrintable(QString::number(speed)));

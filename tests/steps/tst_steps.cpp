@@ -21,6 +21,7 @@
 #include <step_windows.h>
 
 #include <schema/fresh_database.h>
+#include <simulation/ground_truth.h>
 #include <simulation/walking_scene.h>
 #include <store/aliases.h>
 #include <store/database.h>
@@ -802,6 +803,48 @@ private slots:
                      scene.placementOf(k).side == pelta::sim::Side::Left ? 1 : 2);
         const int period = static_cast<int>(std::lround(1000.0 / p.frequency));
         QCOMPARE(source.intervals.front(), period); // no frame rate measured: the whole image period
+    }
+
+    // The walk the simulated plates play (the named scene) gives steps that point up once stored: the
+    // model's centre of pressure moves from heel to toes across the plate, the stored step's along the
+    // columns, towards row 0.
+    void simulatedWalkStoredPointingUp() {
+        const pelta::sim::PlateGeometry g{kSide, kSide, 8.0, 8.0};
+        const auto scene = pelta::sim::makeScene("walking", g, 100.0, 5);
+        QVERIFY(scene);
+        const auto* walk = dynamic_cast<const pelta::sim::WalkingScene*>(scene.get());
+        QVERIFY(walk);
+        SceneContactSource source(*scene, 7, walk->frameCount() + 10);
+        session().contactSource = &source;
+        setImagesPerContact(60);
+        uint8_t foot = 0;
+        std::vector<StepValues> values;
+        const int32_t id = createStep(session(), true, 70.0, foot, values);
+        QVERIFY(id > 0);
+
+        // The model's heel strike and late stance of the first step.
+        const int64_t strike = source.triggerFrames.front();
+        const int late = walk->stanceFrames() * 3 / 4;
+        const auto heel = scene->truth(strike + 2), toes = scene->truth(strike + late);
+        QVERIFY(heel.loaded && toes.loaded);
+        const double modelAlong = toes.copColumn - heel.copColumn, modelAcross = toes.copRow - heel.copRow;
+
+        QCOMPARE(manageStep(session(), 3, id, 0), int32_t(1));
+        const TAcqui& m = session().current;
+        auto cop = [&](int image) {
+            return pelta::sim::measureFrame(g, pelta::sim::Frame(m.image(image), m.image(image) + kDim));
+        };
+        const auto storedHeel = cop(2), storedToes = cop(late);
+        QVERIFY(storedHeel.loaded && storedToes.loaded);
+        const double up = storedHeel.copRow - storedToes.copRow;
+        const double sideways = storedToes.copColumn - storedHeel.copColumn;
+        // A quarter turn keeps the length of the move: the model's progression becomes the upward one.
+        QVERIFY2(up > 4 && std::abs(sideways) * 3 < up,
+                 qPrintable(QStringLiteral("stored step moves %1 up, %2 sideways").arg(up).arg(sideways)));
+        QVERIFY2(std::abs(modelAlong) > 3 * std::abs(modelAcross) && std::abs(modelAlong) > 4,
+                 qPrintable(QStringLiteral("model moves %1, %2").arg(modelAlong).arg(modelAcross)));
+        QVERIFY(std::abs(up - std::abs(modelAlong)) < 1.5);
+        QCOMPARE(int(foot), walk->placementOf(0).side == pelta::sim::Side::Left ? 1 : 2);
     }
 };
 
