@@ -266,17 +266,23 @@ int PatientListModel::anchor(QVector<Row> forward) {
     const Row target = forward.constFirst();
     for (int i = 0; i < m_rows.size(); ++i)
         if (m_rows.at(i).key == target.key) return m_first + i;
-    const QVector<Row> back = page(Direction::Backward, target.searchKey, target.key, false, kPage);
+    QVector<Row> back = page(Direction::Backward, target.searchKey, target.key, false, kPage + 1);
+    // One row more than a page on each side tells whether the list goes on.
+    const bool moreAfter = forward.size() > kPage, moreBefore = back.size() > kPage;
+    forward.resize(qMin(int(forward.size()), kPage));
+    back.resize(qMin(int(back.size()), kPage));
     int row = -1;
     bool exact = true;
-    if (forward.size() < kPage) {
+    if (!moreAfter) {
         row = m_count - int(forward.size());
-    } else if (back.size() < kPage) {
+    } else if (!moreBefore) {
         row = int(back.size());
     } else if (const std::optional<double> share =
                    m_estimator ? m_estimator(target.searchKey) : std::nullopt) {
-        // Kept clear of both ends by the rows read on each side, which are known to exist.
-        row = std::clamp(int(std::lround(*share * m_count)), int(back.size()), m_count - int(forward.size()));
+        // At least one free row is kept on each side where the list goes on, so that scrolling there reads
+        // on and finds the true ends.
+        row = std::clamp(int(std::lround(*share * m_count)), int(back.size()) + 1,
+                         qMax(int(back.size()) + 1, m_count - int(forward.size()) - 1));
         exact = false;
     } else {
         row = count(QStringLiteral("%1 <= ? AND (%1 < ? OR PK_PAT < ?)").arg(patientSearchKeySql()),
@@ -302,7 +308,7 @@ int PatientListModel::rowOfKey(int key) {
               where(QStringLiteral("PK_PAT = ?")));
     q.addBindValue(key);
     if (!q.exec() || !q.next()) return -1;
-    const QVector<Row> forward = page(Direction::Forward, q.value(0).toString(), key, true, kPage);
+    const QVector<Row> forward = page(Direction::Forward, q.value(0).toString(), key, true, kPage + 1);
     return forward.isEmpty() ? -1 : anchor(forward);
 }
 
@@ -313,7 +319,7 @@ int PatientListModel::nearestRow(const QString& typed) {
     q.addBindValue(typed);
     if (!q.exec() || !q.next()) return -1;
     QVector<Row> forward =
-        page(Direction::Forward, q.value(0).toString(), std::numeric_limits<int>::min(), true, kPage);
+        page(Direction::Forward, q.value(0).toString(), std::numeric_limits<int>::min(), true, kPage + 1);
     // After every name: the last patient.
     if (forward.isEmpty()) forward = page(Direction::Backward, QString(), 0, true, 1);
     return forward.isEmpty() ? -1 : anchor(forward);
