@@ -16,23 +16,29 @@ constexpr int kPage = 128;
 // positions.
 constexpr int kNear = 4 * kPage;
 
-// On PostgreSQL: where a key falls among the bounds of the histogram the server keeps of the index's
-// expression (ANALYZE, autovacuum). One bucket holds about 1 % of the list, so the estimate is within
-// about one bucket of the true share.
-std::optional<double> serverStatistics(QSqlDatabase db, const QString& searchKey) {
+// On PostgreSQL: the bounds of the histogram the server keeps of the index's expression (ANALYZE,
+// autovacuum), read once when the window opens. Each of the 100 buckets holds about 1 % of the list.
+QStringList serverHistogram(QSqlDatabase db) {
+    QStringList bounds;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT (SELECT count(*) FROM unnest(s.histogram_bounds::text::text[]) AS b(v) WHERE b.v < ?), "
-        "cardinality(s.histogram_bounds::text::text[]) FROM pg_stats s WHERE s.schemaname = "
-        "current_schema() AND s.tablename = 'patient_search_key' AND s.histogram_bounds IS NOT NULL "
-        "LIMIT 1"));
-    q.addBindValue(searchKey);
-    if (!q.exec() || !q.next()) return std::nullopt;
-    const int below = q.value(0).toInt();
-    const int bounds = q.value(1).toInt();
-    if (bounds < 2) return std::nullopt;
-    return std::clamp((below - 0.5) / (bounds - 1), 0.0, 1.0);
+    if (!q.exec(QStringLiteral(
+            "SELECT b.v FROM pg_stats s, unnest(s.histogram_bounds::text::text[]) WITH ORDINALITY AS b(v, n) "
+            "WHERE s.schemaname = current_schema() AND s.tablename = 'patient_search_key' ORDER BY b.n")))
+        return bounds;
+    while (q.next())
+        bounds << q.value(0).toString();
+    return bounds;
+}
+
+// The share of the list before `key`: the middle of the bucket the key falls in. The comparison is Unicode
+// order, which may differ a little from the server's collation: a key then lands a bucket or two away,
+// still an estimate that the list corrects when it meets an end.
+std::optional<double> shareBefore(const QStringList& bounds, const QString& key) {
+    if (bounds.size() < 2) return std::nullopt;
+    const auto below =
+        std::count_if(bounds.cbegin(), bounds.cend(), [&](const QString& b) { return b < key; });
+    return std::clamp((double(below) - 0.5) / double(bounds.size() - 1), 0.0, 1.0);
 }
 
 } // namespace
@@ -43,8 +49,9 @@ PatientListModel::PatientListModel(QSqlDatabase db, int userFilter, QObject* par
     , m_userFilter(userFilter)
     , m_estimator(std::move(estimator)) {
     if (!m_estimator && m_db.driverName() == QLatin1String("QPSQL")) {
-        QSqlDatabase statsDb = m_db;
-        m_estimator = [statsDb](const QString& key) { return serverStatistics(statsDb, key); };
+        const QStringList bounds = serverHistogram(m_db);
+        if (bounds.size() >= 2)
+            m_estimator = [bounds](const QString& key) { return shareBefore(bounds, key); };
     }
     reload();
 }
