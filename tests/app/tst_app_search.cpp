@@ -257,6 +257,11 @@ private slots:
         s.resize(1100, 700);
         s.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QApplication::processEvents();
+        // For the eye: the rows around the patient found, placed by the estimate on a server.
+        const QString shots = testsupport::scratchDir(QStringLiteral("shots"));
+        QVERIFY(s.grab().save(QDir(shots).filePath(QStringLiteral("search_100000.png"))));
+        qInfo("screenshot in %s", qPrintable(shots));
         const QAbstractItemModel* m = s.patients()->model();
         for (const bool bottom : {true, false}) {
             if (bottom)
