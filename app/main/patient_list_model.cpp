@@ -181,8 +181,10 @@ bool PatientListModel::extendTo(int row, bool shiftNow) const {
         m_first -= taken;
         misplaced = more.size() < wanted || (wanted == room && more.size() > wanted);
     }
-    if (misplaced) {
-        // The block met the true start or end of the list somewhere else than at the first or last row.
+    // The block met the true start or end of the list somewhere else than at the first or last row. With
+    // exact positions this only means the table changed since it was counted: the list shows what it
+    // counted until it is read again.
+    if (misplaced && !m_exact) {
         if (!shiftNow) {
             requestSettle();
         } else {
@@ -214,8 +216,8 @@ void PatientListModel::settle() {
         return;
     }
     const int first = exactFirst();
-    if (first < 0) return;
-    shift(first - m_first);
+    // On a database error the rows stay where they are, taken as placed, so that nothing asks again.
+    shift(first < 0 ? 0 : first - m_first);
 }
 
 void PatientListModel::requestSettle() const {

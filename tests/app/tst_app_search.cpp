@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QScreen>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -394,6 +395,54 @@ private slots:
         QCOMPARE(model.nearestRow(QStringLiteral("nom1498")), 1498);
         QCOMPARE(model.nearestRow(QStringLiteral("zzz")), kCount - 1);
         QCOMPARE(model.nearestRow(QString()), 0);
+    }
+
+    // Patients added by another workstation while the window is open: reading the list to its ends, placed
+    // exactly or by an estimate, comes to an end and shows patients in order; the window shows the new ones
+    // once it reads the list again.
+    void patientsAddedWhileOpen_data() {
+        QTest::addColumn<bool>("estimated");
+        QTest::newRow("exact places") << false;
+        QTest::newRow("estimated places") << true;
+    }
+    void patientsAddedWhileOpen() {
+        QFETCH(bool, estimated);
+        const QString fill = QStringLiteral(
+            "INSERT INTO Patient (NOM, PRENOM, FK_USE, POIDS, POINTURE) "
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
+            "SELECT '%1' || CASE WHEN i < 10 THEN '00' WHEN i < 100 THEN '0' ELSE '' END || i, 'P', 1, '70', "
+            "'42' FROM n");
+        data()->db().execute(QStringLiteral("DELETE FROM Mesure"));
+        data()->db().execute(QStringLiteral("DELETE FROM Examen"));
+        data()->db().execute(QStringLiteral("DELETE FROM Patient"));
+        data()->db().execute(fill.arg(QStringLiteral("B")));
+        PatientListModel::Estimator estimate;
+        if (estimated) estimate = [](const QString&) { return std::optional<double>(0.5); };
+        PatientListModel model(data()->db().sqlDatabase(), 0, nullptr, estimate);
+        const int count = model.rowCount();
+        QCOMPARE(count, 600);
+        QVERIFY(model.nearestRow(QStringLiteral("b300")) >= 0);
+        // Six hundred more, before and after every name of the list.
+        data()->db().execute(
+            fill.arg(QStringLiteral("A")).replace(QLatin1String("< 599"), QLatin1String("< 299")));
+        data()->db().execute(
+            fill.arg(QStringLiteral("ZZ")).replace(QLatin1String("< 599"), QLatin1String("< 299")));
+        QStringList shown;
+        for (int row = 0; row < count; ++row) {
+            model.data(model.index(row, 0), Qt::DisplayRole);
+            QCoreApplication::processEvents();
+            shown << model.data(model.index(row, 0), Qt::DisplayRole).toString();
+            QVERIFY(model.keyAt(row) >= 0);
+        }
+        QStringList names = shown;
+        names.removeAll(QString());
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        QCOMPARE(names, sorted);
+        QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), names.size());
+        model.reload();
+        QCOMPARE(model.rowCount(), 1200);
     }
 
     // The search window with a name typed, for the eye.
