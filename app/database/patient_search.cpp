@@ -56,8 +56,19 @@ bool ensurePatientSearchIndex(QSqlDatabase db, QString* error) {
     // and paging read the index alone.
     if (q.exec(QStringLiteral(
                    "CREATE INDEX IF NOT EXISTS patient_search_key ON patient (%1, PK_PAT, NOM, PRENOM)")
-                   .arg(patientSearchKeySql())))
+                   .arg(patientSearchKeySql()))) {
+        // PostgreSQL keeps statistics of the key once the table is analysed; the search window reads them
+        // to place a typed name in the list without counting. A new index has none until autovacuum's
+        // next pass: analyse now (a sample of the table; a failure only leaves the window counting).
+        if (db.driverName() == QLatin1String("QPSQL")) {
+            QSqlQuery stats(db);
+            if (stats.exec(QStringLiteral("SELECT 1 FROM pg_stats WHERE schemaname = current_schema() AND "
+                                          "tablename = 'patient_search_key'")) &&
+                !stats.next())
+                stats.exec(QStringLiteral("ANALYZE patient"));
+        }
         return true;
+    }
     if (error) *error = q.lastError().text();
     return false;
 }

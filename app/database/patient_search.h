@@ -18,7 +18,8 @@ const QString& patientSearchKeySql();
 // folds the names, whatever its locale does to letters outside the list.
 const QString& typedSearchKeySql();
 
-// Creates the index of the key when it is missing. Returns false with `error` set when the database refuses
+// Creates the index of the key when it is missing (on PostgreSQL, also the statistics of the key when the
+// server has none yet). Returns false with `error` set when the database refuses
 // (a role without the right to create indexes): the search still works, by reading the table.
 bool ensurePatientSearchIndex(QSqlDatabase db, QString* error);
 

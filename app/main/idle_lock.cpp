@@ -7,6 +7,48 @@
 #include <QVBoxLayout>
 
 namespace pelta {
+namespace {
+
+// Hides what a window shows until it is deleted: a child over the whole window that follows its size.
+class Cover : public QWidget {
+public:
+    explicit Cover(QWidget* window)
+        : QWidget(window) {
+        setObjectName(QStringLiteral("lockCover"));
+        setAutoFillBackground(true);
+        setGeometry(window->rect());
+        auto* layout = new QVBoxLayout(this);
+        auto* text = new QLabel(IdleLock::tr("Programme verrouillé"), this);
+        text->setAlignment(Qt::AlignCenter);
+        layout->addWidget(text);
+        window->installEventFilter(this);
+        show();
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == parentWidget() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+        // A child shown later (a page built on demand) stays under the cover.
+        if (watched == parentWidget() && e->type() == QEvent::ChildAdded) raise();
+        return QWidget::eventFilter(watched, e);
+    }
+};
+
+// The windows that show something: the main window and every window open above it (dialogs, lists,
+// analysis windows), not the short-lived tips.
+QList<QWidget*> windowsToCover(QWidget* main) {
+    QList<QWidget*> windows{main};
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == main || !w->isVisible()) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop) continue;
+        windows << w;
+    }
+    return windows;
+}
+
+} // namespace
 
 IdleLock::IdleLock(QWidget* window, std::function<bool()> unlock, QObject* parent)
     : QObject(parent)
@@ -48,21 +90,19 @@ void IdleLock::lock() {
     if (m_locked) return;
     m_locked = true;
     m_timer->stop();
-    // The cover hides the patient's data; the fields under it keep what was typed.
+    // The covers hide the patient's data in every window; the fields under them keep what was typed.
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    auto* cover = new QWidget(m_window);
-    cover->setObjectName(QStringLiteral("lockCover"));
-    cover->setAutoFillBackground(true);
-    cover->setGeometry(m_window->rect());
-    auto* layout = new QVBoxLayout(cover);
-    auto* text = new QLabel(tr("Programme verrouillé"), cover);
-    text->setAlignment(Qt::AlignCenter);
-    layout->addWidget(text);
-    cover->show();
-    cover->raise();
+    // An open menu or list would show above the covers: it closes, as a click elsewhere closes it.
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+    QList<QPointer<QWidget>> covers;
+    for (QWidget* w : windowsToCover(m_window))
+        covers << new Cover(w);
     while (!m_unlock()) {
     }
-    delete cover;
+    // A window closed meanwhile took its cover with it.
+    for (const QPointer<QWidget>& cover : std::as_const(covers))
+        delete cover.data();
     m_locked = false;
     if (focus) focus->setFocus();
     if (m_on) m_timer->start();

@@ -1,6 +1,6 @@
 // The lock of the practice program after an idle time: no key or mouse action for the time the practice set,
-// and the main window is covered and asks the current user's password. What was being typed stays where it
-// was, under the cover, and the field that had the focus gets it back.
+// and the main window and every window open above it are covered while the current user's password is asked.
+// What was being typed stays where it was, under the cover, and the field that had the focus gets it back.
 #pragma once
 
 #include <QObject>
@@ -25,7 +25,7 @@ public:
     bool isOn() const { return m_on; }
     bool isLocked() const { return m_locked; }
     QTimer* timer() const { return m_timer; }
-    // Covers the window and asks the password until it is given.
+    // Covers the windows and asks the password until it is given.
     void lock();
 
 protected:

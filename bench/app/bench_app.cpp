@@ -6,6 +6,9 @@
 //    grids.
 // Each figure stands next to a baseline measured in the same run on the same file: one indexed lookup of a
 // patient by name through the raw Qt SQL connection.
+// The search figures and their baseline are measured again with the same patients in a database on a
+// PostgreSQL server when PELTA_TEST_PG_URL names one (scripts/pg-throwaway start); the server's statistics
+// are brought up to date after the fill, as its autovacuum does after a large change.
 #include "app_settings.h"
 #include "data_module.h"
 #include "dialogs.h"
@@ -21,10 +24,14 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace pelta;
 
@@ -210,6 +217,66 @@ struct Home {
 
 Home* g_home = nullptr;
 
+// The same patients in a practice home whose database is a fresh schema on a PostgreSQL server.
+struct ServerHome {
+    QTemporaryDir dir;
+
+    explicit ServerHome(const QString& server) {
+        QUrl url(server);
+        QUrlQuery query(url);
+        query.removeAllQueryItems(QStringLiteral("schema"));
+        query.addQueryItem(QStringLiteral("schema"),
+                           QStringLiteral("bench_app_%1").arg(QCoreApplication::applicationPid()));
+        url.setQuery(query);
+        QString error;
+        if (!ensurePracticeHome(dir.path(), &error, url.toString())) qFatal("%s", qPrintable(error));
+        DataModule data;
+        AppSettings settings(dir.path());
+        settings.load(nullptr);
+        data.open(settings, nullptr, {});
+        QSqlDatabase db = data.db().sqlDatabase();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("BEGIN"));
+        // Rows by batches of 500, the names as in the SQLite home.
+        constexpr int kBatch = 500;
+        QRandomGenerator r(42);
+        for (int start = 1; start <= kPatients; start += kBatch) {
+            QStringList rows;
+            for (int i = 0; i < kBatch; ++i)
+                rows << QStringLiteral("(?, 1, ?, ?, CAST(? AS DATE), '70', '42')");
+            QSqlQuery pat(db);
+            pat.prepare(QStringLiteral("INSERT INTO Patient (PK_PAT, FK_USE, NOM, PRENOM, BIRTHDT, POIDS, "
+                                       "POINTURE) VALUES ") +
+                        rows.join(QLatin1Char(',')));
+            for (int i = start; i < start + kBatch; ++i) {
+                pat.addBindValue(i);
+                pat.addBindValue(g_home->names.at(i - 1));
+                pat.addBindValue(QStringLiteral("P%1").arg(i));
+                pat.addBindValue(QDate(1940, 1, 1).addDays(r.bounded(25000)).toString(Qt::ISODate));
+            }
+            if (!pat.exec()) qFatal("%s", qPrintable(pat.lastError().text()));
+        }
+        if (!q.exec(
+                QStringLiteral("INSERT INTO Examen (PK_EXA, FK_PAT, DATE_EXA, INTITULE, POIDS) SELECT i, i, "
+                               "DATE '2024-01-01', 'Bilan', '70' FROM generate_series(1, %1) i")
+                    .arg(kPatients)) ||
+            !q.exec(QStringLiteral("INSERT INTO Mesure (FK_EXA, HEURE, TYPE, NBIMAGE, FK_DAT) SELECT i, TIME "
+                                   "'10:00:00' + m * INTERVAL '1 minute', 'S', 10, i * 2 + m FROM "
+                                   "generate_series(1, %1) i, generate_series(0, 1) m")
+                        .arg(kPatients)))
+            qFatal("%s", qPrintable(q.lastError().text()));
+        q.exec(QStringLiteral("COMMIT"));
+        if (!ensurePatientSearchIndex(db, &error)) qFatal("%s", qPrintable(error));
+        q.exec(QStringLiteral("ANALYZE"));
+    }
+};
+
+ServerHome* g_server = nullptr;
+
+QString homeOf(bool server) {
+    return server ? g_server->dir.path() : g_home->dir.path();
+}
+
 void BM_StartUntilMainWindowShown(benchmark::State& state) {
     for (auto _ : state) {
         Startup startup(g_home->dir.path(), g_home->engine);
@@ -219,9 +286,10 @@ void BM_StartUntilMainWindowShown(benchmark::State& state) {
     }
 }
 
-void BM_SearchKeystroke(benchmark::State& state) {
+void BM_SearchKeystroke(benchmark::State& state, bool server) {
+    if (server && !g_server) return state.SkipWithError("PELTA_TEST_PG_URL names no server");
     DataModule data;
-    AppSettings settings(g_home->dir.path());
+    AppSettings settings(homeOf(server));
     settings.load(nullptr);
     data.open(settings, nullptr, {});
     SearchDialog search(data, g_home->engine);
@@ -251,13 +319,24 @@ void BM_ChangePatientRefreshesGrids(benchmark::State& state) {
 }
 
 // Baseline: one indexed lookup of the nearest name through Qt SQL.
-void BM_BaselineIndexedLookup(benchmark::State& state) {
-    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("bench-base"), false);
-    if (!db.isValid()) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-base"));
-        db.setDatabaseName(QDir(g_home->dir.path()).filePath(QStringLiteral("DATA/pelta.sqlite")));
+void BM_BaselineIndexedLookup(benchmark::State& state, bool server) {
+    if (server && !g_server) return state.SkipWithError("PELTA_TEST_PG_URL names no server");
+    // On the server, through the connection the program opens (same driver, same schema).
+    DataModule serverData;
+    QSqlDatabase db;
+    if (server) {
+        AppSettings settings(homeOf(true));
+        settings.load(nullptr);
+        serverData.open(settings, nullptr, {});
+        db = serverData.db().sqlDatabase();
+    } else {
+        db = QSqlDatabase::database(QStringLiteral("bench-base"), false);
+        if (!db.isValid()) {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-base"));
+            db.setDatabaseName(QDir(g_home->dir.path()).filePath(QStringLiteral("DATA/pelta.sqlite")));
+        }
+        db.open();
     }
-    db.open();
     QRandomGenerator r(7);
     QSqlQuery q(db);
     q.prepare(
@@ -273,15 +352,22 @@ void BM_BaselineIndexedLookup(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_StartUntilMainWindowShown)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke, sqlite, false)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangePatientRefreshesGrids)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaselineIndexedLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BaselineIndexedLookup, sqlite, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke, postgresql, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BaselineIndexedLookup, postgresql, true)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Home home;
     g_home = &home;
+    std::unique_ptr<ServerHome> server;
+    if (!qEnvironmentVariableIsEmpty("PELTA_TEST_PG_URL")) {
+        server = std::make_unique<ServerHome>(qEnvironmentVariable("PELTA_TEST_PG_URL"));
+        g_server = server.get();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

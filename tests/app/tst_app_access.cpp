@@ -10,6 +10,7 @@
 #include "main_window.h"
 #include "options_dialog.h"
 #include "scripted_dialogs.h"
+#include "search_dialog.h"
 #include "startup.h"
 #include "store/query.h"
 #include "testbackend.h"
@@ -176,6 +177,55 @@ private slots:
         chooseMarie(typePassword(QStringLiteral("s3cret.1")));
         QCOMPARE(win()->options()->currentUser(), m_marie);
         QVERIFY(m_dialogs->scripts.isEmpty());
+    }
+
+    // A window left open above the main window (here the search window, on a patient) is covered too, and
+    // stays covered when it is resized; after the password it shows again as it was.
+    void idleLockCoversOpenWindows() {
+        askForPasswords(true);
+        apptest::addPatient(m_home, QStringLiteral("Durand"), QStringLiteral("Anne"), 1, 1, 1);
+        m_dialogs->scripts.enqueue(
+            typePassword(QStringLiteral("s3cret.1"), nullptr, QStringLiteral("MARIE")));
+        start(Startup::Ready);
+        // Only what a cover shows can be seen at a point of a locked window.
+        auto covered = [](QWidget* window) {
+            auto* cover =
+                window->findChild<QWidget*>(QStringLiteral("lockCover"), Qt::FindDirectChildrenOnly);
+            if (!cover || !cover->isVisible() || cover->geometry() != window->rect()) return false;
+            for (const QPoint at :
+                 {window->rect().center(), QPoint(5, 5), window->rect().bottomRight() - QPoint(5, 5)}) {
+                QWidget* shown = window->childAt(at);
+                if (shown != cover && !cover->isAncestorOf(shown)) return false;
+            }
+            return true;
+        };
+        QString detailsWhileLocked;
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* search = static_cast<SearchDialog*>(d);
+            search->resize(900, 600);
+            search->show();
+            expectEqual(QTest::qWaitForWindowExposed(search), true, "search window shown");
+            detailsWhileLocked = search->detailText();
+            m_dialogs->scripts.enqueue([&, search](QDialog* login) {
+                expectEqual(covered(win()), true, "main window covered");
+                expectEqual(covered(search), true, "search window covered");
+                search->resize(1000, 700);
+                QApplication::processEvents();
+                expectEqual(covered(search), true, "search window covered after a resize");
+                return typePassword(QStringLiteral("s3cret.1"))(login);
+            });
+            QMetaObject::invokeMethod(win()->idleLock()->timer(), "timeout");
+            expectEqual(search->findChild<QWidget*>(QStringLiteral("lockCover")) == nullptr, true,
+                        "search window uncovered");
+            expectEqual(search->isVisible(), true, "search window still open");
+            expectEqual(search->detailText(), detailsWhileLocked, "same patient shown");
+            return int(SearchDialog::Quit);
+        });
+        QTest::keyClick(win(), Qt::Key_F3);
+        QCOMPARE(m_failures, 0);
+        QVERIFY(m_dialogs->scripts.isEmpty());
+        QVERIFY(detailsWhileLocked.contains(QStringLiteral("Durand")));
+        QVERIFY(!win()->idleLock()->isLocked());
     }
 
     // After the idle time the window is covered and asks the password; the new patient being typed is still

@@ -5,6 +5,7 @@
 #include "data_module.h"
 #include "fake_engine.h"
 #include "main_window.h"
+#include "patient_list_model.h"
 #include "patient_search.h"
 #include "scripted_dialogs.h"
 #include "search_dialog.h"
@@ -17,7 +18,9 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QScreen>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -250,29 +253,196 @@ private slots:
         QCOMPARE(s.patients()->model()->data(s.patients()->model()->index(s.patientRow(), 1)).toString(),
                  QStringLiteral("P49999"));
 
-        // The count behind each keystroke reads the index only.
+        // Scrolled to either end, the grid shows the true first and last patients, and its current row is
+        // still the patient found.
+        s.resize(1100, 700);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QApplication::processEvents();
+        // For the eye: the rows around the patient found, placed by the estimate on a server.
+        const QString shots = testsupport::scratchDir(QStringLiteral("shots"));
+        QVERIFY(s.grab().save(QDir(shots).filePath(QStringLiteral("search_100000.png"))));
+        qInfo("screenshot in %s", qPrintable(shots));
+        const QAbstractItemModel* m = s.patients()->model();
+        for (const bool bottom : {true, false}) {
+            if (bottom)
+                s.patients()->scrollToBottom();
+            else
+                s.patients()->scrollToTop();
+            QTRY_COMPARE(m->data(m->index(bottom ? m->rowCount() - 1 : 0, 1)).toString(),
+                         bottom ? QStringLiteral("P39999") : QStringLiteral("P0"));
+            QCOMPARE(m->data(m->index(s.patientRow(), 1)).toString(), QStringLiteral("P49999"));
+            QCOMPARE(s.patients()->selectionModel()->selectedRows(),
+                     QModelIndexList{m->index(s.patientRow(), 0)});
+        }
+
+        // The reads behind each keystroke go through the index: the patients from a key onwards and back
+        // from it, in the list's order; on SQLite also the count that places them, from the index alone.
         QSqlQuery plan(data()->db().sqlDatabase());
         const bool sqlite = testsupport::currentBackend() == testsupport::Backend::SQLite;
         if (!sqlite) plan.exec(QStringLiteral("ANALYZE patient"));
-        QVERIFY(
-            plan.exec((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
-                      QStringLiteral("SELECT PK_PAT, NOM, PRENOM FROM patient ORDER BY %1, PK_PAT LIMIT 128 "
-                                     "OFFSET 50000")
-                          .arg(patientSearchKeySql())));
-        QString text;
-        while (plan.next())
-            text += plan.value(sqlite ? 3 : 0).toString() + QLatin1Char('\n');
-        QVERIFY2(text.contains(QLatin1String("patient_search_key")), qPrintable(text));
+        const QString& k = patientSearchKeySql();
+        const QStringList reads = {
+            QStringLiteral("SELECT PK_PAT, NOM, PRENOM, %1 FROM patient WHERE %1 >= 'LEFEVRE5' AND (%1 > "
+                           "'LEFEVRE5' OR PK_PAT >= 0) ORDER BY %1, PK_PAT LIMIT 129")
+                .arg(k),
+            QStringLiteral("SELECT PK_PAT, NOM, PRENOM, %1 FROM patient WHERE %1 <= 'LEFEVRE5' AND (%1 < "
+                           "'LEFEVRE5' OR PK_PAT < 0) ORDER BY %1 DESC, PK_PAT DESC LIMIT 129")
+                .arg(k),
+        };
+        for (const QString& read : reads) {
+            QVERIFY(plan.exec((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
+                              read));
+            QString text;
+            while (plan.next())
+                text += plan.value(sqlite ? 3 : 0).toString() + QLatin1Char('\n');
+            QVERIFY2(text.contains(QLatin1String("patient_search_key")), qPrintable(text));
+            QVERIFY2(!text.contains(QLatin1String("TEMP B-TREE")) && !text.contains(QLatin1String("Sort")),
+                     qPrintable(text));
+        }
         if (sqlite) {
-            plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT count(*) FROM patient WHERE %1 < %2")
-                             .arg(patientSearchKeySql(), typedSearchKeySql()));
-            plan.addBindValue(QStringLiteral("lefèvre1"));
+            plan.prepare(
+                QStringLiteral("EXPLAIN QUERY PLAN SELECT count(*) FROM patient WHERE %1 <= ? AND (%1 "
+                               "< ? OR PK_PAT < ?)")
+                    .arg(k));
+            for (const QVariant& v :
+                 {QVariant(QStringLiteral("LEFEVRE1")), QVariant(QStringLiteral("LEFEVRE1")), QVariant(0)})
+                plan.addBindValue(v);
             QVERIFY(plan.exec());
-            text.clear();
+            QString text;
             while (plan.next())
                 text += plan.value(3).toString() + QLatin1Char('\n');
             QVERIFY2(text.contains(QLatin1String("COVERING INDEX patient_search_key")), qPrintable(text));
         }
+    }
+
+    // The list placed by a wrong estimate of where a name lies: the patient found is shown at once, and
+    // reading the list up to its start and down to its end moves the rows to their true places, the grid's
+    // current row staying on its patient; no patient is shown twice or left out.
+    void estimatedPlacesAreCorrected_data() {
+        QTest::addColumn<double>("share");
+        QTest::addColumn<bool>("downFirst");
+        QTest::newRow("estimate far too low, top first") << 0.0 << false;
+        QTest::newRow("estimate far too low, bottom first") << 0.0 << true;
+        QTest::newRow("estimate far too high, top first") << 1.0 << false;
+        QTest::newRow("estimate far too high, bottom first") << 1.0 << true;
+        QTest::newRow("estimate close") << 0.52 << true;
+    }
+    void estimatedPlacesAreCorrected() {
+        QFETCH(double, share);
+        QFETCH(bool, downFirst);
+        constexpr int kCount = 1500;
+        data()->db().execute(QStringLiteral("DELETE FROM Mesure"));
+        data()->db().execute(QStringLiteral("DELETE FROM Examen"));
+        data()->db().execute(QStringLiteral("DELETE FROM Patient"));
+        // "Nom0000" .. "Nom1499", every other one in lower case; the key order is the number order.
+        data()->db().execute(
+            QStringLiteral("INSERT INTO Patient (NOM, PRENOM, FK_USE, POIDS, POINTURE) "
+                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "SELECT CASE i % 2 WHEN 0 THEN 'Nom' ELSE 'nom' END || CASE WHEN i < 10 THEN "
+                           "'000' WHEN i < 100 THEN '00' WHEN i < 1000 "
+                           "THEN '0' ELSE '' END || i, 'P' || i, 1, "
+                           "'70', '42' FROM n")
+                .arg(kCount - 1));
+        auto name = [](int i) {
+            return (i % 2 ? QStringLiteral("nom") : QStringLiteral("Nom")) +
+                   QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        };
+        PatientListModel model(data()->db().sqlDatabase(), 0, nullptr,
+                               [share](const QString&) { return std::optional<double>(share); });
+        QCOMPARE(model.rowCount(), kCount);
+        auto shownAt = [&](int row) {
+            // As the grid shows it: painted once, then again after the moves the painting asked for.
+            model.data(model.index(row, 0), Qt::DisplayRole);
+            QCoreApplication::processEvents();
+            return model.data(model.index(row, 0), Qt::DisplayRole).toString();
+        };
+
+        const int found = model.nearestRow(QStringLiteral("NOM0700"));
+        QVERIFY(found >= 0);
+        QCOMPARE(shownAt(found), name(700));
+        QCOMPARE(model.positionsExact(), false);
+        const QPersistentModelIndex current(model.index(found, 0));
+        // The user scrolls to one end, then to the other, a few rows at a time: each end shows the true
+        // first or last patient.
+        for (const bool down : {downFirst, !downFirst}) {
+            for (int row = current.row(); row >= 0 && row < kCount; row += down ? 20 : -20)
+                shownAt(row);
+            if (down)
+                QCOMPARE(shownAt(kCount - 1), name(kCount - 1));
+            else
+                QCOMPARE(shownAt(0), name(0));
+        }
+        QCOMPARE(model.positionsExact(), true);
+        QCOMPARE(current.row(), 700);
+        for (int row = 0; row < kCount; ++row)
+            if (shownAt(row) != name(row))
+                QFAIL(qPrintable(QStringLiteral("row %1: %2").arg(row).arg(shownAt(row))));
+
+        // Read again from scratch: a keystroke places the list by the estimate, then a row far from it is
+        // asked for (the scroll bar dragged).
+        model.reload();
+        const int again = model.nearestRow(QStringLiteral("nom0200"));
+        QCOMPARE(shownAt(again), name(200));
+        const QPersistentModelIndex other(model.index(again, 0));
+        const int far = again < kCount / 2 ? kCount - 1 : 0;
+        QCOMPARE(model.keyAt(far),
+                 scalar(data(), QStringLiteral("SELECT PK_PAT FROM Patient WHERE PRENOM = ?"),
+                        {QStringLiteral("P%1").arg(far)})
+                     .toInt());
+        QCOMPARE(other.row(), 200);
+        QCOMPARE(model.positionsExact(), true);
+        QCOMPARE(model.nearestRow(QStringLiteral("nom1498")), 1498);
+        QCOMPARE(model.nearestRow(QStringLiteral("zzz")), kCount - 1);
+        QCOMPARE(model.nearestRow(QString()), 0);
+    }
+
+    // Patients added by another workstation while the window is open: reading the list to its ends, placed
+    // exactly or by an estimate, comes to an end and shows patients in order; the window shows the new ones
+    // once it reads the list again.
+    void patientsAddedWhileOpen_data() {
+        QTest::addColumn<bool>("estimated");
+        QTest::newRow("exact places") << false;
+        QTest::newRow("estimated places") << true;
+    }
+    void patientsAddedWhileOpen() {
+        QFETCH(bool, estimated);
+        const QString fill = QStringLiteral(
+            "INSERT INTO Patient (NOM, PRENOM, FK_USE, POIDS, POINTURE) "
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
+            "SELECT '%1' || CASE WHEN i < 10 THEN '00' WHEN i < 100 THEN '0' ELSE '' END || i, 'P', 1, '70', "
+            "'42' FROM n");
+        data()->db().execute(QStringLiteral("DELETE FROM Mesure"));
+        data()->db().execute(QStringLiteral("DELETE FROM Examen"));
+        data()->db().execute(QStringLiteral("DELETE FROM Patient"));
+        data()->db().execute(fill.arg(QStringLiteral("B")));
+        PatientListModel::Estimator estimate;
+        if (estimated) estimate = [](const QString&) { return std::optional<double>(0.5); };
+        PatientListModel model(data()->db().sqlDatabase(), 0, nullptr, estimate);
+        const int count = model.rowCount();
+        QCOMPARE(count, 600);
+        QVERIFY(model.nearestRow(QStringLiteral("b300")) >= 0);
+        // Six hundred more, before and after every name of the list.
+        data()->db().execute(
+            fill.arg(QStringLiteral("A")).replace(QLatin1String("< 599"), QLatin1String("< 299")));
+        data()->db().execute(
+            fill.arg(QStringLiteral("ZZ")).replace(QLatin1String("< 599"), QLatin1String("< 299")));
+        QStringList shown;
+        for (int row = 0; row < count; ++row) {
+            model.data(model.index(row, 0), Qt::DisplayRole);
+            QCoreApplication::processEvents();
+            shown << model.data(model.index(row, 0), Qt::DisplayRole).toString();
+            QVERIFY(model.keyAt(row) >= 0);
+        }
+        QStringList names = shown;
+        names.removeAll(QString());
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        QCOMPARE(names, sorted);
+        QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), names.size());
+        model.reload();
+        QCOMPARE(model.rowCount(), 1200);
     }
 
     // The search window with a name typed, for the eye.
