@@ -2,6 +2,7 @@
 // against an independent computation over the images read back with PBLoadData, the cursor grid, the
 // modal export with its print request and picture saves, and the refusals.
 #include <support/drawing_records.h>
+#include <support/engine_host.h>
 
 #include <cursor_grid.h>
 #include <distribution_window.h>
@@ -31,26 +32,10 @@ namespace {
 const QString kAlias = QStringLiteral("PELTAQOR");
 
 QString scratch(const QString& name) {
-    const QString root = qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath());
-    QDir dir(QDir(root).filePath(QStringLiteral("distribution/") + name));
-    dir.removeRecursively();
-    QDir().mkpath(dir.path());
-    return dir.path();
+    return scratchDir(QStringLiteral("distribution"), name);
 }
 
-// The host window of the engine: records the messages and runs a handler on the print request.
-class Host : public QObject {
-public:
-    QList<std::tuple<int, qint64, qint64>> messages;
-    std::function<void()> onPrint;
-    bool event(QEvent* e) override {
-        if (e->type() != pelta::WindowMessage::eventType()) return QObject::event(e);
-        const auto* m = static_cast<pelta::WindowMessage*>(e);
-        messages.append({m->message(), m->wParam(), m->lParam()});
-        if (m->message() == pelta::kMsgPrintRequest && onPrint) onPrint();
-        return true;
-    }
-};
+using Host = EngineHost;
 
 // The images of a stored measurement as the host reads them, and its plate.
 struct Stored {

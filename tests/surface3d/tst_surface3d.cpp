@@ -2,6 +2,7 @@
 // and its exports on measurements stored in a practice database.  Heights are recomputed here from the
 // images PBLoadData hands out: the summary of the foot, turned half a turn, doubled, read mirrored.
 #include <support/drawing_records.h>
+#include <support/engine_host.h>
 
 #include <drawing_settings.h>
 #include <opengl_probe.h>
@@ -41,25 +42,10 @@ namespace {
 const QString kAlias = QStringLiteral("PELTAQOR");
 
 QString scratch(const QString& name) {
-    const QString root = qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath());
-    QDir dir(QDir(root).filePath(QStringLiteral("surface3d/") + name));
-    dir.removeRecursively();
-    QDir().mkpath(dir.path());
-    return dir.path();
+    return scratchDir(QStringLiteral("surface3d"), name);
 }
 
-class Host : public QObject {
-public:
-    QList<std::tuple<int, qint64, qint64>> messages;
-    std::function<void()> onPrint;
-    bool event(QEvent* e) override {
-        if (e->type() != pelta::WindowMessage::eventType()) return QObject::event(e);
-        const auto* m = static_cast<pelta::WindowMessage*>(e);
-        messages.append({m->message(), m->wParam(), m->lParam()});
-        if (m->message() == pelta::kMsgPrintRequest && onPrint) onPrint();
-        return true;
-    }
-};
+using Host = EngineHost;
 
 struct Stored {
     int n = 0, columns = 0, rows = 0;

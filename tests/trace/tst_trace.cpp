@@ -2,6 +2,7 @@
 // exports on posture measurements stored in a practice database.  The trace pixels, the image fields and
 // the opening view are checked against this test's own computation over the images PBLoadData hands out.
 #include <support/drawing_records.h>
+#include <support/engine_host.h>
 
 #include <colour_table.h>
 #include <drawing_settings.h>
@@ -36,26 +37,10 @@ namespace {
 const QString kAlias = QStringLiteral("PELTAQOR");
 
 QString scratch(const QString& name) {
-    const QString root = qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath());
-    QDir dir(QDir(root).filePath(QStringLiteral("trace/") + name));
-    dir.removeRecursively();
-    QDir().mkpath(dir.path());
-    return dir.path();
+    return scratchDir(QStringLiteral("trace"), name);
 }
 
-// The host window of the engine: records the messages and runs a handler on the print request.
-class Host : public QObject {
-public:
-    QList<std::tuple<int, qint64, qint64>> messages;
-    std::function<void()> onPrint;
-    bool event(QEvent* e) override {
-        if (e->type() != pelta::WindowMessage::eventType()) return QObject::event(e);
-        const auto* m = static_cast<pelta::WindowMessage*>(e);
-        messages.append({m->message(), m->wParam(), m->lParam()});
-        if (m->message() == pelta::kMsgPrintRequest && onPrint) onPrint();
-        return true;
-    }
-};
+using Host = EngineHost;
 
 // A stored measurement as the host reads it back.
 struct Stored {
