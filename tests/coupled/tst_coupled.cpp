@@ -156,7 +156,7 @@ class TestCoupled : public QObject {
     int record(int duration, int frequency, const char* situation = "S1", const char* code = "ROMBERG",
                int patient = 2, int shoe = 42) {
         progress_.clear();
-        QTimer::singleShot(50, qApp, [] { PBValidate(); });
+        QTimer::singleShot(50, QCoreApplication::instance(), [] { PBValidate(); });
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [this] {
             const auto& w = CoupledAcquisition::instance().worker();
@@ -372,7 +372,7 @@ private slots:
     // PBCreate of type 4 records as the last request asked; its video flag is left alone.
     void createOfTypeFourTakesTheLastRequest() {
         QVERIFY(record(1000, 20, "1", "BIPODAL", 1, 38) > 0);
-        QTimer::singleShot(50, qApp, [] { PBValidate(); });
+        QTimer::singleShot(50, QCoreApplication::instance(), [] { PBValidate(); });
         int16_t video = 7;
         const int id = PBCreate(4, 70, &video);
         QVERIFY(id > 0);
@@ -407,7 +407,7 @@ private slots:
         const int data = countRows(QStringLiteral("Data"));
         const int posturo = countRows(QStringLiteral("Posturo"));
         const qsizetype messages = log().count(QStringLiteral("Message : "));
-        QTimer::singleShot(800, qApp, [] { PBCancel(); });
+        QTimer::singleShot(800, QCoreApplication::instance(), [] { PBCancel(); });
         QCOMPARE(record(3000, 10), -5);
         const int read = CoupledAcquisition::instance().worker().framesRead();
         QVERIFY2(read > 0 && read < 30, qPrintable(QString::number(read)));
