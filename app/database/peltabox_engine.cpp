@@ -87,8 +87,10 @@ public:
     int resultZone(int id, int foot, int firstRow, int firstColumn, int rowCount, int columnCount,
                    QList<ZoneResult>* out) override {
         if (out) out->clear();
-        // The results are those of the current measurement: make `id` current first.  At most one result
-        // per image of the foot.
+        // The results are those of the current measurement: make `id` current first (nothing is read again
+        // when it already is).  At most one result per image of the foot.
+        const int loaded = PBLoadData(id, nullptr);
+        if (loaded < 0) return loaded;
         const int images = PBNbImg(id);
         if (images < 0) return images;
         std::vector<PBResultValues> values(static_cast<size_t>(images) * 2 + 2);

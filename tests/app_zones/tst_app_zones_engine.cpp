@@ -106,6 +106,15 @@ private slots:
                                 .filePath(QStringLiteral("screenshots"));
         QDir().mkpath(dir);
         QVERIFY(window.grab().save(QDir(dir).filePath(QStringLiteral("zone_analysis.png"))));
+
+        // The curves of a measurement that is not the current one are its own: the adapter makes it current.
+        const FootCurves shown = window.curves(Foot::Left);
+        QVERIFY(engine->loadData(other) > 0);
+        const FootCurves again = computeFootCurves(*engine, id, window.layout(Foot::Left),
+                                                   window.footPanel(Foot::Left)->size(), kSide, kSide, 0);
+        QCOMPARE(again.result, kPerFoot);
+        for (int i = 0; i < ZoneLayout::kZones; ++i)
+            QCOMPARE(again.zones[size_t(i)].surface, shown.zones[size_t(i)].surface);
         engine->exit();
     }
 };
