@@ -13,6 +13,7 @@
 #include <session/engine_session.h>
 #include <spectrum_window.h>
 #include <stabilogram_window.h>
+#include <sway_chart.h>
 #include <sway_series.h>
 #include <window_numbers.h>
 #include <window_registry.h>
@@ -273,6 +274,30 @@ private slots:
         QCOMPARE(series.size(), 2);
         QCOMPARE(series[0].values, yValues(w->anteroPosteriorChart()->points(0)));
         QCOMPARE(series[1].values, yValues(w->lateralChart()->points(0)));
+    }
+
+    // Neighbouring labels of the vertical axis never read alike, however small the values (a spectrum's
+    // powers may all lie below 0.01).
+    void verticalLabelsDiffer_data() {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("millimetres") << -50.0 << 50.0;
+        QTest::newRow("unit") << 0.0 << 1.0;
+        QTest::newRow("small powers") << 0.0 << 0.0004;
+        QTest::newRow("tiny powers") << 0.0 << 3e-7;
+    }
+    void verticalLabelsDiffer() {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        SwayChart chart;
+        chart.setVerticalRange(low, high);
+        const QValueAxis* axis = chart.verticalAxis();
+        const QByteArray format = axis->labelFormat().toLatin1();
+        const double step = axis->tickInterval();
+        const double first = std::ceil(low / step) * step;
+        QVERIFY2(QString::asprintf(format.constData(), first) !=
+                     QString::asprintf(format.constData(), first + step),
+                 format.constData());
     }
 
     // A lateral sway of one frequency sampled every half second peaks at k ≈ 512 × f₀ (1/512 Hz apart),

@@ -176,7 +176,12 @@ void SwayChart::setVerticalRange(double low, double high) {
     // Round values on the vertical axis, about six of them.
     axisY_->setTickType(QValueAxis::TicksDynamic);
     axisY_->setTickAnchor(0);
-    axisY_->setTickInterval(niceStep((high - low) / 6));
+    const double step = niceStep((high - low) / 6);
+    axisY_->setTickInterval(step);
+    // Two decimals, more when the ticks are closer than that (a spectrum's powers are often tiny), so that
+    // no two labels read alike.
+    const int decimals = step > 0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(step))), 2, 8) : 2;
+    axisY_->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QLatin1Char('f'));
 }
 
 void SwayChart::setHorizontalTicks(double interval, const QString& format) {
