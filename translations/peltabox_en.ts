@@ -447,6 +447,25 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>pelta::engine::windows::SwayChart</name>
+    <message>
+        <source>&amp;Copier dans le presse-papier</source>
+        <translation>&amp;Copy to the clipboard</translation>
+    </message>
+    <message>
+        <source>&amp;Enregistrer dans un fichier</source>
+        <translation>&amp;Save to a file</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Bitmap (*.bmp)</source>
+        <translation>Bitmap (*.bmp)</translation>
+    </message>
+</context>
+<context>
     <name>pelta::engine::windows::Tfm3D</name>
     <message>
         <source>Profondeur</source>
@@ -610,24 +629,8 @@ unkown interface type</translation>
         <translation>&amp;Close</translation>
     </message>
     <message>
-        <source>&amp;Copier dans le presse-papier</source>
-        <translation>&amp;Copy to the clipboard</translation>
-    </message>
-    <message>
-        <source>&amp;Enregistrer dans un fichier</source>
-        <translation>&amp;Save to a file</translation>
-    </message>
-    <message>
         <source>Exporter les &amp;séries</source>
         <translation>Export the &amp;series</translation>
-    </message>
-    <message>
-        <source>Enregistrer</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Bitmap (*.bmp)</source>
-        <translation>Bitmap (*.bmp)</translation>
     </message>
 </context>
 <context>
@@ -1177,24 +1180,8 @@ unkown interface type</translation>
         <translation>ms</translation>
     </message>
     <message>
-        <source>&amp;Copier dans le presse-papier</source>
-        <translation>&amp;Copy to the clipboard</translation>
-    </message>
-    <message>
-        <source>&amp;Enregistrer dans un fichier</source>
-        <translation>&amp;Save to a file</translation>
-    </message>
-    <message>
         <source>Exporter la série</source>
         <translation>Export the series</translation>
-    </message>
-    <message>
-        <source>Enregistrer</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Bitmap (*.bmp)</source>
-        <translation>Bitmap (*.bmp)</translation>
     </message>
 </context>
 <context>

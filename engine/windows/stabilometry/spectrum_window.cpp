@@ -7,13 +7,9 @@
 #include <host_notify.h>
 #include <session/engine_session.h>
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -154,20 +150,8 @@ QList<GraphSeries> TfmFFT::exportedSeries() const {
 }
 
 void TfmFFT::chartMenu(SwayChart* chart, QPoint at) {
-    QMenu menu(this);
-    QAction* copy = menu.addAction(tr("&Copier dans le presse-papier"));
-    QAction* save = menu.addAction(tr("&Enregistrer dans un fichier"));
-    QAction* exportSeries = menu.addAction(tr("Exporter les &séries"));
-    QAction* chosen = menu.exec(chart->mapToGlobal(at));
-    if (chosen == copy) {
-        QApplication::clipboard()->setPixmap(chart->grab());
-    } else if (chosen == save) {
-        const QString file =
-            QFileDialog::getSaveFileName(this, tr("Enregistrer"), session().home(), tr("Bitmap (*.bmp)"));
-        if (!file.isEmpty()) chart->savePicture(file, chart->width(), chart->height(), false);
-    } else if (chosen == exportSeries) {
-        showExportGraphData(exportedSeries(), this);
-    }
+    chart->showMenu(at, session().home(), tr("Exporter les &séries"),
+                    [this] { showExportGraphData(exportedSeries(), this); });
 }
 
 void TfmFFT::requestPrint() {

@@ -10,16 +10,12 @@
 #include <picture_context.h>
 #include <session/engine_session.h>
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -296,21 +292,8 @@ QList<GraphSeries> TfmStabilo::exportedSeries() const {
 }
 
 void TfmStabilo::chartMenu(SwayChart* chart, QPoint at) {
-    QMenu menu(this);
-    QAction* copy = menu.addAction(tr("&Copier dans le presse-papier"));
-    QAction* save = menu.addAction(tr("&Enregistrer dans un fichier"));
-    QAction* exportSeries = chart == gAnt_ ? menu.addAction(tr("Exporter la série")) : nullptr;
-    QAction* chosen = menu.exec(chart->mapToGlobal(at));
-    if (!chosen) return;
-    if (chosen == copy) {
-        QApplication::clipboard()->setPixmap(chart->grab());
-    } else if (chosen == save) {
-        const QString file =
-            QFileDialog::getSaveFileName(this, tr("Enregistrer"), session().home(), tr("Bitmap (*.bmp)"));
-        if (!file.isEmpty()) chart->savePicture(file, chart->width(), chart->height(), false);
-    } else if (chosen == exportSeries) {
-        showExportGraphData(exportedSeries(), this);
-    }
+    chart->showMenu(at, session().home(), chart == gAnt_ ? tr("Exporter la série") : QString(),
+                    [this] { showExportGraphData(exportedSeries(), this); });
 }
 
 void TfmStabilo::requestPrint() {

@@ -2,11 +2,15 @@
 
 #include <picture_save.h>
 
+#include <QApplication>
 #include <QAreaSeries>
 #include <QChart>
+#include <QClipboard>
+#include <QFileDialog>
 #include <QLayout>
 #include <QLegend>
 #include <QLineSeries>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QValueAxis>
@@ -200,6 +204,25 @@ bool SwayChart::savePicture(const QString& path, int width, int height, bool met
     resize(old);
     if (parentWidget() && parentWidget()->layout()) parentWidget()->layout()->invalidate();
     return ok;
+}
+
+void SwayChart::showMenu(QPoint at, const QString& folder, const QString& exportCaption,
+                         const std::function<void()>& exportSeries) {
+    QMenu menu(this);
+    QAction* copy = menu.addAction(tr("&Copier dans le presse-papier"));
+    QAction* save = menu.addAction(tr("&Enregistrer dans un fichier"));
+    QAction* exportAction = exportCaption.isEmpty() ? nullptr : menu.addAction(exportCaption);
+    QAction* chosen = menu.exec(mapToGlobal(at));
+    if (!chosen) return;
+    if (chosen == copy) {
+        QApplication::clipboard()->setPixmap(grab());
+    } else if (chosen == save) {
+        const QString file =
+            QFileDialog::getSaveFileName(this, tr("Enregistrer"), folder, tr("Bitmap (*.bmp)"));
+        if (!file.isEmpty()) savePicture(file, width(), height(), false);
+    } else if (chosen == exportAction && exportSeries) {
+        exportSeries();
+    }
 }
 
 QRectF SwayChart::plotArea() const {

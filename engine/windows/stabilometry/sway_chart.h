@@ -10,6 +10,8 @@
 #include <QList>
 #include <QPointF>
 
+#include <functional>
+
 class QLineSeries;
 class QValueAxis;
 
@@ -55,6 +57,12 @@ public:
     // Renders the chart at width × height into a BMP (or SVG for `metafile`) file and gives it back its
     // size.  False for an empty size or a file that cannot be written (an old file is kept).
     bool savePicture(const QString& path, int width, int height, bool metafile);
+
+    // The chart's context menu at widget position `at`: copy to the clipboard, save as a bitmap (the file
+    // dialog opens in `folder`), and, when `exportCaption` is not empty, an entry of that caption that calls
+    // `exportSeries`.
+    void showMenu(QPoint at, const QString& folder, const QString& exportCaption,
+                  const std::function<void()>& exportSeries);
 
     // Widget position of a value pair.
     QPointF positionOf(QPointF value) const;
