@@ -37,12 +37,6 @@ QString scratch(const QString& name) {
 
 using Host = EngineHost;
 
-// The images of a stored measurement as the host reads them, and its plate.
-struct Stored {
-    int n = 0, columns = 0, rows = 0;
-    QByteArray images;
-};
-
 // Own computation of the shares: the doubled image summed above the threshold over each part.
 struct Expected {
     int left[4] = {0, 0, 0, 0}; // top-left, top-right, bottom-left, bottom-right
@@ -80,20 +74,6 @@ class TestDistribution : public QObject {
     QString home_;
     Host host_;
     int32_t static40_ = -1, static64_ = -1, dynamic40_ = -1, dynamic64_ = -1;
-
-    Stored readBack(int32_t id) {
-        session().current.forget(); // a fresh load, so that PBLoadData returns N
-        Stored s;
-        const int size = PBSize(id);
-        s.n = PBLoadData(id, nullptr);
-        if (s.n <= 0 || size <= 0) return s;
-        s.images.resize(static_cast<qsizetype>(s.n) * size);
-        session().current.forget();
-        PBLoadData(id, reinterpret_cast<uint8_t*>(s.images.data()));
-        s.columns = session().current.Plate.columns;
-        s.rows = session().current.Plate.rows;
-        return s;
-    }
 
 private slots:
     void initTestCase() {

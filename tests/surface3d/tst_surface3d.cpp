@@ -47,14 +47,6 @@ QString scratch(const QString& name) {
 
 using Host = EngineHost;
 
-struct Stored {
-    int n = 0, columns = 0, rows = 0;
-    QByteArray images;
-    const uint8_t* image(int k) const {
-        return reinterpret_cast<const uint8_t*>(images.constData()) + static_cast<size_t>(k) * columns * rows;
-    }
-};
-
 using Image = std::vector<uint8_t>;
 
 // Each sensor's maximum over images first … last.
@@ -130,19 +122,6 @@ class TestSurface3D : public QObject {
     Host host_;
     int32_t static40_ = -1, dynamic40_ = -1, dynamic64_ = -1, posture40_ = -1;
 
-    Stored readBack(int32_t id) {
-        session().current.forget();
-        Stored s;
-        const int size = PBSize(id);
-        s.n = PBLoadData(id, nullptr);
-        if (s.n <= 0 || size <= 0) return s;
-        s.images.resize(static_cast<qsizetype>(s.n) * size);
-        session().current.forget();
-        PBLoadData(id, reinterpret_cast<uint8_t*>(s.images.data()));
-        s.columns = session().current.Plate.columns;
-        s.rows = session().current.Plate.rows;
-        return s;
-    }
     int32_t record(int which) const {
         return std::array{static40_, dynamic40_, dynamic64_, posture40_}[static_cast<size_t>(which)];
     }

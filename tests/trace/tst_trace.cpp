@@ -42,15 +42,6 @@ QString scratch(const QString& name) {
 
 using Host = EngineHost;
 
-// A stored measurement as the host reads it back.
-struct Stored {
-    int n = 0, columns = 0, rows = 0;
-    QByteArray images;
-    const uint8_t* image(int k) const {
-        return reinterpret_cast<const uint8_t*>(images.constData()) + static_cast<size_t>(k) * columns * rows;
-    }
-};
-
 // A centre of pressure computed here: the value-weighted mean of the sensors above the threshold over the
 // columns [c0, c1); the whole plate needs a total of at least 2, a half any load.
 struct Centre {
@@ -91,20 +82,6 @@ class TestTrace : public QObject {
     QString home_;
     Host host_;
     int32_t posture40_ = -1, posture64_ = -1, still_ = -1, static40_ = -1, dynamic40_ = -1;
-
-    Stored readBack(int32_t id) {
-        session().current.forget(); // a fresh load, so that PBLoadData returns N
-        Stored s;
-        const int size = PBSize(id);
-        s.n = PBLoadData(id, nullptr);
-        if (s.n <= 0 || size <= 0) return s;
-        s.images.resize(static_cast<qsizetype>(s.n) * size);
-        session().current.forget();
-        PBLoadData(id, reinterpret_cast<uint8_t*>(s.images.data()));
-        s.columns = session().current.Plate.columns;
-        s.rows = session().current.Plate.rows;
-        return s;
-    }
 
 private slots:
     void initTestCase() {

@@ -1,15 +1,20 @@
-// What the tests of the engine's windows share: a stand-in for the host window given to PBInit, and scratch
-// folders under the tests' temporary root.
+// What the tests of the engine's windows share: a stand-in for the host window given to PBInit, scratch
+// folders under the tests' temporary root, and a stored measurement's images read back as a host reads them.
 #pragma once
 
 #include <peltabox/host_message.h>
+#include <peltabox/peltabox.h>
+#include <session/engine_session.h>
 
+#include <QByteArray>
 #include <QDir>
 #include <QEvent>
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <tuple>
 
@@ -37,6 +42,32 @@ inline QString scratchDir(const QString& folder, const QString& name) {
     dir.removeRecursively();
     QDir().mkpath(dir.path());
     return dir.path();
+}
+
+// The images of a stored measurement as the host reads them, and its plate.
+struct Stored {
+    int n = 0, columns = 0, rows = 0;
+    QByteArray images;
+    const uint8_t* image(int k) const {
+        return reinterpret_cast<const uint8_t*>(images.constData()) + static_cast<size_t>(k) * columns * rows;
+    }
+};
+
+// Measurement `id` read back through PBLoadData, loaded afresh (so that the count of images is returned); n
+// is the engine's result (not positive when it cannot load).  The engine's current measurement becomes `id`.
+inline Stored readBack(int32_t id) {
+    using pelta::engine::session;
+    session().current.forget();
+    Stored s;
+    const int size = PBSize(id);
+    s.n = PBLoadData(id, nullptr);
+    if (s.n <= 0 || size <= 0) return s;
+    s.images.resize(static_cast<qsizetype>(s.n) * size);
+    session().current.forget();
+    PBLoadData(id, reinterpret_cast<uint8_t*>(s.images.data()));
+    s.columns = session().current.Plate.columns;
+    s.rows = session().current.Plate.rows;
+    return s;
 }
 
 } // namespace drawingtest
