@@ -154,6 +154,11 @@ void BM_DynamicIntervals(benchmark::State& state) {
         const double period = 10.0;
         for (double d : intervals)
             maxDeviation = std::max(maxDeviation, std::abs(d - period) / period * 100.0);
+        // The latest start of an image against its due time.
+        double late = 0;
+        for (size_t k = 0; k < t.size(); ++k)
+            late = std::max(late, t[k] - period * static_cast<double>(k));
+        state.counters["max_late_ms"] = late;
         const double mean = std::accumulate(intervals.begin(), intervals.end(), 0.0) / intervals.size();
         double var = 0;
         for (double d : intervals)

@@ -1,4 +1,5 @@
 #include "acquisition.h"
+#include "image_clock.h"
 
 #include <drawing_service.h>
 #include <image_edits.h>
@@ -36,17 +37,6 @@ CoupledRun*& coupledSlot() {
 
 void processEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-// Waits until `timer` reaches `dueMs`, keeping the host's events flowing; returns early on a stop.
-void waitUntil(const QElapsedTimer& timer, double dueMs, const RunFlags& flags) {
-    for (;;) {
-        const double left = dueMs - static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        if (left <= 0 || flags.stopRequested) return;
-        processEvents();
-        const double step = std::min(left, 1.0);
-        if (step > 0.05) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>(step * 900)));
-    }
 }
 
 QString attentionCaption() {
@@ -326,14 +316,13 @@ int Acquisition::readPlatform(EngineSession& s, TAcqui& m, int type, int count, 
         RunWindows* w = runWindows();
         if (w) w->showProgress(count);
         imageTimes_.clear();
-        QElapsedTimer timer;
-        timer.start();
+        ImageClock clock(processEvents);
         int r = LivePlate::kRead;
         for (int i = 0; i < count && !flags.stopRequested; ++i) {
-            waitUntil(timer, i * periodMs, flags);
+            clock.waitUntil(i * periodMs, flags.stopRequested);
             if (flags.stopRequested) break;
+            imageTimes_.push_back(clock.elapsedMs());
             if (w) w->setProgress(i + 1, count);
-            imageTimes_.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
             r = readFrame(m.image(i), factor);
             if (r != LivePlate::kRead) break;
             processEvents();
@@ -371,13 +360,12 @@ int Acquisition::acquireFoot(EngineSession& s, TAcqui& m, int firstSlot, int per
         processEvents();
     }
     imageTimes_.clear();
-    QElapsedTimer timer;
-    timer.start();
+    ImageClock clock(processEvents);
     imageTimes_.push_back(0.0);
     for (int k = 1; k < perFoot && !flags.stopRequested; ++k) {
-        waitUntil(timer, k * periodMs, flags);
+        clock.waitUntil(k * periodMs, flags.stopRequested);
         if (flags.stopRequested) break;
-        imageTimes_.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        imageTimes_.push_back(clock.elapsedMs());
         const int r = readFrame(m.image(firstSlot + k), 1);
         if (r != LivePlate::kRead) {
             if (w) w->hideProgress();

@@ -41,6 +41,12 @@ void DriverBinding::reset() {
     plateKind_ = -1;
 }
 
+void DriverBinding::useMux(const MuxFunctions& functions) {
+    reset();
+    mux_ = functions;
+    plateKind_ = 7;
+}
+
 int DriverBinding::bind(int interfaceKind, int plateKind, const QString& usbBoxDriver, const QString& home) {
     if (library_.loaded()) return kBound;
     interfaceKind_ = interfaceKind;

@@ -60,6 +60,8 @@ public:
     // box; `home` the practice home searched last.
     int bind(int interfaceKind, int plateKind, const QString& usbBoxDriver, const QString& home);
     void reset();
+    // Takes `functions` as the bound multiplexer, with no library (tests of the reading rules).
+    void useMux(const MuxFunctions& functions);
 
     int interfaceKind() const { return interfaceKind_; }
     int plateKind() const { return plateKind_; }

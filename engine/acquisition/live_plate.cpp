@@ -19,6 +19,8 @@ constexpr int kMatOffset = 8;
 constexpr int kMuxSide = 64;
 // Longest wait of a multiplexer read for a frame that differs from the previous one.
 constexpr int kMuxFrameWaitMs = 25;
+// Most reads of one frame made to find two in a row that agree.
+constexpr int kMuxReadTries = 8;
 } // namespace
 
 bool LivePlate::init(TPlate& plate, const QString& engineIni) {
@@ -117,22 +119,35 @@ int LivePlate::muxReadImage(TPlate& plate, uint8_t* frame, uint8_t positioner) {
     plate.maxValue = 0;
     const int count = kMatSide * kMatSide;
     std::vector<uint8_t> raw(static_cast<size_t>(count));
+    std::vector<uint8_t> again(static_cast<size_t>(count));
+    auto readStored = [&](std::vector<uint8_t>& target) {
+        for (int i = kMatOffset; i < kMatOffset + kMatSide; ++i)
+            for (int j = kMatOffset; j < kMatOffset + kMatSide; ++j) {
+                int32_t v = 0;
+                m.getWert(0, i, kMuxSide - 1 - j, &v);
+                target[static_cast<size_t>((i - kMatOffset) * kMatSide + (j - kMatOffset))] =
+                    static_cast<uint8_t>(v & 0xFF);
+            }
+    };
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         int32_t pictures = 0;
         m.getPictures(&pictures);
         if (pictures >= 1) {
-            for (int i = kMatOffset; i < kMatOffset + kMatSide; ++i)
-                for (int j = kMatOffset; j < kMatOffset + kMatSide; ++j) {
-                    int32_t v = 0;
-                    m.getWert(0, i, kMuxSide - 1 - j, &v);
-                    raw[static_cast<size_t>((i - kMatOffset) * kMatSide + (j - kMatOffset))] =
-                        static_cast<uint8_t>(v & 0xFF);
-                }
+            readStored(raw);
             // The multiplexer keeps its newest frame: a read waits (briefly) for the next one, so that reads
             // follow the plate's own rate.
-            if (raw != lastMuxFrame_) break;
+            if (raw != lastMuxFrame_) {
+                // The library answers value by value: a frame stored meanwhile gives a read that is part old,
+                // part new.  The frame is taken once two reads in a row agree.
+                for (int tries = 0; tries < kMuxReadTries; ++tries) {
+                    readStored(again);
+                    if (again == raw) break;
+                    raw.swap(again);
+                }
+                if (raw != lastMuxFrame_) break;
+            }
         }
         if (waited.elapsed() >= kMuxFrameWaitMs) {
             // Nothing new: either the plate gives the same frame again, or its device is gone and the library
@@ -218,12 +233,18 @@ int LivePlate::scanSpeed(TPlate& plate, uint8_t positioner) {
     }
     std::vector<uint8_t> frame(plate.sensorCount);
     uint16_t count = 0;
+    // The first read gives the frame the plate already holds (or waits for the next one): the half second
+    // starts once it is in, and a read that ends after it does not count, so the count is the frames the
+    // plate makes in half a second, not one or two more.
+    const bool answered = readImage(plate, frame.data(), 1, positioner) == kRead;
     QElapsedTimer timer;
     timer.start();
     // The count stays within 16 bits once doubled.
-    while (timer.elapsed() < 500 && count < 32767) {
+    while (answered && timer.elapsed() < 500 && count < 32767) {
         // Only frames that arrived count: a plate that stops answering counts nothing more.
-        if (readImage(plate, frame.data(), 1, positioner) == kRead) ++count;
+        const bool read = readImage(plate, frame.data(), 1, positioner) == kRead;
+        if (timer.nsecsElapsed() > 500'000'000) break;
+        if (read) ++count;
         if (QCoreApplication::instance()) QCoreApplication::processEvents();
     }
     if (plate.kind == 9) {
