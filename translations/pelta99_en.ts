@@ -981,6 +981,22 @@ Type your password to carry on where you left off.</translation>
         <source>Voulez-vous supprimer cette mesure ?</source>
         <translation>Do you want to delete this measurement?</translation>
     </message>
+    <message>
+        <source>Kinora</source>
+        <translation>Kinora</translation>
+    </message>
+    <message>
+        <source>Le programme Kinora est introuvable :
+%1</source>
+        <translation>The Kinora program cannot be found:
+%1</translation>
+    </message>
+    <message>
+        <source>Le programme Kinora n&apos;a pas pu être lancé :
+%1</source>
+        <translation>The Kinora program could not be started:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>pelta::MeasureTypeDialog</name>

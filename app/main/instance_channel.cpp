@@ -36,6 +36,14 @@ bool InstanceChannel::sendToSibling(int message, qint64 wParam, qint64 lParam) {
     return socket.waitForBytesWritten(500);
 }
 
+bool InstanceChannel::raiseSibling() {
+    QLocalSocket socket;
+    socket.connectToServer(QStringLiteral("TfmKinoraMain"));
+    if (!socket.waitForConnected(100)) return false;
+    socket.write("raise\n");
+    return socket.waitForBytesWritten(500);
+}
+
 bool InstanceChannel::listen(const QString& home) {
     delete m_server;
     m_server = new QLocalServer(this);

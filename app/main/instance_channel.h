@@ -23,6 +23,8 @@ public:
     // Sends a message to the sibling gait program when it runs (it listens as "TfmKinoraMain"); false when
     // it does not.
     static bool sendToSibling(int message, qint64 wParam, qint64 lParam);
+    // Asks the sibling gait program to come forward; false when it does not run.
+    static bool raiseSibling();
 
     // Starts listening for `home`; a stale socket of a dead instance is removed. False when it cannot.
     bool listen(const QString& home);

@@ -10,11 +10,13 @@
 #include "multiple_dynamic_window.h"
 #include "pages/measure_page.h"
 #include "scripted_dialogs.h"
+#include "sibling_program.h"
 #include "startup.h"
 #include "step_curves.h"
 #include "step_panel.h"
 #include "store/query.h"
 
+#include <practice/files.h>
 #include <practice/ini_file.h>
 
 #include <QApplication>
@@ -24,6 +26,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -302,6 +306,80 @@ private slots:
         QCOMPARE(m_engine->liveCalls, 1);
         QCOMPARE(m_engine->electroCalls, QList<int>{100});
         QVERIFY(m_dialogs->messages.isEmpty());
+    }
+    // The sibling gait program's button: hidden unless the settings ask for it; a click brings a running
+    // program forward (it listens on its local socket), starts the program of the program's folder with the
+    // current patient and user, or says that it cannot.
+    void siblingProgram() {
+        {
+            const QString home = apptest::freshHome(QStringLiteral("nosibling"));
+            Startup startup(home, *m_engine);
+            QCOMPARE(startup.run(), Startup::Ready);
+            auto* page = startup.window()->findChild<MeasureRecordPage*>();
+            QVERIFY(page && page->siblingButton()->isHidden());
+        }
+        const QString home = apptest::freshHome(QStringLiteral("sibling"));
+        {
+            practice::IniFile ini;
+            QVERIFY(ini.load(QDir(home).filePath(QString::fromLatin1(practice::kMainSettingsFile))));
+            ini.setInteger(QStringLiteral("Main"), QStringLiteral("Kinora"), 1);
+            QVERIFY(ini.save());
+        }
+        Startup startup(home, *m_engine);
+        QCOMPARE(startup.run(), Startup::Ready);
+        MainWindow* win = startup.window();
+        QVERIFY(win->showPage(MainWindow::MeasurePage));
+        auto* page = win->findChild<MeasureRecordPage*>();
+        QVERIFY(page && !page->siblingButton()->isHidden());
+        // No program beside this one: a message names the file looked for.
+        page->siblingButton()->click();
+        QCOMPARE(m_dialogs->messages.size(), 1);
+        QVERIFY(
+            m_dialogs->messages.first().contains(siblingProgramPath(QCoreApplication::applicationDirPath())));
+        // A running program is asked to come forward; nothing is started.
+        QLocalServer sibling;
+        QLocalServer::removeServer(QStringLiteral("TfmKinoraMain"));
+        QVERIFY(sibling.listen(QStringLiteral("TfmKinoraMain")));
+        QByteArray received;
+        connect(&sibling, &QLocalServer::newConnection, this, [&] {
+            QLocalSocket* s = sibling.nextPendingConnection();
+            connect(s, &QLocalSocket::readyRead, this, [&received, s] { received += s->readAll(); });
+        });
+        page->siblingButton()->click();
+        QTRY_COMPARE(received, QByteArray("raise\n"));
+        QCOMPARE(m_dialogs->messages.size(), 1);
+    }
+
+    // Starting the program itself: found and given the keys, missing, or not executable.
+    void siblingProgramStart_data() {
+        QTest::addColumn<QString>("script"); // empty: no file
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("started") << QStringLiteral(
+                                        "#!/bin/sh\necho \"$@\" > args.tmp && mv args.tmp args.txt\n")
+                                 << true << int(SiblingStart::Started);
+        QTest::newRow("missing") << QString() << false << int(SiblingStart::Missing);
+        QTest::newRow("not executable")
+            << QStringLiteral("#!/bin/sh\n") << false << int(SiblingStart::Failed);
+    }
+    void siblingProgramStart() {
+        QFETCH(QString, script);
+        QFETCH(bool, executable);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        if (!script.isEmpty()) {
+            QFile f(siblingProgramPath(dir.path()));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(script.toUtf8());
+            f.close();
+            if (executable) f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        }
+        QCOMPARE(int(startSiblingProgram(dir.path(), 12, 3)), expected);
+        if (expected != int(SiblingStart::Started)) return;
+        QFile args(dir.filePath(QStringLiteral("args.txt")));
+        QTRY_VERIFY(args.exists());
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        QCOMPARE(args.readAll(), QByteArray("12 3\n")); // started in its own folder
     }
 };
 

@@ -10,11 +10,13 @@
 #include "page_host.h"
 #include "page_support.h"
 #include "record_browser.h"
+#include "sibling_program.h"
 #include "store_guard.h"
 
 #include <practice/files.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -93,6 +95,11 @@ MeasureRecordPage::MeasureRecordPage(PageHost& host, QWidget* parent)
     connect(m_acquisition[0], &QPushButton::clicked, this, &MeasureRecordPage::testPlatform);
     connect(m_acquisition[1], &QPushButton::clicked, this, &MeasureRecordPage::showLiveTrace);
     connect(m_acquisition[2], &QPushButton::clicked, this, &MeasureRecordPage::showElectroStabilogram);
+    m_sibling = c.text(new QPushButton, kContext, QT_TR_NOOP("Kinora"));
+    m_sibling->setObjectName(QStringLiteral("Kinora"));
+    m_sibling->setVisible(m_host.settings().kinora());
+    connect(m_sibling, &QPushButton::clicked, this, &MeasureRecordPage::startSibling);
+    buttons->addWidget(m_sibling);
     buttons->addStretch();
     av->addLayout(buttons);
     // The buttons only reach the engine while it acquires; its run keeps the events flowing.
@@ -141,6 +148,27 @@ void MeasureRecordPage::updateAcquisitionButtons() {
     const bool live = m_platformPresent && m_host.editPage() < 0 && !m_acquiring;
     for (QPushButton* b : m_acquisition)
         b->setEnabled(live);
+}
+
+void MeasureRecordPage::startSibling() {
+    const Result<CurrentKeys> keys = m_host.browser().currentKeys();
+    const qint64 patient = keys ? keys.value().patient : 0;
+    const QString program = QCoreApplication::applicationDirPath();
+    switch (startSiblingProgram(program, patient, m_host.currentUser())) {
+    case SiblingStart::Raised:
+    case SiblingStart::Started:
+        return;
+    case SiblingStart::Missing:
+        dialogs().error(window(),
+                        tr("Le programme Kinora est introuvable :\n%1").arg(siblingProgramPath(program)),
+                        tr("Kinora"));
+        return;
+    case SiblingStart::Failed:
+        dialogs().error(
+            window(), tr("Le programme Kinora n'a pas pu être lancé :\n%1").arg(siblingProgramPath(program)),
+            tr("Kinora"));
+        return;
+    }
 }
 
 int MeasureRecordPage::acquire(int type, bool multiple, double weight, bool* video) {

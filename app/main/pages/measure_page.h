@@ -47,6 +47,11 @@ public:
     // The engine's live trace and electro-stabilogram windows (modal).
     void showLiveTrace();
     void showElectroStabilogram();
+    // The sibling gait program's button, shown when the settings ask for it ([Main] Kinora = 1).
+    QPushButton* siblingButton() const { return m_sibling; }
+    // Brings the sibling gait program forward or starts it with the current patient and user; a program that
+    // cannot be started is said in a message.
+    void startSibling();
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -63,6 +68,7 @@ private:
 
     std::array<QPushButton*, 3> m_acquisition{};
     std::array<QPushButton*, 3> m_run{};
+    QPushButton* m_sibling = nullptr;
     DisplayPanel* m_panel = nullptr;
     bool m_acquiring = false;
     bool m_testing = false;
