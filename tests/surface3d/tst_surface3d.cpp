@@ -18,8 +18,11 @@
 #include <window_registry.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QImageReader>
+#include <QMenu>
 #include <QPainter>
 #include <QTimer>
 #include <QtDataVisualization/Q3DCamera>
@@ -150,7 +153,8 @@ private slots:
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.close();
         MessageCloser closer; // and it names the simulated plate it does not know in a message box
-        const int started = PBInit(nullptr, &host_, kAlias.toUtf8().constData(), 0);
+        // The host asks for the windows' context menus.
+        const int started = PBInit(nullptr, &host_, kAlias.toUtf8().constData(), kFlagPopupMenus);
         QVERIFY2(started == 1 || started == -5, qPrintable(QString::number(started)));
     }
     void cleanupTestCase() {
@@ -324,6 +328,53 @@ private slots:
         QTest::mouseRelease(w.graph(), Qt::LeftButton, {}, centre.toPoint() + QPoint(120, 0));
         QVERIFY2(camera->xRotation() != xRotation, qPrintable(QString::number(camera->xRotation())));
         QCOMPARE(camera->zoomLevel(), zoom);
+    }
+
+    // The context menu of the relief, opened by a right click and worked with the keyboard: the copy puts
+    // the picture on the clipboard, the save writes it to the file chosen in the file window.
+    void contextMenuCopiesAndSaves() {
+        if (!needGL()) QFAIL("no OpenGL");
+        const QString bmp = QDir(scratch(QStringLiteral("menu"))).filePath(QStringLiteral("relief.bmp"));
+        QFile::remove(bmp);
+        Tfm3D w;
+        QCOMPARE(w.prepare(posture40_, 1, 0), 1);
+        w.resize(640, 480);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QSize pictureSize = w.renderPicture({}).size();
+        QVERIFY(!pictureSize.isEmpty());
+        // Chooses entry `downs` of the menu once it shows, then hands the file window `file` if one opens.
+        auto choose = [&](int downs, const QString& file) {
+            bool menuSeen = false, fileSeen = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && !menuSeen) {
+                    menuSeen = true;
+                    for (int i = 0; i < downs; ++i)
+                        QTest::keyClick(menu, Qt::Key_Down);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                } else if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                           dialog && !fileSeen) {
+                    fileSeen = true;
+                    dialog->selectFile(file);
+                    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                }
+            });
+            poll.start(20);
+            const QPoint at(w.graph()->width() / 2, w.graph()->height() / 2);
+            QTest::mousePress(w.graph(), Qt::RightButton, {}, at);
+            QTest::mouseRelease(w.graph(), Qt::RightButton, {}, at);
+            QTRY_VERIFY(menuSeen);
+            QTRY_VERIFY(file.isEmpty() || fileSeen);
+            QTest::qWait(50); // the chosen entry's work ends
+        };
+        QApplication::clipboard()->clear();
+        choose(1, {});
+        QCOMPARE(QApplication::clipboard()->image().size(), pictureSize);
+        choose(2, bmp);
+        QTRY_VERIFY(QFile::exists(bmp));
+        QCOMPARE(QImageReader(bmp).format(), QByteArray("bmp"));
+        QCOMPARE(QImage(bmp).size(), pictureSize);
     }
 
     // Refusals: nothing loads, or the image number names no image; no window is left behind.
