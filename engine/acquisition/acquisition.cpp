@@ -316,16 +316,18 @@ int Acquisition::readPlatform(EngineSession& s, TAcqui& m, int type, int count, 
         RunWindows* w = runWindows();
         if (w) w->showProgress(count);
         imageTimes_.clear();
-        ImageClock clock(processEvents);
         int r = LivePlate::kRead;
-        for (int i = 0; i < count && !flags.stopRequested; ++i) {
-            clock.waitUntil(i * periodMs, flags.stopRequested);
-            if (flags.stopRequested) break;
-            imageTimes_.push_back(clock.elapsedMs());
-            if (w) w->setProgress(i + 1, count);
-            r = readFrame(m.image(i), factor);
-            if (r != LivePlate::kRead) break;
-            processEvents();
+        {
+            ImageClock clock(processEvents); // only while the images are taken
+            for (int i = 0; i < count && !flags.stopRequested; ++i) {
+                clock.waitUntil(i * periodMs, flags.stopRequested);
+                if (flags.stopRequested) break;
+                imageTimes_.push_back(clock.elapsedMs());
+                if (w) w->setProgress(i + 1, count);
+                r = readFrame(m.image(i), factor);
+                if (r != LivePlate::kRead) break;
+                processEvents();
+            }
         }
         if (w) w->hideProgress();
         if (r != LivePlate::kRead) {
@@ -360,19 +362,21 @@ int Acquisition::acquireFoot(EngineSession& s, TAcqui& m, int firstSlot, int per
         processEvents();
     }
     imageTimes_.clear();
-    ImageClock clock(processEvents);
     imageTimes_.push_back(0.0);
-    for (int k = 1; k < perFoot && !flags.stopRequested; ++k) {
-        clock.waitUntil(k * periodMs, flags.stopRequested);
-        if (flags.stopRequested) break;
-        imageTimes_.push_back(clock.elapsedMs());
-        const int r = readFrame(m.image(firstSlot + k), 1);
-        if (r != LivePlate::kRead) {
-            if (w) w->hideProgress();
-            return -1;
+    {
+        ImageClock clock(processEvents); // only while the images are taken
+        for (int k = 1; k < perFoot && !flags.stopRequested; ++k) {
+            clock.waitUntil(k * periodMs, flags.stopRequested);
+            if (flags.stopRequested) break;
+            imageTimes_.push_back(clock.elapsedMs());
+            const int r = readFrame(m.image(firstSlot + k), 1);
+            if (r != LivePlate::kRead) {
+                if (w) w->hideProgress();
+                return -1;
+            }
+            if (w) w->setProgress(k, perFoot);
+            processEvents();
         }
-        if (w) w->setProgress(k, perFoot);
-        processEvents();
     }
     if (w) w->hideProgress();
     if (flags.stopRequested) return 0;
