@@ -66,18 +66,34 @@ void fillRawRecords(store::Database& db, int records) {
 void BM_CompressRun(benchmark::State& state) {
     const int records = int(state.range(0));
     int run = 0;
+    qint64 longestGap = 0; // the longest time the run went without telling its progress, in ms
     for (auto _ : state) {
         state.PauseTiming();
         Scratch scratch(QStringLiteral("BCOMP%1_%2").arg(records).arg(run++));
         fillRawRecords(*scratch.db, records);
-        state.ResumeTiming();
         basetool::CompressEngine engine(*scratch.db, nullptr);
+        QElapsedTimer timer;
+        qint64 last = 0;
+        auto told = [&] {
+            longestGap = std::max(longestGap, timer.elapsed() - last);
+            last = timer.elapsed();
+        };
+        engine.setProgress([&](qint64, qint64, int) { told(); });
+        timer.start();
+        state.ResumeTiming();
         if (!engine.run().ok || engine.report().compressed != records)
             state.SkipWithError("compression failed");
+        told();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * records * 92160);
+    state.counters["longest progress gap s"] = double(longestGap) / 1000.0;
 }
-BENCHMARK(BM_CompressRun)->Arg(kRecords)->Arg(kMoreRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompressRun)
+    ->Arg(kRecords)
+    ->Arg(kMoreRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 void BM_PlainZlib(benchmark::State& state) {
     const int count = int(state.range(0));
@@ -92,7 +108,12 @@ void BM_PlainZlib(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * count * 92160);
 }
-BENCHMARK(BM_PlainZlib)->Arg(kRecords)->Arg(kMoreRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainZlib)
+    ->Arg(kRecords)
+    ->Arg(kMoreRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // An older database at version 1.2 of `patients` patients, built once per run; each iteration works on a
 // copy of its file.

@@ -5,10 +5,13 @@
 //    order, their examinations, their measurements, each measurement's record found by its key), every
 //    field read as a typed value, next to reading the same .DB files sequentially;
 //  - the BLOB bytes of every record, next to reading the .MB file sequentially;
-//  - the import of that Paradox directory into a fresh database (measurements with their BLOBs).
+//  - the conversion of that directory into the home's database, as the upgrade of a home still holding the
+//    Paradox tables does first, and the import of that directory into a fresh database (measurements with
+//    their BLOBs), each with the longest time it went without telling its progress.
 // The tables are written once per run into a temporary directory; the time it takes is printed.
 #include "database_import.h"
 #include "legacy/paradox_cursor.h"
+#include "paradox_conversion.h"
 #include "paradox_practice.h"
 #include "schema/fresh_database.h"
 #include "schema/tables.h"
@@ -25,6 +28,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -255,11 +259,85 @@ void BM_ReadBlobFileSequentially(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadBlobFileSequentially)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// The longest time between two progress reports of a run (and from its start and to its end).
+class ProgressGaps {
+public:
+    void start() {
+        m_timer.start();
+        m_last = 0;
+    }
+    void report() {
+        const qint64 now = m_timer.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+    double longestSeconds() const { return double(m_longest) / 1000.0; }
+
+private:
+    QElapsedTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// The conversion moves the Paradox files away once done: each run gets links to them in a fresh folder.
+bool linkTables(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        if (::link(QFile::encodeName(QDir(from).filePath(name)).constData(),
+                   QFile::encodeName(QDir(to).filePath(name)).constData()) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The conversion of every table of the directory in one transaction. Its longest progress gap comes after
+// the last table is copied: the commit of that transaction and the moving of the Paradox files.
+void BM_ParadoxConversion(benchmark::State& state) {
+    const ParadoxPractice& tables = practice();
+    qint64 rows = 0, convertedRows = 0;
+    int run = 0;
+    ProgressGaps gaps;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir target;
+        const QString dataDir = QDir(target.path()).filePath(QStringLiteral("DATA"));
+        if (!linkTables(tables.data, dataDir)) state.SkipWithError("cannot link the tables");
+        const QString alias = QStringLiteral("BCONV%1").arg(++run);
+        store::aliases::add(alias, dataDir);
+        {
+            store::Database db(alias, alias);
+            db.connect(store::Database::OpenMode::Create);
+            basetool::ParadoxConversionReport report;
+            gaps.start();
+            state.ResumeTiming();
+            const basetool::CommandResult result = basetool::convertParadoxData(
+                dataDir, db, [&](const QString&, qint64, qint64) { gaps.report(); }, &report);
+            gaps.report();
+            state.PauseTiming();
+            if (!result.ok) state.SkipWithError(qPrintable(result.error));
+            convertedRows += report.rows;
+            rows += tables.rows;
+            db.disconnect();
+        }
+        store::aliases::remove(alias);
+        state.ResumeTiming();
+    }
+    // rows/s counts the rows of Patient, Examen, Mesure and Data, as the reading figures do; every row of
+    // every table is converted.
+    state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(double(tables.blobBytes * state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["rows"] = double(convertedRows) / double(state.iterations());
+    state.counters["longest progress gap s"] = gaps.longestSeconds();
+}
+BENCHMARK(BM_ParadoxConversion)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 // The import of the Paradox directory into a fresh practice database on SQLite.
 void BM_ParadoxImport(benchmark::State& state) {
     const ParadoxPractice& tables = practice();
     qint64 measurements = 0;
     int run = 0;
+    ProgressGaps gaps;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir target;
@@ -272,8 +350,12 @@ void BM_ParadoxImport(benchmark::State& state) {
             basetool::DatabaseImport import(db, target.path());
             QString error;
             if (!import.open(tables.data, &error)) state.SkipWithError(qPrintable(error));
+            basetool::ImportEvents events;
+            events.progress = [&](qint64, qint64) { gaps.report(); };
+            gaps.start();
             state.ResumeTiming();
-            if (!import.run({}, &error)) state.SkipWithError(qPrintable(error));
+            if (!import.run(events, &error)) state.SkipWithError(qPrintable(error));
+            gaps.report();
             measurements += import.summary()[basetool::ImportKind::Measurement].created;
             state.PauseTiming();
             db.disconnect();
@@ -284,6 +366,7 @@ void BM_ParadoxImport(benchmark::State& state) {
     if (measurements != qint64(kMeasurements) * state.iterations())
         state.SkipWithError("measurements missed");
     state.counters["measurements/s"] = benchmark::Counter(double(measurements), benchmark::Counter::kIsRate);
+    state.counters["longest progress gap s"] = gaps.longestSeconds();
 }
 BENCHMARK(BM_ParadoxImport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
