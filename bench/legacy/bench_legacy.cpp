@@ -25,9 +25,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTime>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <memory>
 #include <unistd.h>
 
 namespace {
