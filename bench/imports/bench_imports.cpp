@@ -49,9 +49,12 @@ struct Scratch {
     }
 };
 
+// The sources, built once per run and removed before the application goes (their connections and folders
+// cannot outlive it).
+std::map<int, std::unique_ptr<Scratch>> g_olderSources;
+
 Scratch& olderSource(int patients) {
-    static std::map<int, std::unique_ptr<Scratch>> sources;
-    std::unique_ptr<Scratch>& source = sources[patients];
+    std::unique_ptr<Scratch>& source = g_olderSources[patients];
     if (!source) {
         source = std::make_unique<Scratch>();
         QElapsedTimer timer;
@@ -247,9 +250,11 @@ struct AccessSource {
     }
 };
 
+std::unique_ptr<AccessSource> g_accessSource;
+
 AccessSource& accessSource() {
-    static AccessSource source;
-    return source;
+    if (!g_accessSource) g_accessSource = std::make_unique<AccessSource>();
+    return *g_accessSource;
 }
 
 void BM_AccessImport(benchmark::State& state) {
@@ -295,5 +300,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_olderSources.clear();
+    g_accessSource.reset();
     return 0;
 }
