@@ -1,6 +1,10 @@
 // basetool figures on SQLite, each next to a baseline doing the bare work in the same run:
 //  - the compression run over records of 92 160 bytes, next to plain zlib on the same bytes;
 //  - the upgrade of a 1.2 database to 2.3, next to copying every table with CREATE TABLE ... AS SELECT.
+// Each runs on a small database (quick) and on one the size of a practice after years of work: 5 000
+// records to compress; 10 000 patients, 30 000 examinations and 100 000 measurements with their records to
+// upgrade (that database is built once per run and copied for each iteration; the time it takes is
+// printed).
 #include "compress_engine.h"
 #include "older_database.h"
 #include "store/aliases.h"
@@ -9,13 +13,21 @@
 #include "upgrade_engine.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
 
 namespace {
 
-constexpr int kRecords = 1000;  // records of 40 images of 2304 bytes
-constexpr int kPatients = 2500; // older database: 5 000 examinations, 10 000 measurements and records
+constexpr int kRecords = 1000; // records of 40 images of 2304 bytes
+constexpr int kMoreRecords = 5000;
+constexpr int kPatients = 2500;       // older database: 5 000 examinations, 10 000 measurements and records
+constexpr int kLargePractice = 10000; // testsupport::largePracticeShape()
 
 QByteArray images(int seed) {
     QByteArray bytes(92160, Qt::Uninitialized);
@@ -39,12 +51,12 @@ struct Scratch {
     }
 };
 
-void fillRawRecords(store::Database& db) {
+void fillRawRecords(store::Database& db, int records) {
     db.execute(
         QStringLiteral("CREATE TABLE Data (ID_Acq INTEGER PRIMARY KEY AUTOINCREMENT, NbImages SMALLINT, "
                        "DimImage SMALLINT, Data BLOB, Zipped INTEGER)"));
     db.transaction();
-    for (int i = 0; i < kRecords; ++i)
+    for (int i = 0; i < records; ++i)
         db.execute(
             QStringLiteral("INSERT INTO Data (NbImages, DimImage, Data, Zipped) VALUES (40, 2304, ?, 0)"),
             {images(i)});
@@ -52,23 +64,41 @@ void fillRawRecords(store::Database& db) {
 }
 
 void BM_CompressRun(benchmark::State& state) {
+    const int records = int(state.range(0));
     int run = 0;
+    qint64 longestGap = 0; // the longest time the run went without telling its progress, in ms
     for (auto _ : state) {
         state.PauseTiming();
-        Scratch scratch(QStringLiteral("BCOMP%1").arg(run++));
-        fillRawRecords(*scratch.db);
-        state.ResumeTiming();
+        Scratch scratch(QStringLiteral("BCOMP%1_%2").arg(records).arg(run++));
+        fillRawRecords(*scratch.db, records);
         basetool::CompressEngine engine(*scratch.db, nullptr);
-        if (!engine.run().ok || engine.report().compressed != kRecords)
+        QElapsedTimer timer;
+        qint64 last = 0;
+        auto told = [&] {
+            longestGap = std::max(longestGap, timer.elapsed() - last);
+            last = timer.elapsed();
+        };
+        engine.setProgress([&](qint64, qint64, int) { told(); });
+        timer.start();
+        state.ResumeTiming();
+        if (!engine.run().ok || engine.report().compressed != records)
             state.SkipWithError("compression failed");
+        told();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kRecords * 92160);
+    state.SetBytesProcessed(int64_t(state.iterations()) * records * 92160);
+    state.counters["longest progress gap s"] = double(longestGap) / 1000.0;
 }
-BENCHMARK(BM_CompressRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompressRun)
+    ->Arg(kRecords)
+    ->Arg(kMoreRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 void BM_PlainZlib(benchmark::State& state) {
+    const int count = int(state.range(0));
     QList<QByteArray> records;
-    for (int i = 0; i < kRecords; ++i)
+    for (int i = 0; i < count; ++i)
         records << images(i);
     for (auto _ : state) {
         qint64 total = 0;
@@ -76,38 +106,92 @@ void BM_PlainZlib(benchmark::State& state) {
             total += qCompress(record, -1).size();
         benchmark::DoNotOptimize(total);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kRecords * 92160);
+    state.SetBytesProcessed(int64_t(state.iterations()) * count * 92160);
 }
-BENCHMARK(BM_PlainZlib)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainZlib)
+    ->Arg(kRecords)
+    ->Arg(kMoreRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// An older database at version 1.2 of `patients` patients, built once per run; each iteration works on a
+// copy of its file.
+struct OlderTemplate {
+    QTemporaryDir dir;
+    explicit OlderTemplate(int patients) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString alias = QStringLiteral("BTPL%1").arg(patients);
+        store::aliases::add(alias, dir.path());
+        {
+            store::Database db(alias, alias);
+            db.connect(store::Database::OpenMode::Create);
+            testsupport::buildOlderDatabase(db, 120,
+                                            patients == kLargePractice ? testsupport::largePracticeShape()
+                                                                       : testsupport::olderShape(patients));
+            db.disconnect();
+        }
+        store::aliases::remove(alias);
+        std::fprintf(stderr, "Database 1.2 of %d patients built in %.1f s\n", patients,
+                     double(timer.elapsed()) / 1000.0);
+    }
+    QString file() const { return QDir(dir.path()).filePath(QLatin1String(store::kDatabaseFileName)); }
+};
+
+const OlderTemplate& olderTemplate(int patients) {
+    static std::map<int, std::unique_ptr<OlderTemplate>> templates;
+    std::unique_ptr<OlderTemplate>& t = templates[patients];
+    if (!t) t = std::make_unique<OlderTemplate>(patients);
+    return *t;
+}
+
+// A copy of the older database, connected.
+struct OlderCopy {
+    QTemporaryDir dir;
+    std::unique_ptr<store::Database> db;
+    OlderCopy(int patients, const QString& alias) {
+        if (!QFile::copy(olderTemplate(patients).file(),
+                         QDir(dir.path()).filePath(QLatin1String(store::kDatabaseFileName))))
+            qFatal("cannot copy the older database");
+        store::aliases::add(alias, dir.path());
+        db = std::make_unique<store::Database>(alias, alias);
+        db->connect(store::Database::OpenMode::MustExist);
+    }
+};
 
 void BM_Upgrade12(benchmark::State& state) {
+    const int patients = int(state.range(0));
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Scratch scratch(QStringLiteral("BUPG%1").arg(run++));
-        testsupport::buildOlderDatabase(*scratch.db, 120, kPatients);
+        OlderCopy copy(patients, QStringLiteral("BUPG%1_%2").arg(patients).arg(run++));
         state.ResumeTiming();
-        basetool::UpgradeEngine engine(*scratch.db, nullptr);
+        basetool::UpgradeEngine engine(*copy.db, nullptr);
         if (!engine.run().ok) state.SkipWithError("upgrade failed");
     }
 }
-BENCHMARK(BM_Upgrade12)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Upgrade12)->Arg(kPatients)->Arg(kLargePractice)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_CopyEveryTable(benchmark::State& state) {
+    const int patients = int(state.range(0));
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Scratch scratch(QStringLiteral("BCOPY%1").arg(run++));
-        testsupport::buildOlderDatabase(*scratch.db, 120, kPatients);
-        const QStringList tables = scratch.db->tableNames();
+        OlderCopy copy(patients, QStringLiteral("BCOPY%1_%2").arg(patients).arg(run++));
+        const QStringList tables = copy.db->tableNames();
         state.ResumeTiming();
-        scratch.db->transaction();
+        copy.db->transaction();
         for (const QString& table : tables)
-            scratch.db->execute(QStringLiteral("CREATE TABLE %1_copy AS SELECT * FROM %1").arg(table));
-        scratch.db->commit();
+            copy.db->execute(QStringLiteral("CREATE TABLE %1_copy AS SELECT * FROM %1").arg(table));
+        copy.db->commit();
     }
 }
-BENCHMARK(BM_CopyEveryTable)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CopyEveryTable)
+    ->Arg(kPatients)
+    ->Arg(kLargePractice)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace
 

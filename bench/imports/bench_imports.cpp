@@ -13,9 +13,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -23,9 +25,13 @@ namespace {
 
 // Patients of the practice databases imported: each has two examinations of two measurements with their
 // records. Every run also creates the source's three users, whose passwords are hashed on purpose slowly (a
-// fixed cost of about a quarter of a second a run): the larger database shows the rate a long import keeps.
+// fixed cost of about a quarter of a second a run): the larger databases show the rate a long import keeps.
+// kLargePractice stands for the size of a practice after years of work: 10 000 patients, 30 000
+// examinations, 100 000 measurements, 5 000 of them dynamic records of 92 160 bytes (built once per run,
+// in about a minute, printed).
 constexpr int kPatients = 250;
 constexpr int kMorePatients = 1000;
+constexpr int kLargePractice = 10000;
 constexpr int kAccessPatients = 100;
 constexpr int kSequencesPerPatient = 5; // 500 sequences
 int g_alias = 0;
@@ -43,12 +49,21 @@ struct Scratch {
     }
 };
 
+// The sources, built once per run and removed before the application goes (their connections and folders
+// cannot outlive it).
+std::map<int, std::unique_ptr<Scratch>> g_olderSources;
+
 Scratch& olderSource(int patients) {
-    static std::map<int, std::unique_ptr<Scratch>> sources;
-    std::unique_ptr<Scratch>& source = sources[patients];
+    std::unique_ptr<Scratch>& source = g_olderSources[patients];
     if (!source) {
         source = std::make_unique<Scratch>();
-        testsupport::buildOlderDatabase(*source->db, 210, patients);
+        QElapsedTimer timer;
+        timer.start();
+        testsupport::buildOlderDatabase(*source->db, 210,
+                                        patients == kLargePractice ? testsupport::largePracticeShape()
+                                                                   : testsupport::olderShape(patients));
+        std::fprintf(stderr, "Source database of %d patients built in %.1f s\n", patients,
+                     double(timer.elapsed()) / 1000.0);
     }
     return *source;
 }
@@ -75,23 +90,46 @@ BENCHMARK(BM_DatabaseImport)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+BENCHMARK(BM_DatabaseImport)
+    ->Arg(kLargePractice)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // The same rows, BLOBs included, appended through the store one patient per transaction, without looking
-// anything up.
+// anything up: the source's patients with their examinations and measurements, in the same numbers.
 void BM_AppendSameRows(benchmark::State& state) {
-    const int patients = int(state.range(0));
-    Scratch& source = olderSource(patients);
-    struct Row {
+    Scratch& source = olderSource(int(state.range(0)));
+    struct Record {
         QByteArray data;
         int images;
     };
-    std::vector<Row> records;
+    std::map<int, Record> records; // by ID_Acq
     {
         store::Table data(*source.db, QStringLiteral("Data"));
         data.open();
         for (; !data.eof(); data.next())
-            records.push_back(
-                {data.asBlob(QStringLiteral("Data")), data.asInteger(QStringLiteral("NbImages"))});
+            records[data.asInteger(QStringLiteral("ID_Acq"))] = {data.asBlob(QStringLiteral("Data")),
+                                                                 data.asInteger(QStringLiteral("NbImages"))};
+    }
+    // patient -> examinations -> the records of their measurements, in key order
+    std::map<int, std::map<int, std::vector<const Record*>>> patients;
+    {
+        store::Table examen(*source.db, QStringLiteral("Examen")),
+            mesure(*source.db, QStringLiteral("Mesure"));
+        examen.open();
+        mesure.open();
+        std::map<int, int> patientOf;
+        for (; !examen.eof(); examen.next()) {
+            const int pk = examen.asInteger(QStringLiteral("PK_EXA"));
+            patientOf[pk] = examen.asInteger(QStringLiteral("FK_PAT"));
+            patients[patientOf[pk]][pk];
+        }
+        for (; !mesure.eof(); mesure.next()) {
+            const int exam = mesure.asInteger(QStringLiteral("FK_EXA"));
+            patients[patientOf[exam]][exam].push_back(
+                &records.at(mesure.asInteger(QStringLiteral("FK_DAT"))));
+        }
     }
     qint64 measurements = 0;
     for (auto _ : state) {
@@ -104,20 +142,19 @@ void BM_AppendSameRows(benchmark::State& state) {
         for (store::Table* t : {&patient, &examen, &mesure, &data})
             t->open();
         state.ResumeTiming();
-        size_t r = 0;
-        for (int p = 0; p < patients; ++p) {
+        for (const auto& [p, exams] : patients) {
             target.db->transaction();
             patient.append();
             patient.setString(QStringLiteral("NOM"), QStringLiteral("P%1").arg(p));
             patient.post();
-            for (int e = 0; e < 2; ++e) {
+            for (const auto& [e, measured] : exams) {
                 examen.append();
                 examen.setInteger(QStringLiteral("FK_PAT"), patient.asInteger(QStringLiteral("PK_PAT")));
                 examen.post();
-                for (int m = 0; m < 2 && r < records.size(); ++m, ++r) {
+                for (const Record* r : measured) {
                     data.append();
-                    data.setInteger(QStringLiteral("NbImages"), records[r].images);
-                    data.setBlob(QStringLiteral("Data"), records[r].data);
+                    data.setInteger(QStringLiteral("NbImages"), r->images);
+                    data.setBlob(QStringLiteral("Data"), r->data);
                     data.post();
                     mesure.append();
                     mesure.setInteger(QStringLiteral("FK_EXA"), examen.asInteger(QStringLiteral("PK_EXA")));
@@ -136,6 +173,11 @@ BENCHMARK(BM_AppendSameRows)
     ->Arg(kMorePatients)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(BM_AppendSameRows)
+    ->Arg(kLargePractice)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->UseRealTime();
 
 // Tables shaped like the Access ones, with their sequence files of 1 200 samples.
@@ -208,9 +250,11 @@ struct AccessSource {
     }
 };
 
+std::unique_ptr<AccessSource> g_accessSource;
+
 AccessSource& accessSource() {
-    static AccessSource source;
-    return source;
+    if (!g_accessSource) g_accessSource = std::make_unique<AccessSource>();
+    return *g_accessSource;
 }
 
 void BM_AccessImport(benchmark::State& state) {
@@ -256,5 +300,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_olderSources.clear();
+    g_accessSource.reset();
     return 0;
 }

@@ -265,6 +265,7 @@ void Database::openConnection(OpenMode mode) {
 }
 
 void Database::disconnect() {
+    m_statements.clear();
     if (!QSqlDatabase::contains(m_name)) return;
     std::exception_ptr unreleased;
     {
@@ -321,6 +322,19 @@ LockManager& Database::locks() {
         throw StoreError(NotOpen, m_alias,
                          QStringLiteral("The connection on alias %1 is not open").arg(m_alias));
     return *m_locks;
+}
+
+QSqlQuery* Database::preparedStatement(const QString& sql) {
+    if (!m_dialect || !m_dialect->isSQLite()) return nullptr;
+    const auto found = m_statements.find(sql);
+    if (found != m_statements.end()) return found->second.get();
+    // The statements of a few tables' inserts and read-backs; a run that made many others starts again.
+    constexpr size_t kKept = 256;
+    if (m_statements.size() >= kKept) m_statements.clear();
+    auto q = std::make_unique<QSqlQuery>(sqlDatabase());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) return nullptr;
+    return m_statements.emplace(sql, std::move(q)).first->second.get();
 }
 
 QSqlDatabase Database::sqlDatabase() const {

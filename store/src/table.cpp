@@ -5,8 +5,10 @@
 #include "store/database.h"
 #include "store/error.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 namespace store {
 namespace {
@@ -613,7 +615,6 @@ void Table::post() {
         if (m_blobFields.contains(i) && !m_blobs.contains(i))
             vals.last() = QVariant(QMetaType::fromType<QByteArray>());
     }
-    QSqlQuery q(m_db.sqlDatabase());
     qint64 id = m_rowId;
     if (m_state == State::Insert) {
         QString sql;
@@ -634,20 +635,30 @@ void Table::post() {
             for (int i = 0; i < m_def.fields.size(); ++i)
                 if (m_def.fields[i].type == FieldType::AutoInc && m_changed[i]) givenKeys << i;
         auto insert = [&] {
-            q.prepare(sql);
-            for (const QVariant& v : std::as_const(vals))
-                q.addBindValue(v);
-            if (!q.exec())
-                m_db.raise(m_name, q.lastError(),
+            // The same insert comes back for every row of a long copy: its statement is prepared once.
+            std::optional<QSqlQuery> own;
+            QSqlQuery* kept = m_db.preparedStatement(sql);
+            if (!kept) {
+                own.emplace(m_db.sqlDatabase());
+                own->prepare(sql);
+            }
+            QSqlQuery& in = kept ? *kept : *own;
+            const auto done = qScopeGuard([&] {
+                if (kept) kept->finish();
+            });
+            for (int i = 0; i < vals.size(); ++i)
+                in.bindValue(i, vals[i]);
+            if (!in.exec())
+                m_db.raise(m_name, in.lastError(),
                            QStringLiteral("Cannot post the new row of table %1").arg(m_name));
             if (d.isSQLite()) {
-                id = q.lastInsertId().toLongLong();
+                id = in.lastInsertId().toLongLong();
                 return;
             }
-            if (!q.next())
-                m_db.raise(m_name, q.lastError(),
+            if (!in.next())
+                m_db.raise(m_name, in.lastError(),
                            QStringLiteral("Cannot read the identity of the new row of table %1").arg(m_name));
-            id = q.value(0).toLongLong();
+            id = in.value(0).toLongLong();
             for (int i : std::as_const(givenKeys))
                 moveKeySequence(m_def.fields[i]);
         };
@@ -660,6 +671,7 @@ void Table::post() {
             QStringList sets;
             for (const QString& c : std::as_const(cols))
                 sets << c + QStringLiteral(" = ?");
+            QSqlQuery q(m_db.sqlDatabase());
             q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                           .arg(m_quotedName, sets.join(QLatin1String(", ")), d.rowId()));
             for (const QVariant& v : std::as_const(vals))
@@ -682,9 +694,19 @@ void Table::post() {
     m_hasRow = true;
     m_eof = m_bof = false;
     // Read the row back as stored (assigned keys, cut texts).
-    QSqlQuery back(m_db.sqlDatabase());
-    back.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selectList(), m_quotedName, d.rowId()));
-    back.addBindValue(id);
+    const QString backSql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selectList(), m_quotedName, d.rowId());
+    std::optional<QSqlQuery> ownBack;
+    QSqlQuery* keptBack = m_db.preparedStatement(backSql);
+    if (!keptBack) {
+        ownBack.emplace(m_db.sqlDatabase());
+        ownBack->prepare(backSql);
+    }
+    QSqlQuery& back = keptBack ? *keptBack : *ownBack;
+    const auto backDone = qScopeGuard([&] {
+        if (keptBack) keptBack->finish();
+    });
+    back.bindValue(0, id);
     const QString what = QStringLiteral("The row posted to table %1 cannot be read back").arg(m_name);
     if (!back.exec()) m_db.raise(m_name, back.lastError(), what);
     if (!back.next()) {

@@ -1,6 +1,6 @@
 #include "import_fixtures.h"
 
-#include "paradox_writer.h"
+#include "paradox_practice.h"
 #include "store/aliases.h"
 #include "store/table.h"
 
@@ -75,50 +75,7 @@ bool writeAsParadox(store::Database& db, const QString& dir) {
     QDir().mkpath(dir);
     for (const QString& name : db.tableNames()) {
         const store::TableDef def = db.tableDef(name);
-        QList<ParadoxFieldSpec> fields;
-        for (const store::FieldDef& f : def.fields) {
-            quint8 type = paradox::Long;
-            int size = 0;
-            switch (f.type) {
-            case store::FieldType::AutoInc:
-                type = paradox::AutoInc;
-                break;
-            case store::FieldType::Integer:
-                type = paradox::Long;
-                break;
-            case store::FieldType::SmallInt:
-                type = paradox::Short;
-                break;
-            case store::FieldType::Float:
-                type = paradox::Number;
-                break;
-            case store::FieldType::Date:
-                type = paradox::Date;
-                break;
-            case store::FieldType::Time:
-                type = paradox::Time;
-                break;
-            case store::FieldType::DateTime:
-                type = paradox::Timestamp;
-                break;
-            case store::FieldType::Logical:
-                type = paradox::Logical;
-                break;
-            case store::FieldType::Alpha:
-                type = paradox::Alpha;
-                size = f.size;
-                break;
-            case store::FieldType::Memo:
-                type = paradox::Memo;
-                size = 20;
-                break;
-            case store::FieldType::Blob:
-                type = paradox::Blob;
-                size = 20;
-                break;
-            }
-            fields << ParadoxFieldSpec{f.name, type, size};
-        }
+        const QList<ParadoxFieldSpec> fields = paradoxFields(def);
         ParadoxWriter writer(fields, int(def.primaryKey.size()));
         store::Table t(db, name);
         t.open();

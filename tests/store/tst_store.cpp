@@ -356,6 +356,38 @@ private slots:
         QCOMPARE(t.asDate(QStringLiteral("BIRTHDT")), QDate(1970, 3, 5));
     }
 
+    // Rows posted one after another reuse their statements: the rows must follow the table when it is made
+    // again under the same name with other lengths, and the connection when it is opened again.
+    void postedRowsFollowTheTableAndTheConnection() {
+        {
+            Table t(*m_db, QStringLiteral("Patient"));
+            t.open();
+            addPatient(t, QStringLiteral("Martin"), QStringLiteral("Paul"), QDate(1970, 3, 4));
+            addPatient(t, QStringLiteral("Durandeau"), QStringLiteral("Anne"), QDate(1980, 1, 2));
+            QCOMPARE(t.asString(QStringLiteral("NOM")), QStringLiteral("Durandeau"));
+        }
+        m_db->dropTable(QStringLiteral("Patient"));
+        TableDef shorter = patientDef();
+        shorter.fields[2].size = 5; // NOM
+        m_db->createTable(shorter);
+        {
+            Table t(*m_db, QStringLiteral("Patient"));
+            t.open();
+            addPatient(t, QStringLiteral("Durandeau"), QStringLiteral("Anne"), QDate(1980, 1, 2));
+            QCOMPARE(t.asString(QStringLiteral("NOM")), QStringLiteral("Duran"));
+            QCOMPARE(m_db->recordCount(QStringLiteral("Patient")), 1);
+        }
+        m_db->disconnect();
+        m_db->connect();
+        Table t(*m_db, QStringLiteral("Patient"));
+        t.open();
+        addPatient(t, QStringLiteral("Leroy"), QStringLiteral("Jean"), QDate(1990, 5, 6));
+        QCOMPARE(t.asString(QStringLiteral("PRENOM")), QStringLiteral("Jean"));
+        QCOMPARE(m_db->recordCount(QStringLiteral("Patient")), 2);
+        t.first();
+        QCOMPARE(t.asString(QStringLiteral("NOM")), QStringLiteral("Duran"));
+    }
+
     void caseInsensitiveIndexComparesAndOrdersWithoutCase() {
         TableDef def;
         def.name = QStringLiteral("Type");

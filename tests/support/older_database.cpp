@@ -102,7 +102,30 @@ QString scrambleLegacyPassword(const QString& clear) {
     return QString::fromLatin1(scrambled);
 }
 
+OlderShape olderShape(int patients) {
+    OlderShape shape;
+    shape.patients = patients;
+    shape.examinations = patients * 2;
+    shape.measurements = patients * 4;
+    return shape;
+}
+
+OlderShape largePracticeShape() {
+    OlderShape shape;
+    shape.patients = 10000;
+    shape.examinations = 30000;
+    shape.measurements = 100000;
+    shape.dynamicEvery = 20;
+    shape.dynamicBytes = 40 * 2304;
+    return shape;
+}
+
 void buildOlderDatabase(store::Database& db, int version, int patients) {
+    buildOlderDatabase(db, version, olderShape(patients));
+}
+
+void buildOlderDatabase(store::Database& db, int version, const OlderShape& shape) {
+    const int patients = shape.patients;
     QRandomGenerator random(version * 7919u + static_cast<quint32>(patients));
     const QList<TableDef> layout = olderLayout(version);
     db.transaction();
@@ -163,6 +186,11 @@ void buildOlderDatabase(store::Database& db, int version, int patients) {
                                        ? QStringLiteral("DATE")
                                        : QStringLiteral("DATE_EXA");
         int record = 0;
+        int exam = 0;
+        // Rows of `total` spread over `owners`: the first index owned by `owner`.
+        auto firstOf = [](int owner, int owners, qint64 total) {
+            return int(qint64(owner) * total / qMax(owners, 1));
+        };
         for (int p = 0; p < patients; ++p) {
             patient.append();
             patient.setString(QStringLiteral("NOM"), QStringLiteral("PATIENT%1").arg(p));
@@ -179,7 +207,8 @@ void buildOlderDatabase(store::Database& db, int version, int patients) {
             jeu.setString(QStringLiteral("TIME"), QStringLiteral("10:%1").arg(p, 2, 10, QLatin1Char('0')));
             jeu.setBlob(QStringLiteral("SURFACE"), randomBytes(random, 300));
             jeu.post();
-            for (int e = 0; e < 2; ++e) {
+            const int exams = firstOf(p + 1, patients, shape.examinations) - exam;
+            for (int e = 0; e < exams; ++e, ++exam) {
                 examen.append();
                 examen.setInteger(QStringLiteral("FK_PAT"), pk);
                 examen.setDate(examenDate, QDate(2002, 5, 6).addDays(p * 3 + e));
@@ -187,8 +216,9 @@ void buildOlderDatabase(store::Database& db, int version, int patients) {
                 examen.setString(QStringLiteral("POIDS"), QStringLiteral("72,5"));
                 examen.post();
                 const int exa = examen.asInteger(QStringLiteral("PK_EXA"));
-                for (int m = 0; m < 2; ++m, ++record) {
-                    const bool dynamic = record % 4 == 0;
+                const int measurements = firstOf(exam + 1, shape.examinations, shape.measurements) - record;
+                for (int m = 0; m < measurements; ++m, ++record) {
+                    const bool dynamic = record % shape.dynamicEvery == 0;
                     const int images = dynamic ? 40 : 1;
                     data.append();
                     data.setInteger(QStringLiteral("TypeAcq"), dynamic ? 1 : 0);
@@ -198,7 +228,7 @@ void buildOlderDatabase(store::Database& db, int version, int patients) {
                     data.setInteger(QStringLiteral("ID_Pla"), 7); // 48 x 48 sensors
                     data.setFloat(QStringLiteral("Poids"), 72.5);
                     data.setBlob(QStringLiteral("Data"),
-                                 randomBytes(random, (images + (dynamic ? 2 : 0)) * 2304));
+                                 randomBytes(random, dynamic ? shape.dynamicBytes : shape.staticBytes));
                     if (has(QString::fromLatin1(schema::kData), "Zipped"))
                         data.setInteger(QStringLiteral("Zipped"), 0);
                     data.post();

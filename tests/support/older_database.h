@@ -35,4 +35,23 @@ QString scrambleLegacyPassword(const QString& clear);
 // store::StoreError.
 void buildOlderDatabase(store::Database& db, int version, int patients = 3);
 
+// How many rows a built database holds, for databases of other sizes than buildOlderDatabase()'s.
+// Examinations are spread evenly over the patients and measurements over the examinations (the first ones get
+// one more when they do not divide); each measurement has its record, every `dynamicEvery`-th one a dynamic
+// record of `dynamicBytes` bytes (40 images), the others a static record of one image of `staticBytes` bytes.
+struct OlderShape {
+    int patients = 3;
+    int examinations = 6;
+    int measurements = 12;
+    int dynamicEvery = 4;
+    int dynamicBytes = 42 * 2304;
+    int staticBytes = 2304;
+};
+// The shape buildOlderDatabase(db, version, patients) gives.
+OlderShape olderShape(int patients);
+// The size of a practice after years of work: 10 000 patients, 30 000 examinations, 100 000 measurements
+// of which 5 000 dynamic ones of 92 160 bytes (40 images of 2304 bytes).
+OlderShape largePracticeShape();
+void buildOlderDatabase(store::Database& db, int version, const OlderShape& shape);
+
 } // namespace testsupport

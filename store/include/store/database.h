@@ -10,8 +10,10 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class QSqlError;
+class QSqlQuery;
 
 namespace store {
 
@@ -107,6 +109,12 @@ public:
     // its own, or in a savepoint inside a transaction already open. Rethrows what `work` throws; a failed
     // begin or commit throws StoreError naming `table`.
     void atomically(const QString& table, const std::function<void()>& work);
+    // Internal: on SQLite, a forward-only statement of `sql` prepared once and kept, owned by this Database,
+    // until the connection closes; the caller binds every value, executes it and calls finish() on it before
+    // handing it out again. nullptr on other backends (statements prepared on a server would outlive a
+    // failed transaction there) and when `sql` cannot be prepared: the caller then prepares a statement of
+    // its own, whose execution reports the error.
+    QSqlQuery* preparedStatement(const QString& sql);
 
 private:
     void rememberSpelling(const QString& table, const QString& field); // field empty: the table's own name
@@ -121,7 +129,8 @@ private:
     std::unique_ptr<Dialect> m_dialect;
     std::unique_ptr<LockManager> m_locks;
     bool m_inTransaction = false;
-    int m_atomicDepth = 0; // nesting of atomically()
+    int m_atomicDepth = 0;                                                // nesting of atomically()
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements; // see preparedStatement()
 };
 
 } // namespace store
