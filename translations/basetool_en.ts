@@ -185,6 +185,10 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <source>Version des tables incompatible ! Veuillez faire la mise à jour de votre base de données.</source>
         <translation>Incompatible table version! Please upgrade your database.</translation>
     </message>
+    <message>
+        <source>Writing the database file...</source>
+        <translation>Writing the database file...</translation>
+    </message>
 </context>
 <context>
     <name>basetool::CompressEngine</name>
@@ -665,6 +669,10 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
     <message>
         <source>Table %1 : %2 / %3 lignes</source>
         <translation>Table %1: %2 / %3 rows</translation>
+    </message>
+    <message>
+        <source>Écriture de la base de données...</source>
+        <translation>Writing the database...</translation>
     </message>
 </context>
 <context>

@@ -290,8 +290,8 @@ bool linkTables(const QString& from, const QString& to) {
     return true;
 }
 
-// The conversion of every table of the directory in one transaction. Its longest progress gap comes after
-// the last table is copied: the commit of that transaction and the moving of the Paradox files.
+// The conversion of every table of the directory in one transaction, then the copy of the database's log into
+// its file (with progress) and the moving of the Paradox files.
 void BM_ParadoxConversion(benchmark::State& state) {
     const ParadoxPractice& tables = practice();
     qint64 rows = 0, convertedRows = 0;

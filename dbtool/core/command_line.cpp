@@ -22,6 +22,7 @@
 #include <practice/practice_creation.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <functional>
 #include <memory>
 
@@ -249,7 +250,16 @@ int CommandLine::upgrade(QTextStream& out, QTextStream& err) {
         ParadoxConversionReport report;
         const CommandResult converted = convertParadoxData(
             location, *db,
-            [&out](const QString& file, qint64 done, qint64 total) {
+            [&out, written = QElapsedTimer()](const QString& file, qint64 done, qint64 total) mutable {
+                if (total < 0) { // the converted tables go into the database file: a line a second
+                    if (written.isValid() && written.elapsed() < 1000) return;
+                    written.start();
+                    out << QCoreApplication::translate("basetool::CommandLine",
+                                                       "Writing the database file...")
+                        << "\n";
+                    out.flush();
+                    return;
+                }
                 out << QCoreApplication::translate("basetool::CommandLine", "Converting %1: %2 / %3 rows")
                            .arg(QDir::toNativeSeparators(file))
                            .arg(done)

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -242,7 +243,17 @@ CommandResult convertParadoxData(const QString& dataDir, store::Database& db, co
         return CommandResult::failure(e.message() + tr("; nothing was converted"));
     }
 
+    const auto restoreCopy = qScopeGuard([&db] {
+        try {
+            db.setAutoCheckpoint(true);
+        } catch (const store::StoreError&) {
+            // The connection is gone: the next one copies as usual.
+        }
+    });
     try {
+        // The commit of a large conversion would copy the whole log into the database file without a word
+        // of progress: the copy is made after it, with progress.
+        db.setAutoCheckpoint(false);
         db.transaction();
     } catch (const store::StoreError& e) {
         return CommandResult::failure(e.message());
@@ -269,6 +280,15 @@ CommandResult convertParadoxData(const QString& dataDir, store::Database& db, co
         }
         return CommandResult::failure(
             failure + tr("; nothing was converted and the Paradox files stay where they are"));
+    }
+
+    try {
+        db.checkpoint([&progress] {
+            if (progress) progress(QString(), -1, -1);
+        });
+    } catch (const store::StoreError&) {
+        // The converted tables are committed in the log, which the database reads as its own; a later commit
+        // copies it into the file.
     }
 
     // Free the files before moving them.

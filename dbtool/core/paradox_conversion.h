@@ -17,7 +17,9 @@ namespace basetool {
 // True when the directory `dataDir` holds Paradox tables (files ending in ".DB", whatever their case).
 bool holdsParadoxTables(const QString& dataDir);
 
-// Progress of a conversion: the table being copied (its file name), rows copied so far and its row count.
+// Progress of a conversion: the table being copied (its file name), rows copied so far and its row count;
+// after the last table, while the converted tables are written into the database file, an empty file name
+// and -1, -1.
 using ParadoxProgress = std::function<void(const QString& file, qint64 rowsDone, qint64 rowsTotal)>;
 
 // What a successful conversion did.
@@ -36,7 +38,8 @@ struct ParadoxConversionReport {
 // Paradox files (.DB, .MB, .PX and every file sharing a table's name, and the network control files) are
 // moved into the new folder "paradox-<yyyy-MM-dd>" of `dataDir` and kept; a failure to move them is reported
 // (the database stays converted). `progress` (may be empty) is called at the start and end of each table and
-// at least once a second in between. `report` (may be null) receives what was done.
+// at least once a second in between, and while the database file is written. `report` (may be null) receives
+// what was done.
 CommandResult convertParadoxData(const QString& dataDir, store::Database& db,
                                  const ParadoxProgress& progress = {},
                                  ParadoxConversionReport* report = nullptr);

@@ -27,6 +27,13 @@ CommandResult convertWithProgress(QWidget* parent, store::Database& db, ParadoxC
     const CommandResult result = convertParadoxData(
         db.location(), db,
         [&progress](const QString& file, qint64 done, qint64 total) {
+            if (total < 0) { // the converted tables go into the database file
+                progress.setLabelText(QApplication::translate("basetool::ParadoxProgress",
+                                                              "Écriture de la base de données..."));
+                progress.setMaximum(0);
+                QApplication::processEvents();
+                return;
+            }
             progress.setLabelText(
                 QApplication::translate("basetool::ParadoxProgress", "Table %1 : %2 / %3 lignes")
                     .arg(QFileInfo(file).fileName())

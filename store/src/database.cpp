@@ -17,6 +17,10 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace store {
 namespace {
 
@@ -322,6 +326,51 @@ LockManager& Database::locks() {
         throw StoreError(NotOpen, m_alias,
                          QStringLiteral("The connection on alias %1 is not open").arg(m_alias));
     return *m_locks;
+}
+
+void Database::setAutoCheckpoint(bool on) {
+    if (!dialect().isSQLite()) return;
+    QSqlQuery q(sqlDatabase());
+    // 1000 pages is SQLite's own default.
+    if (!q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(on ? 1000 : 0)))
+        raise(m_alias, q.lastError(), QStringLiteral("Cannot set the log copy of the database"));
+}
+
+void Database::checkpoint(const std::function<void()>& waiting) {
+    if (!dialect().isSQLite()) return;
+    const QString file = sqlDatabase().databaseName();
+    QString failure;
+    std::atomic<bool> done{false};
+    std::thread copier([&] {
+        // A connection belongs to the thread that made it: this one lives and dies here.
+        const QString name = m_name + QStringLiteral("-checkpoint");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+            QSqlQuery q(db);
+            if (!db.open())
+                failure = db.lastError().text();
+            else if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !q.next())
+                failure = q.lastError().text();
+            else if (q.value(0).toInt() != 0)
+                failure = QStringLiteral("the log is in use by another connection");
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        done = true;
+    });
+    while (!done) {
+        if (waiting) waiting();
+        for (int i = 0; i < 25 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    copier.join();
+    if (!failure.isEmpty())
+        throw StoreError(
+            DatabaseUnavailable, m_alias,
+            QStringLiteral("Cannot copy the log into the database file %1: %2").arg(file, failure));
 }
 
 QSqlQuery* Database::preparedStatement(const QString& sql) {

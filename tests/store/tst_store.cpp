@@ -11,8 +11,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <memory>
 
@@ -386,6 +389,60 @@ private slots:
         QCOMPARE(m_db->recordCount(QStringLiteral("Patient")), 2);
         t.first();
         QCOMPARE(t.asString(QStringLiteral("NOM")), QStringLiteral("Duran"));
+    }
+
+    // A large transaction with the log copy turned off commits into the log only; the copy made aside empties
+    // the log and leaves every row in the database file.
+    void logCopiedAsideAfterALargeTransaction() {
+        if (currentBackend() != testsupport::Backend::SQLite) QSKIP("a server keeps its own log");
+        const QString wal = m_db->sqlDatabase().databaseName() + QStringLiteral("-wal");
+        TableDef def;
+        def.name = QStringLiteral("Records");
+        def.fields = {{QStringLiteral("ID_Acq"), FieldType::AutoInc, 0},
+                      {QStringLiteral("Data"), FieldType::Blob, 0}};
+        def.primaryKey = {QStringLiteral("ID_Acq")};
+        m_db->createTable(def);
+        m_db->setAutoCheckpoint(false);
+        {
+            Table t(*m_db, QStringLiteral("Records"));
+            t.open();
+            m_db->transaction();
+            for (int i = 0; i < 60; ++i) {
+                t.append();
+                t.setBlob(QStringLiteral("Data"), QByteArray(92160, char(i)));
+                t.post();
+            }
+            m_db->commit();
+        }
+        // Past the size at which a commit copies the log itself (1000 pages), and not copied.
+        const QString file = m_db->sqlDatabase().databaseName();
+        constexpr qint64 kBytes = 60LL * 92160;
+        QVERIFY(QFileInfo(wal).size() > 1000 * 4096);
+        QVERIFY(QFileInfo(file).size() < kBytes);
+        int waits = 0;
+        try {
+            m_db->checkpoint([&] { ++waits; });
+        } catch (const StoreError& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QVERIFY(waits >= 1);
+        QCOMPARE(QFileInfo(wal).size(), 0);
+        QVERIFY(QFileInfo(file).size() > kBytes);
+        m_db->setAutoCheckpoint(true);
+        m_db->disconnect();
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw-file"));
+        {
+            raw.setDatabaseName(QDir(m_location).filePath(QLatin1String(kDatabaseFileName)));
+            QVERIFY(raw.open());
+            QSqlQuery q(raw);
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*), sum(length(Data)) FROM Records")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 60);
+            QCOMPARE(q.value(1).toLongLong(), kBytes);
+        }
+        raw.close();
+        raw = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("raw-file"));
+        m_db->connect();
     }
 
     void caseInsensitiveIndexComparesAndOrdersWithoutCase() {

@@ -94,6 +94,16 @@ public:
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
 
+    // SQLite keeps recent commits in a write-ahead log and copies the log into the database file when a
+    // commit finds it long.  A run that writes much in one transaction turns that copy off, so that its
+    // commit ends at once, and makes the copy itself with checkpoint().  Both do nothing on a server.
+    void setAutoCheckpoint(bool on);
+    // Copies the log into the database file on a connection of its own, in another thread, and empties the
+    // log; `waiting` is called on this thread about every 250 ms meanwhile (it may handle events, but must
+    // not use this database).  Throws StoreError when the copy fails; the data stay in the log then, which
+    // the database reads as its own.
+    void checkpoint(const std::function<void()>& waiting = {});
+
     // Integrity check of the whole database; empty when sound.
     QStringList integrityProblems();
 
