@@ -791,6 +791,14 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <source>Mise à jour terminée</source>
         <translation>Upgrade completed</translation>
     </message>
+    <message>
+        <source>Mise à jour de la base de données...</source>
+        <translation>Upgrading the database...</translation>
+    </message>
+    <message>
+        <source>Mise à jour de la table %1</source>
+        <translation>Upgrading table %1</translation>
+    </message>
 </context>
 <context>
     <name>practice</name>

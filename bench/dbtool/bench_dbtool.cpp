@@ -160,16 +160,26 @@ struct OlderCopy {
     }
 };
 
+// The upgrade, with the longest time it went without telling its progress (each operation is told before it
+// runs; long statements and the final write tell that they go on).
 void BM_Upgrade12(benchmark::State& state) {
     const int patients = int(state.range(0));
+    qint64 longestGap = 0;
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
         OlderCopy copy(patients, QStringLiteral("BUPG%1_%2").arg(patients).arg(run++));
         state.ResumeTiming();
         basetool::UpgradeEngine engine(*copy.db, nullptr);
+        QElapsedTimer since;
+        since.start();
+        engine.setBeforeOperation(
+            [&](const QString&) { longestGap = std::max(longestGap, since.restart()); });
+        engine.setWaiting([&] { longestGap = std::max(longestGap, since.restart()); });
         if (!engine.run().ok) state.SkipWithError("upgrade failed");
+        longestGap = std::max(longestGap, since.elapsed());
     }
+    state.counters["longest progress gap s"] = double(longestGap) / 1000.0;
 }
 BENCHMARK(BM_Upgrade12)->Arg(kPatients)->Arg(kLargePractice)->Unit(benchmark::kMillisecond)->Iterations(2);
 

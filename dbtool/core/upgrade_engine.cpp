@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
@@ -150,7 +151,19 @@ CommandResult UpgradeEngine::run() {
     }
 
     QString failure;
+    const auto restore = qScopeGuard([this] {
+        try {
+            m_db.setStatementProgress({});
+            m_db.setAutoCheckpoint(true);
+        } catch (const store::StoreError&) {
+            // The connection is gone: the next one starts as usual.
+        }
+    });
     try {
+        if (m_waiting) m_db.setStatementProgress(m_waiting);
+        // The commit would copy the whole log into the database file without a word of progress: the copy
+        // is made after it.
+        m_db.setAutoCheckpoint(false);
         m_db.transaction();
         runSteps();
         complete();
@@ -160,8 +173,16 @@ CommandResult UpgradeEngine::run() {
     } catch (const std::exception& e) {
         failure = QString::fromLocal8Bit(e.what());
     }
+    if (failure.isEmpty()) {
+        try {
+            m_db.checkpoint(m_waiting);
+        } catch (const store::StoreError&) {
+            // The upgrade is committed in the log, which the database reads as its own; a later commit
+            // copies it into the file.
+        }
+    }
     if (!failure.isEmpty()) {
-        m_db.rollback();
+        if (m_db.inTransaction()) m_db.rollback();
         const QString where = m_entries.isEmpty() ? QString() : m_entries.last();
         const QString message =
             where.isEmpty() ? failure : tr("Mise à jour de la table %1 : %2").arg(where, failure);

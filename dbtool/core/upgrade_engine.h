@@ -50,8 +50,12 @@ public:
     // Tables created because the database lacked them.
     const QStringList& createdTables() const { return m_created; }
 
-    // Test hook: called with each entry name before its operation runs; an exception it throws fails the
-    // upgrade like a failing statement would.
+    // Called about every 250 ms while a long statement runs and while the upgraded database is written into
+    // its file after the commit (may update a progress display; must not use the database).
+    void setWaiting(std::function<void()> waiting) { m_waiting = std::move(waiting); }
+
+    // Called with each entry name before its operation runs (a progress display shows it; tests may throw to
+    // fail the upgrade like a failing statement would).
     void setBeforeOperation(std::function<void(const QString& entry)> hook) {
         m_beforeOperation = std::move(hook);
     }
@@ -83,6 +87,7 @@ private:
     QStringList m_entries;
     QStringList m_created;
     std::function<void(const QString&)> m_beforeOperation;
+    std::function<void()> m_waiting;
 };
 
 } // namespace basetool

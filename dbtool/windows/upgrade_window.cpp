@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -70,8 +71,26 @@ void UpgradeWindow::refresh(UpgradeLog* log) {
 void UpgradeWindow::upgrade() {
     m_upgrade->setEnabled(false); // one upgrade per window
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The operation under way, in a window that keeps the upgrade window's buttons out of reach meanwhile.
+    QProgressDialog progress(this);
+    progress.setWindowTitle(windowTitle());
+    progress.setCancelButton(nullptr); // one transaction: it ends whole or leaves the database as it was
+    progress.setRange(0, 0);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumWidth(420);
+    progress.setLabelText(tr("Mise à jour de la base de données..."));
+    progress.show();
     UpgradeEngine engine(m_db, &m_log);
+    engine.setBeforeOperation([&progress](const QString& entry) {
+        progress.setLabelText(tr("Mise à jour de la table %1").arg(entry));
+        QApplication::processEvents();
+    });
+    engine.setWaiting([] { QApplication::processEvents(); });
     const CommandResult result = engine.run();
+    progress.close();
     refresh(nullptr);
     m_upgrade->setEnabled(false);
     QApplication::restoreOverrideCursor();

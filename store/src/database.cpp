@@ -8,8 +8,10 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -19,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <sqlite3.h>
 #include <thread>
 
 namespace store {
@@ -270,6 +273,8 @@ void Database::openConnection(OpenMode mode) {
 
 void Database::disconnect() {
     m_statements.clear();
+    if (m_progress && QSqlDatabase::contains(m_name)) setStatementProgress({});
+    m_progress.reset();
     if (!QSqlDatabase::contains(m_name)) return;
     std::exception_ptr unreleased;
     {
@@ -326,6 +331,37 @@ LockManager& Database::locks() {
         throw StoreError(NotOpen, m_alias,
                          QStringLiteral("The connection on alias %1 is not open").arg(m_alias));
     return *m_locks;
+}
+
+struct Database::StatementProgress {
+    std::function<void()> tick;
+    QElapsedTimer since;
+    static int call(void* self) {
+        auto* p = static_cast<StatementProgress*>(self);
+        if (p->since.elapsed() >= 250) {
+            p->tick();
+            p->since.restart();
+        }
+        return 0; // go on
+    }
+};
+
+void Database::setStatementProgress(std::function<void()> tick) {
+    if (!dialect().isSQLite()) return;
+    const QVariant handle = sqlDatabase().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+    if (!connection) return;
+    if (!tick) {
+        sqlite3_progress_handler(connection, 0, nullptr, nullptr);
+        m_progress.reset();
+        return;
+    }
+    m_progress = std::make_unique<StatementProgress>();
+    m_progress->tick = std::move(tick);
+    m_progress->since.start();
+    // About a millisecond of work between two looks at the clock.
+    sqlite3_progress_handler(connection, 20000, &StatementProgress::call, m_progress.get());
 }
 
 void Database::setAutoCheckpoint(bool on) {

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -138,7 +140,23 @@ private slots:
         QCOMPARE(window.databaseVersion(), 120);
         QVERIFY(window.upgradeButton()->isEnabled());
 
+        // While it runs, a progress window names the operation under way and keeps the buttons out of reach.
+        QStringList shown;
+        bool buttonsReachable = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &window, [&] {
+            for (QProgressDialog* p : window.findChildren<QProgressDialog*>())
+                if (p->isVisible() && !shown.contains(p->labelText())) {
+                    shown << p->labelText();
+                    buttonsReachable |= QApplication::activeModalWidget() != p;
+                }
+        });
+        watch.start(0);
         QTest::mouseClick(window.upgradeButton(), Qt::LeftButton);
+        watch.stop();
+        QVERIFY2(shown.contains(QStringLiteral("Mise à jour de la table Examen - V2")),
+                 qPrintable(shown.join('|')));
+        QVERIFY(!buttonsReachable);
         QCOMPARE(m_messages, QStringList{QStringLiteral("Mise à jour terminée")});
         QCOMPARE(window.result(), int(QDialog::Accepted));
         QCOMPARE(window.databaseVersion(), 230);

@@ -104,6 +104,11 @@ public:
     // the database reads as its own.
     void checkpoint(const std::function<void()>& waiting = {});
 
+    // While set, a long statement on SQLite calls `tick` on this thread about every 250 ms from inside its
+    // work (to keep a progress display alive; `tick` must not use this database). Empty turns it off. Nothing
+    // on a server.
+    void setStatementProgress(std::function<void()> tick);
+
     // Integrity check of the whole database; empty when sound.
     QStringList integrityProblems();
 
@@ -141,6 +146,8 @@ private:
     bool m_inTransaction = false;
     int m_atomicDepth = 0;                                                // nesting of atomically()
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements; // see preparedStatement()
+    struct StatementProgress;
+    std::unique_ptr<StatementProgress> m_progress; // see setStatementProgress()
 };
 
 } // namespace store
