@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
