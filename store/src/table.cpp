@@ -5,13 +5,35 @@
 #include "store/database.h"
 #include "store/error.h"
 
-#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <optional>
 
 namespace store {
 namespace {
+
+// The statement of `sql` for one row: the one the database keeps prepared where it keeps statements (reset
+// for the next row when this goes), else one of its own, whose execution reports a statement that cannot be
+// prepared.
+class RowStatement {
+public:
+    RowStatement(Database& db, const QString& sql)
+        : m_kept(db.preparedStatement(sql)) {
+        if (m_kept) return;
+        m_own.emplace(db.sqlDatabase());
+        m_own->prepare(sql);
+    }
+    ~RowStatement() {
+        if (m_kept) m_kept->finish();
+    }
+    RowStatement(const RowStatement&) = delete;
+    RowStatement& operator=(const RowStatement&) = delete;
+    QSqlQuery& query() { return m_kept ? *m_kept : *m_own; }
+
+private:
+    QSqlQuery* m_kept;
+    std::optional<QSqlQuery> m_own;
+};
 
 constexpr int kChunk = 64; // rows fetched ahead by next()
 
@@ -636,16 +658,8 @@ void Table::post() {
                 if (m_def.fields[i].type == FieldType::AutoInc && m_changed[i]) givenKeys << i;
         auto insert = [&] {
             // The same insert comes back for every row of a long copy: its statement is prepared once.
-            std::optional<QSqlQuery> own;
-            QSqlQuery* kept = m_db.preparedStatement(sql);
-            if (!kept) {
-                own.emplace(m_db.sqlDatabase());
-                own->prepare(sql);
-            }
-            QSqlQuery& in = kept ? *kept : *own;
-            const auto done = qScopeGuard([&] {
-                if (kept) kept->finish();
-            });
+            RowStatement statement(m_db, sql);
+            QSqlQuery& in = statement.query();
             for (int i = 0; i < vals.size(); ++i)
                 in.bindValue(i, vals[i]);
             if (!in.exec())
@@ -696,16 +710,8 @@ void Table::post() {
     // Read the row back as stored (assigned keys, cut texts).
     const QString backSql =
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selectList(), m_quotedName, d.rowId());
-    std::optional<QSqlQuery> ownBack;
-    QSqlQuery* keptBack = m_db.preparedStatement(backSql);
-    if (!keptBack) {
-        ownBack.emplace(m_db.sqlDatabase());
-        ownBack->prepare(backSql);
-    }
-    QSqlQuery& back = keptBack ? *keptBack : *ownBack;
-    const auto backDone = qScopeGuard([&] {
-        if (keptBack) keptBack->finish();
-    });
+    RowStatement backStatement(m_db, backSql);
+    QSqlQuery& back = backStatement.query();
     back.bindValue(0, id);
     const QString what = QStringLiteral("The row posted to table %1 cannot be read back").arg(m_name);
     if (!back.exec()) m_db.raise(m_name, back.lastError(), what);
