@@ -1312,4 +1312,107 @@ unkown interface type</translation>
         <translation>No free number for a video in %1</translation>
     </message>
 </context>
+<context>
+    <name>practice::StarterLists</name>
+    <message>
+        <source>Agriculteur</source>
+        <translation>Farmer</translation>
+    </message>
+    <message>
+        <source>Artisan</source>
+        <translation>Craftsman</translation>
+    </message>
+    <message>
+        <source>Cadre</source>
+        <translation>Manager</translation>
+    </message>
+    <message>
+        <source>Commerçant</source>
+        <translation>Shopkeeper</translation>
+    </message>
+    <message>
+        <source>Employé de bureau</source>
+        <translation>Office worker</translation>
+    </message>
+    <message>
+        <source>Enseignant</source>
+        <translation>Teacher</translation>
+    </message>
+    <message>
+        <source>Etudiant</source>
+        <translation>Student</translation>
+    </message>
+    <message>
+        <source>Infirmier</source>
+        <translation>Nurse</translation>
+    </message>
+    <message>
+        <source>Ouvrier</source>
+        <translation>Manual worker</translation>
+    </message>
+    <message>
+        <source>Retraité</source>
+        <translation>Retired</translation>
+    </message>
+    <message>
+        <source>Sans profession</source>
+        <translation>No occupation</translation>
+    </message>
+    <message>
+        <source>Sportif</source>
+        <translation>Athlete</translation>
+    </message>
+    <message>
+        <source>Entorse de la cheville</source>
+        <translation>Ankle sprain</translation>
+    </message>
+    <message>
+        <source>Epine calcanéenne</source>
+        <translation>Heel spur</translation>
+    </message>
+    <message>
+        <source>Fasciite plantaire</source>
+        <translation>Plantar fasciitis</translation>
+    </message>
+    <message>
+        <source>Hallux valgus</source>
+        <translation>Hallux valgus</translation>
+    </message>
+    <message>
+        <source>Inégalité de longueur des membres inférieurs</source>
+        <translation>Leg length discrepancy</translation>
+    </message>
+    <message>
+        <source>Lombalgie</source>
+        <translation>Low back pain</translation>
+    </message>
+    <message>
+        <source>Métatarsalgie</source>
+        <translation>Metatarsalgia</translation>
+    </message>
+    <message>
+        <source>Névrome de Morton</source>
+        <translation>Morton&apos;s neuroma</translation>
+    </message>
+    <message>
+        <source>Orteils en griffe</source>
+        <translation>Claw toes</translation>
+    </message>
+    <message>
+        <source>Pied creux</source>
+        <translation>High-arched foot</translation>
+    </message>
+    <message>
+        <source>Pied diabétique</source>
+        <translation>Diabetic foot</translation>
+    </message>
+    <message>
+        <source>Pied plat</source>
+        <translation>Flat foot</translation>
+    </message>
+    <message>
+        <source>Tendinopathie d&apos;Achille</source>
+        <translation>Achilles tendinopathy</translation>
+    </message>
+</context>
 </TS>

@@ -2,7 +2,6 @@
 
 #include "app_settings.h"
 #include "schema/locations.h"
-#include "starter_lists.h"
 #include "store/database.h"
 #include "store/error.h"
 
@@ -10,6 +9,7 @@
 #include <practice/files.h>
 #include <practice/ini_file.h>
 #include <practice/practice_creation.h>
+#include <practice/starter_lists.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +28,7 @@ bool addStarterListsTo(const QString& home, QString* error) {
     try {
         store::Database db(main.aliasName, QStringLiteral("pelta99-starter"));
         db.connect();
-        addStarterLists(db);
+        practice::addStarterLists(db);
     } catch (const store::StoreError& e) {
         if (error) *error = e.message();
         return false;

@@ -12,13 +12,13 @@
 #include "record_deletion.h"
 #include "record_rules.h"
 #include "reference_list.h"
-#include "starter_lists.h"
 #include "store/aliases.h"
 #include "store/error.h"
 #include "store/query.h"
 #include "table_check.h"
 #include "testbackend.h"
 #include "users.h"
+#include <practice/starter_lists.h>
 
 #include <QDir>
 #include <QFile>
@@ -338,8 +338,8 @@ private slots:
             professions << e.second;
         for (const auto& e : path.entries())
             pathologies << e.second;
-        QCOMPARE(professions.size(), starterProfessions().size());
-        QCOMPARE(pathologies.size(), starterPathologies().size());
+        QCOMPARE(professions.size(), practice::starterProfessions().size());
+        QCOMPARE(pathologies.size(), practice::starterPathologies().size());
         for (const char* p : {"Retraité", "Enseignant", "Sportif"})
             QVERIFY2(professions.contains(QString::fromUtf8(p)), p);
         for (const char* p : {"Hallux valgus", "Fasciite plantaire", "Névrome de Morton", "Pied plat"})
@@ -352,7 +352,7 @@ private slots:
         data = openHome(home);
         ReferenceList again(data->db(), ReferenceKind::Profession);
         QCOMPARE(again.find(QStringLiteral("Sportif")), 0);
-        QCOMPARE(again.entries().size(), starterProfessions().size() - 1);
+        QCOMPARE(again.entries().size(), practice::starterProfessions().size() - 1);
         ReferenceList pathAgain(data->db(), ReferenceKind::Pathology);
         QCOMPARE(pathAgain.find(QStringLiteral("Pied plat")), 0);
         QVERIFY(pathAgain.find(QStringLiteral("Pied plat valgus")) > 0);

@@ -26,9 +26,10 @@ struct Expected {
     int fields;
     int records;
 };
+// A new practice starts with 12 professions and 13 pathologies.
 const Expected kFreshTables[] = {
-    {"Patient", 23, 0}, {"Examen", 18, 0},  {"Mesure", 15, 0},  {"Data", 18, 0},   {"Prof", 2, 0},
-    {"Pres", 8, 0},     {"Path", 2, 0},     {"Users", 4, 1},    {"Ville", 3, 0},   {"Clefs", 6, 1},
+    {"Patient", 23, 0}, {"Examen", 18, 0},  {"Mesure", 15, 0},  {"Data", 18, 0},   {"Prof", 2, 12},
+    {"Pres", 8, 0},     {"Path", 2, 13},    {"Users", 4, 1},    {"Ville", 3, 0},   {"Clefs", 6, 1},
     {"Plates", 7, 9},   {"RefValue", 4, 0}, {"Posturo", 13, 0}, {"TmpStep", 4, 0}, {"Version", 2, 18},
     {"Jeu", 12, 0},     {"Norme", 32, 0},   {"Type", 13, 0},
 };

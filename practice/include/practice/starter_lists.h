@@ -8,14 +8,14 @@ namespace store {
 class Database;
 }
 
-namespace pelta {
+namespace practice {
 
 // The names in the current language.
 QStringList starterProfessions();
 QStringList starterPathologies();
 
-// Adds the entries missing from the two lists of `db` (connected). Throws store::StoreError when the store
-// fails; the entries added before stay.
+// Adds the entries missing from the two lists of `db` (connected; its tables "Prof" and "Path"). Throws
+// store::StoreError when the store fails; the entries added before stay.
 void addStarterLists(store::Database& db);
 
-} // namespace pelta
+} // namespace practice
