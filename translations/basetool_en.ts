@@ -394,20 +394,8 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <translation>&amp;Start</translation>
     </message>
     <message>
-        <source>Importation en cours ... Patientez S.V.P.</source>
-        <translation>Import in progress... Please wait.</translation>
-    </message>
-    <message>
-        <source>Compte rendu :</source>
-        <translation>Report:</translation>
-    </message>
-    <message>
         <source>Patient(s) existant(s) :</source>
         <translation>Existing patient(s):</translation>
-    </message>
-    <message>
-        <source>&amp;Ok</source>
-        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>Connection à la base de données %1 impossible</source>
@@ -430,6 +418,21 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
     <message>
         <source>Import stopped: %1</source>
         <translation>Import stopped: %1</translation>
+    </message>
+</context>
+<context>
+    <name>basetool::ImportRunPage</name>
+    <message>
+        <source>Importation en cours ... Patientez S.V.P.</source>
+        <translation>Import in progress... Please wait.</translation>
+    </message>
+    <message>
+        <source>Compte rendu :</source>
+        <translation>Report:</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
     </message>
 </context>
 <context>
@@ -636,24 +639,12 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <translation>&amp;Start</translation>
     </message>
     <message>
-        <source>Importation en cours ... Patientez S.V.P.</source>
-        <translation>Import in progress... Please wait.</translation>
-    </message>
-    <message>
-        <source>Compte rendu :</source>
-        <translation>Report:</translation>
-    </message>
-    <message>
         <source>Norme(s) :</source>
         <translation>Norm(s):</translation>
     </message>
     <message>
         <source>Patient(s) existant(s) :</source>
         <translation>Existing patient(s):</translation>
-    </message>
-    <message>
-        <source>&amp;Ok</source>
-        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>Connection à la base de données %1 impossible</source>

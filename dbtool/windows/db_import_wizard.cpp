@@ -2,6 +2,7 @@
 
 #include "count_panel.h"
 #include "database_import.h"
+#include "import_run_page.h"
 #include "source_chooser.h"
 #include "store/database.h"
 
@@ -43,14 +44,6 @@ enum Line {
 // The lines of the progress panel that show DatabaseImport::counters(), in its order.
 constexpr int kCounterLines[] = {Patients,    Exams,     Measures, Prescribers, Professions, Users,
                                  Pathologies, Exercises, Norms,    Protocols,   Existing};
-
-QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* b : buttons)
-        row->addWidget(b);
-    return row;
-}
 
 } // namespace
 
@@ -138,30 +131,25 @@ QWidget* DbImportWizard::contentsPage() {
     return page;
 }
 
+QPushButton* DbImportWizard::okButton() const {
+    return m_run->okButton();
+}
+
+CountPanel* DbImportWizard::progressPanel() const {
+    return m_run->counters();
+}
+
+QPlainTextEdit* DbImportWizard::report() const {
+    return m_run->report();
+}
+
+QProgressBar* DbImportWizard::progressBar() const {
+    return m_run->progressBar();
+}
+
 QWidget* DbImportWizard::progressPage() {
-    auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
-    m_running = new QLabel(tr("Importation en cours ... Patientez S.V.P."), page);
-    layout->addWidget(m_running);
-    m_progress = new QProgressBar(page);
-    layout->addWidget(m_progress);
-    auto* body = new QHBoxLayout;
-    auto* reportColumn = new QVBoxLayout;
-    reportColumn->addWidget(new QLabel(tr("Compte rendu :"), page));
-    m_report = new QPlainTextEdit(page);
-    m_report->setObjectName(QStringLiteral("reReport"));
-    m_report->setReadOnly(true);
-    m_report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    reportColumn->addWidget(m_report);
-    body->addLayout(reportColumn, 2);
-    m_counters = new CountPanel(countCaptions() << tr("Patient(s) existant(s) :"), page);
-    body->addWidget(m_counters, 1);
-    layout->addLayout(body, 1);
-    m_ok = new QPushButton(tr("&Ok"), page);
-    m_ok->setEnabled(false);
-    layout->addLayout(buttonRow({m_ok}));
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    return page;
+    m_run = new ImportRunPage(countCaptions() << tr("Patient(s) existant(s) :"), this);
+    return m_run;
 }
 
 void DbImportWizard::filesChange() {
@@ -186,7 +174,7 @@ void DbImportWizard::btNextIntroClick() {
     const DatabaseSourceContents& c = m_import->contents();
     m_contents->setCounts({c.patients, c.examinations, c.measurements, c.prescribers, c.users, c.professions,
                            c.pathologies, c.norms, c.exercises, c.protocols});
-    for (CountPanel* panel : {m_contents, m_counters}) {
+    for (CountPanel* panel : {m_contents, m_run->counters()}) {
         panel->setLineVisible(Protocols, c.hasPosturo);
         panel->setLineVisible(Exercises, c.hasJeu);
         panel->setLineVisible(Norms, c.hasNorme);
@@ -212,29 +200,19 @@ void DbImportWizard::btNextImportClick() {
     m_import->setImportPractice(m_practice->isChecked());
     m_import->setImportProtocols(!m_protocols->isHidden() && m_protocols->isChecked());
     ImportEvents events;
-    events.report = [this](const QString& line) {
-        QString shown = line;
-        shown.replace(QLatin1Char('\r'), QLatin1String(" : "));
-        m_report->appendPlainText(shown);
-    };
+    events.report = [this](const QString& line) { m_run->appendReport(line); };
     events.counted = [this](const ImportSummary& summary) {
         const QList<qint64> values = DatabaseImport::counters(summary);
         for (int i = 0; i < values.size(); ++i)
-            m_counters->setCount(kCounterLines[i], values[i]);
+            m_run->counters()->setCount(kCounterLines[i], values[i]);
     };
-    events.progress = [this](qint64 done, qint64 total) {
-        m_progress->setMaximum(int(std::min<qint64>(total, std::numeric_limits<int>::max())));
-        m_progress->setValue(int(std::min<qint64>(done, std::numeric_limits<int>::max())));
-        QCoreApplication::processEvents(); // the window repaints between patients
-    };
+    events.progress = [this](qint64 done, qint64 total) { m_run->setProgress(done, total); };
     QString error;
     const bool ok = m_import->run(events, &error);
     if (!ok) {
         showMessage(m_messages, this, MessageKind::Error, error);
     }
-    m_running->hide();
-    m_progress->hide();
-    m_ok->setEnabled(true);
+    m_run->finish();
 }
 
 } // namespace basetool

@@ -20,6 +20,7 @@ class Database;
 namespace basetool {
 
 class CountPanel;
+class ImportRunPage;
 class DatabaseImport;
 class SourceChooser;
 
@@ -40,14 +41,14 @@ public:
     QPushButton* nextButton() const { return m_next; }
     QPushButton* priorButton() const { return m_prior; }
     QPushButton* startButton() const { return m_start; }
-    QPushButton* okButton() const { return m_ok; }
+    QPushButton* okButton() const;
     QCheckBox* practiceBox() const { return m_practice; }
     QCheckBox* protocolBox() const { return m_protocols; }
     QLabel* videoWarning() const { return m_videoWarning; }
     CountPanel* contentsPanel() const { return m_contents; }
-    CountPanel* progressPanel() const { return m_counters; }
-    QPlainTextEdit* report() const { return m_report; }
-    QProgressBar* progressBar() const { return m_progress; }
+    CountPanel* progressPanel() const;
+    QPlainTextEdit* report() const;
+    QProgressBar* progressBar() const;
 
 public slots:
     void filesChange();
@@ -74,11 +75,7 @@ private:
     QLabel* m_videoIcon;
     QPushButton* m_prior;
     QPushButton* m_start;
-    QLabel* m_running;
-    QProgressBar* m_progress;
-    QPlainTextEdit* m_report;
-    CountPanel* m_counters;
-    QPushButton* m_ok;
+    ImportRunPage* m_run;
     MessageHook m_messages;
 };
 

@@ -1,6 +1,7 @@
 #include "mdb_import_wizard.h"
 
 #include "count_panel.h"
+#include "import_run_page.h"
 #include "schema/tables.h"
 #include "source_chooser.h"
 #include "store/database.h"
@@ -21,17 +22,6 @@
 #include <QVBoxLayout>
 
 namespace basetool {
-namespace {
-
-QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* b : buttons)
-        row->addWidget(b);
-    return row;
-}
-
-} // namespace
 
 MdbImportWizard::MdbImportWizard(store::Database& db, const QString& home, AccessImport::Mode mode,
                                  QWidget* parent)
@@ -153,35 +143,27 @@ QWidget* MdbImportWizard::contentsPage() {
     return page;
 }
 
+QPushButton* MdbImportWizard::okButton() const {
+    return m_run->okButton();
+}
+
+CountPanel* MdbImportWizard::progressPanel() const {
+    return m_run->counters();
+}
+
+QPlainTextEdit* MdbImportWizard::report() const {
+    return m_run->report();
+}
+
 QWidget* MdbImportWizard::progressPage() {
-    auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
-    m_running = new QLabel(tr("Importation en cours ... Patientez S.V.P."), page);
-    layout->addWidget(m_running);
-    m_progress = new QProgressBar(page);
-    layout->addWidget(m_progress);
-    auto* body = new QHBoxLayout;
-    auto* reportColumn = new QVBoxLayout;
-    reportColumn->addWidget(new QLabel(tr("Compte rendu :"), page));
-    m_report = new QPlainTextEdit(page);
-    m_report->setObjectName(QStringLiteral("reReport"));
-    m_report->setReadOnly(true);
-    m_report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    reportColumn->addWidget(m_report);
-    body->addLayout(reportColumn, 2);
-    m_counters = new CountPanel({tr("Patient(s) :"), tr("Mesure(s) :"), tr("Type(s) :"), tr("Norme(s) :"),
-                                 tr("Exercice(s) :"), tr("Patient(s) existant(s) :")},
-                                page);
+    m_run = new ImportRunPage({tr("Patient(s) :"), tr("Mesure(s) :"), tr("Type(s) :"), tr("Norme(s) :"),
+                               tr("Exercice(s) :"), tr("Patient(s) existant(s) :")},
+                              this);
+    CountPanel* counters = m_run->counters();
     if (m_mode == AccessImport::Mode::PatientsOnly)
-        for (int i = 1; i < m_counters->lines() - 1; ++i)
-            m_counters->setLineVisible(i, false);
-    body->addWidget(m_counters, 1);
-    layout->addLayout(body, 1);
-    m_ok = new QPushButton(tr("&Ok"), page);
-    m_ok->setEnabled(false);
-    layout->addLayout(buttonRow({m_ok}));
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    return page;
+        for (int i = 1; i < counters->lines() - 1; ++i)
+            counters->setLineVisible(i, false);
+    return m_run;
 }
 
 void MdbImportWizard::fillUsers() {
@@ -250,26 +232,16 @@ void MdbImportWizard::btNextImportClick() {
     m_start->setEnabled(false);
     m_import->setUserKey(m_userKey);
     ImportEvents events;
-    events.report = [this](const QString& line) {
-        QString shown = line;
-        shown.replace(QLatin1Char('\r'), QLatin1String(" : "));
-        m_report->appendPlainText(shown);
-    };
+    events.report = [this](const QString& line) { m_run->appendReport(line); };
     events.counted = [this](const ImportSummary& summary) {
-        m_counters->setCounts(AccessImport::counters(summary));
+        m_run->counters()->setCounts(AccessImport::counters(summary));
     };
-    events.progress = [this](qint64 done, qint64 total) {
-        m_progress->setMaximum(int(std::min<qint64>(total, std::numeric_limits<int>::max())));
-        m_progress->setValue(int(std::min<qint64>(done, std::numeric_limits<int>::max())));
-        QCoreApplication::processEvents();
-    };
+    events.progress = [this](qint64 done, qint64 total) { m_run->setProgress(done, total); };
     QString error;
     if (!m_import->run(events, &error)) {
         showMessage(m_messages, this, MessageKind::Error, error);
     }
-    m_running->hide();
-    m_progress->hide();
-    m_ok->setEnabled(true);
+    m_run->finish();
 }
 
 } // namespace basetool

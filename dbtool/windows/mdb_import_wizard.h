@@ -22,6 +22,7 @@ class Database;
 namespace basetool {
 
 class CountPanel;
+class ImportRunPage;
 class SourceChooser;
 
 class MdbImportWizard : public QDialog {
@@ -45,12 +46,12 @@ public:
     QPushButton* nextButton() const { return m_next; }
     QPushButton* nextUserButton() const { return m_nextUser; }
     QPushButton* startButton() const { return m_start; }
-    QPushButton* okButton() const { return m_ok; }
+    QPushButton* okButton() const;
     QTableWidget* userGrid() const { return m_users; }
     QLabel* currentUserLabel() const { return m_currentUser; }
     CountPanel* contentsPanel() const { return m_contents; }
-    CountPanel* progressPanel() const { return m_counters; }
-    QPlainTextEdit* report() const { return m_report; }
+    CountPanel* progressPanel() const;
+    QPlainTextEdit* report() const;
 
 public slots:
     void filesChange();
@@ -83,11 +84,7 @@ private:
     QLabel* m_userOnContents;
     CountPanel* m_contents;
     QPushButton* m_start;
-    QLabel* m_running;
-    QProgressBar* m_progress;
-    QPlainTextEdit* m_report;
-    CountPanel* m_counters;
-    QPushButton* m_ok;
+    ImportRunPage* m_run;
     int m_userKey = 0;
     MessageHook m_messages;
 };
