@@ -442,59 +442,59 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <translation>patients</translation>
     </message>
     <message>
-        <source>examinations</source>
-        <translation>examinations</translation>
-    </message>
-    <message>
-        <source>measurements</source>
-        <translation>measurements</translation>
-    </message>
-    <message>
-        <source>prescribers</source>
-        <translation>prescribers</translation>
-    </message>
-    <message>
         <source>professions</source>
         <translation>professions</translation>
-    </message>
-    <message>
-        <source>users</source>
-        <translation>users</translation>
     </message>
     <message>
         <source>pathologies</source>
         <translation>pathologies</translation>
     </message>
     <message>
-        <source>exercises</source>
+        <source>examens</source>
+        <translation>examinations</translation>
+    </message>
+    <message>
+        <source>mesures</source>
+        <translation>measurements</translation>
+    </message>
+    <message>
+        <source>prescripteurs</source>
+        <translation>prescribers</translation>
+    </message>
+    <message>
+        <source>utilisateurs</source>
+        <translation>users</translation>
+    </message>
+    <message>
+        <source>exercices</source>
         <translation>exercises</translation>
     </message>
     <message>
-        <source>norms</source>
+        <source>normes</source>
         <translation>norms</translation>
     </message>
     <message>
-        <source>protocols</source>
+        <source>protocoles</source>
         <translation>protocols</translation>
     </message>
     <message>
-        <source>practice identification</source>
+        <source>identification du cabinet</source>
         <translation>practice identification</translation>
     </message>
     <message>
-        <source>videos</source>
+        <source>vidéos</source>
         <translation>videos</translation>
     </message>
     <message>
-        <source>Summary of the import:</source>
+        <source>Bilan de l&apos;importation :</source>
         <translation>Summary of the import:</translation>
     </message>
     <message>
-        <source>%1: created %2, found existing %3, skipped %4, failed %5</source>
+        <source>%1 : %2 créé(s), %3 déjà présent(s), %4 ignoré(s), %5 en échec</source>
         <translation>%1: created %2, found existing %3, skipped %4, failed %5</translation>
     </message>
     <message>
-        <source>failed (%1): %2</source>
+        <source>échec (%1) : %2</source>
         <translation>failed (%1): %2</translation>
     </message>
 </context>

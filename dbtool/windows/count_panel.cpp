@@ -18,6 +18,8 @@ CountPanel::CountPanel(const QStringList& captions, QWidget* parent)
         m_captions << caption;
         m_values << value;
     }
+    // The lines stay together at the top when some are hidden.
+    grid->setRowStretch(int(captions.size()), 1);
 }
 
 void CountPanel::setCount(int line, qint64 value) {

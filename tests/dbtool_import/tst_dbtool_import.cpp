@@ -546,7 +546,7 @@ private slots:
                             [&](const QString& l) { return l.startsWith(entry); }));
         QVERIFY(readLog(target.home).contains(entry));
         QVERIFY(o.summary.lines().join('\n').contains(
-            QLatin1String("measurements: created 0, found existing 0, skipped 0, failed 2")));
+            QStringLiteral("mesures : 0 créé(s), 0 déjà présent(s), 0 ignoré(s), 2 en échec")));
     }
 
     // --- The Access tables of the older posture product ----------------------------------------------
@@ -901,10 +901,10 @@ private slots:
         QVERIFY2(p.exitCode() == 0, qPrintable(out + QString::fromUtf8(p.readAllStandardError())));
         QVERIFY(out.contains(QLatin1String("Progress: 0 / 2 patients")));
         QVERIFY(out.contains(QLatin1String("Progress: 2 / 2 patients")));
-        QVERIFY(out.contains(QLatin1String("patients: created 2, found existing 0, skipped 0, failed 0")));
+        QVERIFY(out.contains(QStringLiteral("patients : 2 créé(s), 0 déjà présent(s), 0 ignoré(s), 0 en échec")));
         QVERIFY(
-            out.contains(QLatin1String("measurements: created 8, found existing 0, skipped 0, failed 0")));
-        QVERIFY(readLog(target.home).contains(QLatin1String(" : protocols: created 2")));
+            out.contains(QStringLiteral("mesures : 8 créé(s), 0 déjà présent(s), 0 ignoré(s), 0 en échec")));
+        QVERIFY(readLog(target.home).contains(QStringLiteral(" : protocoles : 2 créé(s)")));
 
         // Its own database is refused, with the message of the wizard.
         p.start(QStringLiteral(BASETOOL_PATH), {"--home", target.home, "import", target.location, "no_ihm"});

@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(counters->countText(2), QStringLiteral("12"));
         QCOMPARE(counters->countText(9), QStringLiteral("2"));
         QCOMPARE(counters->countText(10), QStringLiteral("0"));
-        QVERIFY(wizard.report()->toPlainText().contains(QLatin1String("patients: created 3")));
+        QVERIFY(wizard.report()->toPlainText().contains(QStringLiteral("patients : 3 créé(s)")));
         picture(&wizard, QStringLiteral("database-3-progress"));
         QCOMPARE(rows(*target.db, "Patient"), 3);
         QTest::mouseClick(wizard.okButton(), Qt::LeftButton);
