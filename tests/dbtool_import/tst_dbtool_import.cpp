@@ -901,7 +901,8 @@ private slots:
         QVERIFY2(p.exitCode() == 0, qPrintable(out + QString::fromUtf8(p.readAllStandardError())));
         QVERIFY(out.contains(QLatin1String("Progress: 0 / 2 patients")));
         QVERIFY(out.contains(QLatin1String("Progress: 2 / 2 patients")));
-        QVERIFY(out.contains(QStringLiteral("patients : 2 créé(s), 0 déjà présent(s), 0 ignoré(s), 0 en échec")));
+        QVERIFY(
+            out.contains(QStringLiteral("patients : 2 créé(s), 0 déjà présent(s), 0 ignoré(s), 0 en échec")));
         QVERIFY(
             out.contains(QStringLiteral("mesures : 8 créé(s), 0 déjà présent(s), 0 ignoré(s), 0 en échec")));
         QVERIFY(readLog(target.home).contains(QStringLiteral(" : protocoles : 2 créé(s)")));
