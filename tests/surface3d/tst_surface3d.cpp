@@ -334,6 +334,9 @@ private slots:
     // the picture on the clipboard, the save writes it to the file chosen in the file window.
     void contextMenuCopiesAndSaves() {
         if (!needGL()) QFAIL("no OpenGL");
+        // The file window is then Qt's own, which the test can answer (a desktop's window is out of its
+        // reach).
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         const QString bmp = QDir(scratch(QStringLiteral("menu"))).filePath(QStringLiteral("relief.bmp"));
         QFile::remove(bmp);
         Tfm3D w;
