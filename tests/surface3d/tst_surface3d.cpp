@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
@@ -356,10 +357,13 @@ private slots:
                     for (int i = 0; i < downs; ++i)
                         QTest::keyClick(menu, Qt::Key_Down);
                     QTest::keyClick(menu, Qt::Key_Return);
-                } else if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                           dialog && !fileSeen) {
+                } else if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    // Typed into its name field (selectFile leaves a field that has the focus alone), again
+                    // until the window closes.
                     fileSeen = true;
-                    dialog->selectFile(file);
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(name);
+                    name->setText(file);
                     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
                 }
             });
