@@ -9,6 +9,7 @@
 #include <pictures.h>
 #include <plate/plate_kinds.h>
 #include <results/results.h>
+#include <session/patient_cue.h>
 #include <settings/ini_file.h>
 
 #include <QCoreApplication>
@@ -116,6 +117,7 @@ void Acquisition::bindDriver(EngineSession& s) {
 
 void Acquisition::initPlate(EngineSession& s) {
     live_.init(s.currentPlate, s.homeFile(QStringLiteral("PELTABOX.INI")));
+    cuePatient(s, PatientCue::Standing);
 }
 
 int Acquisition::scanSpeed(EngineSession& s) {
@@ -179,6 +181,7 @@ int Acquisition::pause() {
 int Acquisition::startContinuous() {
     EngineSession& s = session();
     if (s.currentPlate.kind == 7 && live_.muxStart(s.currentPlate) != 1) return kCreateMuxFailed;
+    cuePatient(s, PatientCue::Standing);
     continuous_ = true;
     s.contactSource = &contactSource_;
     return 1;
@@ -287,6 +290,7 @@ int Acquisition::readPlatform(EngineSession& s, TAcqui& m, int type, int count, 
         for (int foot = 1; foot <= 2 && !flags.stopRequested; ++foot) {
             m.Foot = static_cast<uint8_t>(foot);
             for (;;) {
+                cuePatient(s, foot == 1 ? PatientCue::LeftFoot : PatientCue::RightFoot);
                 UserMessages::show(attentionCaption(),
                                    foot == 1
                                        ? QCoreApplication::translate("Acquisition", "Attente pied gauche")
@@ -431,6 +435,7 @@ int Acquisition::create(int type, double weight, int16_t* videoFlag) {
             o.showPercentages = saved.percentages;
             s.settings.positioneur = saved.positioneur;
             if (s.currentPlate.kind == 9) live.stopReader(s.currentPlate);
+            cuePatient(s, PatientCue::Standing); // the patient stands again after the run
             flags.stopRequested = true;
             flags.validated = false;
             flags.paused = false;
@@ -438,6 +443,8 @@ int Acquisition::create(int type, double weight, int16_t* videoFlag) {
         }
         LivePlate& live;
     } restore{s, saved, flags, live_};
+    // The patient stands on the plate, or waits beside it for a dynamic measurement.
+    cuePatient(s, type == kDynamic ? PatientCue::Away : PatientCue::Standing);
 
     if (kind == 7 && live_.muxStart(plate) != 1) return kCreateMuxFailed;
     if (kind == 9) live_.startReader(plate);

@@ -2,7 +2,7 @@
 
 #include <settings/ini_file.h>
 
-#include <simulation/scene.h>
+#include <simulation/patient.h>
 
 #include <libusb.h>
 
@@ -58,16 +58,15 @@ private:
     uint8_t endpoint_;
 };
 
-// Frames of the patient model, one per period from the opening on; the description says which matrix.
+// Frames of the patient model, one per period of the patient clock that every simulated device shares; the
+// description says which matrix.
 class SimulatedBulkDevice final : public BulkTransport {
 public:
     explicit SimulatedBulkDevice(const BulkDeviceSettings& s)
         : side_(s.large ? 64 : 48)
-        , frequency_(s.frequency > 0 ? s.frequency : 100)
         , vanishAfter_(s.vanishAfter)
-        , scene_(pelta::sim::makeScene(s.scene.toStdString(), {side_, side_, 6.0, 6.0}, frequency_, 1))
-        , start_(std::chrono::steady_clock::now()) {}
-    bool valid() const { return scene_ != nullptr; }
+        , patient_({side_, side_, 6.0, 6.0}, s.frequency > 0 ? s.frequency : 100, s.scene.toStdString(), 1) {}
+    bool valid() const { return patient_.valid(); }
 
     bool control(uint8_t request, uint16_t, uint16_t, uint8_t* out, int outSize) override {
         if (gone_) return false;
@@ -80,18 +79,20 @@ public:
     }
     int read(uint8_t* buffer, int size, int) override {
         if (gone_) return -1;
-        if (vanishAfter_ > 0 && next_ >= vanishAfter_) {
+        if (vanishAfter_ > 0 && reads_ >= vanishAfter_) {
             gone_ = true;
             return -1;
         }
-        // Each read takes the frame of the next period (the pipe delivers at the plate's own rate).
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        next_ = std::max<int64_t>(next_, static_cast<int64_t>(std::ceil(elapsed * frequency_)));
-        std::this_thread::sleep_until(start_ +
-                                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                          std::chrono::duration<double>(next_ / frequency_)));
-        const pelta::sim::Frame frame = scene_->frame(next_++);
+        ++reads_;
+        // Each read takes the frame of the next period (the pipe delivers at the plate's own rate); a new act
+        // of the patient is seen from its current moment on.
+        if (patient_.refresh()) next_ = 0;
+        const double t = pelta::sim::patientSeconds();
+        next_ = std::max<int64_t>(
+            next_, static_cast<int64_t>(std::ceil((t - patient_.origin()) * patient_.frequency())));
+        const pelta::sim::Frame frame = patient_.scene().frame(next_);
+        std::this_thread::sleep_until(pelta::sim::patientMoment(patient_.timeOf(next_)));
+        ++next_;
         const int n = std::min<int>(size, static_cast<int>(frame.size()));
         std::memcpy(buffer, frame.data(), static_cast<size_t>(n));
         return n;
@@ -99,11 +100,10 @@ public:
 
 private:
     int side_;
-    double frequency_;
     int vanishAfter_;
-    std::unique_ptr<pelta::sim::Scene> scene_;
-    std::chrono::steady_clock::time_point start_;
-    int64_t next_ = 0;
+    pelta::sim::SimulatedPatient patient_;
+    int64_t next_ = 0;  // the next frame of the patient's scene
+    int64_t reads_ = 0; // frames delivered since the opening
     bool gone_ = false;
 };
 

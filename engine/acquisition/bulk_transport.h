@@ -20,12 +20,14 @@ public:
 
 // Where the bulk-pipe plate is found: section [win_sl] of the engine settings.
 struct BulkDeviceSettings {
-    uint16_t vendorId = 0x04B4;                 // [win_sl] VendorId
-    uint16_t productId = 0x8613;                // [win_sl] ProductId
-    uint8_t endpoint = 0x82;                    // [win_sl] Endpoint (bulk IN)
-    bool simulated = false;                     // [win_sl] Device = simulated
-    QString scene = QStringLiteral("standing"); // [win_sl] Scene of the simulated device
-    int frequency = 100;                        // [win_sl] Frequency of the simulated device
+    uint16_t vendorId = 0x04B4;  // [win_sl] VendorId
+    uint16_t productId = 0x8613; // [win_sl] ProductId
+    uint8_t endpoint = 0x82;     // [win_sl] Endpoint (bulk IN)
+    bool simulated = false;      // [win_sl] Device = simulated
+    // [win_sl] Scene of the simulated device: "patient" (what the engine asks of the simulated patient) or a
+    // pinned scene of the patient model
+    QString scene = QStringLiteral("patient");
+    int frequency = 100; // [win_sl] Frequency of the simulated device
     int vanishAfter = 0; // [win_sl] VanishAfter: > 0, the simulated device is gone after so many frames
     bool large = false;  // [win_sl] Large: the simulated device has the 64 × 64 matrix
 

@@ -10,6 +10,7 @@
 #include <plate/thresholds.h>
 #include <results/results.h>
 #include <session/engine_session.h>
+#include <session/patient_cue.h>
 #include <store/table.h>
 
 #include <QCoreApplication>
@@ -170,6 +171,7 @@ int32_t createStep(EngineSession& s, bool first, double weight, uint8_t& foot,
             if (kind == 7) source->stopMeasurement();
             return kStepCancelled;
         }
+        cuePatient(s, PatientCue::Walking); // the patient walks across the plate from now on
     }
     if (params.imagesPerContact < 1 || params.imagesPerContact > 32766 || params.rate <= 0 ||
         !(params.durationSeconds > 0)) {

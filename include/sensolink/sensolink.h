@@ -16,6 +16,9 @@
  *   SENSOLINK_DEVICE=/dev/CeUsb-0                 a character device node
  *   SENSOLINK_DEVICE=simulated[:key=value,...]    the simulated device (keys as in [Device], e.g.
  * Scene=walking)
+ * The simulated device draws the simulated patient on the patient clock that every simulated device shares;
+ * it does what the engine last asked (the script "simulated-patient.ini" of the practice home) unless Scene
+ * pins a scene.
  */
 #ifndef SENSOLINK_SENSOLINK_H
 #define SENSOLINK_SENSOLINK_H

@@ -7,8 +7,10 @@ namespace sensolink {
 
 // The simulated device's behaviour ([Device] keys in brackets).
 struct SimulatedDeviceOptions {
-    std::string scene = "standing"; // [Scene] standing, walking or empty
-    std::uint64_t seed = 1;         // [Seed]
+    // [Scene] patient (what the engine asks of the simulated patient), or a pinned scene: standing,
+    // walking, walking:N, left, right or empty
+    std::string scene = "patient";
+    std::uint64_t seed = 1;  // [Seed]
     int leadInBytes = 1000;  // [LeadInBytes] bytes before the first frame, so blocks and frames never line up
     int failAfterFrames = 0; // [FailAfterFrames] > 0: the device disappears after that many frames read
     bool refuseParameters = false; // [RefuseParameters] the parameter request always fails

@@ -11,13 +11,17 @@ SimulatedDevice::SimulatedDevice(const SimulatedDeviceOptions& options)
     : options_(options) {}
 
 pelta::sim::PlateGeometry SimulatedDevice::geometry() {
-    return {64, 64, 7.5, 7.5};
+    return {64, 64, 8.0, 8.0};
 }
 
 bool SimulatedDevice::fail(std::uint32_t code, std::uint32_t& error) {
     error = code;
     ++statistics_.failedRequests;
     return false;
+}
+
+pelta::sim::Frame SimulatedDevice::modelFrame(std::int64_t index) const {
+    return patient_ && patient_->valid() ? patient_->scene().frame(index, kMaxValue) : pelta::sim::Frame();
 }
 
 void SimulatedDevice::appendFrame(std::int64_t index) {
@@ -30,28 +34,37 @@ void SimulatedDevice::appendFrame(std::int64_t index) {
         stream_.erase(stream_.begin(), stream_.begin() + static_cast<std::ptrdiff_t>(readPos_));
         readPos_ = 0;
     }
-    pelta::sim::Frame frame = scene_ ? scene_->frame(index, kMaxValue) : pelta::sim::Frame(kFrameSize, 0);
-    frame.resize(kFrameSize, 0);
+    pelta::sim::Frame model = modelFrame(index);
+    model.resize(kFrameSize, 0);
+    // The mat sends each row from its right edge to its left.
+    constexpr int kSide = 64;
+    pelta::sim::Frame frame(kFrameSize, 0);
+    for (int r = 0; r < kSide; ++r)
+        for (int c = 0; c < kSide; ++c)
+            frame[static_cast<std::size_t>(r * kSide + (kSide - 1 - c))] =
+                model[static_cast<std::size_t>(r * kSide + c)];
     frame[0] = kFrameMarker;
     stream_.insert(stream_.end(), frame.begin(), frame.end());
     ++statistics_.framesQueued;
 }
 
 void SimulatedDevice::produceDueFrames() {
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
-    const auto due = static_cast<std::int64_t>(elapsed * parameters_.frequency) + 1;
+    const double now = pelta::sim::patientSeconds();
+    // A new act of the patient (the engine started a run) is seen from its current moment on.
+    if (patient_ && patient_->refresh()) firstFrame_ = nextFrame_ = patient_->indexAt(now);
+    const std::int64_t due = patient_ ? patient_->indexAt(now) + 1 : nextFrame_;
     for (; nextFrame_ < due; ++nextFrame_) {
         ++statistics_.framesProduced;
         if (triggered_) {
             appendFrame(nextFrame_);
             continue;
         }
-        const pelta::sim::Frame frame = scene_ ? scene_->frame(nextFrame_, kMaxValue) : pelta::sim::Frame();
+        const pelta::sim::Frame frame = modelFrame(nextFrame_);
         const bool reached = std::any_of(frame.begin(), frame.end(),
                                          [&](std::uint8_t v) { return v >= parameters_.triggerLevel; });
         if (!reached) continue;
         triggered_ = true;
-        for (std::int64_t j = std::max<std::int64_t>(0, nextFrame_ - parameters_.triggerBuffer);
+        for (std::int64_t j = std::max<std::int64_t>(firstFrame_, nextFrame_ - parameters_.triggerBuffer);
              j <= nextFrame_; ++j)
             appendFrame(j);
     }
@@ -85,12 +98,15 @@ bool SimulatedDevice::control(std::uint32_t code, const void* in, std::uint32_t 
     case kStart: {
         if (running_) return fail(kCaptureRunning, error);
         if (!haveParameters_) parameters_ = ParameterBlock{};
-        scene_ = pelta::sim::makeScene(options_.scene, geometry(), parameters_.frequency, options_.seed);
+        const double now = pelta::sim::patientSeconds();
+        if (!patient_ || patient_->frequency() != parameters_.frequency)
+            patient_ = std::make_unique<pelta::sim::SimulatedPatient>(geometry(), parameters_.frequency,
+                                                                      options_.scene, options_.seed);
+        patient_->restart(now);
         stream_.assign(static_cast<std::size_t>(options_.leadInBytes), 0);
         readPos_ = 0;
-        nextFrame_ = 0;
+        firstFrame_ = nextFrame_ = patient_->indexAt(now);
         triggered_ = !parameters_.triggerEnabled;
-        start_ = Clock::now();
         running_ = true;
         return true;
     }
@@ -104,9 +120,7 @@ bool SimulatedDevice::control(std::uint32_t code, const void* in, std::uint32_t 
         produceDueFrames();
         if (available() < kBlockSize && options_.waitMs > 0) {
             // Wait for the frame that will fill the block, but never longer than WaitMs.
-            const auto nextDue =
-                start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                             static_cast<double>(nextFrame_) / parameters_.frequency));
+            const auto nextDue = pelta::sim::patientMoment(patient_->timeOf(nextFrame_));
             const auto until = std::min(nextDue, Clock::now() + std::chrono::milliseconds(options_.waitMs));
             lock.unlock();
             std::this_thread::sleep_until(until);

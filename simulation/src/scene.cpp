@@ -86,6 +86,18 @@ std::unique_ptr<Scene> makeScene(std::string_view name, const PlateGeometry& geo
         }
         return std::make_unique<WalkingScene>(geometry, params);
     }
+    if (name == "left" || name == "right") {
+        // One foot put on the plate where it stands (half the stance on its own side of the middle) and
+        // rolled from heel to toe, toes towards row 0, as a patient steps on a plate for a dynamic
+        // measurement of that foot.
+        WalkingParams params;
+        params.seed = seed;
+        params.frequency = frequency;
+        params.steps = 1;
+        params.stepWidthMm = std::min(StandingParams{}.stanceWidthMm, 0.55 * geometry.widthMm());
+        params.firstFoot = name == "left" ? Side::Left : Side::Right;
+        return std::make_unique<WalkingScene>(geometry, params);
+    }
     if (name == "empty") return std::make_unique<EmptyScene>(geometry, frequency);
     return nullptr;
 }

@@ -44,7 +44,8 @@ bool WalkingScene::phaseAt(std::int64_t index, int& step, double& phase) const {
 
 FootPlacement WalkingScene::placementOf(int step) const {
     FootPlacement placement;
-    placement.side = step % 2 == 0 ? Side::Left : Side::Right;
+    const Side other = params_.firstFoot == Side::Left ? Side::Right : Side::Left;
+    placement.side = step % 2 == 0 ? params_.firstFoot : other;
     placement.directionDeg = params_.angleDeg;
     placement.lengthMm = lengthMm_;
     const double angle = params_.angleDeg * kPi / 180.0;

@@ -5,6 +5,7 @@
 #include <session/engine_session.h>
 #include <store/aliases.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     store::aliases::add(alias, home + QStringLiteral("/DATA"));
     qputenv("PLATESTUB_CONFIG", (home + QStringLiteral("/platestub.ini")).toUtf8());
     EngineSession& s = EngineSession::instance();
+    qputenv("PELTA_HOME", QFile::encodeName(home)); // where the simulated devices find the patient's cues
     s.load(home);
     if (s.init(nullptr, alias, 0) != 1) return 3;
     s.drawingInitialised = true;

@@ -84,6 +84,9 @@ void configureStub(const QString& dir, const QString& scene, int frequency, int 
 
 int startEngine(const Home& home) {
     EngineSession& s = EngineSession::instance();
+    // The simulated devices find what the engine asks of the patient in the home that the environment
+    // names, as a host names it.
+    qputenv("PELTA_HOME", QFile::encodeName(home.dir));
     s.load(home.dir);
     return s.init(nullptr, home.alias, 0);
 }

@@ -6,17 +6,22 @@
 #include <contact_recorder.h>
 #include <session/engine_session.h>
 
+#include <session/patient_cue.h>
 #include <simulation/ground_truth.h>
+#include <simulation/patient.h>
 #include <simulation/scene.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
 #include <cmath>
 #include <csignal>
+#include <numeric>
 #include <sys/types.h>
 
 using namespace pelta::engine;
@@ -48,13 +53,14 @@ void pressCancel() {
     acq().cancel();
 }
 
-// The 48 × 48 mat as the engine reads it from the multiplexer's 64 × 64 frame: rows 8 … 55, columns
-// mirrored.
+// The 48 × 48 mat in the middle of a model frame of the multiplexer's 64 × 64 matrix (rows and columns
+// 8 … 55), as the engine stores it: the device sends the mat as the real one does and the engine reads it
+// back the right way round.
 pelta::sim::Frame matOf(const pelta::sim::Frame& mux) {
     pelta::sim::Frame mat(48 * 48, 0);
     for (int r = 0; r < 48; ++r)
         for (int c = 0; c < 48; ++c)
-            mat[static_cast<size_t>(r * 48 + c)] = mux[static_cast<size_t>((r + 8) * 64 + (55 - c))];
+            mat[static_cast<size_t>(r * 48 + c)] = mux[static_cast<size_t>((r + 8) * 64 + (c + 8))];
     return mat;
 }
 
@@ -70,16 +76,17 @@ Cop copOf(const uint8_t* image, int columns, int rows) {
 
 // The multiplexer's simulated scene (its matrix, 100 frames per second, seed 1).
 std::unique_ptr<pelta::sim::Scene> muxScene(const char* name) {
-    return pelta::sim::makeScene(name, {64, 64, 7.5, 7.5}, 100.0, 1);
+    return pelta::sim::makeScene(name, {64, 64, 8.0, 8.0}, 100.0, 1);
 }
 
 // The index of the scene frame whose mat is nearest (by centre of pressure) to `image`, searched in
 // [from, to]; `distance` receives that distance in sensors.
-int nearestFrame(const pelta::sim::Scene& scene, const uint8_t* image, int from, int to, double& distance) {
+int64_t nearestFrame(const pelta::sim::Scene& scene, const uint8_t* image, int64_t from, int64_t to,
+                     double& distance) {
     const Cop stored = copOf(image, 48, 48);
     distance = 1e9;
-    int best = -1;
-    for (int i = from; i <= to; ++i) {
+    int64_t best = -1;
+    for (int64_t i = from; i <= to; ++i) {
         const auto mat = matOf(scene.frame(i, 0xFD));
         const Cop truth = copOf(mat.data(), 48, 48);
         if (!truth.loaded) continue;
@@ -90,6 +97,18 @@ int nearestFrame(const pelta::sim::Scene& scene, const uint8_t* image, int from,
         }
     }
     return best;
+}
+
+// Before a dynamic measurement the patient steps off the plate, and the frames that showed the patient
+// standing leave the plate's pipeline (a practitioner takes longer than that to start the measurement).
+void patientStepsOff() {
+    cuePatient(EngineSession::instance(), PatientCue::Away);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 150) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
 }
 
 // Threads of this process.
@@ -207,6 +226,94 @@ private slots:
         QCOMPARE(session().exit(), 1);
     }
 
+    // Every simulated plate gives the engine the patient the right way round, and the patient does what the
+    // run asks. Read as the engine reads the plate, the foot asked for lands on its own half, heel first (the
+    // lowest rows) and toes last, and lifts again. A dynamic measurement then stores, for each foot, that
+    // foot alone: it touches the plate, and nothing of the other foot is there.
+    void simulatedPlatesShowTheFootWhereItIs_data() {
+        QTest::addColumn<QString>("interfaceName");
+        QTest::addColumn<QString>("plateName");
+        QTest::addColumn<QStringList>("libraries");
+        QTest::addColumn<QStringList>("extra");
+        const QStringList walk{QStringLiteral("DYNAMIC/FreqNorm=20"), QStringLiteral("DYNAMIC/Duration=1")};
+        QTest::newRow("multiplexer mat, kind 7") << "USB"
+                                                 << "VYR4848S" << QStringList{"sensolink"} << walk;
+        QTest::newRow("board stub, kind 8") << "PCI"
+                                            << "SL40" << QStringList{"platestub"} << walk;
+        QTest::newRow("bulk-pipe plate, kind 9")
+            << "USB"
+            << "WIN_SL" << QStringList{}
+            << walk + QStringList{QStringLiteral("win_sl/Device=simulated"),
+                                  QStringLiteral("win_sl/Frequency=100")};
+    }
+    void simulatedPlatesShowTheFootWhereItIs() {
+        QFETCH(QString, interfaceName);
+        QFETCH(QString, plateName);
+        QFETCH(QStringList, libraries);
+        QFETCH(QStringList, extra);
+        const Home h = acqtest::makeHome(interfaceName, plateName, libraries, extra);
+        acqtest::configureStub(h.dir, QStringLiteral("patient"));
+        QCOMPARE(acqtest::startEngine(h), 1);
+        EngineSession& s = session();
+        const int columns = s.currentPlate.columns, rows = s.currentPlate.rows;
+        const double middle = (columns - 1) / 2.0;
+        QCOMPARE(acq().startContinuous(), 1);
+        std::vector<uint8_t> frame(size_t(columns) * size_t(rows));
+        for (const PatientCue cue : {PatientCue::LeftFoot, PatientCue::RightFoot}) {
+            const bool leftFoot = cue == PatientCue::LeftFoot;
+            cuePatient(s, cue);
+            std::vector<Cop> track;
+            bool stepped = false;
+            for (int i = 0; i < 400; ++i) {
+                QCOMPARE(acq().readFrame(frame.data(), 1), int(LivePlate::kRead));
+                const Cop c = copOf(frame.data(), columns, rows);
+                // The frames read before the foot comes: those already on their way, then the empty plate.
+                stepped = stepped || !c.loaded;
+                if (!stepped) continue;
+                if (!c.loaded && !track.empty()) break; // lifted
+                if (!c.loaded) continue;
+                track.push_back(c);
+                QVERIFY2(leftFoot ? c.column < middle : c.column > middle,
+                         qPrintable(QStringLiteral("column %1 of %2").arg(c.column).arg(columns)));
+            }
+            QVERIFY2(track.size() >= 20 && track.size() < 150, qPrintable(QString::number(track.size())));
+            QVERIFY2(track[1].row > track[track.size() - 2].row + 3,
+                     qPrintable(QStringLiteral("heel row %1, toes row %2")
+                                    .arg(track[1].row)
+                                    .arg(track[track.size() - 2].row)));
+        }
+        QCOMPARE(acq().stopContinuous(), 1);
+
+        giveDrawingTarget();
+        patientStepsOff();
+        if (s.currentPlate.kind == 8) pressLater(150, pressValidate); // its walk starts after a preview
+        const int id = acq().create(1, 70, nullptr);
+        QVERIFY2(id > 0, qPrintable(QString::number(id) + acqtest::readLog(h)));
+        s.current = TAcqui{};
+        QVERIFY(s.ensureLoaded(id, true) > 0);
+        const TAcqui& m = s.current;
+        const int perFoot = m.NbImages / 2;
+        for (int foot = 0; foot < 2; ++foot) {
+            int touching = 0;
+            for (int k = foot * perFoot; k < (foot + 1) * perFoot; ++k) {
+                int first = columns, last = -1;
+                for (int i = 0; i < columns * rows; ++i)
+                    if (m.image(k)[i] > m.Threshold) {
+                        first = std::min(first, i % columns);
+                        last = std::max(last, i % columns);
+                    }
+                if (last < 0) continue;
+                ++touching;
+                // One foot is about a tenth of a metre wide; two feet side by side are more than a quarter.
+                QVERIFY2((last - first + 1) * m.Plate.pitchX < 150,
+                         qPrintable(QStringLiteral("image %1: %2 columns").arg(k).arg(last - first + 1)));
+            }
+            QVERIFY2(
+                touching >= 5,
+                qPrintable(QStringLiteral("foot %1: %2 of %3 images").arg(foot).arg(touching).arg(perFoot)));
+        }
+    }
+
     // Static, dynamic and posture measurements on the multiplexer mat: stored whole, reloaded, and their
     // centres of pressure follow the patient model frame by frame.
     void measurementsFollowTheModel_data() {
@@ -229,8 +336,11 @@ private slots:
         giveDrawingTarget();
         const QList<int> before = acqtest::dataIds();
         if (type != 1) pressLater(150, pressValidate); // the mat records walking without a preview
+        if (type == 1) patientStepsOff();
         int16_t video = 7;
+        const double started = pelta::sim::patientSeconds();
         const int id = acq().create(type, 71.5, &video);
+        const double ended = pelta::sim::patientSeconds();
         QVERIFY2(id > 0, qPrintable(QString::number(id) + acqtest::readLog(h)));
         QCOMPARE(video, int16_t(0));
         QCOMPARE(acqtest::dataIds().size(), before.size() + 1);
@@ -246,30 +356,57 @@ private slots:
         QCOMPARE(m.Weight, 71.5);
         QCOMPARE(int(m.Plate.kind), 7);
 
-        const auto scene = muxScene("standing");
+        // Standing, the patient is the model on the patient clock during the run; walking, each foot is the
+        // model's foot put down on its cue, rolling within its first seconds.
+        const auto standing = muxScene("standing");
+        const auto left = muxScene("left"), right = muxScene("right");
         const int recorded = m.NbImages;
-        int from = 0;
-        int window = 2000; // the first image: anywhere in the run so far
+        const int perFoot = recorded / 2;
+        auto sceneOf = [&](int k) -> const pelta::sim::Scene& {
+            return type != 1 ? *standing : (k < perFoot ? *left : *right);
+        };
+        int64_t from = 0, window = 0;
+        int loadedImages[2] = {0, 0};
         for (int k = 0; k < recorded; ++k) {
+            const Cop stored = copOf(m.image(k), 48, 48);
+            if (type == 1) {
+                // One foot alone, on its own half of the mat.
+                if (!stored.loaded) continue;
+                ++loadedImages[k < perFoot ? 0 : 1];
+                QVERIFY2(k < perFoot ? stored.column < 23.5 : stored.column > 23.5,
+                         qPrintable(QStringLiteral("image %1: column %2").arg(k).arg(stored.column)));
+            }
+            if (k == 0 || (type == 1 && k == perFoot) || window == 0) {
+                from = type == 1 ? 0 : static_cast<int64_t>(started * 100) - 5;
+                window = type == 1 ? 300 : static_cast<int64_t>((ended - started) * 100) + 10;
+            }
             double distance = 0;
-            const int at = nearestFrame(*scene, m.image(k), from, from + window, distance);
+            const int64_t at = nearestFrame(sceneOf(k), m.image(k), from, from + window, distance);
             QVERIFY2(at >= 0 && distance <= 0.5,
                      qPrintable(QStringLiteral("image %1: %2 sensors from the model").arg(k).arg(distance)));
-            from = std::max(0, at - 3);
+            from = std::max<int64_t>(0, at - 3);
             window = 30;
         }
-        // The stored frame is the model's mat itself (rows 8 … 55, columns mirrored), scaled: the loaded
-        // sensors are the same.
+        if (type == 1) QVERIFY(loadedImages[0] >= 5 && loadedImages[1] >= 5);
+        // The stored frame is the model's mat itself (rows and columns 8 … 55), scaled: the loaded sensors
+        // are the same. (The image that carries the most, for a foot that rolls.)
+        int first = 0;
+        auto load = [&](int k) { return std::accumulate(m.image(k), m.image(k) + 48 * 48, 0); };
+        for (int k = 1; k < (type == 1 ? perFoot : 1); ++k)
+            if (load(k) > load(first)) first = k;
         double distance = 0;
-        const int at = nearestFrame(*scene, m.image(0), 0, 3000, distance);
-        const auto mat = matOf(scene->frame(at, 0xFD));
-        const double scale = static_cast<double>(*std::max_element(m.image(0), m.image(0) + 48 * 48)) /
-                             *std::max_element(mat.begin() + 1, mat.end());
+        const int64_t at =
+            nearestFrame(sceneOf(first), m.image(first), type == 1 ? 0 : int64_t(started * 100) - 5,
+                         type == 1 ? 300 : int64_t(ended * 100) + 5, distance);
+        const auto mat = matOf(sceneOf(first).frame(at, 0xFD));
+        const double scale =
+            static_cast<double>(*std::max_element(m.image(first), m.image(first) + 48 * 48)) /
+            *std::max_element(mat.begin() + 1, mat.end());
         int differing = 0, loaded = 0;
         for (int i = 1; i < 48 * 48; ++i) {
             const double expected = mat[static_cast<size_t>(i)] * scale;
             loaded += expected > 10 ? 1 : 0;
-            differing += std::abs(expected - m.image(0)[i]) > 0.1 * expected + 3 ? 1 : 0;
+            differing += std::abs(expected - m.image(first)[i]) > 0.1 * expected + 3 ? 1 : 0;
         }
         QVERIFY(loaded > 50);
         QVERIFY2(differing < loaded / 10, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(loaded)));

@@ -1,6 +1,7 @@
 // The library's exports on the simulated device: a whole measurement, faults, and the interface class.
 #include "sensolink/sensolink.h"
 
+#include "simulation/patient.h"
 #include "simulation/scene.h"
 
 #include <QFile>
@@ -11,12 +12,28 @@
 
 namespace {
 
-// Frame i of the simulated device's default scene, as the library stores it.
+// Frame i of the simulated device's default scene (the patient standing), as the library stores it: the mat
+// sends each row from its right edge to its left, and the marker byte is not a value.
 std::vector<std::uint8_t> modelFrame(std::uint64_t seed, int frequency, std::int64_t index) {
-    auto scene = pelta::sim::makeScene("standing", {64, 64, 7.5, 7.5}, frequency, seed);
-    auto frame = scene->frame(index, 0xFD);
+    auto scene = pelta::sim::makeScene("standing", {64, 64, 8.0, 8.0}, frequency, seed);
+    const auto model = scene->frame(index, 0xFD);
+    std::vector<std::uint8_t> frame(model.size(), 0);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c)
+            frame[std::size_t(r * 64 + 63 - c)] = model[std::size_t(r * 64 + c)];
     frame[0] = 0;
     return frame;
+}
+
+// The model frame that a measurement's first frame is: the device follows the patient clock, so the first
+// frame is the model at the moment the measurement started (-1 when none around it matches).
+std::int64_t firstModelFrame(const std::uint8_t* first, std::uint64_t seed, int frequency, double startedAt) {
+    const auto from = static_cast<std::int64_t>(startedAt * frequency) - 2;
+    for (std::int64_t i = from; i < from + 4 * frequency; ++i) {
+        const auto expected = modelFrame(seed, frequency, i);
+        if (std::equal(expected.begin(), expected.end(), first)) return i;
+    }
+    return -1;
 }
 
 std::vector<std::uint8_t> exportedValues(int count) {
@@ -55,6 +72,8 @@ void TestMuxExports::initTestCase() {
     // No user settings file takes part.
     qputenv("SENSOLINK_CONFIG", home_.filePath("none.ini").toUtf8());
     qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
+    // No engine asks anything of the simulated patient: it stands.
+    qputenv("PELTA_PATIENT", home_.filePath("no-patient.ini").toUtf8());
 }
 
 void TestMuxExports::cleanup() {
@@ -68,21 +87,24 @@ void TestMuxExports::measuresTwoHundredFramesFromTheModel() {
     QCOMPARE(muxSetFrequency(100), 0);
     QCOMPARE(muxSetPictures(200), 0);
     QCOMPARE(muxSetWaitingTime(120), 0); // a safety net only: the run ends on its count
+    const double started = pelta::sim::patientSeconds();
     QCOMPARE(muxMeasure(), 0);
     int32_t count = 0;
     QCOMPARE(muxGetPictures(&count), 0);
     QCOMPARE(count, 200);
-    // Every frame is the model's frame of the same number: none lost, none twice, none torn.
+    // Every frame is the model's frame that follows the one before: none lost, none twice, none torn.
     const auto values = exportedValues(200);
     QCOMPARE(values.size(), std::size_t{200 * 4096});
+    const std::int64_t first = firstModelFrame(values.data(), 7, 100, started);
+    QVERIFY(first >= 0);
     for (int i = 0; i < 200; ++i) {
-        const auto expected = modelFrame(7, 100, i);
+        const auto expected = modelFrame(7, 100, first + i);
         QVERIFY2(std::equal(expected.begin(), expected.end(), values.begin() + 4096 * i),
                  qPrintable(QString::number(i)));
     }
     int32_t value = -1;
     QCOMPARE(muxGetWert(199, 40, 20, &value), 0);
-    QCOMPARE(value, static_cast<int32_t>(modelFrame(7, 100, 199)[40 * 64 + 20]));
+    QCOMPARE(value, static_cast<int32_t>(modelFrame(7, 100, first + 199)[40 * 64 + 20]));
     int32_t columns = 0, rows = 0;
     QCOMPARE(muxGetSize(&columns, &rows), 0);
     QCOMPARE(columns, 64);
@@ -95,13 +117,16 @@ void TestMuxExports::deviceLostMidRun() {
     QCOMPARE(muxSetFrequency(200), 0);
     QCOMPARE(muxSetPictures(200), 0);
     QCOMPARE(muxSetWaitingTime(120), 0);
+    const double started = pelta::sim::patientSeconds();
     QCOMPARE(muxMeasure(), 0);
     int32_t count = 0;
     QCOMPARE(muxGetPictures(&count), 0);
     QVERIFY2(count >= 38 && count <= 40, qPrintable(QString::number(count)));
     const auto values = exportedValues(count);
+    const std::int64_t first = firstModelFrame(values.data(), 3, 200, started);
+    QVERIFY(first >= 0);
     for (int i = 0; i < count; ++i) {
-        const auto expected = modelFrame(3, 200, i);
+        const auto expected = modelFrame(3, 200, first + i);
         QVERIFY(std::equal(expected.begin(), expected.end(), values.begin() + 4096 * i));
     }
     QCOMPARE(muxMeasure(), 1); // the device was closed
@@ -188,13 +213,22 @@ void TestMuxExports::interfaceClass() {
     qputenv("SENSOLINK_DEVICE", "simulated:Seed=11");
     QCOMPARE(mux->vtbl->SetWaitingTime(mux, 120), 1);
     QCOMPARE(mux->vtbl->Open(mux), 1);
+    const double started = pelta::sim::patientSeconds();
     QCOMPARE(mux->vtbl->Measure(mux), 1);
     int32_t count = 0;
     QCOMPARE(mux->vtbl->GetPictures(mux, &count), 1);
     QCOMPARE(count, 30);
+    std::vector<std::uint8_t> firstFrame(4096);
+    for (int i = 0; i < 4096; ++i) {
+        int32_t v = -1;
+        QCOMPARE(mux->vtbl->GetValue(mux, 0, i / 64, i % 64, &v), 1);
+        firstFrame[std::size_t(i)] = static_cast<std::uint8_t>(v);
+    }
+    const std::int64_t first = firstModelFrame(firstFrame.data(), 11, 200, started);
+    QVERIFY(first >= 0);
     int32_t value = -1;
     QCOMPARE(mux->vtbl->GetValue(mux, 29, 40, 20, &value), 1);
-    QCOMPARE(value, static_cast<int32_t>(modelFrame(11, 200, 29)[40 * 64 + 20]));
+    QCOMPARE(value, static_cast<int32_t>(modelFrame(11, 200, first + 29)[40 * 64 + 20]));
     int32_t exportsCount = -1;
     QCOMPARE(muxGetPictures(&exportsCount), 0);
     QCOMPARE(exportsCount, 0); // the exports' object is another one

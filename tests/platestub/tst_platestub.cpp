@@ -1,8 +1,10 @@
 // The board-driver library as the engine binds it: loaded by file name, functions looked up by name.
 #include "platestub/platestub.h"
 
+#include "simulation/patient.h"
 #include "simulation/scene.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +23,7 @@ private slots:
     void cleanupTestCase();
     void deliversTheModelsFrames_data();
     void deliversTheModelsFrames();
+    void followsWhatTheEngineAsks();
     void lostInitialisation();
     void badSettingsAndArguments();
 
@@ -38,6 +41,7 @@ void TestPlatestub::writeSettings(const std::string& text) {
 
 void TestPlatestub::initTestCase() {
     qputenv("PLATESTUB_CONFIG", dir_.filePath("platestub.ini").toUtf8());
+    qputenv("PELTA_PATIENT", dir_.filePath("patient.ini").toUtf8()); // no engine: the patient stands
     library_ = dlopen(PLATESTUB_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     QVERIFY2(library_, dlerror());
     init_ = reinterpret_cast<Init>(dlsym(library_, "init_interface_trellis"));
@@ -77,6 +81,32 @@ void TestPlatestub::deliversTheModelsFrames() {
         QVERIFY2(std::equal(expected.begin(), expected.end(), frame.begin()), qPrintable(QString::number(i)));
         QCOMPARE(frame[1600], 0xCC); // nothing past the 40 x 40 frame
     }
+}
+
+// The plate plays what the engine last asked of the simulated patient: a new act starts at its own first
+// frame (unpaced here, so the frames are the scene's frames in order), then standing comes back.
+void TestPlatestub::followsWhatTheEngineAsks() {
+    const std::string script = dir_.filePath("patient.ini").toStdString();
+    writeSettings("[Plate]\nFrequency = 0\n");
+    QCOMPARE(init_(0), 0);
+    std::vector<std::uint8_t> frame(1600, 0);
+    QCOMPARE(acquire4040_(0, frame.data()), 0);
+    pelta::sim::PatientScript asked;
+    asked.act = pelta::sim::Act::RightFoot;
+    asked.since = pelta::sim::patientSeconds();
+    QVERIFY(pelta::sim::writePatientScript(script, asked));
+    const auto right = pelta::sim::makeScene("right", {40, 40, 10.0, 10.0}, 100.0, 1);
+    for (int i = 0; i < 50; ++i) {
+        QCOMPARE(acquire4040_(0, frame.data()), 0);
+        const auto expected = right->frame(i);
+        QVERIFY2(std::equal(expected.begin(), expected.end(), frame.begin()), qPrintable(QString::number(i)));
+    }
+    QVERIFY(pelta::sim::writePatientScript(script, pelta::sim::PatientScript{}));
+    const auto standing = pelta::sim::makeScene("standing", {40, 40, 10.0, 10.0}, 100.0, 1);
+    QCOMPARE(acquire4040_(0, frame.data()), 0);
+    const auto expected = standing->frame(0);
+    QVERIFY(std::equal(expected.begin(), expected.end(), frame.begin()));
+    QVERIFY(QFile::remove(dir_.filePath("patient.ini")));
 }
 
 void TestPlatestub::lostInitialisation() {

@@ -1,7 +1,9 @@
+#include "simulation/patient.h"
 #include "simulation/scene.h"
 #include "simulation/standing_scene.h"
 #include "simulation/walking_scene.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -56,6 +58,10 @@ private slots:
     void walkingRollsOverOneFootAtATime_data();
     void walkingRollsOverOneFootAtATime();
     void emptyPlateAndBadInput();
+    void devicesShareThePatientsMoment();
+    void theAskedFootRollsAlone_data();
+    void theAskedFootRollsAlone();
+    void patientScriptFile();
 };
 
 void TestSimulation::standingFeetOnEveryPlate_data() {
@@ -246,6 +252,140 @@ void TestSimulation::emptyPlateAndBadInput() {
     heavy.bodyMassKg = 400.0;
     const Frame capped = StandingScene(g, heavy).frame(0, 0xFD);
     QCOMPARE(static_cast<int>(*std::max_element(capped.begin(), capped.end())), 0xFD);
+}
+
+// Three devices of different matrices and rates, asked at the same moment of the patient clock, see the
+// patient in the same posture: their centres of pressure, from the centre of their own plate, agree to a
+// fraction of a sensor, and move together as the patient sways.
+void TestSimulation::devicesShareThePatientsMoment() {
+    QTemporaryDir dir;
+    const std::string script = dir.filePath("patient.ini").toStdString();
+    const PlateGeometry stub{40, 40, 10.0, 10.0}, mux{64, 64, 8.0, 8.0}, mat{48, 48, 8.0, 8.0};
+    SimulatedPatient board(stub, 100.0, "", 1, script);
+    SimulatedPatient multiplexer(mux, 100.0, "", 1, script);
+    // The force platform lies under the plate that the engine names.
+    PatientScript named;
+    named.plate = mat;
+    named.plateKnown = true;
+    QVERIFY(writePatientScript(script, named));
+    SimulatedPatient force(mux, 40.0, "patient", 1, script, true);
+    QVERIFY(board.valid() && multiplexer.valid() && force.valid());
+    QCOMPARE(force.scene().geometry().columns, 48);
+    auto centre = [](SimulatedPatient& p, double t, double& x, double& y) {
+        p.refresh();
+        const GroundTruth g = p.scene().truth(p.indexAt(t));
+        x = g.forceXmm;
+        y = g.forceYmm;
+        return g.loaded;
+    };
+    const double start = patientSeconds();
+    double travelled = 0.0, previous = 0.0;
+    for (int k = 0; k < 40; ++k) {
+        const double t = start + 0.25 * k; // every rate falls on these moments
+        double bx = 0, by = 0, mx = 0, my = 0, fx = 0, fy = 0;
+        QVERIFY(centre(board, t, bx, by) && centre(multiplexer, t, mx, my) && centre(force, t, fx, fy));
+        QVERIFY2(std::hypot(bx - mx, by - my) < 2.0,
+                 qPrintable(QStringLiteral("%1 %2 / %3 %4").arg(bx).arg(by).arg(mx).arg(my)));
+        QVERIFY2(std::hypot(fx - mx, fy - my) < 2.0,
+                 qPrintable(QStringLiteral("%1 %2 / %3 %4").arg(fx).arg(fy).arg(mx).arg(my)));
+        if (k > 0) travelled += std::fabs(mx - previous);
+        previous = mx;
+    }
+    QVERIFY2(travelled > 5.0, qPrintable(QString::number(travelled))); // the sway moved the centre meanwhile
+}
+
+// A dynamic measurement asks for one foot: that foot alone is put on the plate once, heel first, on its own
+// side of the plate, toes towards row 0, beginning when the act was asked for. A pinned scene begins with the
+// device when no act has a beginning.
+void TestSimulation::theAskedFootRollsAlone_data() {
+    QTest::addColumn<int>("act");
+    QTest::newRow("left foot") << int(Act::LeftFoot);
+    QTest::newRow("right foot") << int(Act::RightFoot);
+}
+
+void TestSimulation::theAskedFootRollsAlone() {
+    QFETCH(int, act);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("patient.ini").toStdString();
+    const PlateGeometry g{40, 40, 10.0, 10.0};
+    SimulatedPatient patient(g, 100.0, "", 1, path);
+    QCOMPARE(patient.origin(), 0.0); // standing: the patient clock itself
+    PatientScript asked;
+    asked.act = Act(act);
+    asked.since = patientSeconds();
+    QVERIFY(writePatientScript(path, asked));
+    QVERIFY(patient.refresh());
+    QVERIFY(!patient.refresh()); // nothing new
+    QCOMPARE(patient.origin(), asked.since);
+    std::vector<GroundTruth> contact;
+    for (double t = 0.0; t < 2.0; t += 0.01) {
+        const Frame frame = patient.scene().frame(patient.indexAt(asked.since + t + 0.001));
+        const GroundTruth truth = measureFrame(g, frame);
+        if (!truth.loaded) continue;
+        QCOMPARE(int(blobs(g, frame).size() >= 1), 1);
+        contact.push_back(truth);
+    }
+    QVERIFY2(contact.size() >= 60 && contact.size() <= 80, qPrintable(QString::number(contact.size())));
+    for (const GroundTruth& c : contact) {
+        // Its own half of the plate.
+        if (Act(act) == Act::LeftFoot)
+            QVERIFY2(c.copColumn < 19.5, qPrintable(QString::number(c.copColumn)));
+        else
+            QVERIFY2(c.copColumn > 19.5, qPrintable(QString::number(c.copColumn)));
+    }
+    // Heel first (the lowest rows), toes last.
+    QVERIFY(contact[2].copRow > contact[contact.size() - 3].copRow + 8);
+    // Back to standing: the patient clock again, both feet.
+    QVERIFY(writePatientScript(path, PatientScript{}));
+    QVERIFY(patient.refresh());
+    QCOMPARE(patient.origin(), 0.0);
+    QCOMPARE(int(blobs(g, patient.scene().frame(patient.indexAt(patientSeconds()))).size() >= 2), 1);
+    // A walk pinned by the device's settings begins with the device, and again with an act that begins.
+    SimulatedPatient pinned(g, 100.0, "walking:3", 1, path);
+    pinned.restart(100.0);
+    QCOMPARE(pinned.origin(), 100.0);
+    asked.act = Act::Walking;
+    asked.since = 250.0;
+    QVERIFY(writePatientScript(path, asked));
+    QVERIFY(pinned.refresh());
+    QCOMPARE(pinned.origin(), 250.0);
+}
+
+void TestSimulation::patientScriptFile() {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("patient.ini").toStdString();
+    PatientScript script;
+    QVERIFY(!readPatientScript(path, script)); // missing
+    PatientScript written;
+    written.act = Act::RightFoot;
+    written.since = 123456.789012345;
+    written.plate = {48, 48, 8.0, 8.0};
+    written.plateKnown = true;
+    QVERIFY(writePatientScript(path, written));
+    QVERIFY(readPatientScript(path, script));
+    QCOMPARE(int(script.act), int(Act::RightFoot));
+    QCOMPARE(script.since, written.since);
+    QVERIFY(script.plateKnown);
+    QCOMPARE(script.plate.columns, 48);
+    QCOMPARE(script.plate.pitchYmm, 8.0);
+    // What a reader cannot use is not an act; a plate out of range is unknown.
+    for (const char* text : {"", "[Patient]\nAct=dancing\n", "Since=3\n"}) {
+        PatientScript kept = script;
+        QVERIFY2(!parsePatientScript(text, kept), text);
+        QCOMPARE(int(kept.act), int(Act::RightFoot)); // left as it was
+    }
+    QVERIFY(parsePatientScript("act = Walking\nPlateColumns=1e300\nPlateRows=-4\nPlatePitchX=nan\n", script));
+    QCOMPARE(int(script.act), int(Act::Walking));
+    QVERIFY(!script.plateKnown);
+    // The file beside the practice home unless one is named.
+    qputenv("PELTA_PATIENT", "");
+    QCOMPARE(patientScriptPath("/h"), std::string("/h/simulated-patient.ini"));
+    qputenv("PELTA_HOME", "/practice");
+    QCOMPARE(patientScriptPath(), std::string("/practice/simulated-patient.ini"));
+    qputenv("PELTA_PATIENT", "/elsewhere/p.ini");
+    QCOMPARE(patientScriptPath("/h"), std::string("/elsewhere/p.ini"));
+    qunsetenv("PELTA_PATIENT");
+    QVERIFY(!writePatientScript("/nonexistent-folder/p.ini", written));
 }
 
 QTEST_GUILESS_MAIN(TestSimulation)

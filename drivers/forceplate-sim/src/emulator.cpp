@@ -1,7 +1,7 @@
 #include "forceplate_sim/emulator.h"
 
 #include <simulation/force_platform.h>
-#include <simulation/scene.h>
+#include <simulation/patient.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,8 +23,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// The sensor mat the patient stands on (the multiplexer's 64 x 64 mat, 7.5 mm pitch) and the model's clock:
-// the scene runs at the highest stream rate so that every stream rate falls on its frames.
+// The sensor mat the patient stands on when the engine has not named the plate in use (the multiplexer's
+// 64 x 64 matrix, 7.5 mm pitch), and the model's rate: the scene runs at the highest stream rate so that
+// every stream rate falls on its frames.
 constexpr pelta::sim::PlateGeometry kMat{64, 64, 7.5, 7.5};
 constexpr int kSceneRate = 40;
 constexpr int kLineLength = 13; // 12 characters and a carriage return
@@ -75,8 +76,8 @@ bool faultFromName(const std::string& name, Fault& fault) {
 struct Emulator::Impl {
     int master = -1;
     int slave = -1;
-    std::unique_ptr<pelta::sim::Scene> scene;
-    std::unique_ptr<pelta::sim::ForceSampler> sampler;
+    std::unique_ptr<pelta::sim::SimulatedPatient> patient;
+    std::unique_ptr<pelta::sim::ForceSampler> sampler; // borrows the patient's scene
     std::FILE* truth = nullptr;
     std::deque<PendingWrite> pending;
     std::string input;
@@ -86,7 +87,6 @@ struct Emulator::Impl {
     int rate = 0;
     int record = 0;
     Clock::time_point streamStart;
-    Clock::time_point lastStreamStart;
     bool gone = false;
 };
 
@@ -104,12 +104,14 @@ bool Emulator::start(std::string* error) {
         return false;
     };
     if (thread_.joinable()) return true;
-    impl_->scene = pelta::sim::makeScene(options_.scene, kMat, kSceneRate, options_.seed);
-    if (!impl_->scene) {
+    impl_->patient = std::make_unique<pelta::sim::SimulatedPatient>(
+        kMat, kSceneRate, options_.scene, options_.seed,
+        options_.patientPath.empty() ? pelta::sim::patientScriptPath() : options_.patientPath, true);
+    if (!impl_->patient->valid()) {
         errno = EINVAL;
         return fail("unknown scene " + options_.scene);
     }
-    impl_->sampler = std::make_unique<pelta::sim::ForceSampler>(*impl_->scene, options_.bodyMassKg);
+    impl_->sampler = std::make_unique<pelta::sim::ForceSampler>(impl_->patient->scene(), options_.bodyMassKg);
     termios raw{};
     ::cfmakeraw(&raw);
     ::cfsetispeed(&raw, B19200);
@@ -209,9 +211,12 @@ void Emulator::run() {
                 c = c == '0' ? 'O' : 'G';
         return field;
     };
-    auto sampleAt = [&](bool loaded, std::int64_t sceneIndex) {
+    // The platform at patient time t: the model's frame nearest to it.
+    auto sampleAt = [&](bool loaded, double t) {
         if (!loaded) return rawSample(options_, false, 0.0, 0.0);
-        const pelta::sim::ForceSample f = d.sampler->sample(sceneIndex);
+        if (d.patient->refresh())
+            d.sampler = std::make_unique<pelta::sim::ForceSampler>(d.patient->scene(), options_.bodyMassKg);
+        const pelta::sim::ForceSample f = d.sampler->sample(d.patient->indexAt(t + 0.5 / kSceneRate));
         return rawSample(options_, f.loaded, f.xMm, f.yMm);
     };
     auto recordText = [&](const RawSample& s) {
@@ -262,16 +267,10 @@ void Emulator::run() {
             line.resize(kLineLength, ' ');
             reply(line + garble(hex(options_.calibration[size_t(index)], 2)) + '\r');
         } else if (command == "AU") {
-            // A single sample: the model at the current instant of the last stream, or the platform as it
-            // is before any stream.
-            bool loaded = options_.loadedAtStart;
-            std::int64_t index = 0;
-            if (d.streamedOnce) {
-                loaded = true;
-                const auto since = std::chrono::duration<double>(Clock::now() - d.lastStreamStart).count();
-                index = static_cast<std::int64_t>(since * kSceneRate);
-            }
-            reply(recordText(sampleAt(loaded, index)));
+            // A single sample: the model at the current instant, once the patient has stepped on (the first
+            // stream), or the platform as it is before.
+            reply(
+                recordText(sampleAt(options_.loadedAtStart || d.streamedOnce, pelta::sim::patientSeconds())));
         } else if (command == "HA") {
             d.streaming = false;
             reply(padLine("OK"));
@@ -280,7 +279,7 @@ void Emulator::run() {
             d.streaming = true;
             d.streamedOnce = true;
             d.record = 0;
-            d.streamStart = d.lastStreamStart = Clock::now();
+            d.streamStart = Clock::now();
         } else {
             reply(padLine("ER"));
         }
@@ -298,13 +297,15 @@ void Emulator::run() {
                 if (fault == Fault::Vanish) goAway();
                 break;
             }
-            const std::int64_t sceneIndex = std::int64_t(d.record) * (kSceneRate / d.rate);
-            const RawSample s = sampleAt(true, sceneIndex);
+            // Record k is measured at its moment of the patient clock: k periods after the stream's start.
+            const double t = std::chrono::duration<double>(d.streamStart.time_since_epoch()).count() +
+                             double(d.record) / d.rate;
+            const RawSample s = sampleAt(true, t);
             current = "AC";
             d.pending.push_back({now, recordText(s)});
             if (d.truth) {
-                std::fprintf(d.truth, "%d\t%.6f\t%d\t%d\t%d\t%.6f\t%.6f\n", d.record,
-                             double(d.record) / d.rate, s.raw[0], s.raw[1], s.raw[2], s.xMm, s.yMm);
+                std::fprintf(d.truth, "%d\t%.6f\t%d\t%d\t%d\t%.6f\t%.6f\n", d.record, t, s.raw[0], s.raw[1],
+                             s.raw[2], s.xMm, s.yMm);
                 std::fflush(d.truth);
             }
             ++d.record;

@@ -1,5 +1,6 @@
 // forceplate-sim: a force platform on a pseudo-terminal, for running the engine without the hardware.
-//   forceplate-sim --link PATH [--scene standing|empty] [--seed N] [--mass KG] [--loaded-at-start]
+//   forceplate-sim --link PATH [--patient FILE] [--scene patient|standing|empty] [--seed N] [--mass KG]
+//                  [--loaded-at-start]
 //                  [--calibration 24HEX] [--truth FILE] [--fault NAME] [--fault-after K] [--ok-every N]
 // Prints the device path and runs until interrupted.
 #include "forceplate_sim/emulator.h"
@@ -20,11 +21,13 @@ void onSignal(int) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: forceplate-sim --link PATH [--scene standing|empty] [--seed N] [--mass KG]\n"
-                         "       [--loaded-at-start] [--calibration 24HEX] [--truth FILE]\n"
-                         "       [--fault none|silence|garbled|too-long|split|late|split-late|stream-stops|"
-                         "vanish]\n"
-                         "       [--fault-after K] [--ok-every N]\n");
+    std::fprintf(stderr,
+                 "usage: forceplate-sim --link PATH [--patient FILE] [--scene patient|standing|empty]\n"
+                 "       [--seed N] [--mass KG]\n"
+                 "       [--loaded-at-start] [--calibration 24HEX] [--truth FILE]\n"
+                 "       [--fault none|silence|garbled|too-long|split|late|split-late|stream-stops|"
+                 "vanish]\n"
+                 "       [--fault-after K] [--ok-every N]\n");
     return 2;
 }
 
@@ -55,6 +58,8 @@ int main(int argc, char** argv) {
         if (!(v = value())) return usage();
         if (a == "--link")
             options.link = v;
+        else if (a == "--patient")
+            options.patientPath = v;
         else if (a == "--scene")
             options.scene = v;
         else if (a == "--seed")

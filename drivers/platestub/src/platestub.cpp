@@ -1,13 +1,12 @@
 #include "platestub/platestub.h"
 
-#include "simulation/scene.h"
+#include "simulation/patient.h"
 
 #include <pelta/device_settings_path.h>
 
 #include <SimpleIni.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,13 +19,12 @@ namespace {
 
 struct Plate {
     std::mutex mutex;
-    std::unique_ptr<pelta::sim::Scene> scene;
+    std::unique_ptr<pelta::sim::SimulatedPatient> patient;
     bool initialised = false;
     std::int64_t nextFrame = 0;
     std::int64_t framesSinceInit = 0;
     std::int64_t loseInitAfter = 0;
     double frequency = 100.0;
-    std::chrono::steady_clock::time_point start;
     std::int32_t outputSetting = 0;
 };
 
@@ -42,7 +40,7 @@ std::string settingsPath() {
 int32_t initialise() {
     CSimpleIniA ini(false, false, false);
     ini.LoadFile(settingsPath().c_str()); // a missing file gives the defaults
-    const std::string scene = ini.GetValue("Plate", "Scene", "standing");
+    const std::string scene = ini.GetValue("Plate", "Scene", "patient");
     const auto seed = static_cast<std::uint64_t>(ini.GetLongValue("Plate", "Seed", 1));
     const double frequency = ini.GetDoubleValue("Plate", "Frequency", 100.0);
     double pitch = ini.GetDoubleValue("Plate", "PitchMm", 10.0);
@@ -51,18 +49,18 @@ int32_t initialise() {
 
     Plate& p = plate();
     std::lock_guard lock(p.mutex);
-    auto made = pelta::sim::makeScene(scene, {PLATESTUB_COLUMNS, PLATESTUB_ROWS, pitch, pitch},
-                                      frequency > 0.0 ? frequency : 100.0, seed);
-    if (!made) {
+    auto made = std::make_unique<pelta::sim::SimulatedPatient>(
+        pelta::sim::PlateGeometry{PLATESTUB_COLUMNS, PLATESTUB_ROWS, pitch, pitch},
+        frequency > 0.0 ? frequency : 100.0, scene, seed);
+    if (!made->valid()) {
         p.initialised = false;
         return -1;
     }
-    p.scene = std::move(made);
+    p.patient = std::move(made);
     p.frequency = frequency > 0.0 ? frequency : 0.0;
     p.loseInitAfter = loseAfter > 0 ? loseAfter : 0;
     p.nextFrame = 0;
     p.framesSinceInit = 0;
-    p.start = std::chrono::steady_clock::now();
     p.initialised = true;
     return 0;
 }
@@ -71,31 +69,33 @@ int32_t acquire(uint8_t* frame) {
     if (!frame) return -1;
     Plate& p = plate();
     std::unique_lock lock(p.mutex);
-    if (!p.initialised || !p.scene) return -2;
+    if (!p.initialised || !p.patient) return -2;
     if (p.loseInitAfter > 0 && p.framesSinceInit >= p.loseInitAfter) {
         p.initialised = false;
         return -2;
     }
+    // A new act of the patient (the engine started a run) begins at its own first frame.
+    if (p.patient->refresh()) p.nextFrame = 0;
     std::int64_t index = p.nextFrame;
     if (p.frequency > 0.0) {
-        // A reader that comes late gets the frame of the next period: the frames it missed are lost, as on
-        // a board, instead of arriving in a burst.
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - p.start).count();
-        index = std::max(index, static_cast<std::int64_t>(std::ceil(elapsed * p.frequency)));
+        // Frames follow the patient clock. A reader that comes late gets the frame of the next period: the
+        // frames it missed are lost, as on a board, instead of arriving in a burst.
+        const double t = pelta::sim::patientSeconds();
+        index = std::max(
+            index, static_cast<std::int64_t>(std::ceil((t - p.patient->origin()) * p.patient->frequency())));
     }
     p.nextFrame = index + 1;
     ++p.framesSinceInit;
+    // The frame is drawn before the wait, from the scene as it is now (a run started meanwhile does not
+    // pull the scene from under it).
+    const pelta::sim::Frame image = p.patient->scene().frame(index);
     if (p.frequency > 0.0) {
         // A board delivers a frame per period: wait for this frame's time.
-        const auto due =
-            p.start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                          std::chrono::duration<double>(static_cast<double>(index) / p.frequency));
+        const auto due = pelta::sim::patientMoment(p.patient->timeOf(index));
         lock.unlock();
         std::this_thread::sleep_until(due);
         lock.lock();
     }
-    const pelta::sim::Frame image = p.scene->frame(index);
     std::memcpy(frame, image.data(), PLATESTUB_COLUMNS * PLATESTUB_ROWS);
     return 0;
 }

@@ -52,9 +52,11 @@ protected:
     bool pressure(std::int64_t, PressureMap&, double&, double&) const override { return false; }
 };
 
-// Builds a scene by name: "standing", "walking" or "empty" (case-sensitive), with the default parameters of
-// each and the given seed; "walking" crosses the plate from side to side (towards larger x, as over a plate
-// lying in a walkway), "walking:N" walks N steps (1 … 10000) instead of the default. Returns null for an
+// Builds a scene by name: "standing", "walking", "left", "right" or "empty" (case-sensitive), with the
+// default parameters of each and the given seed; "walking" crosses the plate from side to side (towards
+// larger x, as over a plate lying in a walkway), "walking:N" walks N steps (1 … 10000) instead of the
+// default; "left" and "right" put that foot alone on the plate once, toes towards row 0, and roll it from
+// heel to toe. Returns null for an
 // unknown name or an invalid geometry/frequency. The caller owns it.
 std::unique_ptr<Scene> makeScene(std::string_view name, const PlateGeometry& geometry, double frequency,
                                  std::uint64_t seed);

@@ -4,8 +4,8 @@
 
 namespace pelta::sim {
 
-// Walking across the plate: one foot at a time, left first, each step centred on the plate from heel strike
-// to toe off, with empty frames before the first step and between steps.
+// Walking across the plate: one foot at a time (left first unless asked otherwise), each step centred on the
+// plate from heel strike to toe off, with empty frames before the first step and between steps.
 struct WalkingParams {
     std::uint64_t seed = 1;
     double frequency = 100.0; // frames per second
@@ -16,7 +16,8 @@ struct WalkingParams {
     double leadInSeconds = 0.2;  // empty plate before the first step
     double angleDeg = 0.0;       // direction of progression: 0 = towards row 0, positive turns to the right
     double stepWidthMm = 60.0;   // lateral distance between the left and right foot axes
-    int steps = 2;               // alternating left, right, ...
+    int steps = 2;               // alternating feet, the first one first
+    Side firstFoot = Side::Left;
     double noiseUnits = 1.0;
 };
 

@@ -29,8 +29,11 @@ enum class Fault {
 bool faultFromName(const std::string& name, Fault& fault);
 
 struct EmulatorOptions {
-    std::string link;               // symbolic link to create to the device side (empty: none)
-    std::string scene = "standing"; // patient model scene: "standing" or "empty"
+    std::string link; // symbolic link to create to the device side (empty: none)
+    // The simulated patient: "patient" follows what the engine asks (the script of the practice home, whose
+    // plate is the mat the patient stands on); a scene name ("standing", "empty", …) pins that scene.
+    std::string scene = "patient";
+    std::string patientPath; // the patient's script (empty: the practice home's, as every device finds it)
     std::uint64_t seed = 1;
     double bodyMassKg = 70.0;
     // The patient stands on the platform before the first stream starts; otherwise the platform is empty
@@ -65,9 +68,10 @@ struct RawSample {
 
 // A force platform on a pseudo-terminal.  start() opens the terminal pair, links the device side and runs
 // the platform on its own thread until stop() or destruction.  The platform answers "RE", "ST", "LE00"+digit,
-// "AU", "HA" and streams "AC0A"/"AC14"/"AC28" records (10, 20, 40 per second by its own clock) from the
-// patient model: stream record k stands for model time k / rate from the stream's start.  With a truth file,
-// each stream record adds a line "record<TAB>seconds<TAB>raw0<TAB>raw1<TAB>raw2<TAB>x<TAB>y" (x, y in mm in
+// "AU", "HA" and streams "AC0A"/"AC14"/"AC28" records (10, 20, 40 per second) from the patient model on the
+// patient clock that every simulated device shares: stream record k is the platform k periods after the
+// stream's start.  With a truth file, each stream record adds a line
+// "record<TAB>seconds<TAB>raw0<TAB>raw1<TAB>raw2<TAB>x<TAB>y" (seconds of the patient clock, x, y in mm in
 // the platform's frame; the records of every stream are numbered from 0).
 class Emulator {
 public:
