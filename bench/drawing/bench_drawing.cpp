@@ -40,15 +40,14 @@ TAcqui makeRecord(uint8_t kind, int images) {
 }
 
 struct Context {
-    DisplayOptions options;
     ColourTable colours;
     DrawingState state;
     ForceViewState view;
     PictureContext ctx;
+    DisplayOptions& options = ctx.options; // the pictures' own options
     Context(int smoothing) {
         options.smoothing = static_cast<uint8_t>(smoothing);
         options.showOverlays = false;
-        ctx.options = &options;
         ctx.colours = &colours;
         ctx.state = &state;
         ctx.forceView = &view;

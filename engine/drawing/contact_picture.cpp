@@ -71,7 +71,7 @@ QImage renderContact(PictureContext& ctx, const TAcqui& m, int largest, int mode
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(ctx.colour(kSlotBackground));
     if (!drawablePlate(m) || m.ContactImages.size() < 2u * m.DimImage) return picture;
-    const DisplayOptions& o = *ctx.options;
+    const DisplayOptions& o = ctx.options;
     static const QColor durationColours[7] = {{160, 160, 255}, {120, 120, 255}, {80, 80, 255}, {40, 40, 255},
                                               {0, 0, 255},     {0, 0, 185},     {0, 0, 115}};
     static const QColor productColours[7] = {{255, 175, 175}, {255, 125, 125}, {255, 75, 75}, {255, 25, 25},

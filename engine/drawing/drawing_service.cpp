@@ -42,7 +42,7 @@ PictureContext sessionContext(const TAcqui& m, bool printMode) {
     EngineSession& s = session();
     DrawingSettings& d = drawingSettings(s);
     PictureContext ctx;
-    ctx.options = &s.options;
+    ctx.options = s.options;
     ctx.colours = &d.colours;
     ctx.state = &d.state;
     ctx.state->iso = IsoLevels{s.settings.pc1, s.settings.pc2, s.settings.pc3};
@@ -162,8 +162,6 @@ int drawMulti(int32_t id, int first, int last) {
 int drawMultiSave(int32_t id, int first, int last, int height, int width, const QString* file) {
     EngineSession& s = session();
     if (width <= 0 || height <= 0 || !ensureGuiApplication()) return 1;
-    const bool background = s.options.showBackground;
-    s.options.showBackground = false;
     ColourTable& colours = drawingSettings(s).colours;
     QImage picture;
     {
@@ -183,13 +181,13 @@ int drawMultiSave(int32_t id, int first, int last, int height, int width, const 
             m = &other;
         if (m) {
             PictureContext ctx = sessionContext(*m, false);
-            ForceViewState view; // a private measurement draws with its own view
+            ctx.options.showBackground = false; // a saved mosaic has no background, whatever the display
+            ForceViewState view;                // a private measurement draws with its own view
             if (m == &other) ctx.forceView = &view;
             const QImage mosaic = renderMosaic(ctx, *m, first, last, QSize(width, height));
             if (!mosaic.isNull()) picture = mosaic;
         }
     }
-    s.options.showBackground = background;
     const bool ok = file ? saveBitmap(picture, *file) : copyPictureToClipboard(picture);
     if (!ok) logLine(QStringLiteral("PBDrawMultiSave : the mosaic could not be saved"));
     return 1;

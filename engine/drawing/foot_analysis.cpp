@@ -45,7 +45,7 @@ void drawStaticFootAnalysis(QPainter& p, PictureContext& ctx, const TAcqui& m, i
                             int lastRowLeft, int lastRowRight) {
     const ResultFields* fields = resultsAt(m, index);
     if (!fields) return;
-    const DisplayOptions& o = *ctx.options;
+    const DisplayOptions& o = ctx.options;
     const int C = m.Plate.columns, R = m.Plate.rows;
     const SensorScale s{static_cast<float>(size.width()) / static_cast<float>(C),
                         static_cast<float>(size.height()) / static_cast<float>(R)};

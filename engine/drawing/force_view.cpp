@@ -67,7 +67,7 @@ void drawForceEllipse(QPainter& p, const TAcqui& m, int n,
 void drawForceTrace(QPainter& p, PictureContext& ctx, const TAcqui& m, QSize size) {
     if (!ctx.forceView || m.Plate.columns <= 0 || m.Plate.rows <= 0 || m.Plate.pitchX <= 0) return;
     const ForceViewState& v = *ctx.forceView;
-    const DisplayOptions& o = *ctx.options;
+    const DisplayOptions& o = ctx.options;
     const double W = size.width(), H = size.height();
     const double cw = W / m.Plate.columns, ch = H / m.Plate.rows;
     const double wmm = m.Plate.columns * static_cast<double>(m.Plate.pitchX);

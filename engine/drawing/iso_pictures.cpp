@@ -93,7 +93,7 @@ QImage renderIso(PictureContext& ctx, const TAcqui& m, int index, int frameKind,
     picture.fill(ctx.colour(kSlotBackground));
     const uint8_t* image = drawablePlate(m) ? m.image(index) : nullptr;
     if (!image) return picture;
-    const DisplayOptions& o = *ctx.options;
+    const DisplayOptions& o = ctx.options;
     const int C = m.Plate.columns, R = m.Plate.rows;
     const IsoLevels levels = ctx.state ? ctx.state->iso : IsoLevels{};
     const bool fill = ctx.state ? ctx.state->fillIsoZones : true;
@@ -161,7 +161,7 @@ QImage renderPercentages(PictureContext& ctx, const TAcqui& m, int index, int fr
             }
         }
     }
-    if (ctx.options->showOverlays) drawOverlays(p, ctx, m, index, frameKind, size);
+    if (ctx.options.showOverlays) drawOverlays(p, ctx, m, index, frameKind, size);
     return picture;
 }
 

@@ -40,7 +40,7 @@ QImage renderNormal(PictureContext& ctx, const TAcqui& m, int index, int frameKi
     picture.fill(ctx.colour(kSlotBackground));
     const uint8_t* source = drawablePlate(m) ? m.image(index) : nullptr;
     if (!source) return picture;
-    const DisplayOptions& o = *ctx.options;
+    const DisplayOptions& o = ctx.options;
     const int n = m.NbImages;
 
     const uint8_t* backgroundSource = nullptr;

@@ -146,7 +146,7 @@ void curveRange(const TAcqui& m, int index, int& first, int& last) {
 }
 
 void drawOverlays(QPainter& p, PictureContext& ctx, const TAcqui& m, int index, int frameKind, QSize size) {
-    const DisplayOptions& o = *ctx.options;
+    const DisplayOptions& o = ctx.options;
     const int W = size.width(), H = size.height();
     const int C = m.Plate.columns, R = m.Plate.rows;
     if (C <= 0 || R <= 0) return;

@@ -32,11 +32,12 @@ enum FrameKind : int {
     kFrameCrossAt = 5, // solid cross at the distribution window's point
 };
 
-// Everything a picture reads besides the measurement: the display options (which the preview, the outline
-// picture and the mosaic change for the time of one drawing and put back), the colours, the engine-wide
-// drawing state and the view of the force platform.  The context does not own any of them.
+// Everything a picture reads besides the measurement: the display options, the colours, the engine-wide
+// drawing state and the view of the force platform.  The display options are the picture's own copy: a
+// picture that draws with other options (the preview, the outline picture, the mosaic) changes its copy,
+// never the options of the session it was taken from.  The context does not own the others.
 struct PictureContext {
-    DisplayOptions* options = nullptr;
+    DisplayOptions options;
     const ColourTable* colours = nullptr;
     DrawingState* state = nullptr;
     ForceViewState* forceView = nullptr;

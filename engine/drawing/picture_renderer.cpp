@@ -7,82 +7,48 @@
 
 namespace pelta::engine {
 
-namespace {
-
-// Puts the display options back when the drawing ends, however it ends.
-class OptionsRestorer {
-public:
-    explicit OptionsRestorer(DisplayOptions& o)
-        : options_(o)
-        , saved_(o) {}
-    ~OptionsRestorer() { options_ = saved_; }
-    OptionsRestorer(const OptionsRestorer&) = delete;
-    OptionsRestorer& operator=(const OptionsRestorer&) = delete;
-
-private:
-    DisplayOptions& options_;
-    DisplayOptions saved_;
-};
-
-} // namespace
-
 QImage renderPicture(PictureContext& ctx, TAcqui& m, int index, int frameKind, int mode, QSize size) {
     if (size.width() <= 0 || size.height() <= 0) return {};
-    DisplayOptions& o = *ctx.options;
     m.CurrentImage = static_cast<uint16_t>(std::max(0, index));
     switch (mode) {
     case kModePreview: {
-        QImage picture;
-        {
-            OptionsRestorer restore(o);
-            o.showPositioner = o.showLengthGauge = o.showPercentages = o.showTicks = o.showMeasures = false;
-            o.showCGLeft = o.showCGRight = o.showMaxPos = o.showTraceLeft = o.showTraceRight = o.showMaxLine =
-                false;
-            o.smoothing = 0;
-            o.squareCells = o.fullCells = o.showCG = o.showGaitLine = true;
-            if (m.Kind == kStatic) {
-                o.showGaitLine = false;
-                o.showCG = o.showCGLeft = o.showCGRight = true;
-            } else if (m.Kind == kCoupled) {
-                o.showGaitLine = false;
-                o.showTraceLeft = o.showTraceRight = true;
-            }
-            picture = renderNormal(ctx, m, index, frameKind, size);
+        // The search preview: fixed options, on the picture's own copy.
+        PictureContext preview = ctx;
+        DisplayOptions& o = preview.options;
+        o.showPositioner = o.showLengthGauge = o.showPercentages = o.showTicks = o.showMeasures = false;
+        o.showCGLeft = o.showCGRight = o.showMaxPos = o.showTraceLeft = o.showTraceRight = o.showMaxLine =
+            false;
+        o.smoothing = 0;
+        o.squareCells = o.fullCells = o.showCG = o.showGaitLine = true;
+        if (m.Kind == kStatic) {
+            o.showGaitLine = false;
+            o.showCG = o.showCGLeft = o.showCGRight = true;
+        } else if (m.Kind == kCoupled) {
+            o.showGaitLine = false;
+            o.showTraceLeft = o.showTraceRight = true;
         }
-        o.showTicks = o.showMeasures = true;
-        return picture;
+        return renderNormal(preview, m, index, frameKind, size);
     }
     case kModeNormal: {
-        const bool background = o.showBackground;
-        o.showBackground = background && m.Kind == kDynamic && index <= m.NbImages - 1;
-        QImage picture;
-        try {
-            picture = renderNormal(ctx, m, index, frameKind, size);
-        } catch (...) {
-            o.showBackground = background;
-            throw;
-        }
-        o.showBackground = background;
-        return picture;
+        PictureContext normal = ctx;
+        normal.options.showBackground =
+            ctx.options.showBackground && m.Kind == kDynamic && index <= m.NbImages - 1;
+        return renderNormal(normal, m, index, frameKind, size);
     }
     case kModeIso:
         return renderIso(ctx, m, index, frameKind, size);
     case kModeIsoOutline: {
-        OptionsRestorer restore(o);
-        o.showIsoContours = true;
-        o.showIsoDigits = false;
-        bool* fill = ctx.state ? &ctx.state->fillIsoZones : nullptr;
-        const bool savedFill = fill ? *fill : true;
-        if (fill) *fill = false;
-        QImage picture;
-        try {
-            picture = renderIso(ctx, m, index, frameKind, size);
-        } catch (...) {
-            if (fill) *fill = savedFill;
-            throw;
+        // The outlines alone: contours on, digits and zone filling off, for this picture only.
+        PictureContext outline = ctx;
+        outline.options.showIsoContours = true;
+        outline.options.showIsoDigits = false;
+        DrawingState state;
+        if (ctx.state) {
+            state = *ctx.state;
+            state.fillIsoZones = false;
+            outline.state = &state;
         }
-        if (fill) *fill = savedFill;
-        return picture;
+        return renderIso(outline, m, index, frameKind, size);
     }
     case kModePercentages:
         return renderPercentages(ctx, m, index, frameKind, size);
@@ -101,8 +67,8 @@ QImage renderPicture(PictureContext& ctx, TAcqui& m, int index, int frameKind, i
 QImage renderMosaic(PictureContext& ctx, TAcqui& m, int first, int last, QSize size) {
     if (m.Kind == kStatic || first < 1 || last - first < 1 || last > m.NbImages) return {};
     if (size.width() <= 0 || size.height() <= 0) return {};
-    DisplayOptions& o = *ctx.options;
-    OptionsRestorer restore(o);
+    PictureContext cells = ctx; // the cells' own options
+    DisplayOptions& o = cells.options;
     o.showImageLabel = o.showAxes = o.showGaitLine = true;
     o.showTicks = o.showFraction = o.showMeasures = o.showCG = o.showCGLeft = o.showCGRight = false;
     o.showMaxPos = o.showTraceLeft = o.showTraceRight = o.showMaxLine = false;
@@ -122,8 +88,8 @@ QImage renderMosaic(PictureContext& ctx, TAcqui& m, int first, int last, QSize s
             const int top = static_cast<int>(std::nearbyint(ch * static_cast<float>(r)));
             const int right = static_cast<int>(std::nearbyint(cw + static_cast<float>(left)));
             const int bottom = static_cast<int>(std::nearbyint(ch + static_cast<float>(top)));
-            if (m.Kind == kCoupled && ctx.forceView) {
-                ForceViewState& v = *ctx.forceView;
+            if (m.Kind == kCoupled && cells.forceView) {
+                ForceViewState& v = *cells.forceView;
                 v.offsetY = 0;
                 v.panX = v.panY = 0;
                 v.zoom = 1.0f;
@@ -137,7 +103,7 @@ QImage renderMosaic(PictureContext& ctx, TAcqui& m, int first, int last, QSize s
                 o.showGaitLine = false;
                 o.showTraceLeft = o.showTraceRight = true;
             }
-            const QImage cell = renderPicture(ctx, m, image - 1, kFrameBorder, kModeNormal,
+            const QImage cell = renderPicture(cells, m, image - 1, kFrameBorder, kModeNormal,
                                               QSize(right - left, bottom - top));
             if (!cell.isNull()) p.drawImage(left, top, cell);
         }

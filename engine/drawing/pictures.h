@@ -20,7 +20,9 @@ enum class CellDrawing {
     Plain,   // one QPainter shape per cell
 };
 
-// The dispatcher: the picture of a display mode (0 … 6) for image `index` (0-based).
+// The dispatcher: the picture of a display mode (0 … 6) for image `index` (0-based).  The modes that draw
+// with fixed options (0 the search preview, 3 the outlines) set them on a copy of the context: `ctx` and
+// its drawing state are as they were afterwards.
 QImage renderPicture(PictureContext& ctx, TAcqui& m, int index, int frameKind, int mode, QSize size);
 
 // The normal picture: every loaded sensor a cell in its level's colour, optionally interpolated, with the

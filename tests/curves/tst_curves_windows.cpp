@@ -13,6 +13,7 @@
 #include <peltabox/host_message.h>
 #include <peltabox/peltabox.h>
 #include <schema/fresh_database.h>
+#include <session/engine_session.h>
 #include <store/aliases.h>
 #include <store/database.h>
 #include <store/table.h>
@@ -463,6 +464,59 @@ private slots:
         QCOMPARE(PBGetTimeDyn(walk40_[1], 1, &t[0], &t[1], &t[2], &t[3]), 1);
         QCOMPARE(t[0], -1);
         w->percentagesBox()->setChecked(false);
+        w->hide();
+    }
+
+    // The marks belong to the measurement the window shows, not to whatever the host loads meanwhile: with
+    // walk A in the window and walk B made current through the exports, clicks and "G" change A's stored
+    // marks and leave B's alone; marks the host sets on A through the exports are the window's too.
+    void marksStayWithTheWindowsMeasurement() {
+        const int32_t a = walk40_[0], b = walk40_[2];
+        for (int32_t id : {a, b})
+            for (int foot : {1, 2})
+                for (int i = 1; i <= 4; ++i)
+                    QCOMPARE(PBSetTimeDyn(id, foot, i, -1), 1);
+        QCOMPARE(PBSetTimeDyn(b, 1, 1, 7), 1);
+        TfmGraphDyn* w = comparison();
+        PBGraphDynInit("Courbes", 0, 0);
+        QCOMPARE(PBGraphDynAdd("A", a), 1);
+        w->resize(1280, 1024);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        int32_t t[4] = {};
+        QCOMPARE(PBGetTimeDyn(b, 1, &t[0], &t[1], &t[2], &t[3]), 1); // B is now the current measurement
+        QCOMPARE(session().current.Id, b);
+
+        CurveChart* left = w->leftChart();
+        CurveChart* right = w->rightChart();
+        for (int p : {2, 5})
+            QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, chartPoint(left, p));
+        QTest::mouseClick(right->viewport(), Qt::LeftButton, {}, chartPoint(right, 4));
+        QCOMPARE(session().current.Id, b); // the clicks loaded nothing
+        using Marks = std::array<int32_t, 4>;
+        auto marks = [&](int32_t id, int foot) {
+            int32_t v[4] = {};
+            if (PBGetTimeDyn(id, foot, &v[0], &v[1], &v[2], &v[3]) != 1) return Marks{-9, -9, -9, -9};
+            return Marks{v[0], v[1], v[2], v[3]};
+        };
+        QCOMPARE(marks(a, 1), (Marks{2, 5, -1, -1}));
+        QCOMPARE(marks(a, 2), (Marks{4, -1, -1, -1}));
+        QCOMPARE(marks(b, 1), (Marks{7, -1, -1, -1}));
+        QCOMPARE(marks(b, 2), (Marks{-1, -1, -1, -1}));
+
+        // The host sets a third left mark on A through the exports (A becomes current): the window's next
+        // mark comes after it.
+        QCOMPARE(PBSetTimeDyn(a, 1, 3, 9), 1);
+        QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, chartPoint(left, 11));
+        QCOMPARE(marks(a, 1), (Marks{2, 5, 9, 11}));
+        left->grab();
+        QVERIFY2(w->markTextsShown(1).size() == 4 + 3, qPrintable(w->markTextsShown(1).join('|')));
+        w->resetButton(1)->click();
+        w->closeWindow();
+        QCOMPARE(marks(a, 1), (Marks{-1, -1, -1, -1}));
+        QCOMPARE(marks(a, 2), (Marks{4, -1, -1, -1}));
+        QCOMPARE(marks(b, 1), (Marks{7, -1, -1, -1}));
+        QCOMPARE(w->markedMeasurement().Id, a);
         w->hide();
     }
 

@@ -39,13 +39,12 @@ Sample force(float x, float y) {
 }
 
 struct View {
-    DisplayOptions options;
     ColourTable colours;
     DrawingState state;
     ForceViewState view;
     PictureContext ctx;
+    DisplayOptions& options = ctx.options; // the pictures' own options
     View() {
-        ctx.options = &options;
         ctx.colours = &colours;
         ctx.state = &state;
         ctx.forceView = &view;

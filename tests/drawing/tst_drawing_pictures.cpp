@@ -20,13 +20,12 @@ using namespace drawingtest;
 namespace {
 
 struct Fixture {
-    DisplayOptions options;
     ColourTable colours;
     DrawingState state;
     ForceViewState view;
     PictureContext ctx;
+    DisplayOptions& options = ctx.options; // the pictures' own options
     Fixture() {
-        ctx.options = &options;
         ctx.colours = &colours;
         ctx.state = &state;
         ctx.forceView = &view;

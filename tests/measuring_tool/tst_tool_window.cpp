@@ -172,6 +172,31 @@ private slots:
         QVERIFY(!near(120, 250, true));
     }
 
+    // A search preview draws with fixed options (no items) and leaves the host's options as they were: with
+    // the items switched off, the normal picture after a preview is the picture drawn before it; with them
+    // on, the preview still shows no item.
+    void previewLeavesTheOptionsAlone() {
+        QVERIFY(session().measures.count() > 0); // the zone of the test before
+        auto drawn = [&](int mode) {
+            PBDraw(static_, 1, 0, mode);
+            return picture_.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QCOMPARE(PBConfig(PB_CONFIG_SHOW_MEASURES, 0), 1);
+        const QImage before = drawn(PB_MODE_NORMAL);
+        const QImage preview = drawn(PB_MODE_PREVIEW);
+        const QImage after = drawn(PB_MODE_NORMAL);
+        if (after != before) {
+            after.save(QDir(home_).filePath(QStringLiteral("after_preview.png")));
+            QFAIL("the normal picture changed after a preview");
+        }
+        QVERIFY(!session().options.showMeasures);
+        QCOMPARE(PBConfig(PB_CONFIG_SHOW_MEASURES, 1), 1);
+        const QImage withItems = drawn(PB_MODE_NORMAL);
+        QVERIFY(withItems != before); // the zone is drawn: the comparison above can see it
+        QCOMPARE(drawn(PB_MODE_PREVIEW), preview);
+        QCOMPARE(drawn(PB_MODE_NORMAL), withItems);
+    }
+
     // Lengths, angle and marker through the exports; "&Effacer" and "Effacer &tout".
     void listAndClearing() {
         PBMesureInit(&picture_, 0);

@@ -99,21 +99,35 @@ int CoupledAcquisition::create(const CoupledRequest& request) {
 }
 
 PressureSide CoupledAcquisition::pressureSide(EngineSession& s, uint8_t threshold) {
+    Acquisition& a = Acquisition::instance();
+    workerPlate_ = std::make_shared<WorkerPlate>(a.livePlate(), a.driver());
     PressureSide p;
     p.sensorCount = s.currentPlate.sensorCount;
     p.activeThreshold = threshold;
-    p.restart = [&s] {
+    // On the caller's thread, before the worker starts: the live plate is started, then copied.
+    p.restart = [&s, frames = workerPlate_] {
         TPlate& plate = s.currentPlate;
-        Acquisition& a = Acquisition::instance();
-        if (plate.kind != 7) return plate.initialised ? 1 : -1;
-        // The multiplexer measures from its start on: started again here, its frames and the force
-        // platform's stream begin together.
-        if (plate.started && a.driver().mux().close) a.driver().mux().close();
-        plate.started = false;
-        return a.livePlate().muxStart(plate);
+        Acquisition& acquisition = Acquisition::instance();
+        int r = 1;
+        if (plate.kind == 7) {
+            // The multiplexer measures from its start on: started again here, its frames and the force
+            // platform's stream begin together.
+            if (plate.started && acquisition.driver().mux().close) acquisition.driver().mux().close();
+            plate.started = false;
+            r = acquisition.livePlate().muxStart(plate);
+        } else if (!plate.initialised) {
+            r = -1;
+        }
+        frames->take(plate, s.settings.positioneur);
+        return r;
     };
-    p.read = [](uint8_t* frame) { return Acquisition::instance().readFrame(frame, 1); };
+    // On the worker's thread: the worker's own copy of the plate only.
+    p.read = [frames = workerPlate_](uint8_t* frame) { return frames->read(frame); };
     return p;
+}
+
+void CoupledAcquisition::handBackPlate(EngineSession& s) {
+    if (workerPlate_) workerPlate_->handBack(s.currentPlate);
 }
 
 bool CoupledAcquisition::read(EngineSession& s, TAcqui& m, uint8_t threshold) {
@@ -170,6 +184,7 @@ bool CoupledAcquisition::read(EngineSession& s, TAcqui& m, uint8_t threshold) {
         if (!worker_.complete()) worker_.cancel();
         if (w) w->hideProgress();
         const int stopped = worker_.stopCoupled();
+        handBackPlate(s);
         logLine(QStringLiteral("TH_Couplage - stop %1, %2 frames, %3 force samples")
                     .arg(stopped)
                     .arg(worker_.framesRead())
@@ -324,7 +339,9 @@ int CoupledAcquisition::scanSpeed(int frequency) {
         EngineSession& s;
         ~Idle() { s.setIdle(true); }
     } idle{s};
-    return worker_.scanSpeed(frequency, pressureSide(s, s.settings.usbFilter), *plate_);
+    const int r = worker_.scanSpeed(frequency, pressureSide(s, s.settings.usbFilter), *plate_);
+    handBackPlate(s);
+    return r;
 }
 
 } // namespace pelta::engine::coupled

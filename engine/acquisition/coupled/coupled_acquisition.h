@@ -1,11 +1,13 @@
 #pragma once
 #include "coupled_worker.h"
+#include "worker_plate.h"
 
 #include <acquisition.h>
 #include <record/acqui.h>
 #include <session/engine_session.h>
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace pelta::engine::coupled {
@@ -56,7 +58,11 @@ public:
 
 private:
     CoupledAcquisition() = default;
+    // The pressure side of a run: the worker reads its own copy of the live plate (taken when the plate
+    // restarts), never the session's.
     PressureSide pressureSide(EngineSession& s, uint8_t threshold);
+    // After the worker ended: what the reading changed in the plate goes back to the session's live plate.
+    void handBackPlate(EngineSession& s);
     // The coupled reading: true when a valid recording is in the worker's stores.
     bool read(EngineSession& s, TAcqui& m, uint8_t threshold);
     // The recorded frames into `m` (decimated to 5 images per second) and the force samples, one per frame,
@@ -68,6 +74,7 @@ private:
     CoupledRequest request_;
     forceplate::TPlatePosturo* plate_ = nullptr;
     TAcqCouplage worker_;
+    std::shared_ptr<WorkerPlate> workerPlate_; // the last run's plate, shared with its pressure side
 };
 
 // Installs the coupled run under the acquisition runs.

@@ -26,7 +26,9 @@ enum CoupledResult : int {
 constexpr int kMaxCoupledDurationMs = 102400;
 
 // The pressure plate as the coupled worker sees it.  restart() starts it so that its frames and the force
-// stream begin together (1, or a negative code); read() fills one frame of `sensorCount` bytes (1 read).
+// stream begin together (1, or a negative code), on the caller's thread before the worker starts; read()
+// fills one frame of `sensorCount` bytes (1 read) on the worker's thread, and must touch nothing that the
+// caller's thread uses meanwhile (it reads the worker's own copy of the plate).
 struct PressureSide {
     std::function<int()> restart;
     std::function<int(uint8_t* frame)> read;
@@ -87,11 +89,21 @@ public:
     int sleepPeriod() const { return sleepPeriod_.load(); }
     int frameTime() const { return frameTime_.load(); }
 
-    // After stop(): the frames (framesRead() × sensorCount bytes), the force pairs (x, y in mm, N pairs at
-    // most) and the moments (ms from the start) at which the frames were read.
-    const std::vector<uint8_t>& frames() const { return frames_; }
-    const std::vector<float>& forceXY() const { return forcePairs_; }
-    const std::vector<double>& frameMoments() const { return moments_; }
+    // After stop() (the worker has ended; while it runs they are its own): the frames (framesRead() ×
+    // sensorCount bytes), the force pairs (x, y in mm, N pairs at most) and the moments (ms from the start)
+    // at which the frames were read.
+    const std::vector<uint8_t>& frames() const {
+        Q_ASSERT(!thread_.joinable());
+        return frames_;
+    }
+    const std::vector<float>& forceXY() const {
+        Q_ASSERT(!thread_.joinable());
+        return forcePairs_;
+    }
+    const std::vector<double>& frameMoments() const {
+        Q_ASSERT(!thread_.joinable());
+        return moments_;
+    }
     // A trial's force pairs parsed so far (refreshed at each force read).
     std::vector<float> liveForce() const;
 

@@ -187,10 +187,10 @@ TfmGraphDyn::TfmGraphDyn(uint32_t flags, QWidget* parent)
     side->addWidget(cbPercent_);
     for (int foot = 1; foot <= 2; ++foot)
         connect(foot == 1 ? btG_ : btD_, &QPushButton::clicked, this, [this, foot] {
-            TAcqui& m = session().current;
-            if (!m.Loaded || m.Kind != kDynamic) return;
-            curves::FootMarks(m, foot).clear();
-            storeTimeMarks(m);
+            TAcqui* m = marksTarget();
+            if (!m) return;
+            curves::FootMarks(*m, foot).clear();
+            storeTimeMarks(*m);
             charts_[static_cast<size_t>(foot - 1)]->viewport()->update();
         });
     connect(cbPercent_, &QCheckBox::toggled, this, [this] {
@@ -274,8 +274,20 @@ void TfmGraphDyn::setAxisTitles() {
         c->setVerticalTitle(title);
 }
 
+TAcqui* TfmGraphDyn::marksTarget() {
+    if (!marked_.Loaded || marked_.Kind != kDynamic) return nullptr;
+    const TAcqui& current = session().current;
+    if (&current != &marked_ && current.holdsRecord(marked_.Id)) {
+        marked_.Times = current.Times;
+        marked_.LeftTimes = current.LeftTimes;
+        marked_.RightTimes = current.RightTimes;
+    }
+    return &marked_;
+}
+
 void TfmGraphDyn::clearCurves() {
     count_ = 0;
+    marked_ = TAcqui{};
     for (CurveChart* c : charts_) {
         c->clearCurves();
         c->setReferenceScale(c->referenceScaleX(), 1);
@@ -305,6 +317,7 @@ bool TfmGraphDyn::addCurves(int32_t id, const QString& legend) {
     const curves::FootCurves fc =
         curves::comparisonCurves(m, kind_, cbDia_->isChecked(), sessionCurveUnits());
     ++count_;
+    marked_ = m; // the marks are the last added measurement's
     const QColor colour = sessionColour(26 + count_);
     charts_[0]->addCurve(fc.left, colour, legend);
     charts_[1]->addCurve(fc.right, colour, legend);
@@ -382,9 +395,10 @@ bool TfmGraphDyn::saveChart(int chart, const QString& path, int width, int heigh
 void TfmGraphDyn::paintMarks(int chart, QPainter& p, const QRectF& plot) {
     QStringList& shown = shownTexts_[static_cast<size_t>(chart - 1)];
     shown.clear();
-    TAcqui& m = session().current;
-    if (!extended_ || !m.Loaded || m.Kind != kDynamic) return;
-    const curves::FootMarks marks(m, chart);
+    TAcqui* target = extended_ ? marksTarget() : nullptr;
+    if (!target) return;
+    const TAcqui& m = *target;
+    const curves::FootMarks marks(*target, chart);
     if (marks.count() == 0) return;
     std::vector<int> values;
     for (int i = 0; i < marks.count(); ++i)
@@ -411,12 +425,12 @@ void TfmGraphDyn::paintMarks(int chart, QPainter& p, const QRectF& plot) {
 }
 
 void TfmGraphDyn::chartPressed(int chart, double position) {
-    TAcqui& m = session().current;
-    if (!extended_ || !m.Loaded || m.Kind != kDynamic || !std::isfinite(position)) return;
-    curves::FootMarks marks(m, chart);
+    TAcqui* m = extended_ ? marksTarget() : nullptr;
+    if (!m || !std::isfinite(position)) return;
+    curves::FootMarks marks(*m, chart);
     const int p = static_cast<int>(std::lround(position));
     if (marks.press(p)) {
-        storeTimeMarks(m);
+        storeTimeMarks(*m);
         charts_[static_cast<size_t>(chart - 1)]->viewport()->update();
     }
     draggedChart_ = marks.dragging() ? chart : 0;
@@ -424,14 +438,14 @@ void TfmGraphDyn::chartPressed(int chart, double position) {
 }
 
 void TfmGraphDyn::chartDragged(int chart, double position) {
-    TAcqui& m = session().current;
-    if (draggedChart_ != chart || !m.Loaded || m.Kind != kDynamic || !std::isfinite(position)) return;
-    curves::FootMarks marks(m, chart);
+    TAcqui* m = draggedChart_ == chart ? marksTarget() : nullptr;
+    if (!m || !std::isfinite(position)) return;
+    curves::FootMarks marks(*m, chart);
     marks.resumeDrag(draggedMark_);
     CurveChart* c = charts_[static_cast<size_t>(chart - 1)];
     if (marks.dragTo(static_cast<int>(std::lround(position)), c->horizontalAxis()->max())) {
         c->viewport()->update();
-        storeTimeMarks(m);
+        storeTimeMarks(*m);
     }
 }
 
@@ -451,8 +465,7 @@ void TfmGraphDyn::print() {
 }
 
 void TfmGraphDyn::closeWindow() {
-    TAcqui& m = session().current;
-    if (m.Loaded && m.Kind == kDynamic) storeTimeMarks(m);
+    if (TAcqui* m = marksTarget()) storeTimeMarks(*m);
     accept();
 }
 

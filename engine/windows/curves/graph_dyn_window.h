@@ -1,9 +1,13 @@
 // The comparison window of dynamic curves: one curve kind for up to four measurements, the left foot in one
 // chart and the right foot in the other, with reference curves, time marks and phase durations.  It lives
-// with the engine session (created hidden by the start), is prepared by init() and filled by add().
+// with the engine session (created hidden by the start), is prepared by init() and filled by add().  The time
+// marks are those of the last measurement added, kept by the window: loading another measurement into the
+// session meanwhile does not move them.
 #pragma once
 
 #include "curve_chart.h"
+
+#include <record/acqui.h>
 
 #include <QDialog>
 #include <QStringList>
@@ -60,11 +64,18 @@ public:
     // The mark and phase texts drawn over chart 1 or 2 at the last paint.
     QStringList markTextsShown(int chart) const { return shownTexts_[static_cast<size_t>(chart - 1)]; }
 
-    // "&Fermer": stores the current measurement's marks and ends the window with OK.
+    // The measurement whose time marks the window shows and sets: its own copy of the last one added, which
+    // later loads of the host do not change (not loaded before the first add).
+    const TAcqui& markedMeasurement() const { return marked_; }
+
+    // "&Fermer": stores the marks of the window's measurement and ends the window with OK.
     void closeWindow();
 
 private:
     void clearCurves();
+    // The window's measurement, with the marks the session holds for the same record (the host may have set
+    // them through the exports); nullptr when it cannot take marks (none added, or not a dynamic one).
+    TAcqui* marksTarget();
     bool addCurves(int32_t id, const QString& legend);
     void loadReferences();
     void setAxisTitles();
@@ -84,6 +95,7 @@ private:
     int penWidth_ = 1;
     std::array<int32_t, 4> ids_{};
     std::array<QString, 4> legends_;
+    TAcqui marked_;
     double low_ = 0, high_ = 0;
     std::array<QStringList, 2> shownTexts_;
     int draggedChart_ = 0;
