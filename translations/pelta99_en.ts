@@ -214,6 +214,14 @@ Fax: +33 1 53 73 22 00</translation>
         <source>Cannot create the backup directory %1</source>
         <translation>Cannot create the backup directory %1</translation>
     </message>
+    <message>
+        <source>The server address %1 cannot be read</source>
+        <translation>The server address %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>Cannot write the password file for pg_dump: %1</source>
+        <translation>Cannot write the password file for pg_dump: %1</translation>
+    </message>
 </context>
 <context>
     <name>pelta::DeletionWizard</name>
@@ -1453,6 +1461,10 @@ Type your password to carry on where you left off.</translation>
         <source>Prénom</source>
         <translation>First name</translation>
     </message>
+    <message>
+        <source>La liste des patients ne peut pas être lue : %1</source>
+        <translation>The patient list cannot be read: %1</translation>
+    </message>
 </context>
 <context>
     <name>pelta::PatientRecordPage</name>
@@ -1709,6 +1721,21 @@ Type your password to carry on where you left off.</translation>
     <message>
         <source>Pointure : </source>
         <translation>Shoe size: </translation>
+    </message>
+</context>
+<context>
+    <name>pelta::RecordLists</name>
+    <message>
+        <source>Le patient %1 n&apos;existe plus.</source>
+        <translation>Patient %1 no longer exists.</translation>
+    </message>
+    <message>
+        <source>L&apos;examen %1 n&apos;existe plus.</source>
+        <translation>Examination %1 no longer exists.</translation>
+    </message>
+    <message>
+        <source>La mesure %1 n&apos;existe plus.</source>
+        <translation>Measurement %1 no longer exists.</translation>
     </message>
 </context>
 <context>
@@ -2005,6 +2032,10 @@ Type your password to carry on where you left off.</translation>
     <message>
         <source>Les examens concernés n&apos;auront plus de prescripteur.</source>
         <translation>The examinations concerned will have no prescriber.</translation>
+    </message>
+    <message>
+        <source>Référence introuvable : un autre poste l&apos;a peut-être supprimée.</source>
+        <translation>Reference not found: another workstation may have deleted it.</translation>
     </message>
 </context>
 <context>

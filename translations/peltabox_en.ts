@@ -296,8 +296,10 @@ unkown interface type</translation>
 <context>
     <name>pelta::engine</name>
     <message>
-        <source>Unable to find 2nd record#10#13 Enregistrement 2 introuvable</source>
-        <translation>Unable to find 2nd record#10#13 Enregistrement 2 introuvable</translation>
+        <source>Unable to find 2nd record
+Enregistrement 2 introuvable</source>
+        <translation>Unable to find 2nd record
+Enregistrement 2 introuvable</translation>
     </message>
 </context>
 <context>

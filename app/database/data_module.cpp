@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <exception>
 
 namespace pelta {
 namespace {
@@ -31,7 +32,9 @@ std::unique_ptr<store::Table> openTable(store::Database& db, const char* name, c
 DataModule::DataModule() = default;
 
 DataModule::~DataModule() {
-    close();
+    // A connection that fails while it closes (its lock bookkeeping cannot be cleared, the server went away)
+    // is given up: a closed session holds nothing, and the store drops a dead process's locks.
+    closeQuietly();
 }
 
 QStringList DataModule::checkedTables() {
@@ -43,7 +46,7 @@ QStringList DataModule::checkedTables() {
 
 void DataModule::open(const AppSettings& settings, TableCheckObserver* observer,
                       const std::function<void(int)>& progress) {
-    close();
+    closeQuietly();
     m_home = settings.home();
     practice::MainSettings main;
     QString error;
@@ -104,10 +107,10 @@ void DataModule::open(const AppSettings& settings, TableCheckObserver* observer,
         m_tVille = openTable(*m_db, schema::kVille);
         m_tClefs = openTable(*m_db, schema::kClefs);
     } catch (const store::StoreError& e) {
-        close();
+        closeQuietly();
         throw DataModuleError(e.message());
     } catch (const DataModuleError&) {
-        close();
+        closeQuietly();
         throw;
     }
     m_open = true;
@@ -129,10 +132,29 @@ void DataModule::close() {
     m_tUsers.reset();
     m_tVille.reset();
     m_tClefs.reset();
-    if (m_mirror) m_mirror->disconnect();
-    if (m_db) m_db->disconnect();
+    // Both connections are closed whatever happens to the first; the first failure is reported.
+    std::exception_ptr failure;
+    for (store::Database* db : {m_mirror.get(), m_db.get()}) {
+        if (!db) continue;
+        try {
+            db->disconnect();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
     m_mirror.reset();
     m_db.reset();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void DataModule::closeQuietly() noexcept {
+    try {
+        close();
+    } catch (const std::exception& e) {
+        qWarning("closing the practice database: %s", e.what());
+    } catch (...) {
+        qWarning("closing the practice database failed");
+    }
 }
 
 void DataModule::setUserFilter(int userKey) {

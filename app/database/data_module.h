@@ -29,7 +29,7 @@ private:
 class DataModule {
 public:
     DataModule();
-    ~DataModule(); // disconnects
+    ~DataModule(); // disconnects; never throws (a failure to close is only logged)
     DataModule(const DataModule&) = delete;
     DataModule& operator=(const DataModule&) = delete;
 
@@ -40,8 +40,12 @@ public:
     // closed.
     void open(const AppSettings& settings, TableCheckObserver* observer,
               const std::function<void(int)>& progress);
+    // Closes the cursors and the connections. Throws store::StoreError when the table locks could not be
+    // released; the module is closed all the same.
     void close();
     bool isOpen() const { return m_open; }
+    // close(), a failure only logged.
+    void closeQuietly() noexcept;
 
     store::Database& db() { return *m_db; }
     store::Database& mirror() { return *m_mirror; }

@@ -1,7 +1,11 @@
 // The measurement engine as the practice program sees it. The real implementation calls the C functions of
 // libpeltabox (include/peltabox/peltabox.h); tests use a fake that records the calls. Every method returns
 // the engine's own result code (positive: success; negative: the error the engine lists); nothing throws.
+// Codes, flags, kinds and modes passed here are the named constants of peltabox.h (PB_CONFIG_*, PB_INIT_*,
+// PB_TYPE_*, PB_FOOT_*, PB_MODE_* ...).
 #pragma once
+
+#include "peltabox/peltabox.h"
 
 #include <QColor>
 #include <QList>

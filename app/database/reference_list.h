@@ -1,7 +1,10 @@
 // The reference lists (professions, pathologies, prescribers): adding, renaming, counting the rows that refer
-// to an entry, moving those references to another entry, deleting.
+// to an entry, moving those references to another entry, deleting; the details of a prescriber.
 #pragma once
 
+#include "result.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,6 +40,7 @@ const ReferenceInfo& referenceInfo(ReferenceKind kind);
 // One of the texts of a ReferenceInfo in the current language.
 QString referenceText(const char* source);
 
+// Nothing here throws: every call returns its value or the failure to show (store_guard.h).
 class ReferenceList {
 public:
     // `db` is connected and outlives the list.
@@ -44,21 +48,30 @@ public:
     const ReferenceInfo& info() const { return m_info; }
 
     // The key of the entry with that name (and first name for a prescriber), compared as stored; 0 when none.
-    int find(const QString& name, const QString& firstName = {}) const;
+    Result<int> find(const QString& name, const QString& firstName = {}) const;
     // Adds an entry and returns its key. Texts longer than the field are cut by the store.
-    int add(const QString& name, const QString& firstName = {});
-    void rename(int key, const QString& name);
+    Result<int> add(const QString& name, const QString& firstName = {});
+    // Fails with "Référence introuvable" when the entry is gone (another workstation deleted it).
+    Status rename(int key, const QString& name);
     // Rows that refer to the entry.
-    int referenceCount(int key) const;
+    Result<int> referenceCount(int key) const;
     // The referring rows as shown by the deletion wizard: "Nom Prénom" (profession) or "Nom Prénom  date
     // title".
-    QList<QStringList> referringRows(int key) const;
+    Result<QList<QStringList>> referringRows(int key) const;
     // Moves every reference of `oldKey` to `newKey` (0: no entry) and deletes `oldKey`, in one transaction:
-    // on failure nothing changes and the store::StoreError propagates.
-    void replaceAndDelete(int oldKey, int newKey);
-    void remove(int key);
+    // on failure nothing changes.
+    Status replaceAndDelete(int oldKey, int newKey);
+    Status remove(int key);
     // Entries by name: (key, displayed name).
-    QList<QPair<int, QString>> entries() const;
+    Result<QList<QPair<int, QString>>> entries() const;
+
+    // The detail fields of a prescriber, by field name, in the order of prescriberFields(); trimmed.
+    // Fails with "Référence introuvable" when the prescriber is gone.
+    static QStringList prescriberFields();
+    Result<QHash<QString, QString>> prescriber(int key) const;
+    // Stores the detail fields given (names of prescriberFields()); "Référence introuvable" when the
+    // prescriber is gone: nothing is written then.
+    Status savePrescriber(int key, const QHash<QString, QString>& fields);
 
 private:
     store::Database& m_db;

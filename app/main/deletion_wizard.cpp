@@ -1,10 +1,8 @@
 #include "deletion_wizard.h"
 
-#include "guarded.h"
-
 #include "dialogs.h"
 #include "reference_list.h"
-#include "store/error.h"
+#include "result.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +15,9 @@
 
 namespace pelta {
 
-DeletionWizard::DeletionWizard(ReferenceList& list, int key, const QString& name, QWidget* parent)
+DeletionWizard::DeletionWizard(ReferenceList& list, int key, const QString& name,
+                               const QList<QStringList>& rows, const QList<QPair<int, QString>>& entries,
+                               QWidget* parent)
     : QDialog(parent)
     , m_list(list)
     , m_key(key)
@@ -36,7 +36,7 @@ DeletionWizard::DeletionWizard(ReferenceList& list, int key, const QString& name
     l1->addWidget(title);
     l1->addWidget(new QLabel(referenceText(info.referencedBy), p1));
     m_rows = new QListWidget(p1);
-    for (const QStringList& row : list.referringRows(key))
+    for (const QStringList& row : rows)
         m_rows->addItem(row.join(QLatin1String("  ")));
     l1->addWidget(m_rows);
     m_pages->addWidget(p1);
@@ -59,7 +59,7 @@ DeletionWizard::DeletionWizard(ReferenceList& list, int key, const QString& name
     m_search->setPlaceholderText(tr("Recherche"));
     l3->addWidget(m_search);
     m_choices = new QListWidget(p3);
-    for (const auto& e : list.entries()) {
+    for (const auto& e : entries) {
         if (e.first == key) continue;
         auto* item = new QListWidgetItem(e.second, m_choices);
         item->setData(Qt::UserRole, e.first);
@@ -152,7 +152,7 @@ void DeletionWizard::finish() {
     const int newKey = m_move->isChecked() && m_choices->currentItem()
                            ? m_choices->currentItem()->data(Qt::UserRole).toInt()
                            : 0;
-    if (const Status s = attempt([&] { m_list.replaceAndDelete(m_key, newKey); }); !s) {
+    if (const Status s = m_list.replaceAndDelete(m_key, newKey); !s) {
         dialogs().inform(this, tr("Echec ... ") + s.message());
         m_previous->setEnabled(true);
         m_cancel->setEnabled(true);

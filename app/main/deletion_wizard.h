@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QStringList>
 
 class QLabel;
 class QListWidget;
@@ -18,7 +21,10 @@ class ReferenceList;
 class DeletionWizard : public QDialog {
     Q_OBJECT
 public:
-    DeletionWizard(ReferenceList& list, int key, const QString& name, QWidget* parent = nullptr);
+    // `rows`: the rows that refer to the entry, as ReferenceList::referringRows() gives them; `entries`: the
+    // list's entries (ReferenceList::entries()), among which the new reference is chosen.
+    DeletionWizard(ReferenceList& list, int key, const QString& name, const QList<QStringList>& rows,
+                   const QList<QPair<int, QString>>& entries, QWidget* parent = nullptr);
 
     int page() const; // 0-3
     void next();      // "&Suivant >"; on page 3 "Choisissez une nouvelle référence" when nothing is chosen

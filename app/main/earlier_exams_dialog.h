@@ -1,18 +1,21 @@
-// "Examens antérieurs": every examination of the current patient with its date, title and note.
+// "Examens antérieurs": every examination of a patient with its date, title and note, under the patient's
+// name, first name and birth date.
 #pragma once
 
+#include "record_lists.h"
+
 #include <QDialog>
+#include <QList>
 
 class QTableWidget;
 
 namespace pelta {
 
-class DataModule;
-
 class EarlierExamsDialog : public QDialog {
     Q_OBJECT
 public:
-    EarlierExamsDialog(DataModule& data, QWidget* parent = nullptr);
+    // The window shows what it is given (RecordLists reads it).
+    EarlierExamsDialog(const PatientDetails& patient, const QList<ExamRow>& exams, QWidget* parent = nullptr);
     QTableWidget* table() const { return m_table; }
 
 private:

@@ -24,6 +24,7 @@
 #include "pages/patient_page.h"
 #include "record_browser.h"
 #include "schema/locations.h"
+#include "store/masked_location.h"
 #include "translation/languages.h"
 #include "wait_window.h"
 #include "window_message.h"
@@ -49,6 +50,12 @@
 namespace pelta {
 
 namespace {
+
+// The engine's windows and options that the program uses: every curve window with its choices, the posture
+// window and the context menus; no coupled force platform.
+constexpr int kEngineFlags = PB_INIT_DYNAMIC | PB_INIT_POSTURE | PB_INIT_SPEED_CURVE |
+                             PB_INIT_ROTATION_CURVE | PB_INIT_CURVE_LABELS | PB_INIT_REFERENCE_CURVES |
+                             PB_INIT_CURVE_SELECT | PB_INIT_POPUP_MENUS;
 
 const char* const kMsgEditMode =
     QT_TRANSLATE_NOOP("pelta::MainWindow", "Mode édition activé ... Vous devez valider ou annuler !");
@@ -87,7 +94,7 @@ MainWindow::MainWindow(AppSettings& settings, DataModule& data, EngineApi& engin
     buildPages();
 
     // The engine starts on this window.
-    m_initResult = m_engine.init(this, QString::fromLatin1(schema::kMainAlias), 1023);
+    m_initResult = m_engine.init(this, QString::fromLatin1(schema::kMainAlias), kEngineFlags);
     const int measureSystem = m_engine.measureSystem();
     m_weightUnit = measureSystem == 0 ? QStringLiteral("Kg") : QStringLiteral("lb");
     m_heightUnit = measureSystem == 0   ? QStringLiteral("cm")
@@ -102,7 +109,7 @@ MainWindow::MainWindow(AppSettings& settings, DataModule& data, EngineApi& engin
         dialogs().error(this, tr("Erreur DLL PeltaBox code : %1").arg(m_initResult), programCaption());
         return;
     }
-    m_engine.config(15, 1);
+    m_engine.config(PB_CONFIG_SHOW_IMAGE_LABEL, 1);
     m_engine.isoPercentages(&m_iso[0], &m_iso[1], &m_iso[2]);
     for (QLabel* unit : findChildren<QLabel*>(QStringLiteral("weightUnit")))
         unit->setText(m_weightUnit);
@@ -113,9 +120,9 @@ MainWindow::MainWindow(AppSettings& settings, DataModule& data, EngineApi& engin
     fillLookups();
     reloadSelectedSlot();
     m_gaitLine = m_slots->slot(1).type == ViewSlots::kDynamic;
-    m_engine.config(9, m_gaitLine);
-    m_engine.config(12, m_maxLine);
-    m_engine.config(27, m_phases);
+    m_engine.config(PB_CONFIG_SHOW_GAIT_LINE, m_gaitLine);
+    m_engine.config(PB_CONFIG_SHOW_MAX_LINE, m_maxLine);
+    m_engine.config(PB_CONFIG_SHOW_PHASES, m_phases);
     if (m_gaitLine) m_slots->last(1);
     qApp->installEventFilter(this);
 }
@@ -317,7 +324,10 @@ void MainWindow::buildPages() {
         connect(page->button(Delete), &QPushButton::clicked, this, [this, p] { onDelete(p); });
         page->setEditing(false);
     }
-    statusBar()->showMessage(QDir::toNativeSeparators(m_data.location()));
+    // The database in use; a server's password is never shown.
+    statusBar()->showMessage(schema::isServerLocation(m_data.location())
+                                 ? store::maskedLocation(m_data.location())
+                                 : QDir::toNativeSeparators(m_data.location()));
     setStyleSheet(QStringLiteral(
         "QWidget#recordToolbar { background: #eef2f6; border: 1px solid #c9d3dd; border-radius: 4px; }"
         "QGroupBox { font-weight: bold; border: 1px solid #c9d3dd; border-radius: 4px; margin-top: 14px; }"
@@ -367,8 +377,8 @@ void MainWindow::onTabChanged(int index) {
 
 void MainWindow::pageActivated(int page) {
     m_engine.measureToolHide();
-    m_engine.config(24, m_switches.b);
-    m_engine.config(20, 0);
+    m_engine.config(PB_CONFIG_SHOW_PERCENTAGES, m_switches.b);
+    m_engine.config(PB_CONFIG_SHOW_MEASURES, 0);
     m_slots->setSelected(1);
     switch (page) {
     case PatientPage:
@@ -378,33 +388,33 @@ void MainWindow::pageActivated(int page) {
         m_slots->setPageCode(2);
         break;
     case MeasurePage:
-        m_engine.config(22, m_switches.c);
-        m_engine.config(23, m_switches.d);
-        m_engine.config(27, 0);
-        m_engine.config(12, m_maxLine);
-        m_engine.config(9, m_gaitLine);
+        m_engine.config(PB_CONFIG_SHOW_LENGTH_GAUGE, m_switches.c);
+        m_engine.config(PB_CONFIG_SHOW_POSITIONER, m_switches.d);
+        m_engine.config(PB_CONFIG_SHOW_PHASES, 0);
+        m_engine.config(PB_CONFIG_SHOW_MAX_LINE, m_maxLine);
+        m_engine.config(PB_CONFIG_SHOW_GAIT_LINE, m_gaitLine);
         m_slots->setPageCode(3);
         break;
     case DetailPage:
-        m_engine.config(22, m_switches.e);
-        m_engine.config(23, m_switches.f);
-        m_engine.config(20, 1);
-        m_engine.config(24, 0);
-        m_engine.config(27, m_phases);
-        m_engine.config(12, m_maxLine);
-        m_engine.config(9, m_gaitLine);
+        m_engine.config(PB_CONFIG_SHOW_LENGTH_GAUGE, m_switches.e);
+        m_engine.config(PB_CONFIG_SHOW_POSITIONER, m_switches.f);
+        m_engine.config(PB_CONFIG_SHOW_MEASURES, 1);
+        m_engine.config(PB_CONFIG_SHOW_PERCENTAGES, 0);
+        m_engine.config(PB_CONFIG_SHOW_PHASES, m_phases);
+        m_engine.config(PB_CONFIG_SHOW_MAX_LINE, m_maxLine);
+        m_engine.config(PB_CONFIG_SHOW_GAIT_LINE, m_gaitLine);
         m_slots->setPageCode(4);
         break;
     case ComparePage:
-        m_engine.config(22, m_switches.e);
-        m_engine.config(23, m_switches.f);
-        m_engine.config(27, m_phases);
-        m_engine.config(12, m_maxLine);
-        m_engine.config(9, m_gaitLine);
+        m_engine.config(PB_CONFIG_SHOW_LENGTH_GAUGE, m_switches.e);
+        m_engine.config(PB_CONFIG_SHOW_POSITIONER, m_switches.f);
+        m_engine.config(PB_CONFIG_SHOW_PHASES, m_phases);
+        m_engine.config(PB_CONFIG_SHOW_MAX_LINE, m_maxLine);
+        m_engine.config(PB_CONFIG_SHOW_GAIT_LINE, m_gaitLine);
         m_slots->setPageCode(5);
         break;
     case VideoPage:
-        m_engine.config(27, 0);
+        m_engine.config(PB_CONFIG_SHOW_PHASES, 0);
         m_slots->setPageCode(7);
         break;
     case ReportPage:
@@ -463,23 +473,23 @@ bool MainWindow::handleKey(QKeyEvent* key, QWidget* receiver) {
     bool changed = false;
     if (t == QLatin1String("*") && (page == MeasurePage || page == ComparePage)) {
         m_switches.b = !m_switches.b;
-        m_engine.config(24, m_switches.b);
+        m_engine.config(PB_CONFIG_SHOW_PERCENTAGES, m_switches.b);
         changed = true;
     } else if (t == QLatin1String("+") && page >= MeasurePage && page <= ComparePage) {
         m_switches.a = !m_switches.a;
-        m_engine.config(17, m_switches.a);
+        m_engine.config(PB_CONFIG_SHOW_AXES, m_switches.a);
         changed = true;
     } else if (t == QLatin1String("-") && page == MeasurePage) {
         m_switches.c = !m_switches.c;
-        m_engine.config(22, m_switches.c);
+        m_engine.config(PB_CONFIG_SHOW_LENGTH_GAUGE, m_switches.c);
         changed = true;
     } else if (t == QLatin1String("/") && page == MeasurePage) {
         m_switches.d = !m_switches.d;
-        m_engine.config(23, m_switches.d);
+        m_engine.config(PB_CONFIG_SHOW_POSITIONER, m_switches.d);
         changed = true;
     } else if (t == QLatin1String("/") && (page == DetailPage || page == ComparePage)) {
         m_switches.f = !m_switches.f;
-        m_engine.config(23, m_switches.f);
+        m_engine.config(PB_CONFIG_SHOW_POSITIONER, m_switches.f);
         changed = true;
     }
     if (t == QLatin1String(".") && page == DetailPage && m_options) {

@@ -208,8 +208,8 @@ void MainWindow::openSearch() {
         showFailure(keys.failure());
         return;
     }
-    m_engine.config(9, 1);
-    m_engine.config(27, 0);
+    m_engine.config(PB_CONFIG_SHOW_GAIT_LINE, 1);
+    m_engine.config(PB_CONFIG_SHOW_PHASES, 0);
     SearchDialog search(m_data, m_engine, this);
     const int result = dialogs().run(&search);
     if (result == SearchDialog::Quit || result == 0) {

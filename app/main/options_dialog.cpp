@@ -36,6 +36,10 @@
 namespace pelta {
 namespace {
 
+// The threshold of the older plates, which the options leave at its usual value; the window sets the one of
+// the USB plates (kinds 7 and 9).
+constexpr int kPlateFilter = 30;
+
 QByteArray key(const QString& control, const char* property) {
     return (control + QLatin1Char('_') + QLatin1String(property)).toLatin1();
 }
@@ -337,7 +341,7 @@ void OptionsDialog::initialise() {
         m_swatches.value(slot)->setStyleSheet(
             QStringLiteral("background:%1").arg(m_engine.color(slot).name()));
     }
-    m_engine.setFilter(30, m_spins.value(QStringLiteral("SetUsbFilter"))->value());
+    m_engine.setFilter(kPlateFilter, m_spins.value(QStringLiteral("SetUsbFilter"))->value());
     sendDisplay();
     sendResolution();
 
@@ -423,33 +427,33 @@ QString OptionsDialog::formatSize(qint64 bytes) {
 
 void OptionsDialog::sendResolution() {
     if (m_radios.value(QStringLiteral("rbNormal"))->isChecked()) {
-        m_engine.config(1, 0);
-        m_engine.config(4, 0);
-        m_engine.config(3, 0);
+        m_engine.config(PB_CONFIG_SMOOTH_2, 0);
+        m_engine.config(PB_CONFIG_FULL_CELLS, 0);
+        m_engine.config(PB_CONFIG_SQUARE_CELLS, 0);
     } else if (m_radios.value(QStringLiteral("rbDubble"))->isChecked()) {
-        m_engine.config(1, 1);
-        m_engine.config(4, 0);
-        m_engine.config(3, 0);
+        m_engine.config(PB_CONFIG_SMOOTH_2, 1);
+        m_engine.config(PB_CONFIG_FULL_CELLS, 0);
+        m_engine.config(PB_CONFIG_SQUARE_CELLS, 0);
     } else if (m_radios.value(QStringLiteral("rbDubbleSq"))->isChecked()) {
-        m_engine.config(1, 1);
-        m_engine.config(4, 1);
-        m_engine.config(3, 1);
+        m_engine.config(PB_CONFIG_SMOOTH_2, 1);
+        m_engine.config(PB_CONFIG_FULL_CELLS, 1);
+        m_engine.config(PB_CONFIG_SQUARE_CELLS, 1);
     } else if (m_radios.value(QStringLiteral("rbQuadSq"))->isChecked()) {
-        m_engine.config(2, 1);
-        m_engine.config(4, 1);
-        m_engine.config(3, 1);
+        m_engine.config(PB_CONFIG_SMOOTH_4, 1);
+        m_engine.config(PB_CONFIG_FULL_CELLS, 1);
+        m_engine.config(PB_CONFIG_SQUARE_CELLS, 1);
     } else if (m_radios.value(QStringLiteral("rbOctCircle"))->isChecked()) {
-        m_engine.config(25, 1);
-        m_engine.config(4, 1);
-        m_engine.config(3, 0);
+        m_engine.config(PB_CONFIG_SMOOTH_8, 1);
+        m_engine.config(PB_CONFIG_FULL_CELLS, 1);
+        m_engine.config(PB_CONFIG_SQUARE_CELLS, 0);
     }
     emit displayChanged();
 }
 
 void OptionsDialog::sendDisplay() {
-    m_engine.config(13, m_checks.value(QStringLiteral("cbText"))->isChecked());
-    m_engine.config(14, m_checks.value(QStringLiteral("cbBord"))->isChecked());
-    m_engine.config(18, m_checks.value(QStringLiteral("cbDynGlo"))->isChecked());
+    m_engine.config(PB_CONFIG_SHOW_ISO_DIGITS, m_checks.value(QStringLiteral("cbText"))->isChecked());
+    m_engine.config(PB_CONFIG_SHOW_ISO_CONTOURS, m_checks.value(QStringLiteral("cbBord"))->isChecked());
+    m_engine.config(PB_CONFIG_SHOW_BACKGROUND, m_checks.value(QStringLiteral("cbDynGlo"))->isChecked());
     emit displayChanged();
 }
 
@@ -471,9 +475,9 @@ void OptionsDialog::phaseLeft() {
 
 void OptionsDialog::quit() {
     if (m_system->currentIndex() == 0) m_engine.setUnitPressure(m_pressure->currentIndex());
-    m_engine.setFilter(30, m_spins.value(QStringLiteral("SetUsbFilter"))->value());
-    m_engine.setConfiguration(41, m_spins.value(QStringLiteral("rxVelectrode"))->value());
-    m_engine.setConfiguration(42, m_spins.value(QStringLiteral("rxVOffset"))->value());
+    m_engine.setFilter(kPlateFilter, m_spins.value(QStringLiteral("SetUsbFilter"))->value());
+    m_engine.setConfiguration(PB_CONFIG_USB_PARAM1, m_spins.value(QStringLiteral("rxVelectrode"))->value());
+    m_engine.setConfiguration(PB_CONFIG_USB_PARAM2, m_spins.value(QStringLiteral("rxVOffset"))->value());
     if (m_currentUser != m_userAtOpen) InstanceChannel::sendToSibling(kMsgUserChanged, m_currentUser, 0);
     bool ok1 = false, ok2 = false, ok3 = false;
     int p1 = m_edits.value(QStringLiteral("ePhase1"))->text().trimmed().toInt(&ok1);

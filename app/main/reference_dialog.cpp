@@ -1,12 +1,9 @@
 #include "reference_dialog.h"
 
-#include "guarded.h"
-
 #include "data_module.h"
 #include "deletion_wizard.h"
 #include "dialogs.h"
-#include "store/error.h"
-#include "store/table.h"
+#include "pages/page_support.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,7 +16,6 @@ namespace pelta {
 
 ReferenceDialog::ReferenceDialog(DataModule& data, ReferenceKind kind, QWidget* parent)
     : ListWindow(referenceText(referenceInfo(kind).listTitle), parent)
-    , m_data(data)
     , m_list(data.db(), kind) {
     connect(newButton(), &QPushButton::clicked, this, &ReferenceDialog::addEntry);
     connect(modifyButton(), &QPushButton::clicked, this, &ReferenceDialog::modifyEntry);
@@ -57,75 +53,71 @@ ReferenceDialog::ReferenceDialog(DataModule& data, ReferenceKind kind, QWidget* 
         connect(validate, &QPushButton::clicked, this, [this] { validatePrescriber(); });
         sideLayout()->insertWidget(0, box);
         modifyButton()->setVisible(false);
-        connect(list(), &QListWidget::currentRowChanged, this,
-                [this] { guarded(this, [this] { showPrescriber(); }); });
+        connect(list(), &QListWidget::currentRowChanged, this, [this] { showPrescriber(); });
     }
     reload(0);
 }
 
 void ReferenceDialog::reload(int keepKey) {
-    guarded(this, [&] {
-        setEntries(m_list.entries(), keepKey);
-        showPrescriber();
-    });
+    const Result<QList<QPair<int, QString>>> entries = m_list.entries();
+    if (!pages::shown(this, entries)) return;
+    setEntries(entries.value(), keepKey);
+    showPrescriber();
 }
 
 void ReferenceDialog::showPrescriber() {
     if (m_fields.isEmpty()) return;
-    store::Table t(m_data.db(), QStringLiteral("Pres"));
-    t.open();
-    const bool found = currentKey() > 0 && t.locate({QStringLiteral("PK_PRE")}, {currentKey()});
+    Result<QHash<QString, QString>> shownFields = QHash<QString, QString>();
+    if (currentKey() > 0) shownFields = m_list.prescriber(currentKey());
+    pages::shown(this, shownFields);
+    const QHash<QString, QString> values = shownFields.valueOr({});
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it)
-        it.value()->setText(found ? t.asString(it.key()).trimmed() : QString());
+        it.value()->setText(values.value(it.key()));
 }
 
 bool ReferenceDialog::validatePrescriber() {
     if (m_fields.isEmpty() || currentKey() <= 0) return true;
-    return guarded(this, [&] {
-        store::Table t(m_data.db(), QStringLiteral("Pres"));
-        t.open();
-        if (!t.locate({QStringLiteral("PK_PRE")}, {currentKey()})) return;
-        t.edit();
-        for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
-            t.setString(it.key(), it.value()->text().trimmed());
-        try {
-            t.post();
-        } catch (const store::StoreError&) {
-            t.cancel();
-            throw;
-        }
-        t.flush();
-        reload(currentKey());
-        emit listChanged();
-    });
+    QHash<QString, QString> values;
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
+        values.insert(it.key(), it.value()->text().trimmed());
+    if (!pages::shown(this, m_list.savePrescriber(currentKey(), values))) return false;
+    reload(currentKey());
+    emit listChanged();
+    return true;
 }
 
 void ReferenceDialog::addEntry() {
     const ReferenceInfo& info = m_list.info();
     QString name, firstName;
-    guarded(this, [&] {
-        if (info.kind == ReferenceKind::Prescriber) {
-            if (!dialogs().askPair(this, tr("Prescripteurs"), tr("Nom"), tr("Prénom"), &name, &firstName,
-                                   false) ||
-                name.trimmed().isEmpty())
-                return;
-            if (m_list.find(name.trimmed(), firstName.trimmed()) > 0) {
-                dialogs().inform(this, tr("Référence existante !"));
-                return;
-            }
-            reload(m_list.add(name.trimmed(), firstName.trimmed()));
-        } else {
-            if (!dialogs().askText(this, referenceText(info.addCaption), tr("Nom"), &name) ||
-                name.trimmed().isEmpty())
-                return;
-            if (m_list.find(name.trimmed()) > 0) {
-                selectText(name.trimmed());
-                return;
-            }
-            reload(m_list.add(name.trimmed()));
+    if (info.kind == ReferenceKind::Prescriber) {
+        if (!dialogs().askPair(this, tr("Prescripteurs"), tr("Nom"), tr("Prénom"), &name, &firstName,
+                               false) ||
+            name.trimmed().isEmpty())
+            return;
+        const Result<int> found = m_list.find(name.trimmed(), firstName.trimmed());
+        if (!pages::shown(this, found)) return;
+        if (found.value() > 0) {
+            dialogs().inform(this, tr("Référence existante !"));
+            return;
         }
-        emit listChanged();
-    });
+        const Result<int> added = m_list.add(name.trimmed(), firstName.trimmed());
+        if (!pages::shown(this, added)) return;
+        reload(added.value());
+    } else {
+        if (!dialogs().askText(this, referenceText(info.addCaption), tr("Nom"), &name) ||
+            name.trimmed().isEmpty())
+            return;
+        const Result<int> found = m_list.find(name.trimmed());
+        if (!pages::shown(this, found)) return;
+        if (found.value() > 0) {
+            selectText(name.trimmed());
+            return;
+        }
+        const Result<int> added = m_list.add(name.trimmed());
+        if (!pages::shown(this, added)) return;
+        reload(added.value());
+    }
+    emit listChanged();
 }
 
 void ReferenceDialog::modifyEntry() {
@@ -136,31 +128,37 @@ void ReferenceDialog::modifyEntry() {
     if (!dialogs().askText(this, referenceText(m_list.info().listTitle), tr("Nom"), &name)) return;
     name = name.trimmed();
     if (name.isEmpty() || name == old) return;
-    guarded(this, [&] {
-        if (m_list.find(name) > 0) {
-            dialogs().inform(this, tr("Référence existante !"));
-            return;
-        }
-        m_list.rename(key, name);
-        reload(key);
-        emit listChanged();
-    });
+    const Result<int> found = m_list.find(name);
+    if (!pages::shown(this, found)) return;
+    if (found.value() > 0) {
+        dialogs().inform(this, tr("Référence existante !"));
+        return;
+    }
+    const Status renamed = m_list.rename(key, name);
+    pages::shown(this, renamed);
+    reload(key);
+    if (renamed) emit listChanged();
 }
 
 void ReferenceDialog::deleteEntry() {
     const int key = currentKey();
     if (key <= 0) return;
-    guarded(this, [&] {
-        if (m_list.referenceCount(key) == 0) {
-            m_list.remove(key);
-        } else {
-            DeletionWizard wizard(m_list, key, list()->currentItem()->text(), this);
-            dialogs().run(&wizard);
-            if (!wizard.succeeded()) return;
-        }
-        reload(0);
-        emit listChanged();
-    });
+    const Result<int> references = m_list.referenceCount(key);
+    if (!pages::shown(this, references)) return;
+    if (references.value() == 0) {
+        if (!pages::shown(this, m_list.remove(key))) return;
+    } else {
+        const Result<QList<QStringList>> rows = m_list.referringRows(key);
+        if (!pages::shown(this, rows)) return;
+        const Result<QList<QPair<int, QString>>> entries = m_list.entries();
+        if (!pages::shown(this, entries)) return;
+        DeletionWizard wizard(m_list, key, list()->currentItem()->text(), rows.value(), entries.value(),
+                              this);
+        dialogs().run(&wizard);
+        if (!wizard.succeeded()) return;
+    }
+    reload(0);
+    emit listChanged();
 }
 
 } // namespace pelta

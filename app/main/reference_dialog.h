@@ -29,7 +29,6 @@ signals:
 private:
     void reload(int keepKey);
     void showPrescriber();
-    DataModule& m_data;
     ReferenceList m_list;
     QHash<QString, QLineEdit*> m_fields;
 };

@@ -9,9 +9,8 @@
 #include "engine_api.h"
 #include "patient_list_model.h"
 #include "record_deletion.h"
+#include "record_lists.h"
 #include "record_rules.h"
-#include "store/error.h"
-#include "store/table.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -22,9 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -80,12 +78,27 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
     , m_engine(engine) {
     setWindowTitle(tr("Chargement"));
     resize(980, 640);
+    m_lists = std::make_unique<RecordLists>(data.db());
     m_patientModel = new PatientListModel(data.db().sqlDatabase(), data.userFilter(), this);
-    m_examModel = new QSqlQueryModel(this);
-    m_measureModel = new QSqlQueryModel(this);
+    m_examModel = new QStandardItemModel(0, 3, this);
+    m_examModel->setHorizontalHeaderLabels({QString(), tr("Date"), tr("Titre")});
+    m_measureModel = new QStandardItemModel(0, 6, this);
+    m_measureModel->setHorizontalHeaderLabels(
+        {QString(), tr("Heure"), tr("Type"), tr("Nb images"), tr("Durée"), tr("Fréquence")});
     m_patients = grid(m_patientModel, this);
     m_exams = grid(m_examModel, this);
     m_measures = grid(m_measureModel, this);
+    m_exams->setColumnHidden(0, true);
+    m_measures->setColumnHidden(0, true);
+    // A read that fails says so in the message line, above the buttons.
+    m_failure = new QLabel(this);
+    m_failure->setObjectName(QStringLiteral("searchFailure"));
+    m_failure->setTextFormat(Qt::PlainText);
+    m_failure->setWordWrap(true);
+    m_failure->setStyleSheet(QStringLiteral("color: #a00000;"));
+    m_failure->setVisible(false);
+    connect(m_patientModel, &PatientListModel::readFailed, this, &SearchDialog::showFailure);
+    showFailure(m_patientModel->lastFailure()); // the first reading of the list
     // Five short columns: all of them fit the width of the grid.
     m_measures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_search = new QLineEdit(this);
@@ -164,7 +177,8 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
     QPushButton* remove = buttons->addButton(tr("&Supprimer"), QDialogButtonBox::ActionRole);
     QPushButton* ok = buttons->addButton(tr("&Ok"), QDialogButtonBox::AcceptRole);
     QPushButton* quit = buttons->addButton(tr("&Quitter"), QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons, 2, 0, 1, 3);
+    layout->addWidget(m_failure, 2, 0, 1, 3);
+    layout->addWidget(buttons, 3, 0, 1, 3);
     connect(remove, &QPushButton::clicked, this, &SearchDialog::deleteActive);
     connect(ok, &QPushButton::clicked, this, [this] { done(Ok); });
     connect(quit, &QPushButton::clicked, this, [this] { done(Quit); });
@@ -173,18 +187,21 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
     connect(m_patients->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (m_moving) return;
+                showFailure(QString()); // a new choice: what failed before is no longer shown
                 selectPatientRow(i.row());
                 showDetails(0);
             });
     connect(m_exams->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (m_moving) return;
+                showFailure(QString()); // a new choice: what failed before is no longer shown
                 selectExamRow(i.row());
                 showDetails(1);
             });
     connect(m_measures->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (m_moving) return;
+                showFailure(QString()); // a new choice: what failed before is no longer shown
                 selectMeasureRow(i.row());
                 showDetails(2);
             });
@@ -219,6 +236,7 @@ int SearchDialog::patientRow() const {
 
 void SearchDialog::searchName(const QString& text) {
     if (m_patientModel->rowCount() == 0) return;
+    showFailure(QString());
     selectPatientRow(m_patientModel->nearestRow(text.trimmed()));
     // The details follow the patient found, whichever grid was clicked last.
     showDetails(0);
@@ -250,16 +268,34 @@ void SearchDialog::selectPatientRow(int row) {
     patientChanged();
 }
 
+template <typename R> bool SearchDialog::report(const R& result) {
+    if (!result.ok()) showFailure(result.message());
+    return result.ok();
+}
+
+void SearchDialog::showFailure(const QString& message) {
+    m_failure->setText(message);
+    m_failure->setVisible(!message.isEmpty());
+}
+
+QString SearchDialog::failureText() const {
+    return m_failure->text();
+}
+
 void SearchDialog::patientChanged() {
-    QSqlQuery q(m_data.db().sqlDatabase());
-    q.prepare(QStringLiteral(
-        "SELECT PK_EXA, DATE_EXA, INTITULE FROM examen WHERE FK_PAT = ? ORDER BY DATE_EXA, PK_EXA"));
-    q.addBindValue(m_patient);
-    q.exec();
-    m_examModel->setQuery(std::move(q));
-    m_examModel->setHeaderData(1, Qt::Horizontal, tr("Date"));
-    m_examModel->setHeaderData(2, Qt::Horizontal, tr("Titre"));
-    m_exams->setColumnHidden(0, true);
+    const pelta::Result<QList<ExamRow>> exams =
+        m_patient > 0 ? m_lists->examsOf(m_patient) : QList<ExamRow>();
+    report(exams);
+    m_examModel->removeRows(0, m_examModel->rowCount());
+    for (const ExamRow& e : exams.valueOr({})) {
+        QList<QStandardItem*> row;
+        for (const QVariant& v : {QVariant(e.key), QVariant(e.date), QVariant(e.title)}) {
+            auto* item = new QStandardItem;
+            item->setData(v, Qt::DisplayRole);
+            row << item;
+        }
+        m_examModel->appendRow(row);
+    }
     m_exam = 0;
     selectExamRow(m_examModel->rowCount() > 0 ? 0 : -1);
     if (m_activeGrid == 0) showDetails(0);
@@ -276,25 +312,20 @@ void SearchDialog::selectExamRow(int row) {
 }
 
 void SearchDialog::examChanged() {
-    QSqlQuery q(m_data.db().sqlDatabase());
-    // The type names are bound in the language shown.
-    q.prepare(QStringLiteral("SELECT PK_MES, HEURE, CASE TRIM(TYPE) WHEN 'S' THEN ? WHEN 'D' THEN ? WHEN 'P' "
-                             "THEN ? ELSE TYPE END, NBIMAGE, DUREE, FREQUENCE FROM mesure "
-                             "WHERE FK_EXA = ? AND (TYPE <> 'C' OR TYPE IS NULL) ORDER BY HEURE, PK_MES"));
-    for (const char* t : {"S", "D", "P"})
-        q.addBindValue(typeName(QString::fromLatin1(t)));
-    q.addBindValue(m_exam);
-    q.exec();
-    m_measureModel->setQuery(std::move(q));
-    const char* heads[] = {"",
-                           QT_TR_NOOP("Heure"),
-                           QT_TR_NOOP("Type"),
-                           QT_TR_NOOP("Nb images"),
-                           QT_TR_NOOP("Durée"),
-                           QT_TR_NOOP("Fréquence")};
-    for (int c = 1; c < 6; ++c)
-        m_measureModel->setHeaderData(c, Qt::Horizontal, tr(heads[c]));
-    m_measures->setColumnHidden(0, true);
+    const pelta::Result<QList<MeasureRow>> measures =
+        m_exam > 0 ? m_lists->measuresOf(m_exam) : QList<MeasureRow>();
+    report(measures);
+    m_measureModel->removeRows(0, m_measureModel->rowCount());
+    for (const MeasureRow& m : measures.valueOr({})) {
+        QList<QStandardItem*> row;
+        for (const QVariant& v : {QVariant(m.key), QVariant(m.time), QVariant(typeName(m.type)),
+                                  QVariant(m.images), QVariant(m.duration), QVariant(m.frequency)}) {
+            auto* item = new QStandardItem;
+            item->setData(v, Qt::DisplayRole);
+            row << item;
+        }
+        m_measureModel->appendRow(row);
+    }
     m_measure = 0;
     selectMeasureRow(m_measureModel->rowCount() > 0 ? 0 : -1);
 }
@@ -316,43 +347,40 @@ void SearchDialog::showDetails(int gridIndex) {
     m_activeGrid = gridIndex;
     m_details->setCurrentIndex(gridIndex);
     if (gridIndex != 2) stopPlayback();
-    QSqlQuery q(m_data.db().sqlDatabase());
     if (gridIndex == 0) {
-        q.prepare(
-            QStringLiteral("SELECT PK_PAT, NOM, PRENOM, BIRTHDT, DATE_PAT FROM patient WHERE PK_PAT = ?"));
-        q.addBindValue(m_patient);
-        if (q.exec() && q.next())
+        const pelta::Result<PatientDetails> p =
+            m_patient > 0 ? m_lists->patient(m_patient) : pelta::Result<PatientDetails>(Failure());
+        if (m_patient > 0) report(p);
+        if (p)
             m_patientDetails->setText(tr("N° Dossier : %1\nNom : %2\nPrénom : %3\nDate de nais. : %4\n"
                                          "Date de création : %5")
-                                          .arg(q.value(0).toString(), q.value(1).toString(),
-                                               q.value(2).toString(), displayDate(q.value(3).toDate()),
-                                               displayDate(q.value(4).toDate())));
+                                          .arg(QString::number(p.value().key), p.value().name,
+                                               p.value().firstName, displayDate(p.value().birthDate),
+                                               displayDate(p.value().created)));
         else
             m_patientDetails->clear();
     } else if (gridIndex == 1) {
-        q.prepare(QStringLiteral("SELECT DATE_EXA, INTITULE, NOTE FROM examen WHERE PK_EXA = ?"));
-        q.addBindValue(m_exam);
-        if (q.exec() && q.next())
-            m_examDetails->setText(
-                tr("Date : %1\nTitre : %2\nNote : %3")
-                    .arg(displayDate(q.value(0).toDate()), q.value(1).toString(), q.value(2).toString()));
+        const pelta::Result<ExamRow> e =
+            m_exam > 0 ? m_lists->exam(m_exam) : pelta::Result<ExamRow>(Failure());
+        if (m_exam > 0) report(e);
+        if (e)
+            m_examDetails->setText(tr("Date : %1\nTitre : %2\nNote : %3")
+                                       .arg(displayDate(e.value().date), e.value().title, e.value().note));
         else
             m_examDetails->clear();
     } else {
-        q.prepare(QStringLiteral(
-            "SELECT TYPE, NOTE, Video_left, Video_right, FK_DAT FROM mesure WHERE PK_MES = ?"));
-        q.addBindValue(m_measure);
-        if (q.exec() && q.next()) {
-            QString text = tr("Type de mesure : %1\n%2")
-                               .arg(typeName(q.value(0).toString().trimmed()), q.value(1).toString());
-            if (!q.value(2).toString().trimmed().isEmpty() || !q.value(3).toString().trimmed().isEmpty())
-                text += tr("\nVidéo");
-            const int id = q.value(4).toInt();
+        const pelta::Result<MeasureRow> m =
+            m_measure > 0 ? m_lists->measure(m_measure) : pelta::Result<MeasureRow>(Failure());
+        if (m_measure > 0) report(m);
+        if (m) {
+            QString text = tr("Type de mesure : %1\n%2").arg(typeName(m.value().type), m.value().note);
+            if (m.value().hasVideo) text += tr("\nVidéo");
+            const int id = m.value().record;
             const int type = id > 0 ? m_engine.type(id) : -1;
-            if (type < 0 || type > 2)
+            if (type < PB_TYPE_STATIC || type > PB_TYPE_POSTURE)
                 text += tr("\n\nSelectionnez une mesure Statique, Dynamique ou Posturale");
             m_measureDetails->setText(text);
-            startPreview(type >= 0 && type <= 2 ? id : 0);
+            startPreview(type >= PB_TYPE_STATIC && type <= PB_TYPE_POSTURE ? id : 0);
         } else {
             m_measureDetails->clear();
             startPreview(0);
@@ -373,7 +401,7 @@ void SearchDialog::startPreview(int id) {
         const int count = m_engine.imageCount(id);
         // Static and dynamic records open on their image count (for a dynamic record the left foot's
         // summary), posture records on the image after the last one, their summary.
-        const int last = m_engine.type(id) == 2 ? count + 1 : count;
+        const int last = m_engine.type(id) == PB_TYPE_POSTURE ? count + 1 : count;
         if (count > 0) {
             m_previewId = id;
             m_previewImage = m_previewLast = last;
@@ -390,7 +418,7 @@ void SearchDialog::drawPreview() {
         return;
     }
     m_engine.initDraw(m_preview, m_preview->rect());
-    if (m_engine.draw(m_previewId, m_previewImage, 1, 0) < 0) {
+    if (m_engine.draw(m_previewId, m_previewImage, PB_FOOT_LEFT, PB_MODE_PREVIEW) < 0) {
         stopPlayback();
         m_preview->blank();
     }
@@ -437,10 +465,13 @@ void SearchDialog::deleteActive() {
         : m_activeGrid == 1 ? QT_TR_NOOP("Voulez-vous supprimer cet examen et les mesures associées ?")
                             : QT_TR_NOOP("Voulez-vous supprimer cette mesure ?");
     if (m_activeGrid == 1 && m_measure) {
-        QSqlQuery q(m_data.db().sqlDatabase());
-        q.prepare(QStringLiteral("SELECT FK_DAT FROM mesure WHERE PK_MES = ?"));
-        q.addBindValue(m_measure);
-        if (q.exec() && q.next() && m_engine.type(q.value(0).toInt()) == 4) {
+        // A coupled measurement comes from outside software, which keeps it.
+        const pelta::Result<MeasureRow> m = m_lists->measure(m_measure);
+        if (!m) {
+            dialogs().inform(this, m.message());
+            return;
+        }
+        if (m_engine.type(m.value().record) == PB_TYPE_COUPLED) {
             dialogs().inform(this, tr("Ce patient est issu d'un logiciel externe! Vous devez le supprimer "
                                       "dans ce logiciel !"));
             return;

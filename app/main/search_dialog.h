@@ -6,10 +6,11 @@
 #include "result.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
-class QSqlQueryModel;
+class QStandardItemModel;
 class QStackedWidget;
 class QTableView;
 class QTimer;
@@ -21,6 +22,7 @@ class DataModule;
 class DisplayPanel;
 class EngineApi;
 class PatientListModel;
+class RecordLists;
 
 class SearchDialog : public QDialog {
     Q_OBJECT
@@ -50,6 +52,8 @@ public:
     QTableView* measures() const { return m_measures; }
     QLineEdit* searchField() const { return m_search; }
     QString detailText() const;
+    // The last failure of a read, shown in the window's message line; empty when the last reads succeeded.
+    QString failureText() const;
     // Deletes the row of the active grid through the main window's rules ("&Supprimer").
     void deleteActive();
 
@@ -76,16 +80,21 @@ private:
     // Makes `row` the one current and selected row of a grid (none when row < 0), without taking it for a
     // choice of the user.
     void moveCurrent(QTableView* view, int row, int column);
+    // Shows a failed read in the message line (a success of a new choice clears it); returns whether it
+    // succeeded.
+    template <typename R> bool report(const R& result);
+    void showFailure(const QString& message);
 
     DataModule& m_data;
     EngineApi& m_engine;
+    std::unique_ptr<RecordLists> m_lists;
     PatientListModel* m_patientModel;
-    QSqlQueryModel* m_examModel;
-    QSqlQueryModel* m_measureModel;
+    QStandardItemModel* m_examModel;
+    QStandardItemModel* m_measureModel;
     QTableView *m_patients, *m_exams, *m_measures;
     QLineEdit* m_search;
     QStackedWidget* m_details;
-    QLabel *m_patientDetails, *m_examDetails, *m_measureDetails;
+    QLabel *m_patientDetails, *m_examDetails, *m_measureDetails, *m_failure;
     DisplayPanel* m_preview;
     QToolButton *m_previous, *m_play, *m_next;
     QTimer* m_playback;

@@ -3,6 +3,8 @@
 // dynamic measurement fills a pair of slots (1 with 2, 3 with 4): left foot first, right foot second.
 #pragma once
 
+#include "peltabox/peltabox.h"
+
 #include <QRect>
 #include <QString>
 #include <array>
@@ -37,7 +39,7 @@ struct SlotSource {
 
 class ViewSlots {
 public:
-    static constexpr int kDynamic = 1;
+    static constexpr int kDynamic = PB_TYPE_DYNAMIC;
     // `repaint(panel)` paints display panel 1-7 (a blank slot paints blank).
     ViewSlots(EngineApi& engine, std::function<void(int panel)> repaint);
 

@@ -252,7 +252,7 @@ void TfrmAnalZone::setCurrentImage(int image) {
 
 void TfrmAnalZone::drawFootprint(FootView& v) {
     engine_.initDraw(v.panel, QRect(QPoint(0, 0), kPanelSize));
-    engine_.draw(id_, currentImage_, int(v.foot), 1);
+    engine_.draw(id_, currentImage_, int(v.foot), PB_MODE_NORMAL);
     v.panel->raiseZones();
 }
 

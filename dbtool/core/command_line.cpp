@@ -10,6 +10,7 @@
 
 #include "store/database.h"
 #include "store/error.h"
+#include "store/masked_location.h"
 #include "summary_command.h"
 #include "upgrade_engine.h"
 #include "upgrade_log.h"
@@ -179,7 +180,7 @@ int CommandLine::createDatabase(QTextStream& out, QTextStream& err) {
         return 1;
     }
     out << QCoreApplication::translate("basetool::CommandLine", "Base de données créée : ")
-        << created.location << "\n";
+        << store::maskedLocation(created.location) << "\n";
     return 0;
 }
 

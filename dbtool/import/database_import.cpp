@@ -9,6 +9,7 @@
 #include "source_tables.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/masked_location.h"
 #include "store/table.h"
 #include "target_tables.h"
 
@@ -169,7 +170,7 @@ bool DatabaseImport::accepts(const QString& source, QString* reason) const {
     if (sameLocation(r->location, m_target.location())) {
         if (reason)
             *reason = QCoreApplication::translate("basetool::DatabaseImport", "%1 is the current database")
-                          .arg(r->location);
+                          .arg(store::maskedLocation(r->location));
         return false;
     }
     return true;

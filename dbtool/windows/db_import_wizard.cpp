@@ -5,6 +5,7 @@
 #include "import_run_page.h"
 #include "source_chooser.h"
 #include "store/database.h"
+#include "store/masked_location.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -165,10 +166,10 @@ void DbImportWizard::btNextIntroClick() {
     QApplication::restoreOverrideCursor();
     if (!opened) {
         // "&Suivant >" stays disabled until the file list changes again.
-        showMessage(
-            m_messages, this, MessageKind::Error,
-            tr("Connection à la base de données %1 impossible").arg(QDir::toNativeSeparators(source)) +
-                QStringLiteral("\n\n") + error);
+        showMessage(m_messages, this, MessageKind::Error,
+                    tr("Connection à la base de données %1 impossible")
+                            .arg(QDir::toNativeSeparators(store::maskedLocation(source))) +
+                        QStringLiteral("\n\n") + error);
         return;
     }
     const DatabaseSourceContents& c = m_import->contents();
@@ -183,7 +184,7 @@ void DbImportWizard::btNextIntroClick() {
     if (!c.hasPosturo) m_protocols->setChecked(false);
     m_videoWarning->setVisible(c.videoWarning);
     m_videoIcon->setVisible(c.videoWarning);
-    m_path->setText(QDir::toNativeSeparators(m_import->sourceLocation()));
+    m_path->setText(QDir::toNativeSeparators(store::maskedLocation(m_import->sourceLocation())));
     m_next->setEnabled(true);
     m_pages->setCurrentIndex(1);
 }

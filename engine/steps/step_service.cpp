@@ -265,7 +265,8 @@ int32_t manageStep(EngineSession& s, int operation, int32_t step, int32_t second
     case 4: {
         const std::optional<StoredStep> right = readStep(*steps, second);
         if (!right) {
-            UserMessages::show(QString(), tr("Unable to find 2nd record#10#13 Enregistrement 2 introuvable"));
+            // The English and the French text on two lines.
+            UserMessages::show(QString(), tr("Unable to find 2nd record\nEnregistrement 2 introuvable"));
             return -1;
         }
         if (!s.dataTable() || !loadStep(s, *left, m)) return -1;

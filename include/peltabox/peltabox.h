@@ -122,6 +122,66 @@ enum {
     PB_CONFIG_CAPTURE_640 = 44       /* set: 640-pixel capture */
 };
 
+/* Measurement kinds: PBType results and PBCreate types (PB_TYPE_SNAPSHOT: PBCreate only, the platform
+ * test's single image). */
+enum {
+    PB_TYPE_STATIC = 0,
+    PB_TYPE_DYNAMIC = 1, /* left foot, then right foot */
+    PB_TYPE_POSTURE = 2,
+    PB_TYPE_SNAPSHOT = 3,
+    PB_TYPE_COUPLED = 4 /* pressure and force platform */
+};
+
+/* Feet of PBDraw, PBResult, PBResultDet, PBGetValue, PBShow3D and the like (PB_FOOT_BOTH: the whole image),
+ * also the ranges of PBMove, PBRotateLeft, PBRotateRight and PBCenter. */
+enum { PB_FOOT_BOTH = 0, PB_FOOT_LEFT = 1, PB_FOOT_RIGHT = 2 };
+
+/* PBMove directions. */
+enum { PB_MOVE_LEFT = 0, PB_MOVE_UP = 1, PB_MOVE_RIGHT = 2, PB_MOVE_DOWN = 3 };
+
+/* PBModifyStepDyn operations. */
+enum {
+    PB_STEP_DELETE = 0,
+    PB_STEP_MAKE_RIGHT = 1,
+    PB_STEP_MAKE_LEFT = 2,
+    PB_STEP_LOAD = 3,
+    PB_STEP_COMBINE = 4 /* step (left) and secondStep (right) into a dynamic measurement */
+};
+
+/* PBDrawStepDyn kinds (other values draw as PB_STEP_DRAW_NORMAL). */
+enum { PB_STEP_DRAW_PREVIEW = 1, PB_STEP_DRAW_SYSTEM_BMP = 2, PB_STEP_DRAW_NORMAL = 3 };
+
+/* Colour slots of PBSetColor and PBGetColor. */
+enum {
+    PB_COLOR_BACKGROUND = 0,
+    PB_COLOR_LEVEL_FIRST = 1, /* pressure levels 1-20 */
+    PB_COLOR_LEVEL_LAST = 20,
+    PB_COLOR_TEXT = 21,
+    PB_COLOR_AXES = 22,
+    PB_COLOR_OUTLINE = 23,
+    PB_COLOR_ISO_1 = 24, /* the three iso-pressure zones */
+    PB_COLOR_ISO_2 = 25,
+    PB_COLOR_ISO_3 = 26,
+    PB_COLOR_CURVE_FIRST = 27, /* curves 27-30 */
+    PB_COLOR_CURVE_LAST = 30,
+    PB_COLOR_GAIT_LINE = 31,
+    PB_COLOR_MAX_LINE = 32,
+    PB_COLOR_FOOTPRINT_BACKGROUND = 33,
+    PB_COLOR_CELL_OUTLINE = 34,
+    PB_COLOR_CONTROLS = 35,
+    PB_COLOR_POSITIONER = 36,
+    PB_COLOR_COUNT = 37
+};
+
+/* Curve kinds of PBGraphDynInit. */
+enum {
+    PB_CURVE_SURFACE = 0,
+    PB_CURVE_MEAN_PRESSURE = 1,
+    PB_CURVE_PEAK_PRESSURE = 2,
+    PB_CURVE_SPEED = 3,
+    PB_CURVE_ROTATION = 4
+};
+
 /* ---- Session ---------------------------------------------------------------------------------------- */
 
 /* Starts the engine on the database alias: opens the engine tables, reads PELTABOX.INI in the practice home,
@@ -694,8 +754,8 @@ PB_EXPORT int32_t PBManage3D(const char* caption, int32_t id, uint16_t image, ui
 /* Renders the open 3D window's graph at width x height (its own size when either is not positive; at most
  * 8192 each) as a BMP file, or an SVG file when metafile is non-zero.  1 when written; 0 without a window,
  * for a size too large, or when the file cannot be written. */
-PB_EXPORT int32_t PB3DSaveToFile(int32_t left, int32_t top, int32_t width, int32_t height, const char* fileName,
-                                 int32_t metafile);
+PB_EXPORT int32_t PB3DSaveToFile(int32_t left, int32_t top, int32_t width, int32_t height,
+                                 const char* fileName, int32_t metafile);
 /* ---- Live views ------------------------------------------------------------------------------------------
  * Three modal engine windows read the live plate continuously and store nothing: the centre-of-pressure
  * trace "Centres de gravité", the electro-stabilogram and the sensor maintenance grid "Maintenance".  They

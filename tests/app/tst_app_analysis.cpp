@@ -19,6 +19,8 @@
 #include "scripted_dialogs.h"
 #include "series_export.h"
 #include "startup.h"
+#include "store/database.h"
+#include "store/query.h"
 #include "store/table.h"
 #include "view_slots.h"
 
@@ -33,6 +35,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -833,6 +836,49 @@ private slots:
         page->button(QStringLiteral("btnResetLeft"))->click();
         QVERIFY(views.slot(3).isEmpty() && views.slot(4).isEmpty());
         QCOMPARE(views.selected(), 1);
+    }
+
+    // The curves of a walk in a comparison frame follow its own "Diagonale", read by its key whichever
+    // measurement the main window shows; when it cannot be read the user is told and no curves are drawn
+    // along the wrong axis. The curve reset follows the same rule.
+    void comparisonCurvesKeepDiagonale() {
+        startWith({FakeMeasurement{1, 8, 10}, FakeMeasurement{1, 6, 10}});
+        store::Database& db = m_startup->data()->db();
+        store::Query q = db.query(QStringLiteral("SELECT PK_MES FROM Mesure WHERE FK_DAT=101"));
+        QVERIFY(q.next());
+        const int diagonalKey = q.value(0).toInt();
+        db.execute(QStringLiteral("UPDATE Mesure SET DIAGONALE=? WHERE PK_MES=?"), {true, diagonalKey});
+        ViewSlots& views = win()->viewSlots();
+        QVERIFY(win()->showPage(MainWindow::ComparePage));
+        compare()->button(QStringLiteral("btnFourFrames"))->click();
+        SlotSource other = sourceOf(QStringLiteral("MARTIN Paul"));
+        other.measureKey = diagonalKey;
+        QVERIFY(views.load(3, 101, 25, 50, 75, other) > 0);
+        QVERIFY(m_startup->data()->tMes().asInteger(QStringLiteral("PK_MES")) != diagonalKey);
+        AnalysisPages* pages = win()->findChild<AnalysisPages*>();
+        const QString caption = QCoreApplication::applicationName() + QStringLiteral(" - ") +
+                                views.caption(3, QStringLiteral("Kg"));
+        m_engine->calls.clear();
+        pages->openCurves(3, false);
+        QCOMPARE(m_engine->calls.value(0), QStringLiteral("graphDynInit(%1,0,1)").arg(caption));
+        // Slot 1 (the current row, not diagonal) still gives straight curves.
+        m_engine->calls.clear();
+        pages->openCurves(1, false);
+        QVERIFY2(m_engine->calls.value(0).endsWith(QStringLiteral(",0,0)")),
+                 qPrintable(m_engine->calls.value(0)));
+
+        QSqlQuery rename(db.sqlDatabase());
+        QVERIFY(rename.exec(QStringLiteral("ALTER TABLE Mesure RENAME TO Mesure_gone")));
+        m_engine->calls.clear();
+        m_dialogs->messages.clear();
+        pages->openCurves(3, false);
+        pages->resetCurves(3);
+        QCOMPARE(m_engine->countOf(QStringLiteral("graphDynInit")), 0);
+        QCOMPARE(m_engine->countOf(QStringLiteral("graphDynShow")), 0);
+        QCOMPARE(m_dialogs->messages.size(), 2);
+        QVERIFY2(m_dialogs->messages.first().contains(QLatin1String("Mesure"), Qt::CaseInsensitive),
+                 qPrintable(m_dialogs->messages.first()));
+        QVERIFY(rename.exec(QStringLiteral("ALTER TABLE Mesure_gone RENAME TO Mesure")));
     }
 
     // "Comparaison données posturographiques" sets slot 1 (eyes closed) against slot 2 (eyes open); it is

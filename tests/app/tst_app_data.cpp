@@ -10,6 +10,7 @@
 #include "practice/password_hash.h"
 #include "practice_setup.h"
 #include "record_deletion.h"
+#include "record_lists.h"
 #include "record_rules.h"
 #include "reference_list.h"
 #include "store/aliases.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -334,9 +336,11 @@ private slots:
         ReferenceList prof(data->db(), ReferenceKind::Profession);
         ReferenceList path(data->db(), ReferenceKind::Pathology);
         QStringList professions, pathologies;
-        for (const auto& e : prof.entries())
+        const auto profEntries = prof.entries().valueOr({});
+        const auto pathEntries = path.entries().valueOr({});
+        for (const auto& e : profEntries)
             professions << e.second;
-        for (const auto& e : path.entries())
+        for (const auto& e : pathEntries)
             pathologies << e.second;
         QCOMPARE(professions.size(), practice::starterProfessions().size());
         QCOMPARE(pathologies.size(), practice::starterPathologies().size());
@@ -344,18 +348,19 @@ private slots:
             QVERIFY2(professions.contains(QString::fromUtf8(p)), p);
         for (const char* p : {"Hallux valgus", "Fasciite plantaire", "Névrome de Morton", "Pied plat"})
             QVERIFY2(pathologies.contains(QString::fromUtf8(p)), p);
-        prof.remove(prof.find(QStringLiteral("Sportif")));
-        path.rename(path.find(QStringLiteral("Pied plat")), QStringLiteral("Pied plat valgus"));
+        QVERIFY(prof.remove(prof.find(QStringLiteral("Sportif")).value()));
+        QVERIFY(
+            path.rename(path.find(QStringLiteral("Pied plat")).value(), QStringLiteral("Pied plat valgus")));
         data.reset();
         QString error;
         QVERIFY2(ensurePracticeHome(home, &error), qPrintable(error));
         data = openHome(home);
         ReferenceList again(data->db(), ReferenceKind::Profession);
-        QCOMPARE(again.find(QStringLiteral("Sportif")), 0);
-        QCOMPARE(again.entries().size(), practice::starterProfessions().size() - 1);
+        QCOMPARE(again.find(QStringLiteral("Sportif")).value(), 0);
+        QCOMPARE(again.entries().value().size(), practice::starterProfessions().size() - 1);
         ReferenceList pathAgain(data->db(), ReferenceKind::Pathology);
-        QCOMPARE(pathAgain.find(QStringLiteral("Pied plat")), 0);
-        QVERIFY(pathAgain.find(QStringLiteral("Pied plat valgus")) > 0);
+        QCOMPARE(pathAgain.find(QStringLiteral("Pied plat")).value(), 0);
+        QVERIFY(pathAgain.find(QStringLiteral("Pied plat valgus")).value() > 0);
     }
 
     void passwords() {
@@ -461,24 +466,24 @@ private slots:
         auto data = openHome(home);
         ReferenceList prof(data->db(), ReferenceKind::Profession);
         const QString tricky = QStringLiteral("Pédicure \"50%\" d'O'Neil; DROP TABLE Patient");
-        const int a = prof.add(tricky);
-        const int b = prof.add(QStringLiteral("Danseur"));
-        QCOMPARE(prof.find(tricky), a);
+        const int a = prof.add(tricky).value();
+        const int b = prof.add(QStringLiteral("Danseur")).value();
+        QCOMPARE(prof.find(tricky).value(), a);
         data->db().execute(QStringLiteral("UPDATE Patient SET FK_PRO=? WHERE PK_PAT=?"), {a, pat});
-        QCOMPARE(prof.referenceCount(a), 1);
-        QCOMPARE(prof.referringRows(a),
+        QCOMPARE(prof.referenceCount(a).value(), 1);
+        QCOMPARE(prof.referringRows(a).value(),
                  QList<QStringList>({{QStringLiteral("MARTIN"), QStringLiteral("Paul")}}));
-        prof.replaceAndDelete(a, b);
-        QCOMPARE(prof.find(tricky), 0);
+        QVERIFY(prof.replaceAndDelete(a, b));
+        QCOMPARE(prof.find(tricky).value(), 0);
         QCOMPARE(count(data->db(), QStringLiteral("SELECT FK_PRO FROM Patient WHERE PK_PAT=?"), {pat}), b);
-        prof.replaceAndDelete(b, 0);
+        QVERIFY(prof.replaceAndDelete(b, 0));
         QCOMPARE(count(data->db(), QStringLiteral("SELECT FK_PRO FROM Patient WHERE PK_PAT=?"), {pat}), 0);
 
         ReferenceList path(data->db(), ReferenceKind::Pathology);
-        const int p = path.add(QStringLiteral("Hallux valgus"));
+        const int p = path.add(QStringLiteral("Hallux valgus")).value();
         data->db().execute(QStringLiteral("UPDATE Examen SET FK_PTH=?"), {p});
-        QCOMPARE(path.referringRows(p).size(), 1);
-        QCOMPARE(path.referringRows(p).first().last(), QStringLiteral("Examen 1"));
+        QCOMPARE(path.referringRows(p).value().size(), 1);
+        QCOMPARE(path.referringRows(p).value().first().last(), QStringLiteral("Examen 1"));
 
         QVERIFY(rememberCity(data->db(), QStringLiteral("75001"), QStringLiteral("Paris \"1er\" 100%")));
         QVERIFY(!rememberCity(data->db(), QStringLiteral("75001"), QStringLiteral("Paris \"1er\" 100%")));
@@ -535,6 +540,89 @@ private slots:
         saved.connect();
         QVERIFY(saved.integrityProblems().isEmpty());
         QCOMPARE(count(saved, QStringLiteral("SELECT count(*) FROM Patient WHERE NOM='MARTIN'")), 1);
+    }
+
+    // The reads of the search, earlier-examinations and comparison windows and of the prescriber window come
+    // back as failures naming what could not be read when a table is gone, never as empty lists or "no".
+    // A row deleted by another workstation is a failure too, and nothing is written for it.
+    void servicesReportFailedReads() {
+        const QString home = apptest::freshHome(QStringLiteral("reads"));
+        const int pat = apptest::addPatient(home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 2, 1, 1);
+        auto data = openHome(home);
+        const RecordLists lists(data->db());
+        const QList<ExamRow> exams = lists.examsOf(pat).value();
+        QCOMPARE(exams.size(), 2);
+        const QList<MeasureRow> measures = lists.measuresOf(exams.last().key).value();
+        QCOMPARE(measures.size(), 1);
+        // "Diagonale" is read by key, whichever examination the cursors show (the first one).
+        data->db().execute(QStringLiteral("UPDATE Mesure SET DIAGONALE=? WHERE PK_MES=?"),
+                           {true, measures.first().key});
+        QCOMPARE(lists.diagonal(measures.first().key).value(), true);
+        QCOMPARE(lists.diagonal(lists.measuresOf(exams.first().key).value().first().key).value(), false);
+
+        ReferenceList pres(data->db(), ReferenceKind::Prescriber);
+        const int garnier = pres.add(QStringLiteral("GARNIER"), QStringLiteral("Luc")).value();
+        QHash<QString, QString> fields = pres.prescriber(garnier).value();
+        QCOMPARE(fields.value(QStringLiteral("PRENOM")), QStringLiteral("Luc"));
+        fields[QStringLiteral("VILLE")] = QStringLiteral("Lyon");
+        QVERIFY(pres.savePrescriber(garnier, fields));
+        QCOMPARE(pres.prescriber(garnier).value().value(QStringLiteral("VILLE")), QStringLiteral("Lyon"));
+        data->db().execute(QStringLiteral("DELETE FROM Pres WHERE PK_PRE=?"), {garnier});
+        QVERIFY(!pres.prescriber(garnier).ok());
+        QVERIFY(!pres.savePrescriber(garnier, fields).message().isEmpty());
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Pres")), 0);
+        ReferenceList prof(data->db(), ReferenceKind::Profession);
+        QVERIFY(!prof.rename(987654, QStringLiteral("Danseur")).message().isEmpty());
+        QVERIFY(!lists.measure(987654).ok());
+
+        // Tables gone behind the program's back.
+        QSqlQuery q(data->db().sqlDatabase());
+        for (const char* table : {"Mesure", "Examen", "Pres", "Prof"})
+            QVERIFY2(q.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_gone").arg(QLatin1String(table))),
+                     qPrintable(q.lastError().text()));
+        const auto failedNaming = [](const auto& result, const char* table) {
+            if (result.ok()) return QStringLiteral("succeeded");
+            return result.message().contains(QLatin1String(table), Qt::CaseInsensitive) ? QString()
+                                                                                        : result.message();
+        };
+        QCOMPARE(failedNaming(lists.examsOf(pat), "Examen"), QString());
+        QCOMPARE(failedNaming(lists.exam(exams.first().key), "Examen"), QString());
+        QCOMPARE(failedNaming(lists.measuresOf(exams.last().key), "Mesure"), QString());
+        QCOMPARE(failedNaming(lists.measure(measures.first().key), "Mesure"), QString());
+        QCOMPARE(failedNaming(lists.diagonal(measures.first().key), "Mesure"), QString());
+        QCOMPARE(failedNaming(pres.entries(), "Pres"), QString());
+        QCOMPARE(failedNaming(pres.prescriber(1), "Pres"), QString());
+        QCOMPARE(failedNaming(pres.find(QStringLiteral("GARNIER"), QStringLiteral("Luc")), "Pres"),
+                 QString());
+        QCOMPARE(failedNaming(prof.add(QStringLiteral("Danseur")), "Prof"), QString());
+        for (const char* table : {"Mesure", "Examen", "Pres", "Prof"})
+            QVERIFY(q.exec(QStringLiteral("ALTER TABLE %1_gone RENAME TO %1").arg(QLatin1String(table))));
+    }
+
+    // Closing a data module whose connection cannot clear its lock bookkeeping is reported by close() and
+    // swallowed by the destructor (a destructor that throws ends the program).
+    void destructorNeverThrows() {
+        if (testsupport::currentBackend() == testsupport::Backend::PostgreSQL)
+            QSKIP("the server drops a session's locks itself: closing has no bookkeeping to fail");
+        const QString home = apptest::freshHome(QStringLiteral("close"));
+        auto data = openHome(home);
+        QSqlQuery q(data->db().sqlDatabase());
+        QVERIFY(q.exec(QStringLiteral("ALTER TABLE _store_locks RENAME TO _store_locks_gone")));
+        q = QSqlQuery();
+        data.reset(); // would end the program if the failure escaped
+        data = openHome(home);
+        QVERIFY(data->isOpen());
+        QSqlQuery again(data->db().sqlDatabase());
+        QVERIFY(again.exec(QStringLiteral("ALTER TABLE _store_locks RENAME TO _store_locks_gone2")));
+        again = QSqlQuery();
+        bool thrown = false;
+        try {
+            data->close();
+        } catch (const store::StoreError&) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
+        QVERIFY(!data->isOpen());
     }
 };
 

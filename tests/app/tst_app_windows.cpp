@@ -1012,6 +1012,74 @@ private slots:
         QVERIFY(m_engine->deleted.isEmpty());
     }
 
+    // Reads that fail in the search, earlier-examinations and prescriber windows are said, naming what
+    // could not be read; a prescriber deleted by another workstation is not "saved" silently.
+    void windowsSayFailedReads() {
+        const int pat =
+            apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 2, 1, 700);
+        QVERIFY(win()->selectRecords(pat, 0, 0));
+        QSqlQuery q(data()->db().sqlDatabase());
+        const auto gone = [&](const char* table, bool away) {
+            const QString from = QLatin1String(table) + (away ? QString() : QStringLiteral("_gone"));
+            const QString to = QLatin1String(table) + (away ? QStringLiteral("_gone") : QString());
+            return q.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to));
+        };
+        {
+            QVERIFY(gone("Mesure", true));
+            SearchDialog search(*data(), *m_engine, win());
+            QVERIFY2(search.failureText().contains(QLatin1String("Mesure"), Qt::CaseInsensitive),
+                     qPrintable(search.failureText()));
+            QCOMPARE(search.measures()->model()->rowCount(), 0);
+            QVERIFY(gone("Mesure", false));
+            QVERIFY(gone("Examen", true));
+            search.selectPatientRow(-1);
+            search.selectPatientRow(0);
+            QVERIFY2(search.failureText().contains(QLatin1String("Examen"), Qt::CaseInsensitive),
+                     qPrintable(search.failureText()));
+            QVERIFY(gone("Examen", false));
+            QVERIFY(gone("Patient", true));
+            SearchDialog noList(*data(), *m_engine, win());
+            QVERIFY2(noList.failureText().contains(QLatin1String("patient"), Qt::CaseInsensitive),
+                     qPrintable(noList.failureText()));
+            QVERIFY(gone("Patient", false));
+        }
+
+        win()->showPage(MainWindow::ExamPage);
+        QVERIFY(gone("Examen", true));
+        m_dialogs->messages.clear();
+        bool opened = false;
+        m_dialogs->scripts.enqueue([&](QDialog*) {
+            opened = true;
+            return 0;
+        });
+        win()->openEarlierExams();
+        QVERIFY(!opened);
+        m_dialogs->scripts.clear();
+        QCOMPARE(m_dialogs->messages.size(), 1);
+        QVERIFY2(m_dialogs->messages.first().contains(QLatin1String("Examen"), Qt::CaseInsensitive),
+                 qPrintable(m_dialogs->messages.first()));
+        QVERIFY(gone("Examen", false));
+
+        // The prescriber on display is deleted by another workstation before "Valider".
+        const int garnier = ReferenceList(data()->db(), ReferenceKind::Prescriber)
+                                .add(QStringLiteral("GARNIER"), QStringLiteral("Luc"))
+                                .value();
+        m_dialogs->messages.clear();
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* window = static_cast<ReferenceDialog*>(d);
+            EXPECT_EQ_HELPER(window->selectKey(garnier), true);
+            data()->db().execute(QStringLiteral("DELETE FROM Pres WHERE PK_PRE=?"), {garnier});
+            d->findChild<QLineEdit*>(QStringLiteral("TEL"))->setText(QStringLiteral("01 23 45 67 89"));
+            EXPECT_EQ_HELPER(window->validatePrescriber(), false);
+            return int(QDialog::Accepted);
+        });
+        win()->openReferenceList(2);
+        QCOMPARE(m_failures, 0);
+        QCOMPARE(m_dialogs->messages.size(), 1);
+        QVERIFY(m_dialogs->messages.first().startsWith(QStringLiteral("Référence introuvable")));
+        QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM Pres")).toInt(), 0);
+    }
+
     void practiceIdentification() {
         m_dialogs->scripts.enqueue([&](QDialog* d) {
             auto* w = static_cast<PracticeDialog*>(d);

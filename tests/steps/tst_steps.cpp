@@ -544,7 +544,7 @@ private slots:
         }();
         QCOMPARE(manageStep(session(), 4, left, left + 500), int32_t(-1));
         QCOMPARE(log.texts,
-                 QStringList{QStringLiteral("Unable to find 2nd record#10#13 Enregistrement 2 introuvable")});
+                 QStringList{QStringLiteral("Unable to find 2nd record\nEnregistrement 2 introuvable")});
         store::Table& t = *session().dataTable();
         int after = 0;
         for (t.first(); !t.eof(); t.next())

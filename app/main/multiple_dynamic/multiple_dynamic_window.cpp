@@ -41,7 +41,7 @@ public:
         panel->setMinimumSize(420, 560);
         panel->setRedraw([&engine, panel, step] {
             engine.initDraw(panel, panel->rect());
-            if (engine.drawStep(3, step) < 1) panel->blank();
+            if (engine.drawStep(PB_STEP_DRAW_NORMAL, step) < 1) panel->blank();
         });
         layout->addWidget(panel, 1);
         auto* close =
@@ -228,7 +228,7 @@ void MultipleDynamicWindow::done(int result) {
 void MultipleDynamicWindow::addStep(int foot, int id, const QList<ZoneResult>& values) {
     if (!m_board.add(foot, {id, values})) {
         // No panel left for that foot: the step is not kept.
-        m_engine.modifyStep(0, id, 0);
+        m_engine.modifyStep(PB_STEP_DELETE, id, 0);
         return;
     }
     m_print->setEnabled(m_board.bothFeetHeld());
@@ -245,8 +245,8 @@ void MultipleDynamicWindow::moveStep(int foot, int position) {
     if (position < 0 || position >= m_board.count(foot)) return;
     const int id = m_board.steps(foot).at(position).id;
     if (!m_board.move(foot, position)) return;
-    // The engine relabels the step itself: 1 makes it a right foot, 2 a left foot.
-    m_engine.modifyStep(foot == StepBoard::kLeft ? 1 : 2, id, 0);
+    // The engine relabels the step itself: a left step moved becomes a right one, and the other way.
+    m_engine.modifyStep(foot == StepBoard::kLeft ? PB_STEP_MAKE_RIGHT : PB_STEP_MAKE_LEFT, id, 0);
     m_print->setEnabled(m_board.bothFeetHeld());
     rebuildPanels();
     rebuildCharts();
@@ -256,7 +256,7 @@ void MultipleDynamicWindow::deleteStep(int foot, int position) {
     if (position < 0 || position >= m_board.count(foot)) return;
     const int id = m_board.steps(foot).at(position).id;
     if (!m_board.remove(foot, position)) return;
-    m_engine.modifyStep(0, id, 0);
+    m_engine.modifyStep(PB_STEP_DELETE, id, 0);
     m_print->setEnabled(m_board.bothFeetHeld());
     rebuildPanels();
     rebuildCharts();
@@ -341,7 +341,7 @@ void MultipleDynamicWindow::validateSteps() {
         dialogs().inform(this, tr("Il faut au moins un pied gauche et un pied droit"));
         return;
     }
-    const int id = m_engine.modifyStep(4, left, right);
+    const int id = m_engine.modifyStep(PB_STEP_COMBINE, left, right);
     if (id < 1) return; // the engine said why; the steps stay for another choice
     m_measurement = id;
     finish(QDialog::Accepted);

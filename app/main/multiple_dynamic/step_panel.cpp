@@ -46,7 +46,7 @@ void StepPanel::redraw() {
     }
     if (width() <= 2 * kMargin || height() <= 2 * kMargin) return;
     m_engine.initDraw(this, rect().adjusted(kMargin, kMargin, -kMargin, -kMargin));
-    if (m_engine.drawStep(1, m_step) < 1) blank();
+    if (m_engine.drawStep(PB_STEP_DRAW_PREVIEW, m_step) < 1) blank();
 }
 
 void StepPanel::mousePressEvent(QMouseEvent* e) {

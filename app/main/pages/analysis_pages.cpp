@@ -10,8 +10,8 @@
 #include "isopressure_window.h"
 #include "mosaic_window.h"
 #include "page_host.h"
+#include "record_lists.h"
 #include "series_export.h"
-#include "store/table.h"
 #include "view_slots.h"
 
 #include <zone_window.h>
@@ -24,22 +24,24 @@
 #include <QTime>
 #include <QTimer>
 #include <exception>
+#include <optional>
 
 namespace pelta {
 
 namespace {
 constexpr int kPageDetail = 4, kPageCompare = 5;
 
-// Whether the measurement row on display is marked "Diagonale" (the curves then follow the foot's axis).
-bool diagonalOf(DataModule& data, int measureKey) {
-    try {
-        store::Table& mes = data.tMes();
-        if (measureKey <= 0 || mes.isEmpty() || mes.asInteger(QStringLiteral("PK_MES")) != measureKey)
-            return false;
-        return mes.asBoolean(QStringLiteral("DIAGONALE"));
-    } catch (const std::exception&) {
-        return false; // a row that cannot be read draws straight curves
+// Whether the measurement is marked "Diagonale" (the curves then follow the foot's axis), read by its key
+// whichever examination is current. A read that fails is said over `window` and gives nothing: the curves
+// are not drawn along the wrong axis.
+std::optional<bool> diagonalOf(DataModule& data, QWidget* window, int measureKey) {
+    if (measureKey <= 0) return false;
+    const Result<bool> diagonal = RecordLists(data.db()).diagonal(measureKey);
+    if (!diagonal) {
+        dialogs().inform(window, diagonal.message());
+        return std::nullopt;
     }
+    return diagonal.value();
 }
 } // namespace
 
@@ -268,8 +270,11 @@ void AnalysisPages::openCurves(int n, bool addToOpen) {
     if (s.isEmpty() || s.type != kDynamicType) return;
     stopAnimation();
     const QString caption = windowCaption(n);
-    if (!addToOpen || engine().graphDynCount() == 0)
-        engine().graphDynInit(caption, 0, diagonalOf(m_host.data(), s.measureKey));
+    if (!addToOpen || engine().graphDynCount() == 0) {
+        const std::optional<bool> diagonal = diagonalOf(m_host.data(), m_window, s.measureKey);
+        if (!diagonal) return;
+        engine().graphDynInit(caption, PB_CURVE_SURFACE, *diagonal);
+    }
     if (engine().graphDynAdd(caption, s.id) < 0) {
         dialogs().inform(m_window, tr("La fenêtre des courbes ne peut pas recevoir cette mesure."));
         return;
@@ -280,7 +285,9 @@ void AnalysisPages::openCurves(int n, bool addToOpen) {
 void AnalysisPages::resetCurves(int n) {
     const ViewSlot& s = views().slot(n);
     if (engine().graphDynCount() == 0) return;
-    engine().graphDynInit(windowCaption(n), 0, diagonalOf(m_host.data(), s.measureKey));
+    const std::optional<bool> diagonal = diagonalOf(m_host.data(), m_window, s.measureKey);
+    if (!diagonal) return;
+    engine().graphDynInit(windowCaption(n), PB_CURVE_SURFACE, *diagonal);
 }
 
 void AnalysisPages::openSuperposition(int n) {
@@ -295,8 +302,8 @@ void AnalysisPages::openLeftRight(int n) {
     if (s.isEmpty() || s.type != kDynamicType) return;
     stopAnimation();
     // The window shows the gait line and the walking phases whatever the boxes say, then they come back.
-    engine().config(9, 1);
-    engine().config(27, 1);
+    engine().config(PB_CONFIG_SHOW_GAIT_LINE, 1);
+    engine().config(PB_CONFIG_SHOW_PHASES, 1);
     engine().graphDynLR(s.id, s.currentImage, s.mode, windowCaption(n), true);
     sendLines();
     repaint();
@@ -307,8 +314,8 @@ void AnalysisPages::openZones(int n) {
     if (s.isEmpty() || s.type != kDynamicType) return;
     stopAnimation();
     // The footprints of the zone window carry no gait line and no phases.
-    engine().config(9, 0);
-    engine().config(27, 0);
+    engine().config(PB_CONFIG_SHOW_GAIT_LINE, 0);
+    engine().config(PB_CONFIG_SHOW_PHASES, 0);
     zones::ZoneReportHeader header;
     header.patientName = s.patientText;
     if (s.weight > 0)

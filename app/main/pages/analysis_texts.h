@@ -35,8 +35,9 @@ struct PostureTexts {
 };
 PostureTexts postureTexts(const PostureResult& r, const QString& format, bool reduced);
 
-// The measurement types of the slots.
-constexpr int kStaticType = 0, kDynamicType = 1, kPostureType = 2, kCoupledType = 4;
+// The measurement types of the slots, as the engine gives them.
+constexpr int kStaticType = PB_TYPE_STATIC, kDynamicType = PB_TYPE_DYNAMIC, kPostureType = PB_TYPE_POSTURE,
+              kCoupledType = PB_TYPE_COUPLED;
 inline bool isPostureType(int type) {
     return type == kPostureType || type == kCoupledType;
 }

@@ -81,10 +81,10 @@ DetailPage::DetailPage(AnalysisPages& pages, QWidget* parent)
                             {"btnRotateLeft", QT_TR_NOOP("Rotation gauche"), 3, 0},
                             {"btnRotateRight", QT_TR_NOOP("Rotation droite"), 3, 2}};
     const QHash<QString, int> actions{
-        {QStringLiteral("btnLeft"), 0},       {QStringLiteral("btnUp"), 1},
-        {QStringLiteral("btnRight"), 2},      {QStringLiteral("btnDown"), 3},
-        {QStringLiteral("btnRotateLeft"), 4}, {QStringLiteral("btnRotateRight"), 5},
-        {QStringLiteral("btnCentre"), 6}};
+        {QStringLiteral("btnLeft"), PB_MOVE_LEFT},     {QStringLiteral("btnUp"), PB_MOVE_UP},
+        {QStringLiteral("btnRight"), PB_MOVE_RIGHT},   {QStringLiteral("btnDown"), PB_MOVE_DOWN},
+        {QStringLiteral("btnRotateLeft"), RotateLeft}, {QStringLiteral("btnRotateRight"), RotateRight},
+        {QStringLiteral("btnCentre"), Centre}};
     for (const Frame& f : frames) {
         auto* b = m_captions.text(new QToolButton(m_reframe), ctx, f.caption);
         b->setObjectName(QString::fromLatin1(f.name));
@@ -463,22 +463,22 @@ void DetailPage::reframe(int action) {
     engine.measureToolClear();
     // The engine edits its current measurement: the one on display.
     if (engine.loadData(s.id) < 0) return;
-    const int range = s.type == kDynamicType ? s.foot : 0;
+    const int range = s.type == kDynamicType ? s.foot : PB_FOOT_BOTH;
     int r = 1;
     switch (action) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
+    case PB_MOVE_LEFT:
+    case PB_MOVE_UP:
+    case PB_MOVE_RIGHT:
+    case PB_MOVE_DOWN:
         r = engine.move(range, action);
         break;
-    case 4:
+    case RotateLeft:
         r = engine.rotateLeft(range);
         break;
-    case 5:
+    case RotateRight:
         r = engine.rotateRight(range);
         break;
-    case 6:
+    case Centre:
         r = engine.center(range);
         break;
     default:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "captions.h"
+#include "peltabox/peltabox.h"
 
 #include <QWidget>
 
@@ -45,7 +46,9 @@ public:
     int shownSlot() const;
     bool measuringToolOn() const { return m_toolOn; }
     void openMeasuringTool();
-    // Reframing: direction 0 left, 1 up, 2 right, 3 down; 4 rotate left, 5 rotate right, 6 centre.
+    // Reframing: a direction of the engine's move (PB_MOVE_LEFT, PB_MOVE_UP, PB_MOVE_RIGHT, PB_MOVE_DOWN) or
+    // one of these.
+    enum ReframeAction { RotateLeft = PB_MOVE_DOWN + 1, RotateRight, Centre };
     void reframe(int action);
 
     // Paints the panel and every result around it (the panel's paint handler).

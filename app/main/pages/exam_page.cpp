@@ -109,7 +109,14 @@ void ExamRecordPage::changeEvent(QEvent* e) {
 void ExamRecordPage::openEarlierExams() {
     const Result<RecordPresence> presence = m_host.browser().presence();
     if (!shown(window(), presence) || !presence.value().exam) return;
-    EarlierExamsDialog d(m_host.data(), window());
+    const Result<CurrentKeys> keys = m_host.browser().currentKeys();
+    if (!shown(window(), keys)) return;
+    const RecordLists lists(m_host.data().db());
+    const Result<PatientDetails> patient = lists.patient(keys.value().patient);
+    if (!shown(window(), patient)) return;
+    const Result<QList<ExamRow>> exams = lists.examsOf(keys.value().patient);
+    if (!shown(window(), exams)) return;
+    EarlierExamsDialog d(patient.value(), exams.value(), window());
     dialogs().run(&d);
 }
 

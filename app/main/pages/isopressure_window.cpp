@@ -15,7 +15,7 @@
 namespace pelta {
 
 namespace {
-constexpr int kFirstColourSlot = 24; // the colours of the three isopressure levels
+constexpr int kFirstColourSlot = PB_COLOR_ISO_1; // the colours of the three isopressure levels
 }
 
 IsopressureWindow::IsopressureWindow(EngineApi& engine, std::function<Levels()> defaults, QWidget* parent)

@@ -204,9 +204,9 @@ void MeasureRecordPage::startNew() {
     m_host.loadFields();
     field(QStringLiteral("NOTE"))->setFocus();
     EngineApi& engine = m_host.engine();
-    engine.config(9, 1);
-    engine.config(12, 0);
-    engine.config(27, 0);
+    engine.config(PB_CONFIG_SHOW_GAIT_LINE, 1);
+    engine.config(PB_CONFIG_SHOW_MAX_LINE, 0);
+    engine.config(PB_CONFIG_SHOW_PHASES, 0);
     bool video = false;
     const int id = acquire(type, multiple, weight.value(), &video);
     Status s;
@@ -235,7 +235,7 @@ void MeasureRecordPage::testPlatform() {
     m_run[0]->setEnabled(false);
     updateAcquisitionButtons();
     bool video = false;
-    const int id = engine.create(3, 80.0, &video);
+    const int id = engine.create(PB_TYPE_SNAPSHOT, 80.0, &video);
     setAcquiring(false);
     // A test keeps nothing: a snapshot the engine stored anyway is removed again.
     if (id > 0) engine.deleteMeasurement(id);

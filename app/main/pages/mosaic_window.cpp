@@ -73,10 +73,10 @@ MosaicWindow::MosaicWindow(EngineApi& engine, int id, int type, int images, int 
 
     // The mosaic draws every image with its label and axes, squares, no phases.
     m_engine.saveConfig();
-    m_engine.config(1, 0);
-    m_engine.config(4, 1);
-    m_engine.config(3, 1);
-    m_engine.config(27, 0);
+    m_engine.config(PB_CONFIG_SMOOTH_2, 0);
+    m_engine.config(PB_CONFIG_FULL_CELLS, 1);
+    m_engine.config(PB_CONFIG_SQUARE_CELLS, 1);
+    m_engine.config(PB_CONFIG_SHOW_PHASES, 0);
 
     m_first = 1;
     m_last = std::min(m_images, 100);

@@ -132,10 +132,10 @@ bool resolveLookup(QWidget* parent, PageHost& host, int kind, QComboBox* box) {
                               QCoreApplication::translate("pelta::RecordPage", "Nom"),
                               QCoreApplication::translate("pelta::RecordPage", "Prénom"), &name, &firstName,
                               false)) {
-            added = attempt([&] {
-                if (list.find(name.trimmed(), firstName.trimmed()) > 0) return -1;
-                return list.add(name.trimmed(), firstName.trimmed());
-            });
+            const Result<int> found = list.find(name.trimmed(), firstName.trimmed());
+            added = !found              ? found
+                    : found.value() > 0 ? Result<int>(-1)
+                                        : list.add(name.trimmed(), firstName.trimmed());
             if (added && added.value() < 0)
                 dialogs().inform(
                     parent, QCoreApplication::translate(
@@ -143,7 +143,7 @@ bool resolveLookup(QWidget* parent, PageHost& host, int kind, QComboBox* box) {
                                 "Référence existante ! Changez le nom ou annuler les modifications ..."));
         }
     } else if (dialogs().confirm(parent, question)) {
-        added = attempt([&] { return list.add(text); });
+        added = list.add(text);
     }
     shown(parent, added);
     host.fillLookups();

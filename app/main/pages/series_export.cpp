@@ -21,7 +21,7 @@ QString exportSeries(EngineApi& engine, int id, int images, int global, const QS
     const QString path = QDir(directory).filePath(QString(time).replace(QLatin1Char(':'), QLatin1Char('_')) +
                                                   QStringLiteral("_posturo.txt"));
     ZoneResult summary;
-    if (engine.result(id, global, 0, &summary) == -1) {
+    if (engine.result(id, global, PB_FOOT_BOTH, &summary) == -1) {
         if (error)
             *error = QCoreApplication::translate("pelta::SeriesExport", "La mesure ne peut pas être lue.");
         return {};
@@ -31,7 +31,7 @@ QString exportSeries(EngineApi& engine, int id, int images, int global, const QS
                           .toLatin1();
     for (int image = 1; image <= images; ++image) {
         QStringList values;
-        for (int foot = 1; foot <= 2; ++foot) {
+        for (int foot : {PB_FOOT_LEFT, PB_FOOT_RIGHT}) {
             PartResult upper, lower;
             engine.resultDetail(id, image, foot, &upper, &lower);
             for (const PartResult& p : {upper, lower})

@@ -18,6 +18,7 @@
 #include <store/aliases.h>
 #include <store/database.h>
 #include <store/error.h>
+#include <store/masked_location.h>
 #include <store/table.h>
 
 #include <QCoreApplication>
@@ -336,7 +337,7 @@ int EngineSession::checkDbVersion(const QString& alias, bool redefine) {
     } catch (const std::exception&) {
         return -1;
     }
-    logLine(QStringLiteral("Alias path : ") + dir);
+    logLine(QStringLiteral("Alias path : ") + ::store::maskedLocation(dir));
     int result = 1;
     QString versionText;
     try {

@@ -41,7 +41,7 @@ public:
     // Re-reads the list (after a deletion): one count for the number of rows.
     void reload();
     // PK_PAT of a row, read at once whatever the distance (the rows may move first, as described above);
-    // 0 when out of range or on a database error.
+    // 0 when out of range or on a database error (reported).
     int keyAt(int row);
     // The row of a patient (the rows around it are read); -1 when it is not in the list.
     int rowOfKey(int key);
@@ -50,6 +50,13 @@ public:
     int nearestRow(const QString& typed);
     // Whether the row numbers are exact (else they are an estimate, corrected as described above).
     bool positionsExact() const { return m_exact; }
+    // The message of the last read that failed (empty when none has): the rows it should have given are
+    // missing from the list, and readFailed() was emitted with it.
+    const QString& lastFailure() const { return m_lastFailure; }
+
+signals:
+    // A read of the list failed; `message` names what could not be read and why, ready to show.
+    void readFailed(const QString& message) const;
 
 private:
     struct Row {
@@ -78,6 +85,8 @@ private:
     void settle();
     void requestSettle() const;
     const Row* rowAt(int row) const;
+    // Runs a prepared statement; a failure is reported (lastFailure(), readFailed()) and gives false.
+    bool run(QSqlQuery& q) const;
 
     QSqlDatabase m_db;
     int m_userFilter;
@@ -89,6 +98,7 @@ private:
     mutable bool m_exact = true;
     // A row far from the block was asked for while painting, or the block met an end of the list.
     mutable bool m_settlePending = false;
+    mutable QString m_lastFailure;
 };
 
 } // namespace pelta

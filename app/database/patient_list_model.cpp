@@ -2,6 +2,8 @@
 
 #include "patient_search.h"
 
+#include <QCoreApplication>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -68,7 +70,7 @@ int PatientListModel::count(const QString& condition, const QVariantList& binds)
     c.prepare(QStringLiteral("SELECT count(*) FROM patient") + where(condition));
     for (const QVariant& v : binds)
         c.addBindValue(v);
-    if (!c.exec() || !c.next()) return -1;
+    if (!run(c) || !c.next()) return -1;
     return c.value(0).toInt();
 }
 
@@ -96,7 +98,7 @@ QVector<PatientListModel::Row> PatientListModel::page(Direction direction, const
               QStringLiteral(" ORDER BY %1%2, PK_PAT%2 LIMIT %3").arg(k, order).arg(limit));
     for (const QVariant& v : binds)
         q.addBindValue(v);
-    if (!q.exec()) return rows;
+    if (!run(q)) return rows;
     while (q.next())
         rows.append({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                      q.value(3).toString()});
@@ -113,7 +115,7 @@ QVector<PatientListModel::Row> PatientListModel::pageAt(int offset, int limit) c
                   .arg(patientSearchKeySql())
                   .arg(limit)
                   .arg(offset));
-    if (!q.exec()) return rows;
+    if (!run(q)) return rows;
     while (q.next())
         rows.append({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                      q.value(3).toString()});
@@ -249,6 +251,15 @@ void PatientListModel::shift(int delta) {
     emit layoutChanged();
 }
 
+bool PatientListModel::run(QSqlQuery& q) const {
+    if (q.exec()) return true;
+    m_lastFailure = QCoreApplication::translate("pelta::PatientListModel",
+                                                "La liste des patients ne peut pas être lue : %1")
+                        .arg(q.lastError().text());
+    emit readFailed(m_lastFailure);
+    return false;
+}
+
 const PatientListModel::Row* PatientListModel::rowAt(int row) const {
     if (!extendTo(row, false)) return nullptr;
     return &m_rows.at(row - m_first);
@@ -316,7 +327,7 @@ int PatientListModel::rowOfKey(int key) {
     q.prepare(QStringLiteral("SELECT %1 FROM patient").arg(patientSearchKeySql()) +
               where(QStringLiteral("PK_PAT = ?")));
     q.addBindValue(key);
-    if (!q.exec() || !q.next()) return -1;
+    if (!run(q) || !q.next()) return -1;
     const QVector<Row> forward = page(Direction::Forward, q.value(0).toString(), key, true, kPage + 1);
     return forward.isEmpty() ? -1 : anchor(forward);
 }
@@ -326,7 +337,7 @@ int PatientListModel::nearestRow(const QString& typed) {
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("SELECT ") + typedSearchKeySql());
     q.addBindValue(typed);
-    if (!q.exec() || !q.next()) return -1;
+    if (!run(q) || !q.next()) return -1;
     QVector<Row> forward =
         page(Direction::Forward, q.value(0).toString(), std::numeric_limits<int>::min(), true, kPage + 1);
     // After every name: the last patient.
