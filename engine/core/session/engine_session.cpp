@@ -129,6 +129,7 @@ void EngineSession::load(const QString& home) {
     currentPlate = TPlate{};
     contactSource = nullptr;
     stepScale = 0.0f;
+    rescue = RescueState{};
     measures.clear();
     if (!home.isEmpty()) resolveHome();
 }
