@@ -607,6 +607,80 @@ Click Finish to make the change.</translation>
     </message>
 </context>
 <context>
+    <name>pelta::KeptRecordingBox</name>
+    <message>
+        <source>statique</source>
+        <translation>static</translation>
+    </message>
+    <message>
+        <source>dynamique</source>
+        <translation>dynamic</translation>
+    </message>
+    <message>
+        <source>posturologique</source>
+        <translation>posture</translation>
+    </message>
+    <message>
+        <source>couplée</source>
+        <translation>coupled</translation>
+    </message>
+    <message>
+        <source>de type inconnu</source>
+        <translation>of unknown type</translation>
+    </message>
+    <message>
+        <source>Une mesure %1 prise le %2 n&apos;a pas pu être stockée dans la base de données :
+%3</source>
+        <translation>A measurement (%1) taken on %2 could not be stored in the database:
+%3</translation>
+    </message>
+    <message>
+        <source>Elle appartient à l&apos;examen du %1 de %2.
+Voulez-vous l&apos;enregistrer maintenant ?</source>
+        <translation>It belongs to the examination of %1 of %2.
+Do you want to store it now?</translation>
+    </message>
+    <message>
+        <source>L&apos;examen auquel elle appartenait n&apos;existe plus : elle ne peut pas être enregistrée.</source>
+        <translation>The examination it belonged to no longer exists: it cannot be stored.</translation>
+    </message>
+    <message>
+        <source>&amp;Enregistrer</source>
+        <translation>&amp;Store</translation>
+    </message>
+    <message>
+        <source>&amp;Plus tard</source>
+        <translation>&amp;Later</translation>
+    </message>
+    <message>
+        <source>&amp;Supprimer</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer définitivement cette mesure ?</source>
+        <translation>Do you want to delete this measurement for good?</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::KeptRecordings</name>
+    <message>
+        <source>L&apos;examen de cette mesure n&apos;existe plus : elle ne peut pas être enregistrée.</source>
+        <translation>The examination of this measurement no longer exists: it cannot be stored.</translation>
+    </message>
+    <message>
+        <source>La mesure conservée n&apos;a pas pu être relue (code %1).</source>
+        <translation>The kept measurement could not be read back (code %1).</translation>
+    </message>
+    <message>
+        <source>La mesure n&apos;a pas pu être stockée : %1</source>
+        <translation>The measurement could not be stored: %1</translation>
+    </message>
+    <message>
+        <source>La mesure conservée est introuvable.</source>
+        <translation>The kept measurement cannot be found.</translation>
+    </message>
+</context>
+<context>
     <name>pelta::LanguageDialog</name>
     <message>
         <source>Langue</source>
@@ -1739,6 +1813,25 @@ Type your password to carry on where you left off.</translation>
     </message>
 </context>
 <context>
+    <name>pelta::RecordDeletion</name>
+    <message>
+        <source>code %1</source>
+        <translation>code %1</translation>
+    </message>
+    <message>
+        <source>La mesure n&apos;a pas pu être supprimée : l&apos;enregistrement de la mesure n&apos;a pas pu être effacé (%1).
+La mesure est conservée.</source>
+        <translation>The measurement could not be deleted: its recording could not be erased (%1).
+The measurement is kept.</translation>
+    </message>
+    <message>
+        <source>La suppression s&apos;est arrêtée : l&apos;enregistrement d&apos;une mesure n&apos;a pas pu être effacé (%1).
+Cette mesure et celles qui restaient à supprimer sont conservées, avec leur examen et leur patient.</source>
+        <translation>The deletion stopped: the recording of a measurement could not be erased (%1).
+That measurement and those still to be deleted are kept, with their examination and patient.</translation>
+    </message>
+</context>
+<context>
     <name>pelta::RecordPage</name>
     <message>
         <source>Pointure</source>
@@ -2240,6 +2333,35 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>Erreur inattendue.</source>
         <translation>Unexpected error.</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::UnstoredRecordingBox</name>
+    <message>
+        <source>L&apos;enregistrement de la mesure n&apos;a pas pu être stocké dans la base de données :
+%1</source>
+        <translation>The recording of the measurement could not be stored in the database:
+%1</translation>
+    </message>
+    <message>
+        <source>Il est conservé et vous sera proposé au prochain démarrage. Vous pouvez aussi réessayer maintenant.</source>
+        <translation>It is kept and will be offered to you at the next start. You can also try again now.</translation>
+    </message>
+    <message>
+        <source>Il n&apos;a pas pu être conservé non plus.</source>
+        <translation>It could not be kept either.</translation>
+    </message>
+    <message>
+        <source>&amp;Réessayer</source>
+        <translation>&amp;Retry</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>La mesure conservée n&apos;a pas pu être relue (code %1).</source>
+        <translation>The kept measurement could not be read back (code %1).</translation>
     </message>
 </context>
 <context>

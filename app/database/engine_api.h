@@ -8,9 +8,11 @@
 #include "peltabox/peltabox.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -38,6 +40,13 @@ struct PostureResult {
 
 // The walking markers T1-T4 of a foot, as image numbers (0: not set).
 using PhaseMarkers = std::array<int, 4>;
+
+// Results of the engine (the C header's PB_NOT_STORED, PB_NOT_KEPT, PB_DELETE_FAILED): create() and
+// modifyStep(4, ...) made a recording that the database refused, and the engine kept it in a file of the
+// home's rescue folder (or could not even do that); deleteMeasurement() was refused (nothing deleted).
+inline constexpr int kEngineNotStored = -10;
+inline constexpr int kEngineNotKept = -11;
+inline constexpr int kEngineDeleteFailed = -2;
 
 class EngineApi {
 public:
@@ -80,7 +89,23 @@ public:
     virtual int imageCount(int id) = 0;
     virtual int time(int id, int image) = 0;
     virtual int frequency(int id) = 0;
+    // 1; -1 no such record (nothing to delete); kEngineDeleteFailed (storeError() says why).
     virtual int deleteMeasurement(int id) = 0;
+
+    // Recordings the engine kept because the database refused them. setRescueNote(): a line of the
+    // program's written into every recording kept from now on (empty: none). storeError(): the database's
+    // message of the last refused store or deletion. lastKept(): the name of the recording the last
+    // kEngineNotStored kept. keptRecordings(): the names of the kept recordings, oldest first; keptInfo():
+    // what one holds, by key (Created, TypeAcq, NbImages, Frequence, Error, Note ...; empty when it is
+    // gone). storeKept(): stores one as a new measurement: its id, or < 1 (kEngineNotStored: refused again);
+    // the recording stays kept until discardKept() (1, or -1 when it is gone).
+    virtual void setRescueNote(const QString& note) = 0;
+    virtual QString storeError() = 0;
+    virtual QString lastKept() = 0;
+    virtual QStringList keptRecordings() = 0;
+    virtual QHash<QString, QString> keptInfo(const QString& name) = 0;
+    virtual int storeKept(const QString& name) = 0;
+    virtual int discardKept(const QString& name) = 0;
 
     // Acquisition. create() runs a whole acquisition of `type` (0 static, 1 dynamic, 2 posture, 3 platform
     // test) into the last initDraw target and returns only when it is over, processing the program's events

@@ -115,7 +115,7 @@ Status ExamService::cancel() {
 }
 
 Status ExamService::remove(EngineApi& engine) {
-    return attempt([&] { RecordDeletion(m_data, engine).deleteExamination(); });
+    return deletionStatus(attempt([&] { return RecordDeletion(m_data, engine).deleteExamination(); }));
 }
 
 } // namespace pelta

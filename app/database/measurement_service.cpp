@@ -46,6 +46,18 @@ Status MeasurementService::insertNew(int type, int user) {
     return s;
 }
 
+Result<MeasurementPlace> MeasurementService::place() {
+    return attempt([&] {
+        const store::Table& mes = m_data.tMes();
+        MeasurementPlace p;
+        p.exam = mes.asInteger(QStringLiteral("FK_EXA"));
+        p.user = mes.asInteger(QStringLiteral("FK_USE"));
+        p.typeLetter = mes.asString(QStringLiteral("TYPE")).trimmed();
+        p.time = mes.asTime(QStringLiteral("HEURE"));
+        return p;
+    });
+}
+
 Result<double> MeasurementService::examWeight() {
     return attempt([&] {
         QString text = m_data.tExa().asString(QStringLiteral("POIDS")).trimmed();
@@ -92,7 +104,7 @@ Status MeasurementService::cancel() {
 }
 
 Status MeasurementService::remove(EngineApi& engine) {
-    return attempt([&] { RecordDeletion(m_data, engine).deleteMeasurement(); });
+    return deletionStatus(attempt([&] { return RecordDeletion(m_data, engine).deleteMeasurement(); }));
 }
 
 } // namespace pelta

@@ -2,6 +2,7 @@
 // (with its engine record). Works on the data module's measurement cursor (tMes). Nothing here throws.
 #pragma once
 
+#include "kept_recordings.h"
 #include "result.h"
 
 #include <QString>
@@ -23,6 +24,8 @@ public:
     // Inserts the new measurement row of the current examination (in the cursor's edit buffer, not posted):
     // the current time, `user`, not diagonal, the type letter of `type`.
     Status insertNew(int type, int user);
+    // Where the inserted row belongs (its examination, user, type letter and time), for the engine's note.
+    Result<MeasurementPlace> place();
     // The current examination's weight in kg (0 when empty or not a number).
     Result<double> examWeight();
     // Completes the inserted row from the engine's measurement `id` (record, image count, duration of the

@@ -121,7 +121,7 @@ Status PatientService::cancel(bool wasNew) {
 }
 
 Status PatientService::remove(EngineApi& engine) {
-    return attempt([&] { RecordDeletion(m_data, engine).deletePatient(); });
+    return deletionStatus(attempt([&] { return RecordDeletion(m_data, engine).deletePatient(); }));
 }
 
 Result<bool> PatientService::isExternal() {

@@ -15,6 +15,11 @@ namespace {
 constexpr int kColorSlots = 37;
 
 #ifdef PELTA_HAVE_ENGINE
+static_assert(kEngineNotStored == PB_NOT_STORED && kEngineNotKept == PB_NOT_KEPT &&
+              kEngineDeleteFailed == PB_DELETE_FAILED);
+#endif
+
+#ifdef PELTA_HAVE_ENGINE
 class PeltaboxEngine final : public EngineApi {
 public:
     int init(void* host, const QString& alias, int flags) override {
@@ -68,6 +73,37 @@ public:
     int time(int id, int image) override { return PBGetTime(id, image); }
     int frequency(int id) override { return PBGetFreq(id); }
     int deleteMeasurement(int id) override { return PBDelete(id); }
+    void setRescueNote(const QString& note) override { PBSetRescueNote(note.toUtf8().constData()); }
+    QString storeError() override {
+        return text([](char* b, int32_t c) { return PBGetStoreError(b, c); });
+    }
+    QString lastKept() override {
+        return text([](char* b, int32_t c) { return PBGetRescueName(-1, b, c); });
+    }
+    QStringList keptRecordings() override {
+        QStringList names;
+        const int n = PBRescueCount();
+        for (int i = 0; i < n; ++i) {
+            const QString name = text([i](char* b, int32_t c) { return PBGetRescueName(i, b, c); });
+            if (!name.isEmpty()) names << name;
+        }
+        return names;
+    }
+    QHash<QString, QString> keptInfo(const QString& name) override {
+        const QByteArray key = name.toUtf8();
+        const QString lines =
+            text([&key](char* b, int32_t c) { return PBGetRescueInfo(key.constData(), b, c); });
+        QHash<QString, QString> info;
+        for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                info.insert(line.left(eq),
+                            QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(eq + 1).toUtf8())));
+        }
+        return info;
+    }
+    int storeKept(const QString& name) override { return PBRescueStore(name.toUtf8().constData()); }
+    int discardKept(const QString& name) override { return PBRescueDiscard(name.toUtf8().constData()); }
     int create(int type, double weight, bool* videoRecorded) override {
         int16_t video = 0;
         const int id = PBCreate(uint8_t(type), weight, &video);
@@ -228,6 +264,15 @@ public:
     }
 
 private:
+    // A text out of the engine whatever its length; empty when the engine answers with an error.
+    template <typename Get> static QString text(Get get) {
+        const int32_t n = get(nullptr, 0);
+        if (n <= 0) return {};
+        QByteArray buffer(n + 1, '\0');
+        get(buffer.data(), n + 1);
+        return QString::fromUtf8(buffer.constData(),
+                                 qMin<qsizetype>(n, qsizetype(qstrlen(buffer.constData()))));
+    }
     static QString format(int32_t (*get)(char*, int32_t)) {
         char buffer[64] = {0};
         const int n = get(buffer, int32_t(sizeof buffer));
@@ -278,6 +323,13 @@ public:
     int time(int, int) override { return -1; }
     int frequency(int) override { return 0; }
     int deleteMeasurement(int) override { return -1; }
+    void setRescueNote(const QString&) override {}
+    QString storeError() override { return {}; }
+    QString lastKept() override { return {}; }
+    QStringList keptRecordings() override { return {}; }
+    QHash<QString, QString> keptInfo(const QString&) override { return {}; }
+    int storeKept(const QString&) override { return -7; }
+    int discardKept(const QString&) override { return -1; }
     int create(int, double, bool* videoRecorded) override {
         if (videoRecorded) *videoRecorded = false;
         return -7;

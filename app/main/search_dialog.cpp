@@ -478,15 +478,12 @@ void SearchDialog::deleteActive() {
         }
     }
     if (!dialogs().confirm(this, tr(question))) return;
-    const Status deleted = attempt([&] {
+    const Status deleted = deletionStatus(attempt([&] {
         RecordDeletion deletion(m_data, m_engine);
-        if (m_activeGrid == 0)
-            deletion.deletePatient();
-        else if (m_activeGrid == 1)
-            deletion.deleteExamination();
-        else
-            deletion.deleteMeasurement();
-    });
+        if (m_activeGrid == 0) return deletion.deletePatient();
+        if (m_activeGrid == 1) return deletion.deleteExamination();
+        return deletion.deleteMeasurement();
+    }));
     if (!deleted) dialogs().inform(this, deleted.message());
     const int row = qMax(0, m_patients->currentIndex().row());
     m_patientModel->reload();

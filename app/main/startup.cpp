@@ -14,6 +14,7 @@
 #include "schema/locations.h"
 #include "table_check.h"
 #include "translation/languages.h"
+#include "unstored_recording.h"
 #include "wait_window.h"
 #include "window_message.h"
 
@@ -157,6 +158,8 @@ Startup::Outcome Startup::run() {
         dialogs().run(&cnil);
         m_settings->setFlag("Main", "InfoCnil", !cnil.dontShowAgain());
     }
+    // 11. Recordings the database refused before, which the engine kept: offered for storing now.
+    if (offerKeptRecordings(m_window.get(), *m_data, m_engine) > 0) m_window->refreshRecords();
     return Ready;
 }
 

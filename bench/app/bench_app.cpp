@@ -72,6 +72,13 @@ public:
     int time(int, int) override { return 0; }
     int frequency(int) override { return 50; }
     int deleteMeasurement(int) override { return 1; }
+    void setRescueNote(const QString&) override {}
+    QString storeError() override { return {}; }
+    QString lastKept() override { return {}; }
+    QStringList keptRecordings() override { return {}; }
+    QHash<QString, QString> keptInfo(const QString&) override { return {}; }
+    int storeKept(const QString&) override { return -1; }
+    int discardKept(const QString&) override { return -1; }
     int create(int, double, bool*) override { return -3; }
     void validate() override {}
     int pause() override { return 0; }

@@ -10,6 +10,7 @@
 #include <plate/plate_kinds.h>
 #include <results/results.h>
 #include <session/patient_cue.h>
+#include <session/recording_rescue.h>
 #include <settings/ini_file.h>
 
 #include <QCoreApplication>
@@ -537,7 +538,9 @@ int Acquisition::create(int type, double weight, int16_t* videoFlag) {
     m.Weight = weight;
     m.VP = 0;
     if (videoFlag) *videoFlag = 0;
-    const int32_t id = m.appendToTable(*s.dataTable());
+    // A recording the database refuses is kept for a later store (kCreateNotStored), never dropped.
+    const int32_t id = rescue::storeOrKeep(s, m);
+    if (id == rescue::kNotStored || id == rescue::kNotKept) return id;
     if (id < 0) return kCreateInvalid;
     m.Loaded = true;
     m.CurrentImage = 0;

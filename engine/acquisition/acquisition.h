@@ -55,6 +55,9 @@ enum CreateResult : int {
     kCreateInvalid = -5,    // the reading gave no valid measurement
     kCreateMuxFailed = -6,  // the multiplexer plate did not start
     kCreateNotStarted = -7, // the engine has not started (no tables to store into)
+    kCreateNotStored =
+        -10,              // recorded, but the database refused it: kept in a rescue file (recording_rescue.h)
+    kCreateNotKept = -11, // recorded, refused, and the rescue file could not be written either
 };
 
 // The acquisition layer of one engine: the bound driver, the live plate's reading and the run.

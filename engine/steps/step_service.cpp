@@ -11,6 +11,7 @@
 #include <results/results.h>
 #include <session/engine_session.h>
 #include <session/patient_cue.h>
+#include <session/recording_rescue.h>
 #include <store/table.h>
 
 #include <QCoreApplication>
@@ -286,8 +287,10 @@ int32_t manageStep(EngineSession& s, int operation, int32_t step, int32_t second
         m.normaliseAmplitude(s.thresholds.calibrateMinVal);
         m.Loaded = true;
         m.calcMaxImages();
-        const int32_t id = m.appendToTable(*s.dataTable());
+        // A combination the database refuses is kept for a later store (rescue::kNotStored), never dropped.
+        const int32_t id = rescue::storeOrKeep(s, m);
         if (id < 0) m.forget();
+        if (id == rescue::kNotStored || id == rescue::kNotKept) return id;
         return id < 0 ? -1 : id;
     }
     default:

@@ -43,7 +43,8 @@ int orientStep(TAcqui& m);
 // measurement, 4 combine it (left) with `second` (right) into a measurement of the measurement table.
 // 1 for operations 0 … 3, the new measurement's identifier for 4; −1 when the step table is closed, the
 // step is missing or unreadable, the second step is missing (with the user message) or for any other
-// operation.
+// operation; for 4 also rescue::kNotStored / kNotKept when the database refused the combined measurement
+// (kept in a rescue file / not even that; the steps stay in either case).
 int32_t manageStep(EngineSession& s, int operation, int32_t step, int32_t second);
 
 // The length of the active part of a half (1 left, 2 right) of the current measurement; −1 when nothing is

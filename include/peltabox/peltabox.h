@@ -216,7 +216,8 @@ PB_EXPORT int32_t PBLoadData(int32_t id, uint8_t* buffer);
 PB_EXPORT int32_t PBLoadDataPost(int32_t id, uint8_t* buffer);
 /* Stores the current measurement's images and metadata back.  1, -1 no identifier or record gone. */
 PB_EXPORT int32_t PBSaveModif(void);
-/* Deletes a measurement (and its force record in a coupled session).  1, -1 absent. */
+/* Deletes a measurement (and its force record in a coupled session), both or neither.  1, -1 absent,
+ * PB_DELETE_FAILED the database refused (nothing deleted; PBGetStoreError gives its message). */
 PB_EXPORT int32_t PBDelete(int32_t id);
 /* Images per foot of a dynamic measurement (N div 2), else N; -1 absent. */
 PB_EXPORT int32_t PBNbImg(int32_t id);
@@ -413,9 +414,10 @@ PB_EXPORT uint16_t PBScanSpeed(void);
  * a new measurement, which becomes the current one; weight in kilograms.  Returns the new identifier, or:
  * -1 parameters cancelled or refused; -2 no PBInitDraw; -3 another run goes on, or the preview was
  * cancelled; -5 no valid measurement (cancelled during the reading, no contact, the plate stopped
- * answering, the record could not be stored); -6 the multiplexer plate did not start; -7 PBInit has not
- * run.  *videoFlag (may be NULL) receives 0 when a measurement is stored.  A measurement is stored whole or
- * not at all. */
+ * answering); -6 the multiplexer plate did not start; -7 PBInit has not run; PB_NOT_STORED the recording
+ * was made but the database refused it: it is kept in the practice home's rescue folder (see PBRescueStore;
+ * PBGetStoreError gives the database's message); PB_NOT_KEPT refused and not even kept.  *videoFlag (may
+ * be NULL) receives 0 when a measurement is stored.  A measurement is stored whole or not at all. */
 PB_EXPORT int32_t PBCreate(uint8_t type, double weight, int16_t* videoFlag);
 /* Toggles the pause of the preview; returns 1 when paused. */
 PB_EXPORT int32_t PBPause(void);
@@ -561,7 +563,7 @@ PB_EXPORT int32_t PBCreateStepDyn(uint8_t first, double weight, uint8_t* foot, P
 /* Operation on a step: 0 delete, 1 make it right, 2 make it left, 3 load it as the current measurement,
  * 4 combine step (left) and secondStep (right) into a dynamic measurement of the measurement table.
  * 1 (operations 0-3) or the new measurement's identifier (4); -1 missing step, missing second step (with a
- * message), unknown operation. */
+ * message), unknown operation; for 4 also PB_NOT_STORED / PB_NOT_KEPT as PBCreate (the steps stay). */
 PB_EXPORT int32_t PBModifyStepDyn(int32_t operation, int32_t step, int32_t secondStep);
 /* Draws a step's summary image: kind 1 preview, 2 into "_system.bmp" in the current directory, others
  * normal with overlays.  1; -2 no PBInitDraw; -1 step unreadable (picture cleared); -4 not dynamic; -3
@@ -669,7 +671,9 @@ PB_EXPORT void PBMesureMove(int32_t x, int32_t y);
  * linked by the new measurement's VP.  Returns the new measurement's identifier, which becomes the current
  * measurement; -1 when situation is "TEST" (the run is recorded and shown, nothing is stored); otherwise the
  * codes of PBCreate (-2 no drawing target, -3 busy or preview cancelled, -5 nothing valid recorded, -6 the
- * multiplexer did not start).  A failure of the run shows its message ("Erreur Paramètres incorrects",
+ * multiplexer did not start, PB_NOT_STORED the database refused the force record or the measurement:
+ * neither is stored and the whole recording, force samples included, is kept as for PBCreate,
+ * PB_NOT_KEPT).  A failure of the run shows its message ("Erreur Paramètres incorrects",
  * "Erreur init plate KIRO", "Erreur init plate POSTURO", "Erreur traitement data") and stores nothing. */
 PB_EXPORT int32_t PBCreateCouplage(int32_t duration, int32_t frequency, const char* codeType,
                                    const char* situation, uint8_t patientType, int16_t shoeSize);
@@ -773,6 +777,46 @@ PB_EXPORT int32_t PBElectroPosturo(int16_t points);
  * other plate the message "Uniquement pour Plantigo" and an empty grid.  1 closed with its OK button, 0
  * closed otherwise; PB_LIVE_BUSY, PB_LIVE_NO_WINDOW, -1 as PBLive. */
 PB_EXPORT int32_t PBSavWizard(void);
+
+/* ---- Recordings kept when storing fails -------------------------------------------------------------
+ * A recording that PBCreate, PBCreateCouplage or PBModifyStepDyn (operation 4) made but the database refused
+ * to store is never dropped: the export writes it whole (images, force samples, posture data, the
+ * database's message and the host's note) into a new file of the practice home's "rescue" folder and
+ * returns PB_NOT_STORED.  The host shows PBGetStoreError's message, may store the recording again at once
+ * with PBRescueStore (a retry), and finds the kept recordings again at its next start (PBRescueCount,
+ * PBGetRescueName).  A kept recording stays until PBRescueDiscard. */
+enum {
+    PB_NOT_STORED = -10,  /* recorded, refused by the database, kept in the rescue folder */
+    PB_NOT_KEPT = -11,    /* recorded, refused, and the rescue file could not be written either: lost */
+    PB_DELETE_FAILED = -2 /* PBDelete: the database refused the deletion; nothing was deleted */
+};
+
+/* A text of the host's (UTF-8, one line is best) written into every recording kept from now on, for the
+ * host to know later where the recording belongs; NULL or "" clears it.  Always 1. */
+PB_EXPORT int32_t PBSetRescueNote(const char* note);
+/* The database's message of the last store or deletion it refused (PB_NOT_STORED, PB_NOT_KEPT,
+ * PB_DELETE_FAILED); empty before any.  Text out. */
+PB_EXPORT int32_t PBGetStoreError(char* buffer, int32_t capacity);
+/* Number of kept recordings in the rescue folder (0 when none). */
+PB_EXPORT int32_t PBRescueCount(void);
+/* Name of kept recording `index` (0-based, oldest first), or with index -1 of the one the last PB_NOT_STORED
+ * of this session kept (empty when none).  Text out; -1 for another index (buffer unchanged). */
+PB_EXPORT int32_t PBGetRescueName(int32_t index, char* buffer, int32_t capacity);
+/* What kept recording `name` holds, as lines "Key=value\n" (UTF-8; "%", CR and LF of a value written %25,
+ * %0D, %0A): Created (ISO 8601 local time with offset), TypeAcq, NbImages (N), DimImage, Frequence, ID_Pla,
+ * Poids, for a coupled recording CodeType, Situation, TypePatient, Pointure, Duree, PostureFrequence, then
+ * Error (the database's message), Note (the host's note), Images, Samples (byte counts) and Sha256.  Text
+ * out; -1 no kept recording of that name or not readable (buffer unchanged). */
+PB_EXPORT int32_t PBGetRescueInfo(const char* name, char* buffer, int32_t capacity);
+/* Stores kept recording `name` as a new measurement (with its force record for a coupled one), which becomes
+ * the current measurement.  The file stays: the host discards it with PBRescueDiscard once its own records
+ * point at the new measurement.  The new identifier; -1 no kept recording of that name; -3 the file is cut
+ * or damaged, its plate kind no longer matches, or an acquisition runs (the file stays); -7 PBInit has not
+ * run; PB_NOT_STORED the database refused again (PBGetStoreError; the message is also written into the
+ * file). */
+PB_EXPORT int32_t PBRescueStore(const char* name);
+/* Deletes kept recording `name`: 1; -1 no kept recording of that name or it cannot be removed. */
+PB_EXPORT int32_t PBRescueDiscard(const char* name);
 
 #ifdef __cplusplus
 }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QStringList>
 #include <QThread>
@@ -105,9 +106,48 @@ public:
     int imageCount(int id) override { return records.contains(id) ? records[id].images : -1; }
     int time(int id, int image) override { return records.contains(id) ? image * 20 : -1; }
     int frequency(int id) override { return records.contains(id) ? records[id].frequency : 0; }
+    QHash<int, int> deleteResults; // deleteMeasurement() answers, by id (default 1)
     int deleteMeasurement(int id) override {
         deleted << id;
-        return 1;
+        const int r = deleteResults.value(id, 1);
+        if (r == pelta::kEngineDeleteFailed) storeErrorText = QStringLiteral("database is locked");
+        return r;
+    }
+
+    // The engine's rescue folder: create() answering kEngineNotStored (and modifyStep(4) with combineResult
+    // kEngineNotStored) keeps a recording under a new name with the note in force, as the engine does.
+    // storeKept() answers kEngineNotStored while storeRefused is set, else stores it as a new record.
+    QMap<QString, QHash<QString, QString>> kept;
+    QString rescueNote, lastKeptName, storeErrorText;
+    bool storeRefused = false;
+    int nextKeptRecord = 900;
+    QStringList keptStores, keptDiscards; // storeKept() and discardKept() calls
+    void keep(int type) {
+        lastKeptName = QStringLiteral("20250102-030405-%1.rec").arg(kept.size(), 6, 10, QLatin1Char('0'));
+        storeErrorText = QStringLiteral("disk I/O error");
+        kept.insert(lastKeptName,
+                    {{QStringLiteral("TypeAcq"), QString::number(type)},
+                     {QStringLiteral("NbImages"), QStringLiteral("10")},
+                     {QStringLiteral("Created"), QStringLiteral("2025-01-02T03:04:05.000+01:00")},
+                     {QStringLiteral("Error"), storeErrorText},
+                     {QStringLiteral("Note"), rescueNote}});
+    }
+    void setRescueNote(const QString& note) override { rescueNote = note; }
+    QString storeError() override { return storeErrorText; }
+    QString lastKept() override { return lastKeptName; }
+    QStringList keptRecordings() override { return kept.keys(); }
+    QHash<QString, QString> keptInfo(const QString& name) override { return kept.value(name); }
+    int storeKept(const QString& name) override {
+        keptStores << name;
+        if (!kept.contains(name)) return -1;
+        if (storeRefused) return pelta::kEngineNotStored;
+        const int id = nextKeptRecord++;
+        records.insert(id, FakeMeasurement{kept[name].value(QStringLiteral("TypeAcq")).toInt(), 10, 50});
+        return id;
+    }
+    int discardKept(const QString& name) override {
+        keptDiscards << name;
+        return kept.remove(name) ? 1 : -1;
     }
     void initDraw(void* window, const QRect& rect) override {
         drawWindow = window;
@@ -128,6 +168,7 @@ public:
         if (whileCreating) whileCreating();
         if (videoRecorded) *videoRecorded = false;
         if (createResult > 0) records.insert(createResult, FakeMeasurement{type, 10, 50});
+        if (createResult == pelta::kEngineNotStored) keep(type);
         return createResult;
     }
     void validate() override { ++validateCalls; }
@@ -363,7 +404,10 @@ public:
     int modifyStep(int operation, int step, int second) override {
         stepEdits.append({operation, step, second});
         if (operation == 4) {
-            records.insert(combineResult, FakeMeasurement{1, 20, 60});
+            if (combineResult == pelta::kEngineNotStored)
+                keep(1);
+            else if (combineResult > 0)
+                records.insert(combineResult, FakeMeasurement{1, 20, 60});
             return combineResult;
         }
         return 1;

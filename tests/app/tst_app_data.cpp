@@ -5,10 +5,12 @@
 #include "cities.h"
 #include "data_module.h"
 #include "database_backup.h"
+#include "edit_lock.h"
 #include "fake_engine.h"
 #include "patient_service.h"
 #include "practice/password_hash.h"
 #include "practice_setup.h"
+#include "raw_connection.h"
 #include "record_deletion.h"
 #include "record_lists.h"
 #include "record_rules.h"
@@ -24,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -458,6 +461,79 @@ private slots:
         QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Examen")), 2);
         QCOMPARE(data->tPat().asInteger(QStringLiteral("PK_PAT")), victim);
         other.unlockTable(QStringLiteral("Examen"));
+    }
+
+    // The engine refuses to delete a record: the deletion stops there and says why. Records go before the
+    // rows that point at them, so no row is left pointing at a deleted record: what was deleted is gone
+    // whole, the refused measurement and those not reached stay whole, with their examination and patient.
+    void deletionStopsAtARefusedRecord() {
+        const QString home = apptest::freshHome(QStringLiteral("refused"));
+        const int victim =
+            apptest::addPatient(home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 2, 3, 100);
+        auto data = openHome(home);
+        QVERIFY(data->tPat().locate({QStringLiteral("PK_PAT")}, {victim}));
+        FakeEngine engine;
+        const int refused = 104;
+        engine.deleteResults.insert(refused, kEngineDeleteFailed);
+        const RecordDeletion::Outcome outcome = RecordDeletion(*data, engine).deletePatient();
+        QVERIFY(!outcome.complete());
+        QVERIFY2(outcome.message.contains(QStringLiteral("database is locked")), qPrintable(outcome.message));
+        QCOMPARE(engine.deleted.last(), refused);
+        const QList<int> gone = engine.deleted.mid(0, engine.deleted.size() - 1);
+        QCOMPARE(outcome.keptMeasurements, 6 - int(gone.size()));
+        // Every row left points at a record the engine still has, and every deleted record's row is gone.
+        QSqlQuery rows(data->db().sqlDatabase());
+        QVERIFY(rows.exec(QStringLiteral("SELECT FK_DAT FROM Mesure")));
+        QSet<int> left;
+        while (rows.next())
+            left.insert(rows.value(0).toInt());
+        QCOMPARE(left.size(), outcome.keptMeasurements);
+        for (int id : gone)
+            QVERIFY(!left.contains(id));
+        QVERIFY(left.contains(refused));
+        // An examination whose measurements are all gone went; the others and the patient stay.
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Examen WHERE FK_PAT=?"), {victim}),
+                 count(data->db(), QStringLiteral("SELECT count(DISTINCT FK_EXA) FROM Mesure")));
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Patient WHERE PK_PAT=?"), {victim}),
+                 1);
+        QCOMPARE(data->tPat().asInteger(QStringLiteral("PK_PAT")), victim);
+        // The service shows the message.
+        FakeEngine again;
+        again.deleteResults.insert(refused, kEngineDeleteFailed);
+        EditLock lock(*data, false);
+        QCOMPARE(PatientService(*data, lock).remove(again).message(), outcome.message);
+    }
+
+    // The rows' transaction fails after the engine deleted the records: no row is deleted, and deleting again
+    // (the engine has none of those records any more) completes the deletion.
+    void deletionCompletedBySecondAttempt() {
+        const QString home = apptest::freshHome(QStringLiteral("again"));
+        const int victim =
+            apptest::addPatient(home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 2, 2, 100);
+        auto data = openHome(home);
+        RawConnection raw(apptest::databaseOf(home));
+        raw.refuseDeletes(QStringLiteral("Examen"), QStringLiteral("disque plein (essai)"));
+        QVERIFY(data->tPat().locate({QStringLiteral("PK_PAT")}, {victim}));
+        FakeEngine engine;
+        bool failed = false;
+        try {
+            RecordDeletion(*data, engine).deletePatient();
+        } catch (const store::StoreError& e) {
+            failed = QString::fromUtf8(e.what()).contains(QStringLiteral("disque plein (essai)"));
+        }
+        QVERIFY(failed);
+        QCOMPARE(engine.deleted.size(), 4);
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Mesure")), 4);
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Examen")), 2);
+        QCOMPARE(data->tPat().asInteger(QStringLiteral("PK_PAT")), victim);
+        raw.allowWrites(QStringLiteral("Examen"));
+        for (int id : std::as_const(engine.deleted))
+            engine.deleteResults.insert(id, -1); // the engine has them no more
+        QVERIFY(RecordDeletion(*data, engine).deletePatient().complete());
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Mesure")), 0);
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Examen")), 0);
+        QCOMPARE(count(data->db(), QStringLiteral("SELECT count(*) FROM Patient WHERE PK_PAT=?"), {victim}),
+                 0);
     }
 
     void referenceLists() {

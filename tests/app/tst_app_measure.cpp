@@ -12,17 +12,20 @@
 #include "pages/measure_page.h"
 #include "peltabox/peltabox.h"
 #include "practice_setup.h"
+#include "raw_connection.h"
 #include "scripted_dialogs.h"
 #include "startup.h"
 #include "store/aliases.h"
 #include "store/database.h"
 #include "store/query.h"
 #include "testbackend.h"
+#include "unstored_recording.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +47,21 @@ std::function<int(QDialog*)> chooseType(const QString& caption) {
         for (QRadioButton* r : d->findChildren<QRadioButton*>())
             if (r->text() == caption) r->click();
         return int(QDialog::Accepted);
+    };
+}
+
+const QString kRefusal = QStringLiteral("disque plein (essai)");
+
+// Answers the box of a refused record with its own buttons: "&Réessayer" or "&Fermer", after `before`.
+std::function<int(QDialog*)> answerUnstored(bool retry, QStringList* seen, std::function<void()> before) {
+    return [=](QDialog* d) {
+        auto* box = qobject_cast<UnstoredRecordingBox*>(d);
+        if (!box) return int(QDialog::Rejected);
+        *seen << box->message()->text();
+        if (before) before();
+        box->show();
+        QTest::mouseClick(retry ? box->retryButton() : box->closeButton(), Qt::LeftButton);
+        return box->result();
     };
 }
 
@@ -274,6 +292,92 @@ private slots:
         QCOMPARE(count("Mesure"), rows);
         QCOMPARE(count("Data"), records);
         QVERIFY(win()->acquisitionButton(0)->isEnabled());
+    }
+
+    // The database refuses the engine's record: the page says so with the database's message while the
+    // new row stays open; "&Réessayer" while it still refuses says it again; once it accepts, the retry
+    // stores the recording, the row is completed from it and the engine's kept copy is gone.
+    void refusedRecordIsSaidAndRetried() {
+        RawConnection raw(apptest::databaseOf(m_home));
+        const int rows = count("Mesure");
+        const int records = count("Data");
+        raw.refuseInserts(QStringLiteral("Data"), kRefusal);
+        QStringList seen;
+        bool rowOpen = false;
+        m_dialogs->scripts.enqueue(chooseType(QStringLiteral("Statique")));
+        m_dialogs->scripts.enqueue(answerUnstored(true, &seen, [&] { rowOpen = win()->editPage() == 2; }));
+        m_dialogs->scripts.enqueue(
+            answerUnstored(true, &seen, [&] { raw.allowWrites(QStringLiteral("Data")); }));
+        QTimer::singleShot(600, qApp, [&] { page()->runButton(0)->click(); });
+        win()->button(2, MainWindow::New)->click();
+        raw.allowWrites(QStringLiteral("Data"));
+        QCOMPARE(seen.size(), 2);
+        for (const QString& text : seen) {
+            QVERIFY2(text.contains(kRefusal), qPrintable(text));
+            QVERIFY(text.contains(QStringLiteral("conservé")));
+        }
+        QVERIFY(rowOpen);
+        QCOMPARE(win()->editPage(), -1);
+        QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('\n'))));
+        QCOMPARE(count("Mesure"), rows + 1);
+        QCOMPARE(count("Data"), records + 1);
+        const int id =
+            scalar(QStringLiteral("SELECT FK_DAT FROM Mesure WHERE PK_MES=(SELECT max(PK_MES) FROM Mesure)"))
+                .toInt();
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Data WHERE ID_Acq=%1").arg(id)).toInt(), 1);
+        QCOMPARE(PBType(id), 0);
+        QCOMPARE(PBRescueCount(), 0);
+    }
+
+    // Left for later: the new row is cancelled and the recording stays kept with where it belongs; the
+    // start's offer names its patient and stores it as a measurement of its examination.
+    void refusedRecordIsOfferedAtTheNextStart() {
+        RawConnection raw(apptest::databaseOf(m_home));
+        const int rows = count("Mesure");
+        const int records = count("Data");
+        raw.refuseInserts(QStringLiteral("Data"), kRefusal);
+        QStringList seen;
+        m_dialogs->scripts.enqueue(chooseType(QStringLiteral("Statique")));
+        m_dialogs->scripts.enqueue(answerUnstored(false, &seen, {}));
+        QTimer::singleShot(600, qApp, [&] { page()->runButton(0)->click(); });
+        win()->button(2, MainWindow::New)->click();
+        raw.allowWrites(QStringLiteral("Data"));
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(win()->editPage(), -1);
+        QCOMPARE(count("Mesure"), rows);
+        QCOMPARE(count("Data"), records);
+        QCOMPARE(PBRescueCount(), 1);
+
+        QString offered;
+        m_dialogs->scripts.enqueue([&offered](QDialog* d) {
+            auto* box = qobject_cast<KeptRecordingBox*>(d);
+            if (!box) return int(QDialog::Rejected);
+            offered = box->message()->text();
+            box->show();
+            QTest::mouseClick(box->storeButton(), Qt::LeftButton);
+            return box->result();
+        });
+        QCOMPARE(offerKeptRecordings(win(), *m_startup->data(), *m_engine), 1);
+        QVERIFY2(offered.contains(QStringLiteral("MARTIN Paul")) && offered.contains(kRefusal),
+                 qPrintable(offered));
+        QCOMPARE(PBRescueCount(), 0);
+        QCOMPARE(count("Mesure"), rows + 1);
+        QCOMPARE(count("Data"), records + 1);
+        store::Query q = m_startup->data()->db().query(
+            QStringLiteral("SELECT FK_DAT, TYPE, FK_EXA, NBIMAGE, FK_USE FROM Mesure WHERE PK_MES=(SELECT "
+                           "max(PK_MES) FROM Mesure)"));
+        QVERIFY(q.next());
+        const int id = q.value(0).toInt();
+        QCOMPARE(PBType(id), 0);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("S"));
+        QCOMPARE(q.value(2).toInt(), scalar(QStringLiteral("SELECT PK_EXA FROM Examen")).toInt());
+        QCOMPARE(q.value(3).toInt(), PBNbImg(id));
+        // The user of the page, as on the rows it completed itself.
+        QVERIFY(q.value(4).toInt() > 0);
+        QCOMPARE(
+            q.value(4).toInt(),
+            scalar(QStringLiteral("SELECT FK_USE FROM Mesure WHERE PK_MES=(SELECT min(PK_MES) FROM Mesure)"))
+                .toInt());
     }
 
     void cleanupTestCase() {

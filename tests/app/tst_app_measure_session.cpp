@@ -15,6 +15,7 @@
 #include "step_curves.h"
 #include "step_panel.h"
 #include "store/query.h"
+#include "unstored_recording.h"
 
 #include <practice/files.h>
 #include <practice/ini_file.h>
@@ -197,6 +198,68 @@ private slots:
         const std::array<int, 3> combined{4, 1, 3};
         QCOMPARE(m_engine->stepEdits.last(), combined);
         QCOMPARE(m_engine->continuousStops, 1);
+    }
+
+    // The database refuses the combined measurement: the engine keeps it and the window says so with the
+    // database's message; "&Réessayer" stores it once the database accepts (the window closes with it), and
+    // "&Fermer" leaves it kept for the next start and closes the window without a measurement.
+    void refusedCombinationIsSaidAndRetried_data() {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("retried") << true;
+        QTest::newRow("left for the next start") << false;
+    }
+    void refusedCombinationIsSaidAndRetried() {
+        QFETCH(bool, retry);
+        m_engine->queuedSteps = {step(1, 5, 100), step(2, 5, 100)};
+        m_engine->combineResult = kEngineNotStored;
+        m_engine->storeRefused = true;
+        QStringList seen;
+        // The real box, shown and answered with its own buttons.
+        auto answer = [&seen](bool again, std::function<void()> before) {
+            return [&seen, again, before](QDialog* d) {
+                auto* box = qobject_cast<UnstoredRecordingBox*>(d);
+                if (!box) return int(QDialog::Rejected);
+                seen << box->message()->text();
+                if (before) before();
+                box->show();
+                QTest::mouseClick(again ? box->retryButton() : box->closeButton(), Qt::LeftButton);
+                return box->result();
+            };
+        };
+        if (retry) {
+            m_dialogs->scripts.enqueue(answer(true, {}));
+            m_dialogs->scripts.enqueue(answer(true, [this] { m_engine->storeRefused = false; }));
+        } else {
+            m_dialogs->scripts.enqueue(answer(false, {}));
+        }
+        MultipleDynamicWindow w(*m_engine, 70, 1);
+        const int result = runWindow(w, 2, [&] {
+            QTest::mouseClick(w.panel(0, 0), Qt::LeftButton);
+            QTest::mouseClick(w.panel(1, 0), Qt::LeftButton);
+            w.validateButton()->click();
+        });
+        QCOMPARE(seen.size(), retry ? 2 : 1);
+        for (const QString& text : seen) {
+            QVERIFY2(text.contains(QStringLiteral("disk I/O error")), qPrintable(text));
+            QVERIFY(text.contains(QStringLiteral("conservé")));
+        }
+        QCOMPARE(m_engine->kept.size(), 1);
+        const QString name = m_engine->kept.firstKey();
+        if (retry) {
+            QCOMPARE(result, int(QDialog::Accepted));
+            QCOMPARE(w.measurementId(), m_engine->nextKeptRecord - 1);
+            QCOMPARE(w.keptRecording(), name);
+            QCOMPARE(m_engine->keptStores, QStringList({name, name}));
+        } else {
+            QCOMPARE(result, int(QDialog::Rejected));
+            QCOMPARE(w.measurementId(), -1);
+            QVERIFY(m_engine->keptStores.isEmpty());
+        }
+        // Validated once: the combination was asked for once, whatever came after.
+        int combinations = 0;
+        for (const auto& e : m_engine->stepEdits)
+            combinations += e[0] == 4;
+        QCOMPARE(combinations, 1);
     }
 
     // "&Quitter" answered with "&Annuler" keeps the window; a plate that does not start (or records no

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "engine_api.h"
 #include "step_panel.h"
+#include "unstored_recording.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -341,9 +342,17 @@ void MultipleDynamicWindow::validateSteps() {
         dialogs().inform(this, tr("Il faut au moins un pied gauche et un pied droit"));
         return;
     }
-    const int id = m_engine.modifyStep(PB_STEP_COMBINE, left, right);
-    if (id < 1) return; // the engine said why; the steps stay for another choice
-    m_measurement = id;
+    const int combined = m_engine.modifyStep(PB_STEP_COMBINE, left, right);
+    // A combination the database refused is kept by the engine: said, and stored again at the user's word.
+    const StoreOutcome stored = resolveUnstored(this, m_engine, combined);
+    if (stored.id < 1) {
+        // Kept for the next start: the window has done its work (validating again would keep it twice).
+        if (combined == kEngineNotStored) finish(QDialog::Rejected);
+        // Otherwise the engine said why (or nothing could be kept): the steps stay for another choice.
+        return;
+    }
+    m_measurement = stored.id;
+    m_kept = stored.kept;
     finish(QDialog::Accepted);
 }
 

@@ -32,6 +32,9 @@ public:
 
     // The stored measurement once "&Valider" succeeded; -1 otherwise.
     int measurementId() const { return m_measurement; }
+    // The engine's kept recording the measurement was stored from, when the database refused it first and
+    // a retry stored it (to discard once its row is written); empty otherwise.
+    const QString& keptRecording() const { return m_kept; }
 
     const StepBoard& board() const { return m_board; }
     StepPanel* panel(int foot, int position) const { return m_panels[foot == 1 ? 1 : 0][size_t(position)]; }
@@ -89,6 +92,7 @@ private:
     QPushButton* m_quit = nullptr;
 
     int m_measurement = -1;
+    QString m_kept;
     int m_result = QDialog::Rejected;
     bool m_started = false;     // the loop was started (once)
     bool m_loopRunning = false; // the loop is on the stack

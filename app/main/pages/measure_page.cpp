@@ -12,6 +12,7 @@
 #include "record_browser.h"
 #include "sibling_program.h"
 #include "store_guard.h"
+#include "unstored_recording.h"
 
 #include <practice/files.h>
 
@@ -171,7 +172,7 @@ void MeasureRecordPage::startSibling() {
     }
 }
 
-int MeasureRecordPage::acquire(int type, bool multiple, double weight, bool* video) {
+StoreOutcome MeasureRecordPage::acquire(int type, bool multiple, double weight, bool* video) {
     EngineApi& engine = m_host.engine();
     *video = false;
     if (multiple) {
@@ -179,13 +180,14 @@ int MeasureRecordPage::acquire(int type, bool multiple, double weight, bool* vid
         MultipleDynamicWindow steps(engine, weight, engine.unitPressure(), window());
         dialogs().run(&steps);
         m_panel->setPainting(true);
-        return steps.measurementId();
+        return {steps.measurementId(), steps.keptRecording()};
     }
     engine.initDraw(m_panel, m_panel->rect());
     setAcquiring(true);
     const int id = engine.create(type, weight, video);
     setAcquiring(false);
-    return id;
+    // A recording the database refused is kept by the engine: said, and stored again at the user's word.
+    return resolveUnstored(window(), engine, id);
 }
 
 void MeasureRecordPage::startNew() {
@@ -208,13 +210,20 @@ void MeasureRecordPage::startNew() {
     engine.config(PB_CONFIG_SHOW_MAX_LINE, 0);
     engine.config(PB_CONFIG_SHOW_PHASES, 0);
     bool video = false;
-    const int id = acquire(type, multiple, weight.value(), &video);
+    // Where the measurement belongs goes with a recording the engine has to keep.
+    const Result<MeasurementPlace> place = m_service.place();
+    engine.setRescueNote(place ? rescueNoteOf(place.value()) : QString());
+    const StoreOutcome stored = acquire(type, multiple, weight.value(), &video);
+    engine.setRescueNote(QString());
+    const int id = stored.id;
     Status s;
     if (id < 1) {
         engine.cancel();
         s = m_service.cancel();
     } else {
         s = m_service.complete(engine, id);
+        // The kept copy goes once the row points at the measurement; it stays for the next start otherwise.
+        if (s && !stored.kept.isEmpty()) engine.discardKept(stored.kept);
     }
     m_host.endEditMode();
     if (id > 0 && s)
@@ -237,8 +246,10 @@ void MeasureRecordPage::testPlatform() {
     bool video = false;
     const int id = engine.create(PB_TYPE_SNAPSHOT, 80.0, &video);
     setAcquiring(false);
-    // A test keeps nothing: a snapshot the engine stored anyway is removed again.
+    // A test keeps nothing: a snapshot the engine stored anyway is removed again, and so is one it kept
+    // because the database refused it.
     if (id > 0) engine.deleteMeasurement(id);
+    if (id == kEngineNotStored) engine.discardKept(engine.lastKept());
     m_host.endEditMode();
     m_host.refreshRecords();
     m_testing = false;

@@ -6,6 +6,7 @@
 #include "record_page.h"
 
 #include "captions.h"
+#include "unstored_recording.h"
 
 #include <array>
 
@@ -63,8 +64,9 @@ private:
     void setAcquiring(bool on);
     // The platform test and live view buttons: live when a platform answers and nothing is edited.
     void updateAcquisitionButtons();
-    // The acquisition of a new measurement: the multiple dynamic window or the engine's run; the new id.
-    int acquire(int type, bool multiple, double weight, bool* video);
+    // The acquisition of a new measurement: the multiple dynamic window or the engine's run; the new id
+    // (< 1: none), and the kept recording it was stored from after a refusal of the database.
+    StoreOutcome acquire(int type, bool multiple, double weight, bool* video);
 
     std::array<QPushButton*, 3> m_acquisition{};
     std::array<QPushButton*, 3> m_run{};

@@ -4,6 +4,7 @@
 #include <messages/user_messages.h>
 #include <record/situation_digit.h>
 #include <results/results.h>
+#include <session/recording_rescue.h>
 #include <settings/ini_file.h>
 #include <store/table.h>
 
@@ -258,47 +259,13 @@ void CoupledAcquisition::merge(EngineSession& s, TAcqui& m, uint8_t threshold,
     m.Results.clear();
 }
 
-int32_t CoupledAcquisition::store(EngineSession& s, TAcqui& m, const std::vector<ForceSample>& samples) {
+int32_t CoupledAcquisition::store(EngineSession& s, TAcqui& m) {
     ::store::Table* posturo = s.posturoTable();
-    ::store::Table* data = s.dataTable();
-    if (!posturo || !posturo->isOpen() || !data) return acquisition::kCreateInvalid;
-    int32_t vp = -1;
-    try {
-        posturo->append();
-        try {
-            posturo->setInteger(QStringLiteral("TypeAcq"), kCoupled);
-            posturo->setInteger(QStringLiteral("ID_Pla"), 0);
-            posturo->setString(QStringLiteral("CodeType"), request_.codeType);
-            posturo->setInteger(QStringLiteral("Duree"), request_.durationMs);
-            posturo->setInteger(QStringLiteral("Frequence"), request_.frequency);
-            posturo->setInteger(QStringLiteral("TypePatient"), request_.patientType);
-            posturo->setString(QStringLiteral("Situation"), request_.situation);
-            posturo->setBlob(QStringLiteral("Data"),
-                             QByteArray(reinterpret_cast<const char*>(samples.data()),
-                                        static_cast<qsizetype>(samples.size() * sizeof(ForceSample))));
-            posturo->setString(QStringLiteral("Pointure"), QString::number(request_.shoeSize));
-            posturo->post();
-        } catch (...) {
-            if (posturo->state() == ::store::Table::State::Insert) posturo->cancel();
-            throw;
-        }
-        posturo->flush();
-        vp = posturo->asInteger(QStringLiteral("ID_Acq"));
-        m.VP = vp;
-        const int32_t id = m.appendToTable(*data);
-        if (id < 0) throw std::runtime_error("the measurement could not be written");
-        return id;
-    } catch (const std::exception& e) {
-        logLine(QStringLiteral("Coupled acquisition not stored : ") + QString::fromLocal8Bit(e.what()));
-    }
-    // A force record without its measurement is removed again.
-    try {
-        if (vp >= 0 && posturo->locate({QStringLiteral("ID_Acq")}, {vp})) {
-            posturo->remove();
-            posturo->flush();
-        }
-    } catch (...) {
-    }
+    if (!posturo || !posturo->isOpen() || !s.dataTable()) return acquisition::kCreateInvalid;
+    // The force record and the measurement are written together or not at all; a recording the database
+    // refuses is kept for a later store.
+    const int32_t id = rescue::storeOrKeep(s, m);
+    if (id == rescue::kNotStored || id == rescue::kNotKept || id >= 0) return id;
     return acquisition::kCreateInvalid;
 }
 
@@ -318,7 +285,7 @@ int CoupledAcquisition::run(EngineSession& s, TAcqui& m, uint8_t threshold, doub
     m.PostureDuration = request_.durationMs;
     m.CoupledData = samples;
     m.Loaded = false;
-    const int32_t id = store(s, m, samples);
+    const int32_t id = store(s, m);
     if (id < 0) return id;
     m.Loaded = true;
     m.CurrentImage = 0;

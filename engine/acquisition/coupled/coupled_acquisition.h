@@ -68,8 +68,10 @@ private:
     // The recorded frames into `m` (decimated to 5 images per second) and the force samples, one per frame,
     // with the pressure centres of the frame.
     void merge(EngineSession& s, TAcqui& m, uint8_t threshold, std::vector<ForceSample>& samples);
-    // The force record then the measurement; the measurement's identifier or −5 (nothing left behind).
-    int32_t store(EngineSession& s, TAcqui& m, const std::vector<ForceSample>& samples);
+    // The force record (m's posture data and samples) and the measurement, both or neither: the
+    // measurement's identifier; −10 / −11 when the database refused it (kept for a later store / not even
+    // kept, see recording_rescue.h); −5 otherwise.
+    int32_t store(EngineSession& s, TAcqui& m);
 
     CoupledRequest request_;
     forceplate::TPlatePosturo* plate_ = nullptr;

@@ -130,6 +130,7 @@ void EngineSession::load(const QString& home) {
     currentPlate = TPlate{};
     contactSource = nullptr;
     stepScale = 0.0f;
+    rescue = RescueState{};
     measures.clear();
     if (!home.isEmpty()) resolveHome();
 }

@@ -151,6 +151,13 @@ public:
     ContactSource* contactSource = nullptr;
     float stepScale = 0.0f;
 
+    // Recordings that could not be stored (session/recording_rescue.h): the host's note kept with each,
+    // the name of the file that kept the last one, and the store's message of the last store or deletion
+    // that the database refused.
+    struct RescueState {
+        QString note, lastKept, lastError;
+    } rescue;
+
     // Drawing target stored by the drawing set-up.
     void* drawingWindow = nullptr;
     bool drawingInitialised = false;

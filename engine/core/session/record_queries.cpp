@@ -4,6 +4,7 @@
 #include "../plate/plate_table.h"
 #include "engine_session.h"
 
+#include <store/database.h>
 #include <store/table.h>
 
 #include <algorithm>
@@ -67,17 +68,38 @@ int32_t saveModif(EngineSession& s) {
 }
 
 int32_t remove(EngineSession& s, int32_t id) {
-    ::store::Table* t = find(s, id);
-    if (!t) return -1;
-    const int32_t vp = t->asInteger(QStringLiteral("VP"));
-    if (s.flag(kFlagCoupling) && s.posturoTable() && s.posturoTable()->isOpen() &&
-        s.posturoTable()->locate({kId}, {vp})) {
-        s.posturoTable()->remove();
-        s.posturoTable()->flush();
+    try {
+        ::store::Table* t = find(s, id);
+        if (!t) return -1;
+        const int32_t vp = t->asInteger(QStringLiteral("VP"));
+        ::store::Table* posturo = s.flag(kFlagCoupling) && s.posturoTable() && s.posturoTable()->isOpen()
+                                      ? s.posturoTable()
+                                      : nullptr;
+        // The force record and the measurement go together, or neither does.
+        ::store::Database& db = t->database();
+        db.transaction();
+        try {
+            if (posturo && posturo->locate({kId}, {vp})) posturo->remove();
+            if (!t->locate({kId}, {id})) {
+                db.rollback();
+                return -1;
+            }
+            t->remove();
+            db.commit();
+        } catch (...) {
+            try {
+                db.rollback();
+            } catch (...) {
+            }
+            throw;
+        }
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        s.rescue.lastError = QString::fromLocal8Bit(e.what());
+        logLine(QStringLiteral("PBDelete : record %1 not deleted : ").arg(id) + s.rescue.lastError);
+        return kDeleteFailed;
     }
-    if (!t->locate({kId}, {id})) return -1;
-    t->remove();
-    t->flush();
     if (s.current.Id == id && s.current.IdSource == IdTable::Data) s.current.forget();
     return 1;
 }

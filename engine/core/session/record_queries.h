@@ -8,6 +8,8 @@ class EngineSession;
 // Metadata of stored measurements and the current measurement's phase times.  Each returns its export's
 // result code; see the engine's C header.
 namespace records {
+// remove(): the database refused the deletion; nothing was deleted (the session's rescue.lastError says why).
+constexpr int32_t kDeleteFailed = -2;
 int32_t loadData(EngineSession& s, int32_t id, uint8_t* buffer);
 int32_t loadDataPost(EngineSession& s, int32_t id, uint8_t* buffer);
 int32_t saveModif(EngineSession& s);

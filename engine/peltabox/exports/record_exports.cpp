@@ -24,7 +24,7 @@ PB_EXPORT int32_t PBSaveModif(void) {
 }
 
 PB_EXPORT int32_t PBDelete(int32_t id) {
-    return guarded("PBDelete", -1, [&] { return records::remove(session(), id); });
+    return guarded("PBDelete", int32_t{PB_DELETE_FAILED}, [&] { return records::remove(session(), id); });
 }
 
 PB_EXPORT int32_t PBNbImg(int32_t id) {

@@ -94,3 +94,40 @@ void RawConnection::killSessionOf(const store::Database& db) {
     }
     throw std::runtime_error("the killed session does not end");
 }
+
+void RawConnection::refuse(const QString& table, const char* operation, const QString& message) {
+    const QString op = QLatin1String(operation);
+    const QString name = QStringLiteral("refuse_%1_%2").arg(op.toLower(), table.toLower());
+    if (m_postgres) {
+        exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                            "'%2'; END $$ LANGUAGE plpgsql")
+                 .arg(name, message));
+        exec(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON \"%2\"").arg(name, table.toLower()));
+        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON \"%3\" FOR EACH ROW EXECUTE FUNCTION %1()")
+                 .arg(name, op, table.toLower()));
+    } else {
+        exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
+        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON \"%3\" BEGIN SELECT RAISE(ABORT, '%4'); END")
+                 .arg(name, op, table, message));
+    }
+}
+
+void RawConnection::refuseInserts(const QString& table, const QString& message) {
+    refuse(table, "INSERT", message);
+}
+
+void RawConnection::refuseDeletes(const QString& table, const QString& message) {
+    refuse(table, "DELETE", message);
+}
+
+void RawConnection::allowWrites(const QString& table) {
+    for (const char* op : {"insert", "delete"}) {
+        const QString name = QStringLiteral("refuse_%1_%2").arg(QLatin1String(op), table.toLower());
+        if (m_postgres) {
+            exec(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON \"%2\"").arg(name, table.toLower()));
+            exec(QStringLiteral("DROP FUNCTION IF EXISTS %1()").arg(name));
+        } else {
+            exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // A plain Qt SQL connection to the database of a store location, beside the store's own, to change things
-// behind the store's back: rename or drop its bookkeeping tables, add triggers, end the server session of a
-// store connection. Used by the tests that make the store fail on demand.
+// behind the store's back: rename or drop its bookkeeping tables, add triggers (rows that vanish, writes
+// that are refused), end the server session of a store connection. Used by the tests that make the store,
+// and the programs above it, fail on demand.
 #pragma once
 
 #include <QSqlDatabase>
@@ -28,8 +29,15 @@ public:
     void deleteOnInsert(const QString& table, const QString& field, const QString& value);
     // Ends the server session behind a store connection (PostgreSQL).
     void killSessionOf(const store::Database& db);
+    // Every insert into (refuseInserts) or delete from (refuseDeletes) `table`, by any connection, fails
+    // with the database's error carrying `message`, as a full disk or a broken file would make it fail;
+    // allowWrites() ends both.  `message` is plain text without quotes.
+    void refuseInserts(const QString& table, const QString& message);
+    void refuseDeletes(const QString& table, const QString& message);
+    void allowWrites(const QString& table);
 
 private:
+    void refuse(const QString& table, const char* operation, const QString& message);
     QString m_name;
     bool m_postgres = false;
 };
