@@ -341,8 +341,9 @@ int CommandLine::compress(QTextStream& out, QTextStream& err) {
         err << "basetool: zip_data: " << result.error << "\n";
         return 1;
     }
-    const CompressionReport& report = engine.report();
-    out << report.compressed << " / " << report.total << "\n" << CompressEngine::finishedText() << "\n";
+    for (const QString& line : engine.report().summary)
+        out << line << "\n";
+    out << CompressEngine::finishedText() << "\n";
     return 0;
 }
 
