@@ -35,17 +35,17 @@
         <source>the Paradox tables of %1 are converted into %2, but their files could not be put aside: %3</source>
         <translation>the Paradox tables of %1 are converted into %2, but their files could not be put aside: %3</translation>
     </message>
+    <message>
+        <source>%1 Mo</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 ko</source>
+        <translation>%1 KB</translation>
+    </message>
 </context>
 <context>
     <name>basetool::AccessImport</name>
-    <message>
-        <source>%1 has no table %2</source>
-        <translation>%1 has no table %2</translation>
-    </message>
-    <message>
-        <source>The table %1 of %2 has no field %3</source>
-        <translation>The table %1 of %2 has no field %3</translation>
-    </message>
     <message>
         <source>The sequence file %1 cannot be read: %2</source>
         <translation>The sequence file %1 cannot be read: %2</translation>
@@ -80,6 +80,18 @@
     <message>
         <source>No Access file is open</source>
         <translation>No Access file is open</translation>
+    </message>
+    <message>
+        <source>aucune table %1</source>
+        <translation>no table %1</translation>
+    </message>
+    <message>
+        <source>la table %1 n&apos;a pas ce champ</source>
+        <translation>the table %1 has no such field</translation>
+    </message>
+    <message>
+        <source>Aucun fichier Access (.mdb) n&apos;est choisi dans ce dossier</source>
+        <translation>No Access file (.mdb) is chosen in this folder</translation>
     </message>
 </context>
 <context>
@@ -212,6 +224,14 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <source>- modifié par un autre poste, laissé tel quel</source>
         <translation>- changed by another workstation, left as it is</translation>
     </message>
+    <message>
+        <source>Enregistrements compressés : %1 sur %2</source>
+        <translation>Records compressed: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Place gagnée : %1 (les images occupaient %2, elles occupent %3)</source>
+        <translation>Space gained: %1 (the images took %2, they now take %3)</translation>
+    </message>
 </context>
 <context>
     <name>basetool::CompressWindow</name>
@@ -251,30 +271,6 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
 <context>
     <name>basetool::DatabaseImport</name>
     <message>
-        <source>No database is chosen</source>
-        <translation>No database is chosen</translation>
-    </message>
-    <message>
-        <source>The directory %1 does not exist</source>
-        <translation>The directory %1 does not exist</translation>
-    </message>
-    <message>
-        <source>%1 does not hold the eight tables of a practice database</source>
-        <translation>%1 does not hold the eight tables of a practice database</translation>
-    </message>
-    <message>
-        <source>%1 shows %2 of the tables of a practice database instead of eight</source>
-        <translation>%1 shows %2 of the tables of a practice database instead of eight</translation>
-    </message>
-    <message>
-        <source>%1 holds no practice database</source>
-        <translation>%1 holds no practice database</translation>
-    </message>
-    <message>
-        <source>%1 is the current database</source>
-        <translation>%1 is the current database</translation>
-    </message>
-    <message>
         <source>The video name %1 is refused: it leaves the folder of the videos</source>
         <translation>The video name %1 is refused: it leaves the folder of the videos</translation>
     </message>
@@ -297,6 +293,30 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
     <message>
         <source>No source database is open</source>
         <translation>No source database is open</translation>
+    </message>
+    <message>
+        <source>Aucune base de données n&apos;est choisie</source>
+        <translation>No database is chosen</translation>
+    </message>
+    <message>
+        <source>Le dossier %1 n&apos;existe pas</source>
+        <translation>The folder %1 does not exist</translation>
+    </message>
+    <message>
+        <source>%1 ne contient pas les huit tables d&apos;une base de données du cabinet</source>
+        <translation>%1 does not hold the eight tables of a practice database</translation>
+    </message>
+    <message>
+        <source>%1 montre %2 des tables d&apos;une base de données du cabinet au lieu de huit</source>
+        <translation>%1 shows %2 of the tables of a practice database instead of eight</translation>
+    </message>
+    <message>
+        <source>%1 ne contient aucune base de données du cabinet</source>
+        <translation>%1 holds no practice database</translation>
+    </message>
+    <message>
+        <source>%1 est la base de données courante</source>
+        <translation>%1 is the current database</translation>
     </message>
 </context>
 <context>
@@ -650,6 +670,14 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <source>Connection à la base de données %1 impossible</source>
         <translation>Cannot connect to the database %1</translation>
     </message>
+    <message>
+        <source>Choisissez le dossier du fichier Access (.mdb) à importer</source>
+        <translation>Choose the folder of the Access file (.mdb) to import</translation>
+    </message>
+    <message>
+        <source>Aucun fichier Access (.mdb) dans ce dossier</source>
+        <translation>No Access file (.mdb) in this folder</translation>
+    </message>
 </context>
 <context>
     <name>basetool::ParadoxProgress</name>
@@ -790,6 +818,10 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <source>Mise à jour de la table %1</source>
         <translation>Upgrading table %1</translation>
     </message>
+    <message>
+        <source>Base déjà à jour</source>
+        <translation>Database already up to date</translation>
+    </message>
 </context>
 <context>
     <name>practice</name>
@@ -812,6 +844,10 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
     <message>
         <source>Cannot create the practice home %1</source>
         <translation>Cannot create the practice home %1</translation>
+    </message>
+    <message>
+        <source>Impossible de créer le dossier %1</source>
+        <translation>Cannot create the folder %1</translation>
     </message>
 </context>
 <context>

@@ -2495,6 +2495,10 @@ Try again in a moment or cancel the changes.</translation>
         <source>Cannot create the practice home %1</source>
         <translation>Cannot create the practice home %1</translation>
     </message>
+    <message>
+        <source>Impossible de créer le dossier %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
 </context>
 <context>
     <name>practice::IniFile</name>

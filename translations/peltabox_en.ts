@@ -1263,6 +1263,10 @@ Enregistrement 2 introuvable</translation>
         <source>Cannot create the practice home %1</source>
         <translation>Cannot create the practice home %1</translation>
     </message>
+    <message>
+        <source>Impossible de créer le dossier %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
 </context>
 <context>
     <name>practice::IniFile</name>

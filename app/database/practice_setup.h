@@ -1,5 +1,6 @@
 // A missing practice home is made complete: settings files, a fresh database at the current version, its
-// mirror, and simulated devices in the engine's settings.
+// mirror, and simulated devices in the engine's settings. The routine is the practice's own
+// (practice/practice_home.h), shared with basetool and the recording tools.
 #pragma once
 
 #include <QString>

@@ -21,7 +21,7 @@
 #include <practice/database_location.h>
 #include <practice/home.h>
 #include <practice/practice_creation.h>
-#include <practice/starter_lists.h>
+#include <practice/practice_home.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -157,26 +157,12 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
 }
 
 int CommandLine::createDatabase(QTextStream& out, QTextStream& err) {
+    // The new practice as the practice program makes it: its first professions and pathologies, its backup
+    // and movies folders, simulated devices.
     practice::CreatedPractice created;
     QString error;
-    if (!practice::createPractice(m_home, m_database, &created, &error)) {
+    if (!practice::createPracticeHome(m_home, m_database, &created, &error)) {
         err << "basetool: create_bd: " << error << "\n";
-        return 1;
-    }
-    // The new practice starts with a few professions and pathologies, as one the program creates.
-    practice::MainSettings settings;
-    QString location;
-    if (!practice::readMainSettings(m_home, &settings, &error) ||
-        !practice::defineMainAlias(m_home, settings, &location, &error)) {
-        err << "basetool: create_bd: " << error << "\n";
-        return 1;
-    }
-    try {
-        store::Database db(settings.aliasName, QStringLiteral("basetool-create"));
-        db.connect(store::Database::OpenMode::MustExist);
-        practice::addStarterLists(db);
-    } catch (const store::StoreError& e) {
-        err << "basetool: create_bd: " << e.message() << "\n";
         return 1;
     }
     out << QCoreApplication::translate("basetool::CommandLine", "Base de données créée : ")
@@ -356,8 +342,9 @@ int CommandLine::compress(QTextStream& out, QTextStream& err) {
         err << "basetool: zip_data: " << result.error << "\n";
         return 1;
     }
-    const CompressionReport& report = engine.report();
-    out << report.compressed << " / " << report.total << "\n" << CompressEngine::finishedText() << "\n";
+    for (const QString& line : engine.report().summary)
+        out << line << "\n";
+    out << CompressEngine::finishedText() << "\n";
     return 0;
 }
 

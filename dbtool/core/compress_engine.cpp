@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QThread>
 #include <QtEndian>
 
@@ -46,6 +47,25 @@ CompressEngine::CompressEngine(store::Database& db, UpgradeLog* log)
 
 QString CompressEngine::finishedText() {
     return tr("Compression terminée");
+}
+
+namespace {
+
+// A size in kilobytes, or megabytes from one megabyte on.
+QString sizeText(qint64 bytes) {
+    const QLocale locale;
+    if (bytes >= 1024 * 1024)
+        return tr("%1 Mo").arg(locale.toString(double(bytes) / (1024.0 * 1024.0), 'f', 1));
+    return tr("%1 ko").arg(locale.toString(double(bytes) / 1024.0, 'f', 1));
+}
+
+} // namespace
+
+QStringList CompressEngine::summaryLines(const CompressionReport& r) {
+    return {tr("Enregistrements compressés : %1 sur %2")
+                .arg(QLocale().toString(r.compressed), QLocale().toString(r.total)),
+            tr("Place gagnée : %1 (les images occupaient %2, elles occupent %3)")
+                .arg(sizeText(r.rawBytes - r.storedBytes), sizeText(r.rawBytes), sizeText(r.storedBytes))};
 }
 
 void CompressEngine::line(const QString& text) {
@@ -105,6 +125,10 @@ CommandResult CompressEngine::run() {
             for (const PendingRecord& record : batch)
                 writeRecord(record);
         }
+        m_report.summary = summaryLines(m_report);
+        if (m_log)
+            for (const QString& text : m_report.summary)
+                m_log->entry(text);
     } catch (const store::StoreError& e) {
         line(e.message());
         return CommandResult::failure(e.message());
@@ -175,6 +199,8 @@ void CompressEngine::writeRecord(const PendingRecord& record) {
         {record.stream, id, record.raw});
     if (written == 1) {
         ++m_report.compressed;
+        m_report.rawBytes += record.raw.size();
+        m_report.storedBytes += record.stream.size();
     } else {
         ++m_report.changed;
         line(mark + tr("- modifié par un autre poste, laissé tel quel"));

@@ -25,13 +25,17 @@ QByteArray zlibStream(const QByteArray& raw);
 QByteArray inflateStream(const QByteArray& stream, qsizetype expectedSize);
 
 struct CompressionReport {
-    qint64 total = 0;      // records of the table when the run started
-    qint64 examined = 0;   // records looked at (every record still there)
-    qint64 compressed = 0; // records written compressed
-    qint64 empty = 0;      // records without images (NbImages 0)
-    qint64 problems = 0;   // records reported and left raw
-    qint64 changed = 0;    // records another workstation changed meanwhile, left as they are
-    QStringList lines;     // the report, as shown and logged
+    qint64 total = 0;       // records of the table when the run started
+    qint64 examined = 0;    // records looked at (every record still there)
+    qint64 compressed = 0;  // records written compressed
+    qint64 empty = 0;       // records without images (NbImages 0)
+    qint64 problems = 0;    // records reported and left raw
+    qint64 changed = 0;     // records another workstation changed meanwhile, left as they are
+    qint64 rawBytes = 0;    // the images of the records compressed, before
+    qint64 storedBytes = 0; // the same images as stored now
+    QStringList lines;      // the report, as shown and logged
+    QStringList summary;    // after a complete run: how many records were compressed and the space gained
+                            // (also logged)
 };
 
 // A record on its way: read, then compressed and checked (on any thread), then written.
@@ -71,6 +75,8 @@ public:
 
     // The text shown when the run is over.
     static QString finishedText();
+    // The lines of CompressionReport::summary for `report`, in the interface's language and number format.
+    static QStringList summaryLines(const CompressionReport& report);
 
 private:
     void line(const QString& text);

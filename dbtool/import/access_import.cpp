@@ -147,23 +147,47 @@ bool AccessImport::openStore(const QString& location, const QString& sequenceDir
     return openTables(error);
 }
 
+namespace {
+
+// Throws legacy::LegacyError naming the table or field that `source` lacks for the import.
+void requireTables(const SourceTables& source) {
+    // The error names the file (and the field): the texts say what is missing there.
+    for (const RequiredTable& r : requiredTables()) {
+        if (!source.has(QLatin1String(r.table)))
+            throw legacy::LegacyError(source.location(), {},
+                                      QCoreApplication::translate("basetool::AccessImport", "aucune table %1")
+                                          .arg(QLatin1String(r.table)));
+        const auto cursor = source.open(QLatin1String(r.table));
+        for (const char* f : r.fields)
+            if (!cursor->hasField(QLatin1String(f)))
+                throw legacy::LegacyError(
+                    source.location(), QLatin1String(f),
+                    QCoreApplication::translate("basetool::AccessImport", "la table %1 n'a pas ce champ")
+                        .arg(QLatin1String(r.table)));
+    }
+}
+
+} // namespace
+
+bool AccessImport::check(const QString& mdbPath, QString* reason) {
+    if (mdbPath.isEmpty() || !QFileInfo(mdbPath).isFile()) {
+        if (reason)
+            *reason = QCoreApplication::translate("basetool::AccessImport",
+                                                  "Aucun fichier Access (.mdb) n'est choisi dans ce dossier");
+        return false;
+    }
+    try {
+        requireTables(*SourceTables::accessFile(mdbPath));
+    } catch (const legacy::LegacyError& e) {
+        if (reason) *reason = e.message();
+        return false;
+    }
+    return true;
+}
+
 bool AccessImport::openTables(QString* error) {
     try {
-        for (const RequiredTable& r : requiredTables()) {
-            if (!d->source->has(QLatin1String(r.table)))
-                throw legacy::LegacyError(
-                    d->source->location(), {},
-                    QCoreApplication::translate("basetool::AccessImport", "%1 has no table %2")
-                        .arg(d->source->location(), QLatin1String(r.table)));
-            const auto cursor = d->source->open(QLatin1String(r.table));
-            for (const char* f : r.fields)
-                if (!cursor->hasField(QLatin1String(f)))
-                    throw legacy::LegacyError(
-                        d->source->location(), QLatin1String(f),
-                        QCoreApplication::translate("basetool::AccessImport",
-                                                    "The table %1 of %2 has no field %3")
-                            .arg(QLatin1String(r.table), d->source->location(), QLatin1String(f)));
-        }
+        requireTables(*d->source);
         d->contents.types = d->source->open(QStringLiteral("Types"))->rowCount();
         d->contents.sequences = d->source->open(QStringLiteral("Sequences"))->rowCount();
         d->contents.exercises = d->source->open(QStringLiteral("Exercices"))->rowCount();

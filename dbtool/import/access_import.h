@@ -32,8 +32,10 @@ class AccessImport {
 public:
     enum class Mode { PatientsOnly, WholeBase };
 
-    // The Access file the wizard looks for, and the folder of the sequence files beside it.
+    // The Access file of the older product, and the folder of the sequence files beside it.
     static QString accessFileName() { return QStringLiteral("Statura2000.mdb"); }
+    // The files the wizard lists in a folder: every Access file.
+    static QStringList accessFileMask() { return {QStringLiteral("*.mdb")}; }
     static QString sequenceFolderName() { return QStringLiteral("data"); }
     // The short date format of this import: the dates of IMPORT.log lines and the exercise dates written as
     // text. Two-digit years read from text are never in the future.
@@ -47,6 +49,10 @@ public:
     AccessImport& operator=(const AccessImport&) = delete;
 
     Mode mode() const { return m_mode; }
+
+    // True when `mdbPath` is an Access file that can be read and has every table and field the import reads;
+    // otherwise false with `reason` (may be null) naming the file, and the table or field.
+    static bool check(const QString& mdbPath, QString* reason);
 
     // Opens the Access file `mdbPath` (or the file "Statura2000.mdb" of a directory) and counts its tables.
     // Returns false with `error` naming the file, and the table or field, when it cannot be read or lacks a

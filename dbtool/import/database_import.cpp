@@ -119,13 +119,13 @@ std::optional<ResolvedSource> resolve(const QString& source, QString* reason) {
         return std::optional<ResolvedSource>();
     };
     if (source.trimmed().isEmpty())
-        return refuse(QCoreApplication::translate("basetool::DatabaseImport", "No database is chosen"));
+        return refuse(
+            QCoreApplication::translate("basetool::DatabaseImport", "Aucune base de données n'est choisie"));
     if (schema::isServerLocation(source)) return ResolvedSource{ResolvedSource::Kind::Store, source, {}};
     const QFileInfo info(source);
     if (!info.isDir())
-        return refuse(
-            QCoreApplication::translate("basetool::DatabaseImport", "The directory %1 does not exist")
-                .arg(source));
+        return refuse(QCoreApplication::translate("basetool::DatabaseImport", "Le dossier %1 n'existe pas")
+                          .arg(source));
     const QString dir = QDir::cleanPath(info.absoluteFilePath());
     if (holdsSettings(dir)) {
         // Another practice home: its database as its settings say, its videos in its movies folder.
@@ -138,10 +138,10 @@ std::optional<ResolvedSource> resolve(const QString& source, QString* reason) {
             return ResolvedSource{ResolvedSource::Kind::Store, location, movies};
         if (!DatabaseImport::maskFiles(location).isEmpty()) {
             if (DatabaseImport::maskFiles(location).size() != 8)
-                return refuse(
-                    QCoreApplication::translate("basetool::DatabaseImport",
-                                                "%1 does not hold the eight tables of a practice database")
-                        .arg(location));
+                return refuse(QCoreApplication::translate(
+                                  "basetool::DatabaseImport",
+                                  "%1 ne contient pas les huit tables d'une base de données du cabinet")
+                                  .arg(location));
             return ResolvedSource{ResolvedSource::Kind::Paradox, location, movies};
         }
         return ResolvedSource{ResolvedSource::Kind::Store, location, movies};
@@ -151,15 +151,16 @@ std::optional<ResolvedSource> resolve(const QString& source, QString* reason) {
         if (files.size() != 8)
             return refuse(QCoreApplication::translate(
                               "basetool::DatabaseImport",
-                              "%1 shows %2 of the tables of a practice database instead of eight")
+                              "%1 montre %2 des tables d'une base de données du cabinet au lieu de huit")
                               .arg(dir)
                               .arg(files.size()));
         return ResolvedSource{ResolvedSource::Kind::Paradox, dir, moviesBeside(dir)};
     }
     if (QFileInfo(QDir(dir).filePath(QLatin1String(store::kDatabaseFileName))).isFile())
         return ResolvedSource{ResolvedSource::Kind::Store, dir, moviesBeside(dir)};
-    return refuse(
-        QCoreApplication::translate("basetool::DatabaseImport", "%1 holds no practice database").arg(dir));
+    return refuse(QCoreApplication::translate("basetool::DatabaseImport",
+                                              "%1 ne contient aucune base de données du cabinet")
+                      .arg(dir));
 }
 
 } // namespace
@@ -169,8 +170,9 @@ bool DatabaseImport::accepts(const QString& source, QString* reason) const {
     if (!r) return false;
     if (sameLocation(r->location, m_target.location())) {
         if (reason)
-            *reason = QCoreApplication::translate("basetool::DatabaseImport", "%1 is the current database")
-                          .arg(store::maskedLocation(r->location));
+            *reason =
+                QCoreApplication::translate("basetool::DatabaseImport", "%1 est la base de données courante")
+                    .arg(store::maskedLocation(r->location));
         return false;
     }
     return true;

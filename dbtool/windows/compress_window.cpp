@@ -99,6 +99,8 @@ void CompressWindow::compress() {
     const CommandResult result = engine.run();
     for (const QStringList& lines = engine.report().lines; shown < lines.size(); ++shown)
         m_report->appendPlainText(lines[shown]);
+    for (const QString& line : engine.report().summary)
+        m_report->appendPlainText(line);
     QApplication::restoreOverrideCursor();
     m_compress->setEnabled(true);
     if (!result.ok) {

@@ -31,6 +31,7 @@ public:
     QProgressBar* progress() const { return m_progress; }
     QLabel* runningLabel() const { return m_running; }
     QLineEdit* thresholdEdit() const { return m_threshold; }
+    QPushButton* compressButton() const { return m_compress; }
 
 public slots:
     // The compression run with the threshold of the size edit.

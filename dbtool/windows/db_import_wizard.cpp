@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -61,8 +62,9 @@ DbImportWizard::DbImportWizard(store::Database& db, const QString& home, QWidget
     m_pages->addWidget(contentsPage());
     m_pages->addWidget(progressPage());
     layout->addWidget(m_pages);
-    resize(640, 480);
+    resize(680, 520);
     filesChange();
+    showWizardPage(m_pages, 0, m_next, m_chooser->sourceEdit());
 }
 
 DbImportWizard::~DbImportWizard() = default;
@@ -81,7 +83,7 @@ QWidget* DbImportWizard::choicePage() {
     title->setFont(big);
     layout->addWidget(title);
     layout->addWidget(new QLabel(tr("Base de données à importer :"), page));
-    m_chooser = new SourceChooser(DatabaseImport::fileMask(), page);
+    m_chooser = new SourceChooser(DatabaseImport::fileMask(), SourceChooser::FileChoice::None, page);
     layout->addWidget(m_chooser, 1);
     m_next = new QPushButton(tr("&Suivant >"), page);
     m_next->setDefault(true);
@@ -154,7 +156,11 @@ QWidget* DbImportWizard::progressPage() {
 }
 
 void DbImportWizard::filesChange() {
-    m_next->setEnabled(m_import->accepts(m_chooser->source()));
+    // "&Suivant >" stays disabled with the reason under the chosen path.
+    QString reason;
+    const bool accepted = m_import->accepts(m_chooser->source(), &reason);
+    m_next->setEnabled(accepted);
+    m_chooser->setReason(accepted ? QString() : reason);
 }
 
 void DbImportWizard::btNextIntroClick() {
@@ -186,16 +192,16 @@ void DbImportWizard::btNextIntroClick() {
     m_videoIcon->setVisible(c.videoWarning);
     m_path->setText(QDir::toNativeSeparators(store::maskedLocation(m_import->sourceLocation())));
     m_next->setEnabled(true);
-    m_pages->setCurrentIndex(1);
+    showWizardPage(m_pages, 1, m_start);
 }
 
 void DbImportWizard::btPriorImportClick() {
-    m_pages->setCurrentIndex(0);
+    showWizardPage(m_pages, 0, m_next, m_chooser->sourceEdit());
     filesChange();
 }
 
 void DbImportWizard::btNextImportClick() {
-    m_pages->setCurrentIndex(2);
+    showWizardPage(m_pages, 2, m_run->okButton(), m_run->report());
     m_prior->setEnabled(false);
     m_start->setEnabled(false);
     m_import->setImportPractice(m_practice->isChecked());

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,6 +23,15 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
     for (QPushButton* b : buttons)
         row->addWidget(b);
     return row;
+}
+
+void showWizardPage(QStackedWidget* pages, int index, QPushButton* defaultButton, QWidget* focus) {
+    pages->setCurrentIndex(index);
+    // A dialog presses its main default button on Enter only while it is visible: the button of the page
+    // shown takes that place (each page's own button was made default when it was built, and the last one
+    // made would keep it, hidden, on every other page).
+    if (defaultButton) defaultButton->setDefault(true);
+    if (QWidget* w = focus ? focus : defaultButton) w->setFocus(Qt::OtherFocusReason);
 }
 
 ImportRunPage::ImportRunPage(const QStringList& counters, QDialog* wizard)
@@ -65,6 +75,8 @@ void ImportRunPage::finish() {
     m_running->hide();
     m_progress->hide();
     m_ok->setEnabled(true);
+    m_ok->setDefault(true);
+    m_ok->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace basetool

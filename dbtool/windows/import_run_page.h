@@ -1,5 +1,5 @@
 // The last page of the import wizards: the run's progress, its report and counters, and "&Ok" once it ends.
-// Also the row of buttons the wizards' pages end with.
+// Also the row of buttons the wizards' pages end with, and the change of page.
 #pragma once
 
 #include <QStringList>
@@ -11,6 +11,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QStackedWidget;
 
 namespace basetool {
 
@@ -18,6 +19,11 @@ class CountPanel;
 
 // A row of buttons on the right of a page (the caller adds it to its layout, which takes it).
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
+
+// Shows page `index` of a wizard: `defaultButton` (on that page, may be null) becomes the button that Enter
+// presses, and `focus` (may be null: the default button) takes the keyboard. The buttons of the hidden pages
+// never answer Enter.
+void showWizardPage(QStackedWidget* pages, int index, QPushButton* defaultButton, QWidget* focus = nullptr);
 
 class ImportRunPage : public QWidget {
     Q_OBJECT

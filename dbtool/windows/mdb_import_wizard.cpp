@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -38,9 +39,10 @@ MdbImportWizard::MdbImportWizard(store::Database& db, const QString& home, Acces
     m_pages->addWidget(contentsPage());
     m_pages->addWidget(progressPage());
     layout->addWidget(m_pages);
-    resize(640, 480);
+    resize(680, 520);
     fillUsers();
     filesChange();
+    showWizardPage(m_pages, 0, m_next, m_chooser->sourceEdit());
 }
 
 MdbImportWizard::~MdbImportWizard() = default;
@@ -67,7 +69,8 @@ QWidget* MdbImportWizard::choicePage() {
     m_title->setFont(big);
     layout->addWidget(m_title);
     layout->addWidget(new QLabel(tr("Base de données à importer :"), page));
-    m_chooser = new SourceChooser({AccessImport::accessFileName()}, page);
+    m_chooser = new SourceChooser(AccessImport::accessFileMask(), SourceChooser::FileChoice::One, page);
+    m_chooser->setPreferredFile(AccessImport::accessFileName());
     layout->addWidget(m_chooser, 1);
     m_next = new QPushButton(tr("&Suivant >"), page);
     m_next->setDefault(true);
@@ -185,33 +188,43 @@ void MdbImportWizard::fillUsers() {
 }
 
 void MdbImportWizard::filesChange() {
-    m_next->setEnabled(m_chooser->files().size() == 1);
+    // "&Suivant >" stays disabled with the reason under the chosen path. Over tables of the store the chosen
+    // file only has to be there.
+    const QString file = m_chooser->chosenFile();
+    QString reason;
+    const bool ok = m_storeLocation.isEmpty() ? AccessImport::check(file, &reason) : !file.isEmpty();
+    if (!ok && file.isEmpty())
+        reason = m_chooser->source().isEmpty()
+                     ? tr("Choisissez le dossier du fichier Access (.mdb) à importer")
+                     : tr("Aucun fichier Access (.mdb) dans ce dossier");
+    m_next->setEnabled(ok);
+    m_chooser->setReason(ok ? QString() : reason);
 }
 
 void MdbImportWizard::btNextIntroClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_next->setEnabled(false);
     QString error;
-    const QString dir = m_chooser->source();
+    const QString file = m_chooser->chosenFile();
     const bool opened = m_storeLocation.isEmpty()
-                            ? m_import->open(dir, &error)
+                            ? m_import->open(file, &error)
                             : m_import->openStore(m_storeLocation, m_storeSequences, &error);
     QApplication::restoreOverrideCursor();
     if (!opened) {
         showMessage(m_messages, this, MessageKind::Error,
-                    tr("Connection à la base de données %1 impossible").arg(QDir::toNativeSeparators(dir)) +
+                    tr("Connection à la base de données %1 impossible").arg(QDir::toNativeSeparators(file)) +
                         QStringLiteral("\n\n") + error);
         return;
     }
     const AccessSourceContents& c = m_import->contents();
     m_contents->setCounts({c.patients, c.sequences, c.types, c.exercises});
-    m_path->setText(QDir::toNativeSeparators(dir));
+    m_path->setText(QDir::toNativeSeparators(file));
     m_next->setEnabled(true);
-    m_pages->setCurrentIndex(1);
+    showWizardPage(m_pages, 1, m_nextUser, m_users);
 }
 
 void MdbImportWizard::btPriorUserClick() {
-    m_pages->setCurrentIndex(0);
+    showWizardPage(m_pages, 0, m_next, m_chooser->sourceEdit());
     filesChange();
 }
 
@@ -220,15 +233,15 @@ void MdbImportWizard::btNextUserClick() {
     const QTableWidgetItem* item = row >= 0 ? m_users->item(row, 0) : nullptr;
     m_userKey = item ? item->data(Qt::UserRole).toInt() : 0;
     m_userOnContents->setText(item ? item->text() : QString());
-    m_pages->setCurrentIndex(2);
+    showWizardPage(m_pages, 2, m_start);
 }
 
 void MdbImportWizard::btPriorImportClick() {
-    m_pages->setCurrentIndex(1);
+    showWizardPage(m_pages, 1, m_nextUser, m_users);
 }
 
 void MdbImportWizard::btNextImportClick() {
-    m_pages->setCurrentIndex(3);
+    showWizardPage(m_pages, 3, m_run->okButton(), m_run->report());
     m_start->setEnabled(false);
     m_import->setUserKey(m_userKey);
     ImportEvents events;

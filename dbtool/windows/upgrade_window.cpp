@@ -11,8 +11,11 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace basetool {
 
@@ -35,7 +38,14 @@ UpgradeWindow::UpgradeWindow(store::Database& db, UpgradeLog& log, QWidget* pare
         {tr("Table"), tr("Version "), tr("Nb. d'enregistrements"), tr("Nb. de champs")});
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
+    // Every column as wide as its heading or its widest cell, whichever is wider.
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(m_grid);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setFont(font); // bold, as the title
+    m_status->hide();
+    layout->addWidget(m_status);
     auto* buttons = new QHBoxLayout;
     m_upgrade = new QPushButton(tr("&Mise à jour"), this);
     auto* quit = new QPushButton(tr("&Quitter"), this);
@@ -65,6 +75,14 @@ void UpgradeWindow::refresh(UpgradeLog* log) {
     }
     m_upgrade->setEnabled(result.ok && m_summary.databaseVersion > 0 &&
                           m_summary.databaseVersion < practice::kDatabaseVersionNumber);
+    const bool upToDate = result.ok && m_summary.databaseVersion >= practice::kDatabaseVersionNumber;
+    m_status->setText(upToDate ? tr("Base déjà à jour") : QString());
+    m_status->setVisible(upToDate);
+    // The window is wide enough for the whole of every column.
+    const int columns = m_grid->horizontalHeader()->length() +
+                        m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth();
+    const QMargins margins = layout()->contentsMargins();
+    resize(std::max(width(), columns + margins.left() + margins.right()), height());
     if (!result.ok) showMessage(m_messages, this, MessageKind::Error, result.error);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -28,6 +29,8 @@ public:
     void setMessageHook(MessageHook hook) { m_messages = std::move(hook); }
     QTableWidget* grid() const { return m_grid; }
     QPushButton* upgradeButton() const { return m_upgrade; }
+    // "Base déjà à jour" when the database needs no step; hidden otherwise.
+    QLabel* statusLabel() const { return m_status; }
     // The database version of the last summary (-1 when Patient or Examen is missing).
     int databaseVersion() const { return m_summary.databaseVersion; }
 
@@ -43,6 +46,7 @@ private:
     UpgradeLog& m_log;
     MessageHook m_messages;
     QTableWidget* m_grid;
+    QLabel* m_status;
     QPushButton* m_upgrade;
     VersionSummary m_summary;
 };

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
@@ -158,6 +159,14 @@ void TestBasetool::createThenSummary() {
     QVERIFY(
         ini.contains(QStringLiteral("Database=") + (location.isEmpty() ? QStringLiteral("DATA") : location)));
     QVERIFY(QFile::exists(home + QStringLiteral("/PELTABOX.INI")));
+    // The rest of a home as the practice program makes it: its backup folder, its movies folder, the
+    // simulated plate.
+    QVERIFY2(ini.split(QLatin1Char('\n'))
+                 .contains(QStringLiteral("RepSauvegarde_Text=") + home + QStringLiteral("/DATA.SAV")),
+             qPrintable(ini));
+    QVERIFY(QFileInfo(home + QStringLiteral("/DATA.SAV")).isDir());
+    QVERIFY(QFileInfo(home + QStringLiteral("/movies")).isDir());
+    QVERIFY(readText(home + QStringLiteral("/PELTABOX.INI")).contains(QStringLiteral("Interface=PCI")));
     if (location.isEmpty()) {
         QVERIFY(QFile::exists(home + QStringLiteral("/DATA/pelta.sqlite")));
         QVERIFY(QFile::exists(home + QStringLiteral("/DATA.BAK/pelta.sqlite")));

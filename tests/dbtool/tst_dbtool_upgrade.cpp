@@ -429,9 +429,20 @@ private slots:
         QCOMPARE(engine.report().lines, report);
         QCOMPARE(progressCalls, qint64(records.size()));
         QCOMPARE(engine.report().compressed, qint64(expected.count(QLatin1Char('c'))));
+        // After the lines of the run, how many records were compressed and the space gained, logged too.
         const QStringList logged = logLines(log.path());
-        QCOMPARE(logged.size(), report.size());
+        QCOMPARE(logged.size(), report.size() + 2);
+        const basetool::CompressionReport& done = engine.report();
+        QCOMPARE(done.summary, CompressEngine::summaryLines(done));
+        QCOMPARE(done.summary.value(0), QStringLiteral("Enregistrements compressés : %1 sur %2")
+                                            .arg(expected.count(QLatin1Char('c')))
+                                            .arg(records.size()));
+        QVERIFY2(done.summary.value(1).startsWith(QStringLiteral("Place gagnée : ")),
+                 qPrintable(done.summary.value(1)));
+        QVERIFY2(logged.last().endsWith(done.summary.value(1)), qPrintable(logged.last()));
 
+        // The bytes the report counts are those of the records as they were and as they are stored now.
+        qint64 rawBytes = 0, storedBytes = 0;
         store::Query q = m_db->query(QStringLiteral("SELECT ID_Acq, Zipped, Data FROM Data ORDER BY ID_Acq"));
         for (qsizetype i = 0; i < records.size(); ++i) {
             QVERIFY(q.next());
@@ -440,10 +451,14 @@ private slots:
                 QCOMPARE(q.value(1).toInt(), 1);
                 QCOMPARE(stored.left(2), QByteArray("\x78\x9c")); // zlib header, default level
                 QCOMPARE(basetool::inflateStream(stored, raw[i].size()), raw[i]);
+                rawBytes += raw[i].size();
+                storedBytes += stored.size();
             } else {
                 QCOMPARE(stored, raw[i]);
             }
         }
+        QCOMPARE(done.rawBytes, rawBytes);
+        QCOMPARE(done.storedBytes, storedBytes);
 
         // A second run compresses nothing.
         CompressEngine again(*m_db, nullptr);

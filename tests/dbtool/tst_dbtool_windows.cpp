@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,6 +30,22 @@
 #include <QTimer>
 
 using namespace basetool;
+
+namespace {
+
+// Pictures of the windows, looked at by whoever runs the tests.
+void picture(QWidget* w, const QString& name) {
+    w->show();
+    QApplication::processEvents();
+    static const QString dir = testsupport::scratchDir(QStringLiteral("basetool-pictures"));
+    const QString file =
+        QDir(dir).filePath(name + QLatin1Char('-') + testsupport::backendName(testsupport::currentBackend()) +
+                           QStringLiteral(".png"));
+    QVERIFY(w->grab().save(file));
+    qInfo("picture: %s", qPrintable(file));
+}
+
+} // namespace
 
 class TestWindows : public QObject {
     Q_OBJECT
@@ -168,6 +185,40 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Mise à jour de la table Version - V2")));
     }
 
+    // A database with nothing to upgrade says so; every column heading shows whole, on a database as the
+    // program makes it and on an older one.
+    void upgradeWindowUpToDateAndHeadings_data() {
+        QTest::addColumn<int>("version");
+        QTest::newRow("current") << 230;
+        QTest::newRow("1.2") << 120;
+    }
+    void upgradeWindowUpToDateAndHeadings() {
+        QFETCH(int, version);
+        testsupport::buildOlderDatabase(*m_db, std::min(version, 210), 1);
+        if (version == 230) QVERIFY(UpgradeEngine(*m_db, nullptr).run().ok);
+        UpgradeLog log(m_home);
+        UpgradeWindow window(*m_db, log);
+        window.setMessageHook([this](MessageKind, const QString& text) { m_messages << text; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.databaseVersion(), version);
+        QCOMPARE(window.upgradeButton()->isEnabled(), version < 230);
+        QCOMPARE(window.statusLabel()->isVisible(), version == 230);
+        if (version == 230) QCOMPARE(window.statusLabel()->text(), QStringLiteral("Base déjà à jour"));
+        QHeaderView* header = window.grid()->horizontalHeader();
+        for (int i = 0; i < header->count(); ++i) {
+            const QString text = window.grid()->horizontalHeaderItem(i)->text();
+            QVERIFY2(header->sectionSize(i) >= header->fontMetrics().horizontalAdvance(text),
+                     qPrintable(text));
+            QVERIFY2(header->sectionViewportPosition(i) + header->sectionSize(i) <=
+                         header->viewport()->width(),
+                     qPrintable(text + QStringLiteral(" lies outside the window")));
+        }
+        picture(&window,
+                version == 230 ? QStringLiteral("upgrade-up-to-date") : QStringLiteral("upgrade-1.2"));
+        QVERIFY(m_messages.isEmpty());
+    }
+
     // A database beside the Paradox tables of an older workstation: "upgrade" brings them in first, with
     // its progress, says where the old files are kept, then opens the upgrade window on the converted tables.
     void upgradeConvertsParadoxTablesFirst() {
@@ -225,14 +276,38 @@ private slots:
         QVERIFY(window.thresholdEdit()->isHidden());
         QVERIFY(window.runningLabel()->isHidden());
 
-        window.compress();
+        QHash<int, qint64> before; // bytes of each record's images before the run
+        {
+            store::Query q = m_db->query(QStringLiteral("SELECT ID_Acq, Data FROM Data"));
+            while (q.next())
+                before.insert(q.value(0).toInt(), q.value(1).toByteArray().size());
+        }
+        QTest::mouseClick(window.compressButton(), Qt::LeftButton);
         QVERIFY(m_messages.isEmpty());
-        QCOMPARE(window.report()->toPlainText(), QStringLiteral("- Blob initial vide"));
         QCOMPARE(window.runningLabel()->text(), QStringLiteral("Compression terminée"));
         QVERIFY(window.progress()->isHidden());
-        store::Query q = m_db->query(QStringLiteral("SELECT count(*) FROM Data WHERE Zipped = 1"));
-        QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), 2); // the two dynamic records of 40 images
+        qint64 raw = 0, stored = 0;
+        int compressed = 0;
+        store::Query q = m_db->query(QStringLiteral("SELECT ID_Acq, Data FROM Data WHERE Zipped = 1"));
+        while (q.next()) {
+            ++compressed;
+            raw += before.value(q.value(0).toInt());
+            stored += q.value(1).toByteArray().size();
+        }
+        QCOMPARE(compressed, 2); // the two dynamic records of 40 images
+
+        // The Part's line, then how many records were compressed and the space gained, in the numbers of
+        // the interface's language, as the database holds them now.
+        const QLocale locale;
+        const auto ko = [&](qint64 bytes) { return locale.toString(double(bytes) / 1024.0, 'f', 1) + " ko"; };
+        const QStringList lines = window.report()->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QStringLiteral("- Blob initial vide"));
+        QCOMPARE(lines[1], QStringLiteral("Enregistrements compressés : 2 sur %1").arg(before.size()));
+        QCOMPARE(lines[2], QStringLiteral("Place gagnée : %1 (les images occupaient %2, elles occupent %3)")
+                               .arg(ko(raw - stored), ko(raw), ko(stored)));
+        QVERIFY(stored < raw);
+        picture(&window, QStringLiteral("compress-report"));
     }
 
 private:

@@ -170,7 +170,7 @@ private slots:
 
         // The current database itself, by any path or URL that leads to it.
         QVERIFY(!import.accepts(target.location, &reason));
-        QVERIFY(reason.contains(QLatin1String("current database")));
+        QVERIFY2(reason.contains(QStringLiteral("est la base de données courante")), qPrintable(reason));
         QVERIFY2(!import.accepts(target.home), "the current home leads to the current database");
         if (backend() == testsupport::Backend::SQLite) {
             const QString link =

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -124,6 +125,156 @@ private slots:
         QCOMPARE(wizard.result(), int(QDialog::Accepted));
     }
 
+    // From the main window, as a practitioner does it: the import of another practice home typed into the
+    // wizard, with Enter or with the mouse; the run shows its report and counters, and the rows arrive.
+    void wizardImportsAHome_data() {
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("keyboard") << true;
+        QTest::newRow("mouse") << false;
+    }
+    void wizardImportsAHome() {
+        QFETCH(bool, keys);
+        TargetHome target = makeTarget(testsupport::currentBackend());
+        TargetHome source = makeTarget(testsupport::Backend::SQLite);
+        const QByteArray images(3 * 1600, '\x2a');
+        const int patient = addRow(*source.db, "Patient",
+                                   {{"NOM", "DUPRÉ"}, {"PRENOM", "Anne"}, {"BIRTHDT", QDate(1970, 1, 2)}});
+        const int exam = addRow(*source.db, "Examen", {{"FK_PAT", patient}, {"DATE_EXA", QDate(2026, 3, 4)}});
+        const int record = addRow(*source.db, "Data",
+                                  {{"TypeAcq", 0},
+                                   {"NbImages", 3},
+                                   {"Frequence", 0},
+                                   {"DimImage", 1600},
+                                   {"ID_Pla", 1},
+                                   {"Poids", 61.5},
+                                   {"Zipped", 0},
+                                   {"Data", images}});
+        addRow(*source.db, "Mesure", {{"FK_EXA", exam}, {"FK_DAT", record}, {"TYPE", "S"}, {"NBIMAGE", 3}});
+
+        MainWindow window(*target.db, target.home);
+        window.show();
+        int pageAfterNext = -1, pageAfterStart = -1;
+        QString report, contentsPath;
+        bool okEnabled = false;
+        QTimer::singleShot(0, [&] {
+            auto* wizard = qobject_cast<DbImportWizard*>(QApplication::activeModalWidget());
+            if (!wizard) return;
+            // Enter goes to the widget that has the keyboard, as it does for a user.
+            const auto enter = [wizard] {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus && wizard->isAncestorOf(focus) ? focus : wizard, Qt::Key_Return);
+            };
+            QLineEdit* edit = wizard->chooser()->sourceEdit();
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClicks(edit, source.home);
+            picture(wizard, QStringLiteral("home-1-choice"));
+            if (keys)
+                enter();
+            else
+                QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+            pageAfterNext = wizard->page();
+            if (pageAfterNext != 1) return wizard->reject();
+            contentsPath = wizard->findChild<QLabel*>(QStringLiteral("path"))->text();
+            picture(wizard, QStringLiteral("home-2-contents"));
+            if (keys)
+                enter();
+            else
+                QTest::mouseClick(wizard->startButton(), Qt::LeftButton);
+            pageAfterStart = wizard->page();
+            report = wizard->report()->toPlainText();
+            okEnabled = wizard->okButton()->isEnabled();
+            picture(wizard, QStringLiteral("home-3-report"));
+            if (keys)
+                enter();
+            else
+                QTest::mouseClick(wizard->okButton(), Qt::LeftButton);
+            if (wizard->isVisible()) wizard->reject();
+        });
+        window.importAction()->trigger();
+        QCOMPARE(pageAfterNext, 1);
+        QCOMPARE(contentsPath, QDir::toNativeSeparators(source.location));
+        QCOMPARE(pageAfterStart, 2);
+        QVERIFY(okEnabled);
+        QVERIFY2(report.contains(QStringLiteral("patients : 1 créé(s)")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("mesures : 1 créé(s)")), qPrintable(report));
+        QCOMPARE(rows(*target.db, "Patient"), 1);
+        const int imported = fieldOf(*target.db, "Patient", "NOM", QStringLiteral("DUPRÉ"), "PK_PAT").toInt();
+        const int importedExam = fieldOf(*target.db, "Examen", "FK_PAT", imported, "PK_EXA").toInt();
+        const int importedRecord = fieldOf(*target.db, "Mesure", "FK_EXA", importedExam, "FK_DAT").toInt();
+        QCOMPARE(fieldOf(*target.db, "Data", "ID_Acq", importedRecord, "Data").toByteArray(), images);
+    }
+
+    // "Suivant >" stays disabled on a source that cannot be taken, and the page says why.
+    void nextDisabledSaysWhy_data() {
+        QTest::addColumn<QString>("wizard"); // "database" or "access"
+        QTest::addColumn<QString>("source"); // what is typed: a folder made by the test, or a path
+        QTest::addColumn<QString>("reason"); // a part of the reason shown
+        QTest::newRow("empty folder") << "database"
+                                      << "empty"
+                                      << "ne contient aucune base de données du cabinet";
+        QTest::newRow("five Paradox tables") << "database"
+                                             << "five"
+                                             << "montre 5 des tables d'une base de données du cabinet";
+        QTest::newRow("missing folder") << "database"
+                                        << "missing"
+                                        << "n'existe pas";
+        QTest::newRow("the current home") << "database"
+                                          << "current"
+                                          << "est la base de données courante";
+        QTest::newRow("no Access file") << "access"
+                                        << "empty"
+                                        << "Aucun fichier Access (.mdb) dans ce dossier";
+        QTest::newRow("no Patients table") << "access"
+                                           << "foreign"
+                                           << "aucune table Patients";
+        QTest::newRow("not an Access file") << "access"
+                                            << "garbage"
+                                            << "garbage.mdb";
+    }
+    void nextDisabledSaysWhy() {
+        QFETCH(QString, wizard);
+        QFETCH(QString, source);
+        QFETCH(QString, reason);
+        TargetHome target = makeTarget(testsupport::currentBackend());
+        QString typed = testsupport::scratchDir(QStringLiteral("bad-source"));
+        if (source == QLatin1String("five")) {
+            for (const char* f : {"Patient.db", "Examen.db", "Mesure.db", "Data.db", "Path.db"})
+                touch(QDir(typed).filePath(QLatin1String(f)));
+        } else if (source == QLatin1String("missing")) {
+            typed += QStringLiteral("/nowhere");
+        } else if (source == QLatin1String("current")) {
+            typed = target.home;
+        } else if (source == QLatin1String("foreign")) {
+            QVERIFY(QFile::copy(QStringLiteral(PELTA_LEGACY_DATA "/access/DateTestDatabase.mdb"),
+                                QDir(typed).filePath(QStringLiteral("Statura2000.mdb"))));
+        } else if (source == QLatin1String("garbage")) {
+            touch(QDir(typed).filePath(QStringLiteral("garbage.mdb")));
+        }
+        std::unique_ptr<QDialog> dialog;
+        SourceChooser* chooser = nullptr;
+        QPushButton* next = nullptr;
+        if (wizard == QLatin1String("database")) {
+            auto* w = new DbImportWizard(*target.db, target.home);
+            dialog.reset(w);
+            chooser = w->chooser();
+            next = w->nextButton();
+        } else {
+            auto* w = new MdbImportWizard(*target.db, target.home, AccessImport::Mode::WholeBase);
+            dialog.reset(w);
+            chooser = w->chooser();
+            next = w->nextButton();
+        }
+        dialog->show();
+        QTest::mouseClick(chooser->sourceEdit(), Qt::LeftButton);
+        QTest::keyClicks(chooser->sourceEdit(), typed);
+        QVERIFY(!next->isEnabled());
+        QVERIFY(chooser->reasonLabel()->isVisible());
+        QVERIFY2(chooser->reasonLabel()->text().contains(reason), qPrintable(chooser->reasonLabel()->text()));
+        QTest::keyClick(chooser->sourceEdit(), Qt::Key_Return);
+        QVERIFY(dialog->isVisible()); // Enter neither goes on nor closes
+        picture(dialog.get(), QStringLiteral("refused-%1-%2").arg(wizard, source));
+    }
+
     void accessWizard_data() {
         QTest::addColumn<bool>("patientsOnly");
         QTest::newRow("whole base") << false;
@@ -165,14 +316,18 @@ private slots:
                               : QStringLiteral("Importation d'une base de données ACCESS"));
         wizard.chooser()->setSource(testsupport::scratchDir(QStringLiteral("nomdb")));
         QVERIFY(!wizard.nextButton()->isEnabled());
+        // Every Access file of the folder is listed, the older product's own chosen first; this one lacks
+        // the tables of the older product, which the page says.
+        touch(QDir(dir).filePath(QStringLiteral("notes.txt")));
         wizard.chooser()->setSource(dir);
-        QCOMPARE(wizard.chooser()->files(), QStringList{QStringLiteral("Statura2000.mdb")});
-        QVERIFY(wizard.nextButton()->isEnabled());
-        // An Access file without the tables of the older product.
-        QTest::mouseClick(wizard.nextButton(), Qt::LeftButton);
-        QCOMPARE(wizard.page(), 0);
-        QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].contains(QLatin1String("Patients")), qPrintable(messages[0]));
+        QCOMPARE(wizard.chooser()->files(),
+                 (QStringList{QStringLiteral("Statura2000.mdb"), QStringLiteral("other.mdb")}));
+        QCOMPARE(wizard.chooser()->chosenFile(), QDir(dir).filePath(QStringLiteral("Statura2000.mdb")));
+        QVERIFY(!wizard.nextButton()->isEnabled());
+        QVERIFY2(wizard.chooser()->reason().contains(QLatin1String("Patients")),
+                 qPrintable(wizard.chooser()->reason()));
+        picture(&wizard, QStringLiteral("access-1-refused"));
+        QVERIFY(messages.isEmpty());
 
         wizard.useStoreTables(source.location, seqDir);
         wizard.chooser()->setSource(dir);

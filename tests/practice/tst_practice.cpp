@@ -6,6 +6,8 @@
 #include <practice/home.h>
 #include <practice/ini_file.h>
 #include <practice/practice_creation.h>
+#include <practice/practice_home.h>
+#include <practice/starter_lists.h>
 #include <practice/version.h>
 
 #include <schema/version_table.h>
@@ -401,6 +403,79 @@ private slots:
                                   {QStringLiteral("Podologue du test")});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 1);
+    }
+
+    // A home as every program makes it: around the database, the backup and movies folders, the first
+    // reference lists and simulated devices. Completing it again keeps what the practice set meanwhile, and
+    // the refused second creation changes nothing.
+    void practiceHomeAsTheProgramsMakeIt() {
+        const bool server = testsupport::currentBackend() == testsupport::Backend::PostgreSQL;
+        const QString database =
+            server ? testsupport::freshLocation(testsupport::Backend::PostgreSQL, QStringLiteral("home"))
+                   : QString();
+        const QString home = testsupport::scratchDir(QStringLiteral("practice-home"));
+        practice::CreatedPractice created;
+        QString error;
+        QVERIFY2(practice::createPracticeHome(home, database, &created, &error), qPrintable(error));
+
+        IniFile main;
+        QVERIFY(main.load(home + QStringLiteral("/PELTA.INI")));
+        const QString backups = main.text(QStringLiteral("Options"), QStringLiteral("RepSauvegarde_Text"));
+        QCOMPARE(backups, home + QStringLiteral("/DATA.SAV"));
+        QVERIFY(QFileInfo(backups).isDir());
+        QVERIFY(QFileInfo(home + QStringLiteral("/movies")).isDir());
+        QCOMPARE(main.text(QStringLiteral("Main"), QStringLiteral("NomAlias")), QStringLiteral("PELTAQOR"));
+        IniFile engine;
+        QVERIFY(engine.load(home + QStringLiteral("/PELTABOX.INI")));
+        QCOMPARE(engine.text(QStringLiteral("PLATE"), QStringLiteral("Interface")), QStringLiteral("PCI"));
+        QCOMPARE(engine.text(QStringLiteral("PLATE"), QStringLiteral("NAME")), QStringLiteral("SL40"));
+        QCOMPARE(engine.text(QStringLiteral("PlatePosturo"), QStringLiteral("PortName")),
+                 home + QStringLiteral("/forceplate.pty"));
+        {
+            store::aliases::add(QStringLiteral("HOME_CHECK"), created.location);
+            store::Database db(QStringLiteral("HOME_CHECK"), QStringLiteral("home-check"));
+            db.connect();
+            QCOMPARE(db.recordCount(QStringLiteral("Prof")), qint64(practice::starterProfessions().size()));
+            QCOMPARE(db.recordCount(QStringLiteral("Path")), qint64(practice::starterPathologies().size()));
+        }
+
+        // The practice moves its backups and plugs a real plate in; the home is then completed again.
+        const QString elsewhere = testsupport::scratchDir(QStringLiteral("practice-backups"));
+        main.setText(QStringLiteral("Options"), QStringLiteral("RepSauvegarde_Text"), elsewhere);
+        QVERIFY(main.save());
+        engine.setText(QStringLiteral("PLATE"), QStringLiteral("Interface"), QStringLiteral("USB"));
+        engine.setText(QStringLiteral("PlatePosturo"), QStringLiteral("PortName"),
+                       QStringLiteral("/dev/ttyUSB0"));
+        QVERIFY(engine.save());
+        QVERIFY(!practice::createPracticeHome(home, database, nullptr, &error));
+        QVERIFY2(practice::ensurePracticeHome(home, &error), qPrintable(error)); // the database is there
+        IniFile mainAgain, engineAgain;
+        QVERIFY(mainAgain.load(home + QStringLiteral("/PELTA.INI")));
+        QVERIFY(engineAgain.load(home + QStringLiteral("/PELTABOX.INI")));
+        QCOMPARE(mainAgain.text(QStringLiteral("Options"), QStringLiteral("RepSauvegarde_Text")), elsewhere);
+        QCOMPARE(engineAgain.text(QStringLiteral("PLATE"), QStringLiteral("Interface")),
+                 QStringLiteral("USB"));
+        QCOMPARE(engineAgain.text(QStringLiteral("PlatePosturo"), QStringLiteral("PortName")),
+                 QStringLiteral("/dev/ttyUSB0"));
+    }
+
+    // A home holding a database but nothing around it (made by an older tool) is completed, its database
+    // left alone; a folder that cannot be made is named.
+    void completingAnIncompleteHome() {
+        const QString home = testsupport::scratchDir(QStringLiteral("incomplete-home"));
+        QString error;
+        QVERIFY2(practice::createPractice(home, QString(), nullptr, &error), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(home + QStringLiteral("/DATA.SAV")));
+        const QByteArray database = readFile(home + QStringLiteral("/DATA/pelta.sqlite"));
+        QVERIFY2(practice::ensurePracticeHome(home, &error), qPrintable(error));
+        QVERIFY(QFileInfo(home + QStringLiteral("/DATA.SAV")).isDir());
+        QCOMPARE(readFile(home + QStringLiteral("/DATA/pelta.sqlite")), database);
+
+        const QString blocked = testsupport::scratchDir(QStringLiteral("blocked-home"));
+        QVERIFY2(practice::createPractice(blocked, QString(), nullptr, &error), qPrintable(error));
+        writeFile(blocked + QStringLiteral("/movies"), "a file where the folder goes");
+        QVERIFY(!practice::completePracticeHome(blocked, &error));
+        QVERIFY2(error.contains(blocked + QStringLiteral("/movies")), qPrintable(error));
     }
 };
 

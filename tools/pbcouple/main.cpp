@@ -1,47 +1,58 @@
 // pbcouple: records one coupled pressure-and-force measurement on a practice home through the engine's C
 // interface, and prints the new identifier with its stabilometric numbers.
-//   pbcouple --home DIR [--duration MS] [--frequency 5|10|20|40] [--situation T] [--code T]
-//            [--patient-type N] [--shoe N]
-// The engine starts with the coupling flag on the home's settings.  When nothing answers on the force
-// platform's port and the port is a link in a directory we can write to, the force-platform emulator is
-// started there (in this process) for the time of the recording.  A missing home is created first.
+//   pbcouple --home DIR [--patient KEY] [--duration MS] [--frequency 5|10|20|40] [--situation T]
+//            [--code T] [--patient-type N] [--shoe N]
+// The home is made ready as the practice program makes it (a missing one is created).  The engine starts
+// with the coupling flag on the home's settings.  When nothing answers on the force platform's port and the
+// port is a link in a directory we can write to, the force-platform emulator is started there (in this
+// process) for the time of the recording.  With --patient, the measurement is given to that patient (its
+// PK_PAT): an examination of today and a measurement row linked to the new record, and the patient's class
+// and shoe size go into the force record unless --patient-type or --shoe say otherwise.
+#include "patient_rows.h"
+
 #include <forceplate_sim/emulator.h>
 
 #include <peltabox/peltabox.h>
+#include <practice/database_location.h>
 #include <practice/files.h>
 #include <practice/home.h>
 #include <practice/ini_file.h>
-#include <practice/practice_creation.h>
+#include <practice/practice_home.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QTime>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
 const char* kAlias = "PELTAQOR";
 
 int usage() {
-    std::fputs("usage: pbcouple --home DIR [--duration MS] [--frequency 5|10|20|40] [--situation T]\n"
-               "                [--code T] [--patient-type N] [--shoe N]\n"
+    std::fputs("usage: pbcouple --home DIR [--patient KEY] [--duration MS] [--frequency 5|10|20|40]\n"
+               "                [--situation T] [--code T] [--patient-type N] [--shoe N]\n"
                "Records a coupled pressure-and-force measurement on the practice home DIR and prints its\n"
-               "identifier and stabilometric numbers.\n",
+               "identifier and stabilometric numbers. With --patient the measurement is given to the\n"
+               "patient of that key: an examination of today holds it.\n",
                stderr);
     return 2;
 }
 
 struct Options {
     QString home;
+    int patient = 0; // PK_PAT; 0: the measurement stays without a patient
     int duration = 30000;
     int frequency = 10;
     QString situation = QStringLiteral("0");
     QString code;
-    int patientType = 0;
-    int shoe = 0;
+    std::optional<int> patientType; // else the patient's class, else 0
+    std::optional<int> shoe;        // else the patient's shoe size, else 0
 };
 
 bool parse(const QStringList& args, Options& o) {
@@ -52,6 +63,8 @@ bool parse(const QStringList& args, Options& o) {
         bool ok = true;
         if (a == QLatin1String("--home"))
             o.home = v;
+        else if (a == QLatin1String("--patient"))
+            o.patient = v.toInt(&ok);
         else if (a == QLatin1String("--duration"))
             o.duration = v.toInt(&ok);
         else if (a == QLatin1String("--frequency"))
@@ -68,7 +81,8 @@ bool parse(const QStringList& args, Options& o) {
             return false;
         if (!ok) return false;
     }
-    return o.patientType >= 0 && o.patientType <= 255 && o.shoe >= -32768 && o.shoe <= 32767;
+    return o.patient >= 0 && o.patientType.value_or(0) >= 0 && o.patientType.value_or(0) <= 255 &&
+           o.shoe.value_or(0) >= -32768 && o.shoe.value_or(0) <= 32767;
 }
 
 // The force platform's port as the engine will open it.
@@ -100,6 +114,24 @@ const char* resultText(int id) {
     }
 }
 
+// The patient of --patient in the home's database, through an alias of this process on it.
+bool readPatient(const QString& home, int key, pbcouple::Patient* patient, QString* alias, QString* error) {
+    practice::MainSettings settings;
+    if (!practice::readMainSettings(home, &settings, error)) return false;
+    // An alias of our own on the database the home's settings name.
+    *alias = QStringLiteral("PBCOUPLE_PRACTICE");
+    settings.aliasName = *alias;
+    settings.createAlias = true;
+    QString location;
+    if (!practice::defineMainAlias(home, settings, &location, error)) return false;
+    return pbcouple::findPatient(*alias, key, patient, error);
+}
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "pbcouple: %s\n", qPrintable(message));
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,36 +139,20 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(app.arguments().mid(1), o)) return usage();
     const QString home = practice::resolveHome(o.home);
-    if (!QFileInfo::exists(QDir(home).filePath(QStringLiteral("DATA")))) {
-        QString error;
-        if (!practice::createPractice(home, QString(), nullptr, &error)) {
-            std::fprintf(stderr, "pbcouple: %s\n", qPrintable(error));
-            return 1;
-        }
-    }
-    // A home that names no plate gets the practice program's first settings: the simulated plate behind the
-    // stub driver library and the emulator's link as the force platform's port.
-    {
-        practice::IniFile engine;
-        const QString path =
-            practice::findFileNoCase(home, QString::fromLatin1(practice::kEngineSettingsFile));
-        QString error;
-        if (engine.load(path, &error) && !engine.has(QStringLiteral("PLATE"), QStringLiteral("Interface"))) {
-            engine.setText(QStringLiteral("PLATE"), QStringLiteral("Interface"), QStringLiteral("PCI"));
-            engine.setText(QStringLiteral("PLATE"), QStringLiteral("NAME"), QStringLiteral("SL40"));
-            if (engine.text(QStringLiteral("PlatePosturo"), QStringLiteral("PortName")).isEmpty())
-                engine.setText(QStringLiteral("PlatePosturo"), QStringLiteral("PortName"),
-                               QDir(home).filePath(QString::fromLatin1(practice::kForcePlateLinkName)));
-            if (!engine.save(&error)) std::fprintf(stderr, "pbcouple: %s\n", qPrintable(error));
-        }
-    }
+    // The home as the practice program makes it: database, backup and movies folders, simulated devices.
+    QString error;
+    if (!practice::ensurePracticeHome(home, &error)) return fail(error);
+
+    pbcouple::Patient patient;
+    QString patientAlias;
+    if (o.patient > 0 && !readPatient(home, o.patient, &patient, &patientAlias, &error)) return fail(error);
+    const int patientType = o.patientType.value_or(o.patient > 0 ? patient.classe : 0);
+    const int shoe = o.shoe.value_or(o.patient > 0 ? patient.shoeSize.toInt() : 0);
+
     // The engine takes its home from the environment at its first use.
     qputenv("PELTA_HOME", QFile::encodeName(home));
-    if (PBCheckDBVersion(kAlias, 1) != 1) {
-        std::fprintf(stderr, "pbcouple: the database of %s is not at the current version\n",
-                     qPrintable(home));
-        return 1;
-    }
+    if (PBCheckDBVersion(kAlias, 1) != 1)
+        return fail(QStringLiteral("the database of %1 is not at the current version").arg(home));
     int started = PBInit(nullptr, nullptr, kAlias, PB_INIT_COUPLING);
     std::unique_ptr<forceplate_sim::Emulator> emulator;
     const QString port = forcePort(home);
@@ -147,33 +163,41 @@ int main(int argc, char** argv) {
         forceplate_sim::EmulatorOptions e;
         e.link = QFile::encodeName(port).toStdString();
         emulator = std::make_unique<forceplate_sim::Emulator>(e);
-        std::string error;
-        if (!emulator->start(&error)) {
-            std::fprintf(stderr, "pbcouple: cannot start the force-platform emulator: %s\n", error.c_str());
-            return 1;
-        }
+        std::string why;
+        if (!emulator->start(&why))
+            return fail(QStringLiteral("cannot start the force-platform emulator: %1")
+                            .arg(QString::fromStdString(why)));
         std::printf("force platform: emulator on %s\n", qPrintable(port));
         started = PBInit(nullptr, nullptr, kAlias, PB_INIT_COUPLING);
     }
     if (started != 1) {
-        std::fprintf(stderr, "pbcouple: the engine did not start with the force platform on %s (%d)\n",
-                     qPrintable(port), started);
         PBExit();
-        return 1;
+        return fail(QStringLiteral("the engine did not start with the force platform on %1 (%2)")
+                        .arg(port)
+                        .arg(started));
     }
     PBInitDraw(nullptr, 0, 0, 200, 200);
     // Nobody looks at the preview: it is validated at once.
     QTimer::singleShot(200, &app, [] { PBValidate(); });
+    const QTime startedAt = QTime::currentTime();
     const int id = PBCreateCouplage(o.duration, o.frequency, o.code.toUtf8().constData(),
-                                    o.situation.toUtf8().constData(), static_cast<uint8_t>(o.patientType),
-                                    static_cast<int16_t>(o.shoe));
+                                    o.situation.toUtf8().constData(), static_cast<uint8_t>(patientType),
+                                    static_cast<int16_t>(shoe));
     int status = 0;
     if (id > 0) {
+        // The pressure images are kept at 5 per second; the force platform gives one sample per frame read
+        // at the chosen frequency.
+        const int images = PBNbImg(id);
+        const int rate = PBGetFreq(id);
+        int samples = 0, unused = 0;
+        PBGraphPost(id, 0, 0, nullptr, 0, &samples, nullptr, 0, &unused);
+        std::printf("id %d\n", id);
+        std::printf("images %d (5 per second)\n", images);
+        std::printf("force samples %d (%d per second)\n", samples, rate);
+        std::printf("duration %d ms\n", o.duration);
         PBForceStatistics s{};
         PBSpectralSummary f{};
         const int r = PBCalculPost(id, 0, &s, &f);
-        std::printf("id %d\n", id);
-        std::printf("images %d, frequency %d Hz, duration %d ms\n", PBNbImg(id), PBGetFreq(id), o.duration);
         if (r == 1) {
             std::printf("path length %.2f mm\nellipse surface %.2f mm2\nmean speed %.2f mm/s\n", s.PathLength,
                         s.EllipseSurface, s.MeanSpeed);
@@ -182,6 +206,32 @@ int main(int argc, char** argv) {
             std::printf("VFY %.3f, LFS %.3f\n", s.SpeedDispersion, s.LengthRatio);
         } else {
             std::printf("stabilometry: %d\n", r);
+        }
+        if (o.patient > 0) {
+            // The rows of the practice program: an examination of today and its measurement row. "C" marks a
+            // row whose record is linked to a force record (its VP), as imports and exchanges expect.
+            pbcouple::Measurement m;
+            m.record = id;
+            m.images = images;
+            m.duration = rate > 0 ? samples * 1000.0 / rate : o.duration;
+            m.frequency = rate;
+            m.time = startedAt;
+            m.type = QStringLiteral("C");
+            const int lastUser = PBGetLastUser();
+            pbcouple::WrittenRows rows;
+            if (pbcouple::writeRows(patientAlias, patient, lastUser > 0 ? lastUser : patient.user, m,
+                                    QDate::currentDate(), &rows, &error)) {
+                std::printf("patient %d (%s), examination %d, measurement %d\n", patient.key,
+                            qPrintable(patient.name), rows.examination, rows.measurement);
+            } else {
+                // No record is left without its row.
+                PBDelete(id);
+                std::fprintf(stderr,
+                             "pbcouple: the measurement rows could not be written, the record %d is "
+                             "deleted: %s\n",
+                             id, qPrintable(error));
+                status = 1;
+            }
         }
     } else {
         std::printf("%d: %s\n", id, resultText(id));

@@ -13,7 +13,8 @@ SerialBytePort::SerialBytePort()
     thread_->setObjectName(QStringLiteral("forceplate serial"));
     context_ = new QObject;
     context_->moveToThread(thread_.get());
-    thread_->start();
+    // The thread starts with the first open: an object made while the library loads (before the host has
+    // its application object) starts no event loop then.
 }
 
 SerialBytePort::~SerialBytePort() {
@@ -44,6 +45,7 @@ void SerialBytePort::dropIfGone() {
 }
 
 bool SerialBytePort::open(const QString& name, int baud) {
+    if (!thread_->isRunning()) thread_->start();
     bool ok = false;
     onOwner([&] {
         if (!port_) port_ = new QSerialPort;
@@ -64,7 +66,8 @@ bool SerialBytePort::open(const QString& name, int baud) {
 }
 
 void SerialBytePort::close() {
-    // The port object goes with the line: nothing of the device outlives a close (the next open makes a new one).
+    // The port object goes with the line: nothing of the device outlives a close (the next open makes a new
+    // one).
     onOwner([&] {
         delete port_;
         port_ = nullptr;
