@@ -16,6 +16,13 @@ if(PELTA_SANITIZE)
                                                  -fno-sanitize-recover=undefined)
   target_link_options(pelta_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(PELTA_TSAN)
+  if(PELTA_SANITIZE)
+    message(FATAL_ERROR "PELTA_TSAN and PELTA_SANITIZE cannot be combined: build them in two folders")
+  endif()
+  target_compile_options(pelta_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(pelta_options INTERFACE -fsanitize=thread)
+endif()
 
 # PELTA_COMPONENTS limits a build to some folders (e.g. "store;schema" builds store/, schema/, tests/store/,
 # tests/schema/ …); empty builds everything. practice/ is always built: engine, app and dbtool stand on it.

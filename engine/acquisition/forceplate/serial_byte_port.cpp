@@ -1,6 +1,5 @@
 #include "serial_byte_port.h"
 
-#include <QMetaObject>
 #include <QSerialPort>
 #include <QThread>
 
@@ -8,13 +7,30 @@
 
 namespace pelta::engine::forceplate {
 
+namespace {
+
+// The port's own thread: it serves the port's calls.
+class PortThread final : public QThread {
+public:
+    explicit PortThread(SerialBytePort& port)
+        : port_(port) {}
+
+protected:
+    void run() override { port_.serveCalls(); }
+
+private:
+    SerialBytePort& port_;
+};
+
+} // namespace
+
 SerialBytePort::SerialBytePort()
-    : thread_(std::make_unique<QThread>()) {
+    : thread_(std::make_unique<PortThread>(*this)) {
     thread_->setObjectName(QStringLiteral("forceplate serial"));
-    context_ = new QObject;
-    context_->moveToThread(thread_.get());
-    // The thread starts with the first open: an object made while the library loads (before the host has
-    // its application object) starts no event loop then.
+    thread_->start();
+    // The thread has made what it needs to run before the first call is queued.
+    std::unique_lock lock(callsMutex_);
+    callsChanged_.wait(lock, [this] { return serving_; });
 }
 
 SerialBytePort::~SerialBytePort() {
@@ -22,9 +38,35 @@ SerialBytePort::~SerialBytePort() {
         delete port_;
         port_ = nullptr;
     });
-    thread_->quit();
+    // The thread says it is done with this object before it ends (its end is seen through Qt's own wait).
+    {
+        std::unique_lock lock(callsMutex_);
+        quit_ = true;
+        callsChanged_.notify_all();
+        callsChanged_.wait(lock, [this] { return !serving_; });
+    }
     thread_->wait();
-    delete context_; // its thread has ended: deleting it here is safe
+}
+
+void SerialBytePort::serveCalls() {
+    std::unique_lock lock(callsMutex_);
+    serving_ = true;
+    callsChanged_.notify_all();
+    for (;;) {
+        callsChanged_.wait(lock, [this] { return quit_ || !calls_.empty(); });
+        if (calls_.empty()) { // quit, with nothing left to do
+            serving_ = false;
+            callsChanged_.notify_all();
+            return;
+        }
+        Call* call = calls_.front();
+        calls_.pop_front();
+        lock.unlock();
+        (*call->work)();
+        lock.lock();
+        call->done = true;
+        callsChanged_.notify_all();
+    }
 }
 
 void SerialBytePort::onOwner(const std::function<void()>& work) const {
@@ -32,7 +74,11 @@ void SerialBytePort::onOwner(const std::function<void()>& work) const {
         work();
         return;
     }
-    QMetaObject::invokeMethod(context_, work, Qt::BlockingQueuedConnection);
+    Call call{&work};
+    std::unique_lock lock(callsMutex_);
+    calls_.push_back(&call);
+    callsChanged_.notify_all();
+    callsChanged_.wait(lock, [&] { return call.done; });
 }
 
 void SerialBytePort::dropIfGone() {
@@ -45,7 +91,6 @@ void SerialBytePort::dropIfGone() {
 }
 
 bool SerialBytePort::open(const QString& name, int baud) {
-    if (!thread_->isRunning()) thread_->start();
     bool ok = false;
     onOwner([&] {
         if (!port_) port_ = new QSerialPort;
