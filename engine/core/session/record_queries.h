@@ -10,6 +10,9 @@ class EngineSession;
 namespace records {
 int32_t loadData(EngineSession& s, int32_t id, uint8_t* buffer);
 int32_t loadDataPost(EngineSession& s, int32_t id, uint8_t* buffer);
+// The bytes loadData and loadDataPost write for `id` (the current measurement's when it is `id`, else what
+// loading the stored record gives), without loading it.  1; −1 no record; −2 a size beyond 32 bits.
+int32_t dataSizes(EngineSession& s, int32_t id, int64_t& imageBytes, int64_t& forceBytes);
 int32_t saveModif(EngineSession& s);
 int32_t remove(EngineSession& s, int32_t id);
 int32_t nbImg(EngineSession& s, int32_t id);
