@@ -125,6 +125,13 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>EngineSettings</name>
+    <message>
+        <source>PELTABOX.INI : [%1] NBImgMax = %2 dépasse les %3 images qu&apos;un enregistrement peut contenir ; %3 est utilisé.</source>
+        <translation>PELTABOX.INI: [%1] NBImgMax = %2 exceeds the %3 images a recording can hold; %3 is used.</translation>
+    </message>
+</context>
+<context>
     <name>GraphExport</name>
     <message>
         <source>Le fichier &quot;%1&quot; n&apos;a pas pu être écrit : %2</source>
@@ -210,6 +217,13 @@ unkown interface type</translation>
     <message>
         <source>Acqui NbImg    :</source>
         <translation>Image count:        </translation>
+    </message>
+</context>
+<context>
+    <name>TPlate</name>
+    <message>
+        <source>La plate-forme %1 (%2) de la table Plates décrit %3 x %4 capteurs : une image en compte au plus %5.</source>
+        <translation>Platform %1 (%2) of the Plates table describes %3 x %4 sensors: an image has at most %5.</translation>
     </message>
 </context>
 <context>

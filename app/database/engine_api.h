@@ -7,6 +7,7 @@
 
 #include "peltabox/peltabox.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -85,6 +86,12 @@ public:
 
     // Measurement records.
     virtual int loadData(int id) = 0;
+    // The recorded images of `id` (every recorded image of the record, both feet of a dynamic one, without
+    // the summary images) and its force record (one 32-byte record per recorded frame of a coupled
+    // measurement, empty for the others), copied into arrays sized by the engine. `id` becomes the current
+    // measurement. Returns the load result (the image count, 0 when it was current already, or the load
+    // error, the arrays then empty).
+    virtual int recordedData(int id, QByteArray* images, QByteArray* forceRecords) = 0;
     virtual int type(int id) = 0;
     virtual int imageCount(int id) = 0;
     virtual int time(int id, int image) = 0;

@@ -68,6 +68,21 @@ public:
     void measureToolHide() override { PBMesureHide(); }
     void measureToolClear() override { PBMesureClear(); }
     int loadData(int id) override { return PBLoadData(id, nullptr); }
+    int recordedData(int id, QByteArray* images, QByteArray* forceRecords) override {
+        if (images) images->clear();
+        if (forceRecords) forceRecords->clear();
+        // Loaded first, so that the sizes are those of the measurement the copies come from.
+        const int loaded = PBLoadData(id, nullptr);
+        if (loaded < 0) return loaded;
+        int32_t imageBytes = 0, forceBytes = 0;
+        if (PBGetDataSizes(id, &imageBytes, &forceBytes) != 1) return -1;
+        QByteArray i(imageBytes, '\0'), f(forceBytes, '\0');
+        if (PBLoadData(id, reinterpret_cast<uint8_t*>(i.data())) < 0) return -1;
+        if (forceBytes > 0 && PBLoadDataPost(id, reinterpret_cast<uint8_t*>(f.data())) < 0) f.clear();
+        if (images) *images = i;
+        if (forceRecords) *forceRecords = f;
+        return loaded;
+    }
     int type(int id) override { return PBType(id); }
     int imageCount(int id) override { return PBNbImg(id); }
     int time(int id, int image) override { return PBGetTime(id, image); }
@@ -318,6 +333,11 @@ public:
     void measureToolHide() override {}
     void measureToolClear() override {}
     int loadData(int) override { return -1; }
+    int recordedData(int, QByteArray* images, QByteArray* forceRecords) override {
+        if (images) images->clear();
+        if (forceRecords) forceRecords->clear();
+        return -1;
+    }
     int type(int) override { return -1; }
     int imageCount(int) override { return -1; }
     int time(int, int) override { return -1; }

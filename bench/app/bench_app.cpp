@@ -67,6 +67,11 @@ public:
     void measureToolHide() override {}
     void measureToolClear() override {}
     int loadData(int) override { return 10; }
+    int recordedData(int, QByteArray* images, QByteArray* forceRecords) override {
+        if (images) images->clear();
+        if (forceRecords) forceRecords->clear();
+        return 10;
+    }
     int type(int) override { return 0; }
     int imageCount(int) override { return 10; }
     int time(int, int) override { return 0; }

@@ -126,6 +126,19 @@ int Acquisition::scanSpeed(EngineSession& s) {
     return live_.scanSpeed(s.currentPlate, s.settings.positioneur);
 }
 
+int Acquisition::readOneFrame(EngineSession& s, uint8_t* frame) {
+    if (!frame) return kSnapshotNoFrame;
+    // The host's continuous reading keeps the plate started: its next frame is read.
+    if (continuous_) return readFrame(frame, 1) == LivePlate::kRead ? kSnapshotRead : kSnapshotNoFrame;
+    if (liveView_ || !flags.stopRequested || !s.idle()) return kSnapshotBusy;
+    if (!s.currentPlate.initialised) return kSnapshotNoFrame;
+    // Started as for a live view, read once, stopped again.
+    if (!beginLiveView()) return kSnapshotNoFrame;
+    const int r = readFrame(frame, 1);
+    endLiveView();
+    return r == LivePlate::kRead ? kSnapshotRead : kSnapshotNoFrame;
+}
+
 int Acquisition::readFrame(uint8_t* frame, int scans) {
     EngineSession& s = session();
     return live_.readImage(s.currentPlate, frame, scans, s.settings.positioneur);

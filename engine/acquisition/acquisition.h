@@ -68,6 +68,7 @@ public:
     void bindDriver(EngineSession& s) override;
     void initPlate(EngineSession& s) override;
     int scanSpeed(EngineSession& s) override;
+    int readOneFrame(EngineSession& s, uint8_t* frame) override;
     void reset() override;
 
     // A run: a preview until the host validates, then the recording of `type` (0 static, 1 dynamic, 2

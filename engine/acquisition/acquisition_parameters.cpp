@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pelta::engine::acquisition {
 
@@ -66,8 +68,17 @@ void DynamicParameters::setDuration(int seconds) {
     recompute();
 }
 
+namespace {
+// An image count computed in floating point, kept within int (a count beyond any limit stays beyond it).
+int imageCount(double images) {
+    constexpr double kHighest = std::numeric_limits<int>::max(), kLowest = std::numeric_limits<int>::min();
+    if (std::isnan(images)) return 0;
+    return static_cast<int>(std::lround(std::clamp(images, kLowest, kHighest)));
+}
+} // namespace
+
 void DynamicParameters::recompute() {
-    imagesPerFoot = static_cast<int>(std::lround(static_cast<double>(frequency) * duration));
+    imagesPerFoot = imageCount(static_cast<double>(frequency) * duration);
 }
 
 bool DynamicParameters::validate(QString* caption, QString* error) const {
@@ -103,9 +114,7 @@ PostureParameters PostureParameters::fromSettings(const EngineSettings& s) {
 }
 
 void PostureParameters::recompute() {
-    images = factor != 0
-                 ? static_cast<int>(std::lround(static_cast<double>(duration) * baseFrequency / factor))
-                 : 0;
+    images = factor != 0 ? imageCount(static_cast<double>(duration) * baseFrequency / factor) : 0;
 }
 
 bool PostureParameters::validate(QString* caption, QString* error) {

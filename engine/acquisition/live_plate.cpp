@@ -21,12 +21,28 @@ constexpr int kMuxSide = 64;
 constexpr int kMuxFrameWaitMs = 25;
 // Most reads of one frame made to find two in a row that agree.
 constexpr int kMuxReadTries = 8;
+// The board of kind 8 delivers 40 × 40 values.
+constexpr int kBoardSide = 40;
+
+// True when the plate's table row describes the frame its device delivers (side × side); otherwise logged:
+// the device's frames would not fit the frames sized from the row.
+bool describesDeviceFrame(const TPlate& plate, int side) {
+    if (plate.columns == side && plate.rows == side) return true;
+    logLine(QStringLiteral("Plate : the device of plate kind %1 delivers %2 x %2 sensors, its Plates row "
+                           "describes %3 x %4; the plate is not used")
+                .arg(plate.kind)
+                .arg(side)
+                .arg(plate.columns)
+                .arg(plate.rows));
+    return false;
+}
 } // namespace
 
 bool LivePlate::init(TPlate& plate, const QString& engineIni) {
     plate.initialised = false;
     switch (plate.kind) {
     case 7: {
+        if (!describesDeviceFrame(plate, kMatSide)) return false;
         const MuxFunctions& m = driver_.mux();
         if (!m.test) return false;
         const bool present = m.test() == 0;
@@ -35,7 +51,7 @@ bool LivePlate::init(TPlate& plate, const QString& engineIni) {
     }
     case 8: {
         const BoardFunctions& b = driver_.board();
-        if (!b.initTrellis || !b.imageTrellis4040) return false;
+        if (!b.initTrellis || !b.imageTrellis4040 || !describesDeviceFrame(plate, kBoardSide)) return false;
         plate.initialised = b.initTrellis(0) >= 0;
         return plate.initialised;
     }
@@ -182,13 +198,17 @@ int LivePlate::muxReadImage(TPlate& plate, uint8_t* frame, uint8_t positioner) {
     return kRead;
 }
 
-int LivePlate::boardRead(uint8_t* frame) {
+int LivePlate::boardRead(const TPlate& plate, uint8_t* frame) {
     const BoardFunctions& b = driver_.board();
-    if (!b.imageTrellis4040) return kNothing;
-    if (b.imageTrellis4040(0, frame) != -2) return kRead;
-    // The box lost its initialisation: once more after a new one.  A box that still refuses does not answer.
-    if (b.initTrellis(0) < 0) return kNoAnswer;
-    return b.imageTrellis4040(0, frame) == -2 ? kNoAnswer : kRead;
+    // The board writes its whole 40 × 40 frame: only a plate described so is read.
+    if (!b.imageTrellis4040 || plate.sensorCount != boardFrame_.size()) return kNothing;
+    if (b.imageTrellis4040(0, boardFrame_.data()) == -2) {
+        // The box lost its initialisation: once more after a new one.  A box that still refuses does not
+        // answer.
+        if (b.initTrellis(0) < 0 || b.imageTrellis4040(0, boardFrame_.data()) == -2) return kNoAnswer;
+    }
+    std::copy(boardFrame_.begin(), boardFrame_.end(), frame);
+    return kRead;
 }
 
 int LivePlate::readImage(TPlate& plate, uint8_t* frame, int scans, uint8_t positioner) {
@@ -197,7 +217,7 @@ int LivePlate::readImage(TPlate& plate, uint8_t* frame, int scans, uint8_t posit
     if ((plate.kind != 8 && plate.kind != 9) || !plate.initialised) return kNothing;
     auto readOne = [&](uint8_t* target) {
         // While the reader runs, every frame comes from it: the pipe has one reader at a time.
-        return plate.kind == 9 ? bulkRead(plate, target, false) : boardRead(target);
+        return plate.kind == 9 ? bulkRead(plate, target, false) : boardRead(plate, target);
     };
     if (scans <= 1) return readOne(frame);
     if (scans > 200) return kNothing;
@@ -222,7 +242,9 @@ int LivePlate::scanSpeed(TPlate& plate, uint8_t positioner) {
     } else if (plate.kind == 8) {
         if (!plate.initialised) {
             const BoardFunctions& b = driver_.board();
-            if (!b.initTrellis || b.initTrellis(0) < 0) return 0;
+            if (!b.initTrellis || plate.columns != kBoardSide || plate.rows != kBoardSide ||
+                b.initTrellis(0) < 0)
+                return 0;
             plate.initialised = true;
         }
     } else if (plate.kind == 9) {

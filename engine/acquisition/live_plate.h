@@ -6,6 +6,7 @@
 #include <plate/plate.h>
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,7 +21,9 @@ public:
         : driver_(driver) {}
 
     // Starts the hardware of a plate whose table row was read: kind 7 tests the multiplexer and reads the
-    // sensor-mat settings from `engineIni`, kind 8 initialises the board.  Sets and returns `initialised`.
+    // sensor-mat settings from `engineIni`, kind 8 initialises the board.  Sets and returns `initialised`;
+    // false (logged) for kinds 7 and 8 when the row does not describe the device's frame (48 × 48 and
+    // 40 × 40).
     bool init(TPlate& plate, const QString& engineIni);
 
     // Closes the bulk-pipe device and ends its reader.
@@ -56,12 +59,13 @@ public:
 
 private:
     int muxReadImage(TPlate& plate, uint8_t* frame, uint8_t positioner);
-    int boardRead(uint8_t* frame);
+    int boardRead(const TPlate& plate, uint8_t* frame);
     bool openBulk(TPlate& plate, const QString& engineIni);
     int bulkRead(TPlate& plate, uint8_t* frame, bool direct);
 
     const DriverBinding& driver_;
     std::vector<uint8_t> lastMuxFrame_;
+    std::array<uint8_t, 40 * 40> boardFrame_{}; // the board's frame, copied into the caller's
     std::unique_ptr<BulkTransport> bulk_;
     std::unique_ptr<BulkReader> reader_; // declared after bulk_: it ends first
 };

@@ -174,7 +174,8 @@ int32_t createStep(EngineSession& s, bool first, double weight, uint8_t& foot,
         }
         cuePatient(s, PatientCue::Walking); // the patient walks across the plate from now on
     }
-    if (params.imagesPerContact < 1 || params.imagesPerContact > 32766 || params.rate <= 0 ||
+    // Two steps make a dynamic record: both halves must fit the images a record holds.
+    if (params.imagesPerContact < 1 || params.imagesPerContact > kMaxRecordImages / 2 || params.rate <= 0 ||
         !(params.durationSeconds > 0)) {
         logLine(QStringLiteral("PBCreateStepDyn : the dynamic settings give no recording"));
         return kStepCancelled;
@@ -305,23 +306,43 @@ int32_t lastValidImage(const EngineSession& s, int half) {
 
 int32_t readKiroCG(EngineSession& s, double& x, double& y) {
     x = y = 0;
-    TAcqui snapshot; // never stored; the current measurement stays as it is
-    snapshot.Kind = 3;
+    // A run, a live view or a step being recorded reads the plate: a frame taken now would be one of theirs.
+    if (!s.idle()) {
+        logLine(QStringLiteral("PBReadKiroCG : the plate is busy"));
+        return kReadCGBusy;
+    }
+    TAcqui snapshot;   // never stored; the current measurement stays as it is
+    snapshot.Kind = 3; // a snapshot
     snapshot.NbImages = 1;
     snapshot.Weight = 80.0;
     snapshot.Plate.assignGeometry(s.currentPlate);
     snapshot.DimImage = snapshot.Plate.sensorCount;
-    if (snapshot.DimImage == 0) return -1;
+    if (snapshot.DimImage == 0) {
+        logLine(QStringLiteral("PBReadKiroCG : no plate"));
+        return kReadCGNoFrame;
+    }
     snapshot.Images.assign(snapshot.DimImage, 0);
-    bool read = false;
-    if (s.contactSource)
-        read = s.contactSource->readFrame(snapshot.Images.data(), snapshot.DimImage);
-    else if (s.currentPlate.initialised)
-        read = s.currentPlate.readImage(snapshot.Images.data(), 1) > 0;
-    if (!read) return -1;
+    int read = PlateHardware::kSnapshotNoFrame;
+    if (s.contactSource) // the continuous reading holds the plate: its next frame
+        read = s.contactSource->readFrame(snapshot.Images.data(), snapshot.DimImage)
+                   ? PlateHardware::kSnapshotRead
+                   : PlateHardware::kSnapshotNoFrame;
+    else if (PlateHardware* hardware = EngineSession::plateHardware())
+        read = hardware->readOneFrame(s, snapshot.Images.data());
+    if (read == PlateHardware::kSnapshotBusy) {
+        logLine(QStringLiteral("PBReadKiroCG : the plate is busy"));
+        return kReadCGBusy;
+    }
+    if (read != PlateHardware::kSnapshotRead) {
+        logLine(QStringLiteral("PBReadKiroCG : the plate gave no frame"));
+        return kReadCGNoFrame;
+    }
     snapshot.Loaded = true;
+    snapshot.chooseThreshold(s.thresholds);
     TResults r(snapshot);
     r.computeRegion(0, {1, 1, snapshot.Plate.rows, snapshot.Plate.columns});
+    // An empty plate has no centre of pressure.
+    if (!r.CG.Valid) return kReadCGNoLoad;
     x = r.CG.X;
     y = r.CG.Y;
     return 1;

@@ -51,8 +51,17 @@ int32_t manageStep(EngineSession& s, int operation, int32_t step, int32_t second
 // loaded or it is not dynamic.
 int32_t lastValidImage(const EngineSession& s, int half);
 
-// Reads one frame of the configured platform and gives its centre of pressure in sensor units.  The current
-// measurement is not touched.  1, or −1 when no frame could be read.
+// Results of readKiroCG besides 1.
+enum ReadCGCode : int32_t {
+    kReadCGNoFrame = -1, // the plate gave no frame (not initialised, no driver, silent)
+    kReadCGBusy = -3,    // a run, a live view or the recording of a step holds the plate
+    kReadCGNoLoad = -4,  // nothing above the threshold: no centre of pressure
+};
+
+// Reads one frame of the configured platform (the continuous reading's next one while it runs, else one
+// read of the plate started for it) and gives its centre of pressure over the whole plate in sensor units,
+// with the threshold of the plate's kind.  The current measurement is not touched.  1, or a ReadCGCode
+// (logged); x and y are 0 unless the result is 1.
 int32_t readKiroCG(EngineSession& s, double& x, double& y);
 
 } // namespace pelta::engine

@@ -209,10 +209,17 @@ PB_EXPORT int32_t PBCheckDBVersion(const char* alias, uint8_t redefine);
 
 /* Loads id when it is not the current measurement: N, 0 when it already was, or a load error (-1 no record,
  * -2 unknown plate, -3 corrupt images, -4 empty images, -5 missing force record).  When the result is >= 0
- * and buffer is not NULL, copies the N recorded images (N x image size bytes) into buffer. */
+ * and buffer is not NULL, copies the N recorded images, N x PBSize bytes, into buffer (the summary images
+ * are not copied).  N is the record's own count: 1 for a static measurement, PBNbImg for a posture or
+ * coupled one, and for a dynamic one both feet, left then right: 2 x PBNbImg (plus one image when a stored
+ * count is odd).  PBGetDataSizes gives the exact number of bytes. */
 PB_EXPORT int32_t PBLoadData(int32_t id, uint8_t* buffer);
-/* As PBLoadData for the coupled force samples (32 bytes per image); -2 when the current measurement holds
- * an out-of-range force coordinate.  buffer receives the whole coupled data. */
+/* As PBLoadData for the force record of a coupled measurement; -2 when the current measurement holds an
+ * out-of-range force coordinate.  buffer receives the whole force record: one 32-byte record per frame
+ * recorded, and the frames were recorded at the measurement's rate while the images were kept at 5 per
+ * second, so a record made at 10 Hz holds 2 x PBNbImg records, at 20 Hz 4 x, at 40 Hz 8 x (plus the frames
+ * past the last kept image).  Nothing is written for a measurement of another kind.  PBGetDataSizes gives
+ * the exact number of bytes. */
 PB_EXPORT int32_t PBLoadDataPost(int32_t id, uint8_t* buffer);
 /* Stores the current measurement's images and metadata back.  1, -1 no identifier or record gone. */
 PB_EXPORT int32_t PBSaveModif(void);
@@ -248,6 +255,13 @@ PB_EXPORT int32_t PBSetPhasePas(int32_t first, int32_t second, int32_t third);
  * plate kind; -3 wrong length or kind. */
 PB_EXPORT int32_t PBAppendRecord(int32_t kind, int32_t nbImages, int32_t rate, int32_t plateKind,
                                  double weight, const uint8_t* images, int32_t length);
+
+/* The sizes of the buffers of PBLoadData and PBLoadDataPost for id (an addition of this engine): into
+ * *imageBytes the bytes PBLoadData copies, into *forceBytes those PBLoadDataPost copies (0 for a measurement
+ * that is not coupled, or whose force record cannot be read in this session); either pointer may be NULL.
+ * The current measurement is not changed.  1; -1 no record; -2 a size beyond 2^31 - 1 (no such record
+ * loads).  On an error both sizes are 0. */
+PB_EXPORT int32_t PBGetDataSizes(int32_t id, int32_t* imageBytes, int32_t* forceBytes);
 
 /* ---- Settings and units ----------------------------------------------------------------------------- */
 
@@ -575,8 +589,12 @@ PB_EXPORT int32_t PBGetLastValidImgDyn(int32_t half);
  * the file named by the environment variable PELTABOX_SAVE_FILE).  1; -1 no identifier; -2 coupled
  * measurement; -3 cancelled; -4 the file cannot be written. */
 PB_EXPORT int32_t PBExportMatrixDyn(int32_t ignored);
-/* Centre of pressure of one frame of the configured platform, in sensor units.  1, or -1 when no frame
- * could be read. */
+/* Centre of pressure (sensor units) of one frame of the configured platform, read now: during the host's
+ * continuous reading its next frame, otherwise the plate is started for one read and stopped again.  The
+ * current measurement is not changed.  1; -1 the plate gave no frame (PBInit has not run, no plate driver,
+ * the plate is not answering); -3 a run, a live view or a step recording holds the plate; -4 nothing is
+ * on the plate (no sensor above the noise threshold: there is no centre of pressure).  x and y are 0 unless
+ * the result is 1. */
 PB_EXPORT int32_t PBReadKiroCG(double* x, double* y);
 
 /* ---- Dynamic curves ------------------------------------------------------------------------------------

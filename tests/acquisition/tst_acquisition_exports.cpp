@@ -91,7 +91,10 @@ private slots:
         QCOMPARE(video, int16_t(0));
         QCOMPARE(exitDuringRun, -1);
         QCOMPARE(PBType(still), 0);
-        std::vector<uint8_t> image(1600);
+        int32_t imageBytes = 0;
+        QCOMPARE(PBGetDataSizes(still, &imageBytes, nullptr), 1);
+        QCOMPARE(imageBytes, 1600);
+        std::vector<uint8_t> image(static_cast<size_t>(imageBytes));
         QCOMPARE(PBLoadData(still, image.data()), 0); // already the current measurement
         QVERIFY(std::any_of(image.begin(), image.end(), [](uint8_t v) { return v > 30; }));
         PBResultValues values{};

@@ -27,6 +27,7 @@ struct FakeMeasurement {
     int type = 0;
     int images = 10;
     int frequency = 50;
+    int imageSize = 1600; // bytes per image
 };
 
 class FakeEngine : public pelta::EngineApi {
@@ -101,6 +102,21 @@ public:
         if (!records.contains(id)) return -1;
         current = id;
         return records[id].images;
+    }
+    // The images (image k filled with k), and for a coupled record (type 4) two zeroed 32-byte records per
+    // image, as a record made at 10 Hz holds.
+    int recordedData(int id, QByteArray* images, QByteArray* forceRecords) override {
+        if (images) images->clear();
+        if (forceRecords) forceRecords->clear();
+        const int loaded = loadData(id);
+        if (loaded < 0) return loaded;
+        const FakeMeasurement& m = records[id];
+        const int n = m.type == 1 ? 2 * m.images : m.images;
+        if (images)
+            for (int k = 0; k < n; ++k)
+                images->append(QByteArray(m.imageSize, char(k)));
+        if (forceRecords && m.type == 4) *forceRecords = QByteArray(2 * m.images * 32, '\0');
+        return loaded;
     }
     int type(int id) override { return records.contains(id) ? records[id].type : -1; }
     int imageCount(int id) override { return records.contains(id) ? records[id].images : -1; }

@@ -423,6 +423,22 @@ private slots:
         QVERIFY(win()->grab().save(QDir(shots()).filePath(QStringLiteral("analysis_compare_two.png"))));
         page->button(QStringLiteral("btnFourFrames"))->click();
     }
+
+    // The program's engine hands out a record's recorded images in an array the engine sizes: both feet of
+    // the walk (18 images) where the image count says 9 per foot; no force record for a walk.
+    void recordedDataOfAWalk() {
+        QByteArray walk;
+        for (int foot = 1; foot <= 2; ++foot)
+            for (int k = 0; k < 9; ++k)
+                walk += footImage(foot, k);
+        QByteArray images, force("x");
+        QVERIFY(m_engine->recordedData(m_walk, &images, &force) >= 0);
+        QCOMPARE(m_engine->imageCount(m_walk), 9);
+        QCOMPARE(images, walk);
+        QVERIFY(force.isEmpty());
+        QVERIFY(m_engine->recordedData(987654, &images, &force) < 0);
+        QVERIFY(images.isEmpty() && force.isEmpty());
+    }
 };
 
 int main(int argc, char** argv) {

@@ -56,9 +56,10 @@ int32_t append(const TAcqui& m) {
 // The images and what the curves need of a stored walk, read through the C interface.
 curvetest::RawWalk readWalk(int32_t id) {
     curvetest::RawWalk w;
-    const int32_t perFoot = PBNbImg(id), size = PBSize(id);
-    w.images = 2 * perFoot;
-    w.data.resize(qsizetype(w.images) * size);
+    int32_t bytes = 0;
+    if (PBGetDataSizes(id, &bytes, nullptr) != 1 || PBSize(id) <= 0) return {};
+    w.images = bytes / PBSize(id);
+    w.data.resize(bytes);
     if (PBLoadData(id, reinterpret_cast<uint8_t*>(w.data.data())) < 0) return {};
     const int kind = PBGetPlateAcq();
     const TPlate plate = drawingtest::plateOfKind(kind);

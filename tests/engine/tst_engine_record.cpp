@@ -409,13 +409,15 @@ private slots:
         a.CoupledData[0].forceY = 150.f;
         a.CoupledData[1].forceX = -250.f;
         a.CoupledData[1].cgX = 999.f;    // not a force coordinate
-        a.CoupledData[2].forceX = 900.f; // past the N records examined
+        a.CoupledData[2].forceX = 900.f; // past the first N records: examined too (one per recorded frame)
+        a.CoupledData[2].forceY = -199.f;
         a.checkPosturoData();
         QCOMPARE(a.CoupledData[0].forceX, 0.f);
         QCOMPARE(a.CoupledData[0].forceY, 150.f);
         QCOMPARE(a.CoupledData[1].forceX, 0.f);
         QCOMPARE(a.CoupledData[1].cgX, 999.f);
-        QCOMPARE(a.CoupledData[2].forceX, 900.f);
+        QCOMPARE(a.CoupledData[2].forceX, 0.f);
+        QCOMPARE(a.CoupledData[2].forceY, -199.f);
     }
 };
 

@@ -155,6 +155,44 @@ private slots:
         QCOMPARE(s.freqAcq5Hz, 45);
     }
 
+    // A record counts its images in a SMALLINT column: an NBImgMax beyond what it holds (both feet for a
+    // dynamic recording) is brought down to that limit and said; values within it are kept unsaid.
+    void imageLimitsFitARecord_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("dynamic");
+        QTest::addColumn<int>("posture");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("dynamic beyond 16 bits") << QByteArray("[DYNAMIC]\nNBImgMax=100000\n") << 16383 << 512
+                                                << QStringList{"[DYNAMIC] NBImgMax = 100000"};
+        QTest::newRow("dynamic: two feet overflow the column")
+            << QByteArray("[DYNAMIC]\nNBImgMax=16384\n") << 16383 << 512
+            << QStringList{"[DYNAMIC] NBImgMax = 16384"};
+        QTest::newRow("posture past the column and 16 bits")
+            << QByteArray("[DYNAMIC]\nNBImgMax=16383\n[POSTURO]\nNBImgMax=65537\n") << 16383 << 32767
+            << QStringList{"[POSTURO] NBImgMax = 65537"};
+        QTest::newRow("both") << QByteArray("[DYNAMIC]\nNBImgMax=40000\n[POSTURO]\nNBImgMax=32768\n") << 16383
+                              << 32767
+                              << QStringList{"[DYNAMIC] NBImgMax = 40000", "[POSTURO] NBImgMax = 32768"};
+        QTest::newRow("within") << QByteArray("[DYNAMIC]\nNBImgMax=300\n[POSTURO]\nNBImgMax=32767\n") << 300
+                                << 32767 << QStringList{};
+    }
+    void imageLimitsFitARecord() {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, said);
+        QTemporaryDir dir;
+        IniFile ini;
+        QVERIFY(ini.load(writeFile(dir, "PELTABOX.INI", text)));
+        EngineSettings s;
+        QStringList limited;
+        s.readEngineIni(ini, &limited);
+        QTEST(s.dynNbImgMax, "dynamic");
+        QTEST(s.posNbImgMax, "posture");
+        QVERIFY(2 * s.dynNbImgMax <= 32767 && s.posNbImgMax <= 32767);
+        QCOMPARE(limited.size(), said.size());
+        for (int i = 0; i < said.size(); ++i)
+            QVERIFY2(limited[i].contains(said[i]), qPrintable(limited[i]));
+    }
+
     void missingFileGivesDefaults() {
         IniFile ini;
         QVERIFY(ini.load(QStringLiteral("/nonexistent/PELTABOX.INI"))); // a missing file is no error

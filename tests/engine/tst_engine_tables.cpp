@@ -18,6 +18,8 @@
 #include <QtTest>
 #include <zlib.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 using namespace pelta::engine;
@@ -82,6 +84,17 @@ void rewrite(int32_t id, const QVariantMap& fields) {
     t.edit();
     for (auto it = fields.begin(); it != fields.end(); ++it)
         t.setValue(it.key(), it.value());
+    t.post();
+    t.flush();
+}
+
+// Sets the geometry of a row of the plates table through the engine's own cursor.
+void setPlateRow(int kind, int columns, int rows) {
+    store::Table& t = *session().platesTable();
+    QVERIFY(t.locate({QStringLiteral("ID_Pla")}, {kind}));
+    t.edit();
+    t.setInteger(QStringLiteral("NbCol"), columns);
+    t.setInteger(QStringLiteral("NbLig"), rows);
     t.post();
     t.flush();
 }
@@ -427,6 +440,123 @@ private slots:
         QVERIFY(records::getTimeDyn(s, id, 1, t));
         QCOMPARE(t[0], 12);
         QCOMPARE(t[2], 30);
+    }
+
+    // A plates row whose sensor count does not fit a record's frame size (a SMALLINT), or that has no sensor,
+    // describes no plate: it loads nothing, stores nothing, and its records do not load (an unknown plate),
+    // where a wrapped 16-bit count would size frames smaller than the pictures read.
+    void platesRowsThatDescribeNoFrame_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("300 x 300: wraps 16 bits") << 300 << 300 << false;
+        QTest::newRow("200 x 200: past the frame size column") << 200 << 200 << false;
+        QTest::newRow("negative columns") << -1 << 32 << false;
+        QTest::newRow("no rows") << 32 << 0 << false;
+        QTest::newRow("181 x 181 fits") << 181 << 181 << true;
+    }
+    void platesRowsThatDescribeNoFrame() {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(bool, usable);
+        EngineSession& s = session();
+        // A record stored on the row as a fresh database has it (kind 2, 32 x 32).
+        std::vector<uint8_t> image(32 * 32, 80);
+        const int32_t before = records::appendRecord(s, kStatic, 1, 0, 2, 70.0, image.data(), 32 * 32);
+        QVERIFY(before > 0);
+        setPlateRow(2, columns, rows);
+        TPlate plate;
+        QCOMPARE(loadPlateById(plate, 2, *s.platesTable(), nullptr), usable);
+        const auto wrapped = static_cast<uint16_t>(columns * rows); // the count a 16-bit product gives
+        image.assign(std::max<size_t>(wrapped, 1), 80);
+        const int32_t stored = records::appendRecord(s, kStatic, 1, 0, 2, 70.0, image.data(),
+                                                     static_cast<int64_t>(image.size()));
+        if (usable) {
+            QCOMPARE(int(plate.sensorCount), columns * rows);
+            QVERIFY(stored > 0);
+            QCOMPARE(s.ensureLoaded(stored), 1);
+            QCOMPARE(s.ensureLoaded(before), int(kLoadCorrupt)); // its frames are of the old size
+        } else {
+            QCOMPARE(stored, -2);
+            QCOMPARE(s.ensureLoaded(before), int(kLoadBadPlate));
+            QVERIFY2(
+                readLog(home_).contains(QStringLiteral("décrit %1 x %2 capteurs").arg(columns).arg(rows)),
+                qPrintable(readLog(home_)));
+        }
+        setPlateRow(2, 32, 32);
+        QCOMPARE(s.ensureLoaded(before), 1);
+    }
+
+    // The start says what in the settings and the plates table it could not take as written: an image
+    // limit past what a record holds (the limit is used) and a configured plate whose row describes no frame
+    // (no plate is taken).
+    void startSaysWhatItLimited() {
+        EngineSession& s = session();
+        QFile ini(home_.dir + QStringLiteral("/PELTABOX.INI"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[PLATE]\nNAME=QOR19\n[DYNAMIC]\nNBImgMax=100000\n[POSTURO]\nNBImgMax=70000\n");
+        ini.close();
+        setPlateRow(2, 300, 300);
+        QCOMPARE(s.exit(), 1);
+        QCOMPARE(s.init(nullptr, home_.alias, 0), -5);
+        const QString log = readLog(home_);
+        QVERIFY2(log.contains(QStringLiteral("Message : PELTABOX.INI : [DYNAMIC] NBImgMax = 100000")),
+                 qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("[POSTURO] NBImgMax = 70000")), qPrintable(log));
+        QVERIFY2(
+            log.contains(QStringLiteral("Message : La plate-forme 2 (QOR19) de la table Plates décrit 300 x "
+                                        "300 capteurs")),
+            qPrintable(log));
+        QCOMPARE(s.settings.dynNbImgMax, 16383);
+        QCOMPARE(s.settings.posNbImgMax, 32767);
+        QCOMPARE(s.currentPlate.kind, 0);
+        QCOMPARE(int(s.currentPlate.sensorCount), 0);
+
+        setPlateRow(2, 32, 32);
+        QVERIFY(QFile::remove(home_.dir + QStringLiteral("/PELTABOX.INI")));
+        QCOMPARE(s.exit(), 1);
+        QCOMPARE(s.init(nullptr, home_.alias, 0), -5);
+    }
+
+    // A coupled record holds one force sample per recorded frame, more than its images: the range check of
+    // a load covers every sample, not only the first N.
+    void everyForceSampleIsChecked() {
+        EngineSession& s = session();
+        QCOMPARE(s.exit(), 1);
+        QCOMPARE(s.init(nullptr, home_.alias, kFlagCoupling), -6);
+        std::vector<ForceSample> samples(20); // 10 images recorded at 10 Hz, kept at 5 per second
+        for (size_t k = 0; k < samples.size(); ++k)
+            samples[k].forceX = samples[k].forceY = float(k);
+        samples[3].forceX = 5000.0f;
+        samples[15].forceX = -250.0f;
+        samples[17].forceY = std::nanf("");
+        samples[19].forceY = std::numeric_limits<float>::infinity();
+        samples[12].forceX = 199.5f; // in range
+        store::Table& p = *s.posturoTable();
+        p.append();
+        p.setInteger("TypeAcq", 4);
+        p.setString("Situation", "0");
+        p.setInteger("Frequence", 10);
+        p.setInteger("Duree", 2000);
+        p.setBlob("Data", QByteArray(reinterpret_cast<const char*>(samples.data()),
+                                     qsizetype(samples.size() * sizeof(ForceSample))));
+        p.post();
+        p.flush();
+        TAcqui a = makeMeasurement(kCoupled, 10);
+        a.VP = p.asInteger("ID_Acq");
+        const int32_t id = append(a);
+        QCOMPARE(s.ensureLoaded(id), 10);
+        const std::vector<ForceSample>& loaded = s.current.CoupledData;
+        QCOMPARE(loaded.size(), size_t(20));
+        for (size_t k = 0; k < loaded.size(); ++k) {
+            const bool cleared = k == 3 || k == 15 || k == 17 || k == 19;
+            const float x = k == 3 || k == 15 ? 0.0f : (k == 12 ? 199.5f : float(k));
+            const float y = cleared && (k == 17 || k == 19) ? 0.0f : float(k);
+            QCOMPARE(loaded[k].forceX, x);
+            QCOMPARE(loaded[k].forceY, y);
+        }
+        QCOMPARE(s.exit(), 1);
+        QCOMPARE(s.init(nullptr, home_.alias, 0), -5);
     }
 
     // A coupled measurement loads its force record; damaged force coordinates are cleared, a missing force

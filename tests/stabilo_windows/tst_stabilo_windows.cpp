@@ -53,9 +53,11 @@ struct Trace {
 
 Trace readTrace(int32_t id) {
     Trace t;
-    const int32_t n = PBNbImg(id), size = PBSize(id);
-    if (n <= 0 || size <= 0) return t;
-    std::vector<uint8_t> data(size_t(n) * size_t(size));
+    const int32_t size = PBSize(id);
+    int32_t bytes = 0;
+    if (size <= 0 || PBGetDataSizes(id, &bytes, nullptr) != 1 || bytes <= 0) return t;
+    const int32_t n = bytes / size;
+    std::vector<uint8_t> data(static_cast<size_t>(bytes));
     if (PBLoadData(id, data.data()) < 0) return t;
     const int kind = PBGetPlateAcq();
     const TPlate plate = drawingtest::plateOfKind(kind);

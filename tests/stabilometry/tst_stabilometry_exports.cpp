@@ -203,7 +203,10 @@ private slots:
                                                  nullptr, nullptr, 0, 40);
         QVERIFY(id > 0);
         QCOMPARE(PBType(id), 4);
-        std::vector<uint8_t> data(20 * 32);
+        int32_t forceBytes = 0;
+        QCOMPARE(PBGetDataSizes(id, nullptr, &forceBytes), 1);
+        QCOMPARE(forceBytes, 20 * 32);
+        std::vector<uint8_t> data(static_cast<size_t>(forceBytes));
         QVERIFY(PBLoadDataPost(id, data.data()) >= 0);
         float x;
         std::memcpy(&x, data.data() + 32 * 19 + 24, 4);
@@ -264,7 +267,10 @@ private slots:
         QCOMPARE(nb, 300);
         QCOMPARE(a[300], -1.0f);
         QCOMPARE(b[4], -1.0f); // past the capacity: untouched
-        std::vector<uint8_t> data(300 * 32);
+        int32_t forceBytes = 0;
+        QCOMPARE(PBGetDataSizes(id, nullptr, &forceBytes), 1);
+        std::vector<uint8_t> data(static_cast<size_t>(forceBytes));
+        QCOMPARE(data.size(), size_t(300 * 32));
         QVERIFY(PBLoadDataPost(id, data.data()) >= 0);
         float x;
         std::memcpy(&x, data.data() + 32 * 299 + 24, 4);

@@ -654,14 +654,19 @@ private slots:
         QCOMPARE(pelta::engine::lastValidImage(session(), 3), -1);
     }
 
-    // One frame's centre of pressure; the current measurement is not replaced by the snapshot.
+    // One frame's centre of pressure; the current measurement is not replaced by the snapshot.  A frame with
+    // nothing on it has none.
     void readKiroCG() {
         double x = -1, y = -1;
         session().contactSource = nullptr;
-        QCOMPARE(pelta::engine::readKiroCG(session(), x, y), -1);
+        QCOMPARE(pelta::engine::readKiroCG(session(), x, y), -1); // no continuous reading, no plate hardware
         session().contactSource = &scripted_;
         QCOMPARE(pelta::engine::readKiroCG(session(), x, y), -1); // the source reads nothing
         scripted_.singleFrame = emptyFrame();
+        x = y = -1;
+        QCOMPARE(pelta::engine::readKiroCG(session(), x, y), -4);
+        QCOMPARE(x, 0.0);
+        QCOMPARE(y, 0.0);
         blob(scripted_.singleFrame, 30, 12, 2, 100);
         const int32_t before = session().current.Id;
         QCOMPARE(pelta::engine::readKiroCG(session(), x, y), 1);

@@ -1,13 +1,15 @@
 // pbcouple: records one coupled pressure-and-force measurement on a practice home through the engine's C
 // interface, and prints the new identifier with its stabilometric numbers.
 //   pbcouple --home DIR [--patient KEY] [--duration MS] [--frequency 5|10|20|40] [--situation T]
-//            [--code T] [--patient-type N] [--shoe N]
+//            [--code T] [--patient-type N] [--shoe N] [--samples FILE]
 // The home is made ready as the practice program makes it (a missing one is created).  The engine starts
 // with the coupling flag on the home's settings.  When nothing answers on the force platform's port and the
 // port is a link in a directory we can write to, the force-platform emulator is started there (in this
 // process) for the time of the recording.  With --patient, the measurement is given to that patient (its
 // PK_PAT): an examination of today and a measurement row linked to the new record, and the patient's class
 // and shoe size go into the force record unless --patient-type or --shoe say otherwise.
+// --samples writes the stored force record, one line per recorded frame: the frame's centres of pressure
+// (whole plate, left, right; sensor units) and the force platform's x and y (mm).
 #include "patient_rows.h"
 
 #include <forceplate_sim/emulator.h>
@@ -22,13 +24,16 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 #include <QTime>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -36,10 +41,11 @@ const char* kAlias = "PELTAQOR";
 
 int usage() {
     std::fputs("usage: pbcouple --home DIR [--patient KEY] [--duration MS] [--frequency 5|10|20|40]\n"
-               "                [--situation T] [--code T] [--patient-type N] [--shoe N]\n"
+               "                [--situation T] [--code T] [--patient-type N] [--shoe N] [--samples FILE]\n"
                "Records a coupled pressure-and-force measurement on the practice home DIR and prints its\n"
                "identifier and stabilometric numbers. With --patient the measurement is given to the\n"
-               "patient of that key: an examination of today holds it.\n",
+               "patient of that key: an examination of today holds it. --samples writes its force record\n"
+               "as text.\n",
                stderr);
     return 2;
 }
@@ -53,6 +59,7 @@ struct Options {
     QString code;
     std::optional<int> patientType; // else the patient's class, else 0
     std::optional<int> shoe;        // else the patient's shoe size, else 0
+    QString samples; // file for the force record, empty: none
 };
 
 bool parse(const QStringList& args, Options& o) {
@@ -77,6 +84,8 @@ bool parse(const QStringList& args, Options& o) {
             o.patientType = v.toInt(&ok);
         else if (a == QLatin1String("--shoe"))
             o.shoe = v.toInt(&ok);
+        else if (a == QLatin1String("--samples"))
+            o.samples = v;
         else
             return false;
         if (!ok) return false;
@@ -93,6 +102,31 @@ QString forcePort(const QString& home) {
     if (!name.isEmpty()) return name;
     return QStringLiteral("/dev/ttyS%1")
         .arg(ini.integer(QStringLiteral("PlatePosturo"), QStringLiteral("PortComm"), 0) - 1);
+}
+
+// The force record of measurement `id`, one 32-byte record (eight singles) per recorded frame, read into a
+// buffer of the size the engine gives; printed as a count and, when `file` is given, written there as text.
+// False when it cannot be read or written.
+bool forceRecord(int id, const QString& file) {
+    int32_t imageBytes = 0, forceBytes = 0;
+    if (PBGetDataSizes(id, &imageBytes, &forceBytes) != 1) return false;
+    std::vector<float> records(static_cast<size_t>(forceBytes) / sizeof(float));
+    if (PBLoadDataPost(id, reinterpret_cast<uint8_t*>(records.data())) < 0) return false;
+    const size_t count = records.size() / 8;
+    std::printf("force records %zu (one per recorded frame), images %d bytes\n", count, imageBytes);
+    if (file.isEmpty()) return true;
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    QTextStream text(&out);
+    text << "frame\tcgX\tcgY\tleftX\tleftY\trightX\trightY\tforceX\tforceY\n";
+    for (size_t k = 0; k < count; ++k) {
+        text << k;
+        for (size_t v = 0; v < 8; ++v)
+            text << '\t' << records[8 * k + v];
+        text << '\n';
+    }
+    text.flush();
+    return out.error() == QFileDevice::NoError;
 }
 
 const char* resultText(int id) {
@@ -198,6 +232,10 @@ int main(int argc, char** argv) {
         PBForceStatistics s{};
         PBSpectralSummary f{};
         const int r = PBCalculPost(id, 0, &s, &f);
+        if (!forceRecord(id, o.samples)) {
+            std::fprintf(stderr, "pbcouple: the force record could not be read or written\n");
+            status = 1;
+        }
         if (r == 1) {
             std::printf("path length %.2f mm\nellipse surface %.2f mm2\nmean speed %.2f mm/s\n", s.PathLength,
                         s.EllipseSurface, s.MeanSpeed);

@@ -3,21 +3,38 @@
 #include "../settings/ini_file.h"
 #include "thresholds.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
 namespace pelta::engine {
 
+QString plateGeometryProblem(const PlateRow& row) {
+    const long long sensors = static_cast<long long>(row.columns) * row.rows;
+    if (row.columns >= 1 && row.rows >= 1 && sensors <= kMaxSensorCount) return {};
+    return QCoreApplication::translate("TPlate",
+                                       "La plate-forme %1 (%2) de la table Plates décrit %3 x %4 capteurs : "
+                                       "une image en compte au plus %5.")
+        .arg(row.kind)
+        .arg(row.name.trimmed())
+        .arg(row.columns)
+        .arg(row.rows)
+        .arg(kMaxSensorCount);
+}
+
 void TPlate::recomputeSensorCount() {
-    sensorCount = static_cast<uint16_t>(columns * rows);
+    const int sensors = int{columns} * int{rows};
+    sensorCount = sensors <= kMaxSensorCount ? static_cast<uint16_t>(sensors) : uint16_t{0};
 }
 
 void TPlate::readRecord(const PlateRow& row) {
     kind = row.kind;
     name = row.name.left(20);
     param = row.param;
-    columns = row.columns;
-    rows = row.rows;
+    const bool usable = plateGeometryProblem(row).isEmpty();
+    columns = usable ? static_cast<uint16_t>(row.columns) : uint16_t{0};
+    rows = usable ? static_cast<uint16_t>(row.rows) : uint16_t{0};
     pitchX = row.pitchX;
     pitchY = row.pitchY;
     recomputeSensorCount();
@@ -36,12 +53,6 @@ void TPlate::assignGeometry(const TPlate& source) {
     maxValue = source.maxValue;
     deviceHandle = source.deviceHandle;
     initialised = source.initialised;
-}
-
-int TPlate::readImage(uint8_t* frame, int scans) {
-    (void)frame;
-    (void)scans;
-    return 0;
 }
 
 double TPlate::xToCm(double x) const {

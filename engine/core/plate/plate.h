@@ -6,16 +6,23 @@
 
 namespace pelta::engine {
 
-// One row of the plates table.
+// The most sensors a frame may have: the frame size of a measurement is stored in a SMALLINT column.
+inline constexpr int kMaxSensorCount = 32767;
+
+// One row of the plates table, its numbers as the table holds them.
 struct PlateRow {
     int kind = 0;
     QString name;
     uint8_t param = 0;
-    uint16_t columns = 0;
-    uint16_t rows = 0;
+    int columns = 0;
+    int rows = 0;
     float pitchX = 0; // mm along a row
     float pitchY = 0; // mm along a column
 };
+
+// Whether a row's geometry can describe frames: at least one column and one row, and at most
+// kMaxSensorCount sensors.  Empty when it can; otherwise what is wrong, for the log and the user.
+QString plateGeometryProblem(const PlateRow& row);
 
 // Settings of the 48 × 48 sensor mat ([vyr4848s]); all false until read.
 struct SensorMatSettings {
@@ -43,16 +50,13 @@ public:
     int32_t maxValue = 0;
     SensorMatSettings sensorMat;
 
-    // Reads a table row into the description and recomputes the sensor count; clears `initialised`.
+    // Reads a table row into the description and recomputes the sensor count; clears `initialised`.  A row
+    // whose geometry cannot describe frames (plateGeometryProblem) gives a plate of 0 × 0 sensors.
     void readRecord(const PlateRow& row);
     // Copies kind, name, param, geometry, sensor count, maxValue, device handle and initialised.
     void assignGeometry(const TPlate& source);
-    // columns × rows as a 16-bit product.
+    // columns × rows; 0 when the product exceeds kMaxSensorCount (a count is never wrapped).
     void recomputeSensorCount();
-
-    // Reads the frame from the hardware.  No plate driver is bound in this build: every kind reads
-    // nothing and the frame is left as it is.  Returns the number of frames read (0).
-    int readImage(uint8_t* frame, int scans);
 
     // Centre-of-pressure coordinates (sensor units) to centimetres from the plate centre.
     double xToCm(double x) const;

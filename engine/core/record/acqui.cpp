@@ -203,9 +203,9 @@ QByteArray TAcqui::zipImages() const {
 }
 
 void TAcqui::checkPosturoData() {
-    const size_t records = std::min(static_cast<size_t>(NbImages), CoupledData.size());
-    for (size_t r = 0; r < records; ++r)
-        for (float* v : {&CoupledData[r].forceX, &CoupledData[r].forceY})
+    // A coupled record holds one sample per recorded frame, several per kept image: every one is checked.
+    for (ForceSample& f : CoupledData)
+        for (float* v : {&f.forceX, &f.forceY})
             if (!(*v >= -200.0f && *v <= 200.0f)) *v = 0.0f; // also catches NaN
 }
 

@@ -15,6 +15,9 @@ class Table;
 
 namespace pelta::engine {
 
+// The most recorded images a record holds: N is stored in a SMALLINT column.
+inline constexpr int kMaxRecordImages = 32767;
+
 // Kinds of measurement (TypeAcq).
 enum AcqKind : uint8_t { kStatic = 0, kDynamic = 1, kPosture = 2, kCoupled = 4 };
 // Summary images appended after the N recorded ones: dynamic 2, posture and coupled 1, others 0.
@@ -148,7 +151,7 @@ public:
     int updateInTable(::store::Table& data);
     void saveTimes(::store::Table& data);
     int loadPosturo(int32_t vp, ::store::Table* posturo);
-    // Clears out-of-range or non-numeric force coordinates (forceX, forceY) of the first N samples.
+    // Clears out-of-range or non-numeric force coordinates (forceX, forceY) of every sample.
     void checkPosturoData();
 
 private:

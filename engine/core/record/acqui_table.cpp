@@ -139,6 +139,12 @@ int32_t TAcqui::appendToTable(::store::Table& data) {
         logLine(QStringLiteral("AppendToTable : image stream does not match the record"));
         return kLoadCorrupt;
     }
+    if (NbImages > kMaxRecordImages || DimImage > kMaxSensorCount) {
+        logLine(QStringLiteral("AppendToTable : %1 images of %2 sensors exceed what a record holds")
+                    .arg(NbImages)
+                    .arg(DimImage));
+        return kLoadCorrupt;
+    }
     const bool zip = static_cast<long long>(recorded) > kRawStorageLimit;
     const QByteArray stored =
         zip ? zipImages()
@@ -171,7 +177,8 @@ int32_t TAcqui::appendToTable(::store::Table& data) {
 int TAcqui::updateInTable(::store::Table& data) {
     if (!data.locate({kId}, {Id})) return -1;
     DimImage = Plate.sensorCount;
-    if (DimImage == 0 || Images.size() != expectedStreamSize()) {
+    if (DimImage == 0 || Images.size() != expectedStreamSize() || NbImages > kMaxRecordImages ||
+        DimImage > kMaxSensorCount) {
         logLine(QStringLiteral("UpdateInTable : image stream does not match the record"));
         return kLoadCorrupt;
     }

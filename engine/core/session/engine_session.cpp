@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cmath>
 #include <unistd.h>
@@ -259,7 +260,8 @@ void EngineSession::readSettingsFile(bool hostHasWindow) {
     }
     IniFile ini;
     ini.load(path);
-    settings.readEngineIni(ini);
+    QStringList limited;
+    settings.readEngineIni(ini, &limited);
     units.unitPressure = settings.unitPressure;
     units.mesureSystem = settings.mesureSystem;
 
@@ -277,8 +279,13 @@ void EngineSession::readSettingsFile(bool hostHasWindow) {
     if (!plateKnown)
         warn(QCoreApplication::translate("EngineSession", "Unknow Plateform - Plateforme inconnue"));
     if (interfaceKnown && plateKnown && hardwareSlot()) hardwareSlot()->bindDriver(*this);
+    // Image limits beyond what a record can hold were brought back within it.
+    for (const QString& text : limited)
+        warn(text);
     currentPlate = TPlate{};
-    initPlateByName(currentPlate, settings.plateName.toUpper(), *plates_);
+    QString plateProblem;
+    initPlateByName(currentPlate, settings.plateName.toUpper(), *plates_, &plateProblem);
+    if (!plateProblem.isEmpty()) warn(plateProblem);
     if (currentPlate.kind != 0 && hardwareSlot()) hardwareSlot()->initPlate(*this);
 
     thresholds.filter = settings.filter;
@@ -292,11 +299,9 @@ void EngineSession::readSettingsFile(bool hostHasWindow) {
 }
 
 int EngineSession::scanPlateSpeed() {
-    // The frame-rate scan counts the frames the plate delivers; a plate without a bound driver reads none.
+    // The frame-rate scan counts the frames the plate delivers; without the acquisition layer no plate reads.
     if (hardwareSlot()) return hardwareSlot()->scanSpeed(*this);
-    if (!currentPlate.initialised) return 0;
-    std::vector<uint8_t> frame(currentPlate.sensorCount);
-    return currentPlate.readImage(frame.data(), 1) > 0 ? 1 : 0;
+    return 0;
 }
 
 bool EngineSession::saveIni() {

@@ -52,6 +52,13 @@ public:
     virtual void initPlate(EngineSession& session) = 0;
     // Frames per second the live plate delivers; 0 when it does not answer.
     virtual int scanSpeed(EngineSession& session) = 0;
+    // Results of readOneFrame(): read; the plate gave no frame (not initialised: no driver, unknown plate;
+    // or silent); a run or a live view holds the plate.
+    enum SnapshotRead : int { kSnapshotRead = 1, kSnapshotNoFrame = -1, kSnapshotBusy = -3 };
+    // Reads one frame of the live plate into `frame` (sensorCount bytes of the caller's), starting the plate
+    // for the read and stopping it again when nothing else reads it; during the host's continuous reading
+    // the frame is the plate's next one.  A SnapshotRead.
+    virtual int readOneFrame(EngineSession& session, uint8_t* frame) = 0;
     // A new library load: stop the plate and forget the bound driver.
     virtual void reset() = 0;
 };

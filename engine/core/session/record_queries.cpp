@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace pelta::engine::records {
 
@@ -59,6 +60,32 @@ int32_t loadDataPost(EngineSession& s, int32_t id, uint8_t* buffer) {
     if (result >= 0 && buffer && !m.CoupledData.empty())
         std::memcpy(buffer, m.CoupledData.data(), m.CoupledData.size() * sizeof(ForceSample));
     return result;
+}
+
+int32_t dataSizes(EngineSession& s, int32_t id, int64_t& imageBytes, int64_t& forceBytes) {
+    imageBytes = forceBytes = 0;
+    const TAcqui& m = s.current;
+    if (m.holdsRecord(id)) {
+        // What the copies take from memory.
+        imageBytes =
+            std::min<int64_t>(int64_t{m.NbImages} * m.DimImage, static_cast<int64_t>(m.Images.size()));
+        forceBytes = static_cast<int64_t>(m.CoupledData.size() * sizeof(ForceSample));
+    } else {
+        ::store::Table* t = find(s, id, true);
+        if (!t) return -1;
+        imageBytes =
+            int64_t{t->asInteger(QStringLiteral("NbImages"))} * t->asInteger(QStringLiteral("DimImage"));
+        // A load keeps the whole 32-byte samples of the force record of a coupled measurement.
+        ::store::Table* posturo = s.posturoTable();
+        if (t->asInteger(QStringLiteral("TypeAcq")) == kCoupled && posturo && posturo->isOpen() &&
+            posturo->locate({kId}, {t->asInteger(QStringLiteral("VP"))})) {
+            const auto stored = static_cast<int64_t>(posturo->asBlob(QStringLiteral("Data")).size());
+            forceBytes = stored / int64_t{sizeof(ForceSample)} * int64_t{sizeof(ForceSample)};
+        }
+    }
+    if (imageBytes < 0) imageBytes = 0;
+    constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
+    return imageBytes <= kLargest && forceBytes <= kLargest ? 1 : -2;
 }
 
 int32_t saveModif(EngineSession& s) {

@@ -12,6 +12,9 @@ namespace records {
 constexpr int32_t kDeleteFailed = -2;
 int32_t loadData(EngineSession& s, int32_t id, uint8_t* buffer);
 int32_t loadDataPost(EngineSession& s, int32_t id, uint8_t* buffer);
+// The bytes loadData and loadDataPost write for `id` (the current measurement's when it is `id`, else what
+// loading the stored record gives), without loading it.  1; −1 no record; −2 a size beyond 32 bits.
+int32_t dataSizes(EngineSession& s, int32_t id, int64_t& imageBytes, int64_t& forceBytes);
 int32_t saveModif(EngineSession& s);
 int32_t remove(EngineSession& s, int32_t id);
 int32_t nbImg(EngineSession& s, int32_t id);

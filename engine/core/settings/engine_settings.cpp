@@ -2,11 +2,27 @@
 
 #include "ini_file.h"
 
+#include <QCoreApplication>
+
 namespace pelta::engine {
 
 namespace {
 uint8_t lowByte(int v) {
     return static_cast<uint8_t>(static_cast<unsigned>(v) & 0xFFu);
+}
+
+// An image limit of [section] NBImgMax, at most `limit`; a larger value is described in `limited`.
+int imageLimit(const IniFile& ini, const char* section, int fallback, int limit, QStringList* limited) {
+    const int value = ini.integer(section, "NBImgMax", fallback);
+    if (value <= limit) return value;
+    if (limited)
+        limited->append(QCoreApplication::translate("EngineSettings",
+                                                    "PELTABOX.INI : [%1] NBImgMax = %2 dépasse les %3 images "
+                                                    "qu'un enregistrement peut contenir ; %3 est utilisé.")
+                            .arg(QLatin1String(section))
+                            .arg(value)
+                            .arg(limit));
+    return limit;
 }
 } // namespace
 
@@ -15,7 +31,7 @@ double parseDecimal(const QString& text, double fallback) {
     return practice::IniFile::parseDecimal(text, &v) ? v : fallback;
 }
 
-void EngineSettings::readEngineIni(const IniFile& ini) {
+void EngineSettings::readEngineIni(const IniFile& ini, QStringList* limited) {
     const EngineSettings def;
     unitPressure = ini.integer("CONFIG", "UnitPressure", def.unitPressure);
     mesureSystem = ini.integer("CONFIG", "MesureSystem", def.mesureSystem);
@@ -30,7 +46,7 @@ void EngineSettings::readEngineIni(const IniFile& ini) {
     calibrateMinVal = lowByte(ini.integer("PLATE", "CalibrateMinVal", def.calibrateMinVal));
     nbScan = ini.integer("STATIC", "NBSCAN", def.nbScan);
     dynDuration = ini.decimal("DYNAMIC", "Duration", def.dynDuration);
-    dynNbImgMax = ini.integer("DYNAMIC", "NBImgMax", def.dynNbImgMax);
+    dynNbImgMax = imageLimit(ini, "DYNAMIC", def.dynNbImgMax, kMaxDynamicImages, limited);
     dynFreq = ini.integer("DYNAMIC", "Freq", def.dynFreq);
     freqSlow = ini.integer("DYNAMIC", "FreqSlow", def.freqSlow);
     freqNorm = ini.integer("DYNAMIC", "FreqNorm", def.freqNorm);
@@ -39,7 +55,7 @@ void EngineSettings::readEngineIni(const IniFile& ini) {
     nbStart = ini.integer("DYNAMIC", "NbStart", def.nbStart);
     dynRotation = ini.integer("DYNAMIC", "rotation", def.dynRotation);
     posDuration = ini.decimal("POSTURO", "Duration", def.posDuration);
-    posNbImgMax = ini.integer("POSTURO", "NBImgMax", def.posNbImgMax);
+    posNbImgMax = imageLimit(ini, "POSTURO", def.posNbImgMax, kMaxPostureImages, limited);
     posFreq = ini.integer("POSTURO", "Freq", def.posFreq);
     scanFact = ini.integer("POSTURO", "ScanFact", def.scanFact);
     pc1 = lowByte(ini.integer("IsoPression", "PC1", def.pc1));

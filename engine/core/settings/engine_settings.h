@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace pelta::engine {
@@ -57,9 +58,15 @@ struct EngineSettings {
     int videoFrameRate = 30;
     bool capture640 = false;
 
+    // The most images a recording may have: a record counts its images (N, both feet of a dynamic
+    // recording) in a SMALLINT column.
+    static constexpr int kMaxDynamicImages = 32767 / 2; // per foot
+    static constexpr int kMaxPostureImages = 32767;
+
     // Reads every key of the engine settings file (in table order) from `ini`; absent or unreadable values
-    // take the defaults above.
-    void readEngineIni(const IniFile& ini);
+    // take the defaults above.  An NBImgMax beyond what a record can hold is brought down to that limit;
+    // each such change is described in `limited` (when given), for the log and the user.
+    void readEngineIni(const IniFile& ini, QStringList* limited = nullptr);
     // Reads [Options] cbCenterDyn_Checked / cbCenterSta_Checked and [Video] FrameRate / CapWidth.
     void readMainIni(const IniFile& ini);
     // Writes [Dynamic] Freq, [Config] UnitPressure and MesureSystem, [Main] LastUser into `ini`.

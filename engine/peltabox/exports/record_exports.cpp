@@ -76,6 +76,20 @@ PB_EXPORT int32_t PBSetPhasePas(int32_t first, int32_t second, int32_t third) {
                    [&] { return records::setPhaseShares(session(), first, second, third); });
 }
 
+PB_EXPORT int32_t PBGetDataSizes(int32_t id, int32_t* imageBytes, int32_t* forceBytes) {
+    if (imageBytes) *imageBytes = 0;
+    if (forceBytes) *forceBytes = 0;
+    return guarded("PBGetDataSizes", -1, [&] {
+        int64_t images = 0, force = 0;
+        const int32_t result = records::dataSizes(session(), id, images, force);
+        if (result == 1) {
+            if (imageBytes) *imageBytes = static_cast<int32_t>(images);
+            if (forceBytes) *forceBytes = static_cast<int32_t>(force);
+        }
+        return result;
+    });
+}
+
 PB_EXPORT int32_t PBAppendRecord(int32_t kind, int32_t nbImages, int32_t rate, int32_t plateKind,
                                  double weight, const uint8_t* images, int32_t length) {
     return guarded("PBAppendRecord", -3, [&] {

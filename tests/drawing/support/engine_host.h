@@ -59,10 +59,10 @@ inline Stored readBack(int32_t id) {
     using pelta::engine::session;
     session().current.forget();
     Stored s;
-    const int size = PBSize(id);
     s.n = PBLoadData(id, nullptr);
-    if (s.n <= 0 || size <= 0) return s;
-    s.images.resize(static_cast<qsizetype>(s.n) * size);
+    int32_t bytes = 0;
+    if (s.n <= 0 || PBGetDataSizes(id, &bytes, nullptr) != 1) return s;
+    s.images.resize(bytes);
     session().current.forget();
     PBLoadData(id, reinterpret_cast<uint8_t*>(s.images.data()));
     s.columns = session().current.Plate.columns;

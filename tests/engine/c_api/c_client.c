@@ -130,6 +130,10 @@ int main(int argc, char** argv) {
         CHECK(PBGetValue(id, 1, 0, 5000, 5) == -1.0f);
 
         uint8_t copy[64 * 64];
+        int32_t imageBytes = -1, forceBytes = -1;
+        CHECK_INT(PBGetDataSizes(id, &imageBytes, &forceBytes), 1); /* the buffers of the two loads */
+        CHECK_INT(imageBytes, (long)sizeof copy);
+        CHECK_INT(forceBytes, 0);
         CHECK_INT(PBLoadData(id, copy), 0); /* already the current measurement */
         CHECK(memcmp(copy, image, sizeof image) == 0);
         CHECK_INT(PBGetTime(id, 1), 0);
@@ -151,6 +155,9 @@ int main(int argc, char** argv) {
         CHECK_INT(PBNbImg(id), 50);
         CHECK_INT(PBGetFreq(id), 50);
         CHECK(PBGetDuree(id) == 2.0);
+        int32_t imageBytes = -1;
+        CHECK_INT(PBGetDataSizes(id, &imageBytes, NULL), 1); /* both feet: 2 x PBNbImg images */
+        CHECK_INT(imageBytes, n * dim);
         CHECK_INT(PBLoadData(id, images), n); /* loaded now */
         CHECK(PBGetDelaiImage(id) == 20.0);
         CHECK_INT(PBGetTime(id, 500), 1000);
