@@ -346,11 +346,16 @@ struct Database::StatementProgress {
     }
 };
 
+sqlite3* Database::sqliteHandle() const {
+    if (!m_dialect || !m_dialect->isSQLite()) return nullptr;
+    const QVariant handle = sqlDatabase().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
 void Database::setStatementProgress(std::function<void()> tick) {
     if (!dialect().isSQLite()) return;
-    const QVariant handle = sqlDatabase().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3* connection = sqliteHandle();
     if (!connection) return;
     if (!tick) {
         sqlite3_progress_handler(connection, 0, nullptr, nullptr);

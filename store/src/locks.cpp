@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <unistd.h>
 
 namespace store {
@@ -90,20 +91,31 @@ public:
         if (!q.exec()) m_store.raise(table, q.lastError(), lockWhat("unlock", table));
     }
 
+    // Asked before every post and delete: its statement is prepared once (SQLite prepares it again by itself
+    // when the lock table changes) and reset after each use.
     bool heldByOther(const QString& table, LockKind kind) override {
         for (int attempt = 0; attempt < 2; ++attempt) {
-            QSqlQuery q(m_db);
-            q.prepare(QStringLiteral(
-                "SELECT 1 FROM _store_locks WHERE tbl = ? AND owner <> ? AND kind = ? LIMIT 1"));
-            q.addBindValue(table.toLower());
-            q.addBindValue(m_owner);
-            q.addBindValue(kindCode(kind));
-            if (!q.exec()) m_store.raise(table, q.lastError(), lockWhat("check the locks of", table));
-            if (!q.next()) {
-                if (q.lastError().isValid())
-                    m_store.raise(table, q.lastError(), lockWhat("check the locks of", table));
-                return false;
+            if (!m_heldByOther) {
+                m_heldByOther.emplace(m_db);
+                m_heldByOther->setForwardOnly(true);
+                if (!m_heldByOther->prepare(QStringLiteral(
+                        "SELECT 1 FROM _store_locks WHERE tbl = ? AND owner <> ? AND kind = ? LIMIT 1"))) {
+                    const QSqlError error = m_heldByOther->lastError();
+                    m_heldByOther.reset();
+                    m_store.raise(table, error, lockWhat("check the locks of", table));
+                }
             }
+            QSqlQuery& q = *m_heldByOther;
+            q.bindValue(0, table.toLower());
+            q.bindValue(1, m_owner);
+            q.bindValue(2, kindCode(kind));
+            const bool executed = q.exec();
+            const bool found = executed && q.next();
+            const QSqlError error = q.lastError();
+            q.finish();
+            if (!executed || (!found && error.isValid()))
+                m_store.raise(table, error, lockWhat("check the locks of", table));
+            if (!found) return false;
             if (!dropDeadOwners(table)) return true;
         }
         return true;
@@ -163,6 +175,7 @@ private:
     const Database& m_store;
     QString m_owner;
     QString m_host;
+    std::optional<QSqlQuery> m_heldByOther; // see heldByOther()
 };
 
 // Advisory lock keys: the table's name hashed (FNV-1a, stable across processes) and the lock family.

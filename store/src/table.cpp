@@ -8,20 +8,21 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <optional>
+#include <sqlite3.h>
 
 namespace store {
 namespace {
 
-// The statement of `sql` for one row: the one the database keeps prepared where it keeps statements (reset
-// for the next row when this goes), else one of its own, whose execution reports a statement that cannot be
-// prepared.
+// The statement of `sql`: the one the database keeps prepared where it keeps statements (forward-only, reset
+// for the next use when this goes), else one of its own, prepared here (forward-only when asked).
 class RowStatement {
 public:
-    RowStatement(Database& db, const QString& sql)
+    RowStatement(Database& db, const QString& sql, bool forwardOnly = false)
         : m_kept(db.preparedStatement(sql)) {
         if (m_kept) return;
         m_own.emplace(db.sqlDatabase());
-        m_own->prepare(sql);
+        m_own->setForwardOnly(forwardOnly);
+        m_prepared = m_own->prepare(sql);
     }
     ~RowStatement() {
         if (m_kept) m_kept->finish();
@@ -29,13 +30,42 @@ public:
     RowStatement(const RowStatement&) = delete;
     RowStatement& operator=(const RowStatement&) = delete;
     QSqlQuery& query() { return m_kept ? *m_kept : *m_own; }
+    // False when the statement could not be prepared; query().lastError() says why (executing it reports
+    // that too).
+    bool prepared() const { return m_kept || m_prepared; }
 
 private:
     QSqlQuery* m_kept;
     std::optional<QSqlQuery> m_own;
+    bool m_prepared = false;
 };
 
 constexpr int kChunk = 64; // rows fetched ahead by next()
+
+// The bytes of a BLOB (or text) value read straight from the pages of an SQLite database into the array
+// handed back: no statement to prepare, no copy in between. Empty when this way cannot serve the value (no
+// such row, a null or a number, a table without row identities…): the caller then reads it with a SELECT,
+// which gives the same bytes and reports what is wrong.
+std::optional<QByteArray> readSQLiteBlob(sqlite3* db, const QString& table, const QString& column,
+                                         qint64 row) {
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_blob_open(db, "main", table.toUtf8().constData(), column.toUtf8().constData(), row, 0,
+                          &blob) != SQLITE_OK) {
+        sqlite3_blob_close(blob); // null after a failed open: nothing to close
+        return std::nullopt;
+    }
+    QByteArray bytes; // a value of no bytes reads as a null array, as through a SELECT
+    const int size = sqlite3_blob_bytes(blob);
+    if (size > 0) {
+        bytes = QByteArray(size, Qt::Uninitialized);
+        if (sqlite3_blob_read(blob, bytes.data(), size, 0) != SQLITE_OK) {
+            sqlite3_blob_close(blob);
+            return std::nullopt;
+        }
+    }
+    if (sqlite3_blob_close(blob) != SQLITE_OK) return std::nullopt;
+    return bytes;
+}
 
 enum class Cmp { Greater, GreaterOrEqual, Less, LessOrEqual };
 
@@ -324,12 +354,13 @@ std::vector<Table::Row> Table::fetch(const QString& extraCondition, const QVaria
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY ") + orderBy(descending);
     if (limit > 0) sql += QStringLiteral(" LIMIT %1").arg(limit);
-    QSqlQuery q(m_db.sqlDatabase());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    // The same few reads come back for every move: on SQLite their statements are prepared once.
+    RowStatement statement(m_db, sql, true);
+    QSqlQuery& q = statement.query();
+    if (!statement.prepared())
         m_db.raise(m_name, q.lastError(), QStringLiteral("Cannot read table %1").arg(m_name));
-    for (const QVariant& p : std::as_const(params))
-        q.addBindValue(p);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
     if (!q.exec()) m_db.raise(m_name, q.lastError(), QStringLiteral("Cannot read table %1").arg(m_name));
     std::vector<Row> rows;
     while (q.next())
@@ -844,6 +875,13 @@ QByteArray Table::asBlob(const QString& field) const {
     const auto it = m_blobs.constFind(i);
     if (it != m_blobs.constEnd()) return *it;
     if (!m_hasRow || m_state == State::Insert) return {};
+    if (sqlite3* handle = m_db.sqliteHandle()) {
+        if (std::optional<QByteArray> direct =
+                readSQLiteBlob(handle, m_name, m_def.fields[i].name, m_rowId)) {
+            m_blobs.insert(i, *direct);
+            return *direct;
+        }
+    }
     QSqlQuery q(m_db.sqlDatabase());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")

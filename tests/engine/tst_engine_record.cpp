@@ -86,17 +86,41 @@ private slots:
         QTest::newRow("longer than the record") << good << 4000 << int(UnzipStatus::Corrupt);
         QTest::newRow("shorter than the record") << good << 6000 << int(UnzipStatus::Corrupt);
         QTest::newRow("raw bytes") << data << 5000 << int(UnzipStatus::Corrupt);
+        // More than one growth step of the output.
+        QByteArray big(1536 * 1024, Qt::Uninitialized);
+        for (qsizetype i = 0; i < big.size(); ++i)
+            big[i] = static_cast<char>((i * 7919) >> 5);
+        const QByteArray bigZipped = zipImageStream(reinterpret_cast<const uint8_t*>(big.constData()),
+                                                    static_cast<size_t>(big.size()));
+        QTest::newRow("1.5 MB") << bigZipped << int(big.size()) << int(UnzipStatus::Ok);
+        QTest::newRow("1.5 MB, truncated")
+            << bigZipped.left(bigZipped.size() / 2) << int(big.size()) << int(UnzipStatus::Corrupt);
+        QTest::newRow("1.5 MB, longer than the record")
+            << bigZipped << int(big.size() - 1) << int(UnzipStatus::Corrupt);
     }
+    // Whatever the output vector held before (nothing, fewer or more bytes than the record: a reload writes
+    // over the previous record's images), it ends holding exactly the stream's bytes, or nothing.
     void unzipRefusesBadStreams() {
         QFETCH(QByteArray, stored);
         QFETCH(int, expected);
-        std::vector<uint8_t> out;
-        const UnzipStatus st = unzipImageStream(stored, static_cast<size_t>(expected), out);
-        QTEST(int(st), "status");
-        if (st == UnzipStatus::Ok)
-            QCOMPARE(out.size(), size_t(expected));
-        else
-            QVERIFY(out.empty());
+        QFETCH(int, status);
+        QByteArray plain;
+        if (status == int(UnzipStatus::Ok)) {
+            plain = inflateAll(stored, expected);
+            QCOMPARE(plain.size(), qsizetype(expected));
+        }
+        for (const size_t before : {size_t{0}, size_t(expected / 3), size_t(expected) + 777}) {
+            std::vector<uint8_t> out(before, 0xAB);
+            const UnzipStatus st = unzipImageStream(stored, static_cast<size_t>(expected), out);
+            QCOMPARE(int(st), status);
+            if (st == UnzipStatus::Ok) {
+                QCOMPARE(out.size(), size_t(expected));
+                QVERIFY(
+                    std::equal(out.begin(), out.end(), reinterpret_cast<const uint8_t*>(plain.constData())));
+            } else {
+                QVERIFY(out.empty());
+            }
+        }
     }
 
     // A seeded random loop over damaged streams: a stream is accepted only when it yields exactly the

@@ -114,29 +114,81 @@ private slots:
         QCOMPARE(v.surface + v.pmax + v.pmoy, 0.0f);
     }
 
-    // The one-pass image computation gives what the three separate computations give.
+    // The one-pass image computation gives what the three separate computations give, whatever the plate's
+    // shape (an odd last column belongs to no half), the threshold (below and from 128 the pass skips empty
+    // runs of sensors differently; values at the threshold are no load) and the load (sparse feet, dense
+    // noise, ties for the peak).
+    void imagePassMatchesSeparateComputations_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<int>("density"); // percent of the sensors carrying a random value
+        QTest::addColumn<int>("ceiling"); // values drawn from 0 … ceiling
+        struct Case {
+            const char* name;
+            int columns, rows, threshold, density, ceiling;
+        };
+        const Case cases[] = {
+            {"32 x 32, threshold 30, dense", 32, 32, 30, 33, 255},
+            {"40 x 40, threshold 30, dense", 40, 40, 30, 33, 255},
+            {"48 x 48, threshold 5, sparse", 48, 48, 5, 3, 255},
+            {"64 x 64, threshold 30, sparse", 64, 64, 30, 4, 255},
+            {"64 x 64, threshold 0", 64, 64, 0, 20, 255},
+            {"63 x 20, odd columns", 63, 20, 30, 25, 255},
+            {"17 x 9, narrower than two words", 17, 9, 30, 40, 255},
+            {"3 x 5, no whole word", 3, 5, 30, 60, 255},
+            {"64 x 64, threshold 127", 64, 64, 127, 30, 255},
+            {"64 x 64, threshold 128", 64, 64, 128, 30, 255},
+            {"61 x 33, threshold 200", 61, 33, 200, 50, 255},
+            {"64 x 64, threshold 255: no load", 64, 64, 255, 50, 255},
+            {"48 x 48, ties: values 0 … 40", 48, 48, 30, 50, 40},
+            {"48 x 48, every value at the threshold or below", 48, 48, 30, 100, 30},
+        };
+        for (const Case& c : cases)
+            QTest::newRow(c.name) << c.columns << c.rows << c.threshold << c.density << c.ceiling;
+    }
     void imagePassMatchesSeparateComputations() {
-        std::mt19937 rng(7);
-        for (int side : {32, 40, 48, 64}) {
-            TAcqui a = makeStatic(side, 6.0f, 55);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(int, threshold);
+        QFETCH(int, density);
+        QFETCH(int, ceiling);
+        std::mt19937 rng(static_cast<unsigned>(columns * 1000 + rows * 7 + threshold));
+        TAcqui a = makeStatic(1, 6.0f, 55);
+        a.Plate.readRecord(
+            {9, "WIN_SL", 0, static_cast<uint16_t>(columns), static_cast<uint16_t>(rows), 6, 6});
+        a.DimImage = a.Plate.sensorCount;
+        a.Threshold = static_cast<uint8_t>(threshold);
+        for (int trial = 0; trial < 4; ++trial) {
+            a.Images.assign(a.DimImage, 0);
             for (auto& v : a.Images)
-                v = static_cast<uint8_t>(rng() % 3 == 0 ? rng() % 256 : 0);
+                if (static_cast<int>(rng() % 100) < density)
+                    v = static_cast<uint8_t>(rng() % static_cast<unsigned>(ceiling + 1));
+            const int h = columns / 2;
             TResults fused(a), left(a), right(a), whole(a);
             fused.computeImage(0);
-            left.computeCG(0, 1, {1, 1, side, side / 2});
-            right.computeCG(0, 2, {1, side / 2 + 1, side, side / 2});
-            whole.computeRegion(0, {1, 1, side, side});
+            left.computeCG(0, 1, {1, 1, rows, h});
+            right.computeCG(0, 2, {1, h + 1, rows, h});
+            whole.computeRegion(0, {1, 1, rows, columns});
+            QCOMPARE(fused.CGLeft.Valid, left.CGLeft.Valid);
             QCOMPARE(fused.CGLeft.X, left.CGLeft.X);
             QCOMPARE(fused.CGLeft.Y, left.CGLeft.Y);
+            QCOMPARE(fused.CGRight.Valid, right.CGRight.Valid);
             QCOMPARE(fused.CGRight.X, right.CGRight.X);
             QCOMPARE(fused.CGRight.Y, right.CGRight.Y);
+            QCOMPARE(fused.Valid, whole.Valid);
             QCOMPARE(fused.Total, whole.Total);
             QCOMPARE(fused.Surface, whole.Surface);
             QCOMPARE(fused.PMoy, whole.PMoy);
             QCOMPARE(fused.PMax, whole.PMax);
+            QCOMPARE(fused.CG.Valid, whole.CG.Valid);
             QCOMPARE(fused.CG.X, whole.CG.X);
+            QCOMPARE(fused.CG.Y, whole.CG.Y);
+            QCOMPARE(fused.PeakValue, whole.PeakValue);
+            QCOMPARE(fused.MaxPos.Valid, whole.MaxPos.Valid);
             QCOMPARE(fused.MaxPos.X, whole.MaxPos.X);
             QCOMPARE(fused.MaxPos.Y, whole.MaxPos.Y);
+            if (threshold == 255 || ceiling <= threshold) QVERIFY(!fused.MaxPos.Valid && fused.Total == 0);
         }
     }
 

@@ -520,9 +520,11 @@ private slots:
         QCOMPARE(m_db->recordCount(QStringLiteral("Patient")), 0);
     }
 
+    // Sizes on both sides of where SQLite moves a value out of its row onto overflow pages (about 4 KB with
+    // pages of 4 KB) and of whole pages, read straight from the pages there and through a SELECT on a server.
     void blobsComeBackExactly_data() {
         QTest::addColumn<int>("size");
-        for (int size : {0, 1, 255, 65537, 4 * 1024 * 1024 + 3})
+        for (int size : {0, 1, 255, 4000, 4061, 4062, 4095, 4096, 4097, 8192, 65537, 4 * 1024 * 1024 + 3})
             QTest::newRow(qPrintable(QString::number(size))) << size;
     }
     void blobsComeBackExactly() {
@@ -553,6 +555,54 @@ private slots:
         QVERIFY(w.findKey({id}));
         QCOMPARE(w.asBlob(QStringLiteral("Data")).size(), size);
         QCOMPARE(w.asBlob(QStringLiteral("Data")), bytes);
+    }
+
+    // A BLOB is read as this connection sees the row: its own uncommitted bytes inside its transaction, the
+    // bytes of the last commit for another connection, nothing for a field never written, and the bytes
+    // written since by another connection once the row is read again.
+    void blobsAreReadAsTheConnectionSeesThem() {
+        const QByteArray first(70000, 'a'), second(5000, 'b'), third(300, 'c');
+        Table t(*m_db, QStringLiteral("Data"));
+        t.open();
+        t.append();
+        t.setInteger(QStringLiteral("NbImages"), 1);
+        t.post();
+        const int empty = t.asInteger(QStringLiteral("ID_Acq"));
+        t.append();
+        t.setBlob(QStringLiteral("Data"), first);
+        t.post();
+        const int id = t.asInteger(QStringLiteral("ID_Acq"));
+        t.flush();
+
+        Database other(QStringLiteral("PELTAQOR"), QStringLiteral("OTHER"));
+        other.connect();
+        Table o(other, QStringLiteral("Data"));
+        o.open();
+
+        m_db->transaction();
+        t.edit();
+        t.setBlob(QStringLiteral("Data"), second);
+        t.post();
+        Table mine(*m_db, QStringLiteral("Data"));
+        mine.open();
+        QVERIFY(mine.findKey({id}));
+        QCOMPARE(mine.asBlob(QStringLiteral("Data")), second);
+        QVERIFY(o.findKey({id}));
+        QCOMPARE(o.asBlob(QStringLiteral("Data")), first);
+        m_db->commit();
+
+        QVERIFY(mine.findKey({empty}));
+        QVERIFY(mine.asBlob(QStringLiteral("Data")).isEmpty());
+        QVERIFY(mine.isNull(QStringLiteral("Data")));
+
+        o.refresh();
+        QCOMPARE(o.asBlob(QStringLiteral("Data")), second);
+        o.edit();
+        o.setBlob(QStringLiteral("Data"), third);
+        o.post();
+        o.flush();
+        QVERIFY(mine.findKey({id}));
+        QCOMPARE(mine.asBlob(QStringLiteral("Data")), third);
     }
 
     void localSqlWithJoinsAliasesAndOldLiterals() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace pelta::engine {
@@ -165,6 +166,98 @@ void TResults::findBorder(int k, int half, int border, int band) {
     }
 }
 
+namespace {
+
+// Sums of the loaded values (above the threshold) of one span of a row.
+struct SpanSums {
+    uint32_t count = 0;  // loaded sensors
+    uint32_t sum = 0;    // their values
+    uint64_t moment = 0; // value × (column + 1)
+    uint8_t peak = 0;    // highest loaded value, 0 when none
+};
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Tells words of eight sensors of which none is above a threshold.  Below 128 the test is exact: a byte b
+// gets its high bit from b + 127 − threshold exactly when b > threshold (or from b itself when b ≥ 128; a
+// carry into the next byte only comes from such a byte).  From 128 on, a byte above the threshold has its
+// high bit set, so a word without one holds none, and the others are looked at byte by byte.
+class WordSieve {
+public:
+    explicit WordSieve(uint8_t thr)
+        : bias_(thr < 128 ? kEveryByte * (127u - thr) : 0) {}
+    bool mayHoldAbove(uint64_t word) const { return (((word + bias_) | word) & kHighBits) != 0; }
+
+private:
+    uint64_t bias_;
+};
+
+// Sums of columns c0 … c1 − 1 of `row`.  Most of an image carries no load: 32 and then 8 sensors at a time
+// are skipped when none of them is above the threshold (the bytes of an OR of words are at least those of
+// each word, so the sieve never skips a loaded sensor through it).
+inline SpanSums spanSums(const uint8_t* row, int c0, int c1, uint8_t thr, const WordSieve& sieve) {
+    uint32_t count = 0, sum = 0, peak = 0;
+    uint64_t moment = 0;
+    // Eight sensors from column c: value × (c + i + 1) summed is c × their sum + the sum of value × (i + 1).
+    auto addWord = [&](const uint8_t* bytes, int c) {
+        uint32_t wCount = 0, wSum = 0, wMoment = 0, wPeak = 0;
+        for (uint32_t i = 0; i < 8; ++i) {
+            const uint32_t v = bytes[i];
+            const uint32_t loaded = v > thr ? 1u : 0u;
+            const uint32_t kept = v * loaded;
+            wCount += loaded;
+            wSum += kept;
+            wMoment += kept * (i + 1);
+            wPeak = std::max(wPeak, kept);
+        }
+        count += wCount;
+        sum += wSum;
+        moment += uint64_t{wSum} * static_cast<uint32_t>(c) + wMoment;
+        peak = std::max(peak, wPeak);
+    };
+    auto load = [&](int c) {
+        uint64_t word;
+        std::memcpy(&word, row + c, sizeof word);
+        return word;
+    };
+    int c = c0;
+    for (; c + 32 <= c1; c += 32) {
+        const uint64_t w[4] = {load(c), load(c + 8), load(c + 16), load(c + 24)};
+        if (!sieve.mayHoldAbove(w[0] | w[1] | w[2] | w[3])) continue;
+        for (int j = 0; j < 4; ++j)
+            if (sieve.mayHoldAbove(w[j])) addWord(row + c + 8 * j, c + 8 * j);
+    }
+    for (; c + 8 <= c1; c += 8)
+        if (sieve.mayHoldAbove(load(c))) addWord(row + c, c);
+    for (; c < c1; ++c) {
+        const uint32_t v = row[c];
+        if (v <= thr) continue;
+        ++count;
+        sum += v;
+        moment += uint64_t{v} * static_cast<uint32_t>(c + 1);
+        peak = std::max(peak, v);
+    }
+    return {count, sum, moment, static_cast<uint8_t>(peak)};
+}
+
+// False when no sensor of the row is above the threshold (most rows of a footprint image).
+inline bool rowMayHoldAbove(const uint8_t* row, int columns, uint8_t thr, const WordSieve& sieve) {
+    uint64_t any = 0;
+    int c = 0;
+    for (; c + 8 <= columns; c += 8) {
+        uint64_t word;
+        std::memcpy(&word, row + c, sizeof word);
+        any |= word;
+    }
+    if (sieve.mayHoldAbove(any)) return true;
+    for (; c < columns; ++c)
+        if (row[c] > thr) return true;
+    return false;
+}
+
+} // namespace
+
 void TResults::computeImage(int k) {
     // One pass gives the left and right centres of pressure and the whole image's region; the values are
     // those of the three separate computations over columns 1 … H, H + 1 … 2H and the whole plate.
@@ -182,33 +275,42 @@ void TResults::computeImage(int k) {
     if (!img || p.sensorCount > m_->DimImage || p.columns == 0) return;
     const int C = p.columns, R = p.rows, H = C / 2;
     const uint8_t thr = m_->Threshold;
-    int64_t colMoment = 0, rowMoment = 0;
+    const WordSieve sieve(thr);
+    // Sums in locals: the image bytes could alias the fields of this object as far as the compiler knows.
+    int64_t surface = 0, total = 0, colMoment = 0, rowMoment = 0;
     int64_t lSum = 0, lx = 0, ly = 0, rSum = 0, rx = 0, ry = 0;
+    uint8_t peak = 0;
+    int peakRow = 0, peakColumn = 0;
     for (int r = 0; r < R; ++r) {
         const uint8_t* row = img + static_cast<size_t>(r) * C;
-        for (int c = 0; c < C; ++c) {
-            const uint8_t v = row[c];
-            if (v <= thr) continue;
-            const int64_t vc = int64_t{v} * (c + 1), vr = int64_t{v} * (r + 1);
-            ++Surface;
-            Total += v;
-            colMoment += vc;
-            rowMoment += vr;
-            if (v > PeakValue) {
-                PeakValue = v;
-                MaxPos = {true, static_cast<double>(c), static_cast<double>(r)};
-            }
-            if (c < H) {
-                lSum += v;
-                lx += vc;
-                ly += vr;
-            } else if (c < 2 * H) {
-                rSum += v;
-                rx += vc;
-                ry += vr;
-            }
+        if (!rowMayHoldAbove(row, C, thr, sieve)) continue;
+        const SpanSums left = spanSums(row, 0, H, thr, sieve);
+        const SpanSums right = spanSums(row, H, 2 * H, thr, sieve);
+        const SpanSums rest = spanSums(row, 2 * H, C, thr, sieve); // the odd last column belongs to no half
+        const int64_t rowSum = int64_t{left.sum} + right.sum + rest.sum;
+        if (rowSum == 0) continue;
+        surface += int64_t{left.count} + right.count + rest.count;
+        total += rowSum;
+        colMoment += static_cast<int64_t>(left.moment + right.moment + rest.moment);
+        rowMoment += rowSum * (r + 1);
+        lSum += left.sum;
+        lx += static_cast<int64_t>(left.moment);
+        ly += int64_t{left.sum} * (r + 1);
+        rSum += right.sum;
+        rx += static_cast<int64_t>(right.moment);
+        ry += int64_t{right.sum} * (r + 1);
+        // The peak is the first highest value in row order.
+        const uint8_t rowPeak = std::max({left.peak, right.peak, rest.peak});
+        if (rowPeak > peak) {
+            peak = rowPeak;
+            peakRow = r;
+            peakColumn = static_cast<int>(std::find(row, row + C, rowPeak) - row);
         }
     }
+    Surface = static_cast<int32_t>(surface);
+    Total = static_cast<int32_t>(total);
+    PeakValue = peak;
+    if (peak > 0) MaxPos = {true, static_cast<double>(peakColumn), static_cast<double>(peakRow)};
     if (lSum) CGLeft = {true, static_cast<double>(lx) / lSum - 1, static_cast<double>(ly) / lSum - 1};
     if (rSum) CGRight = {true, static_cast<double>(rx) / rSum - 1, static_cast<double>(ry) / rSum - 1};
     finishRegion(colMoment, rowMoment);

@@ -26,19 +26,27 @@ QByteArray zipImageStream(const uint8_t* images, size_t length) {
 }
 
 UnzipStatus unzipImageStream(const QByteArray& stored, size_t expected, std::vector<uint8_t>& out) {
-    out.clear();
-    if (stored.isEmpty()) return UnzipStatus::Empty;
+    if (stored.isEmpty()) {
+        out.clear();
+        return UnzipStatus::Empty;
+    }
     z_stream zs{};
-    if (inflateInit2(&zs, 15) != Z_OK) return UnzipStatus::Corrupt;
+    if (inflateInit2(&zs, 15) != Z_OK) {
+        out.clear();
+        return UnzipStatus::Corrupt;
+    }
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.constData()));
     zs.avail_in = static_cast<uInt>(stored.size());
-    // Grow towards the expected size step by step, so that a record whose metadata claims an absurd size
-    // does not allocate it before the stream proves it holds that much.
+    // The bytes `out` already holds are written over (a reload of a record of the same size fills nothing
+    // first); beyond them it grows towards the expected size step by step, so that a record whose metadata
+    // claims an absurd size does not allocate it before the stream proves it holds that much.
+    if (out.size() > expected) out.resize(expected);
     constexpr size_t kStep = size_t{1} << 20;
+    size_t have = 0; // bytes inflated so far
     int rc = Z_OK;
     uint8_t probe = 0; // one byte past `expected` tells an over-long stream
     while (rc == Z_OK) {
-        if (out.size() == expected) {
+        if (have == expected) {
             // Everything expected has arrived: the stream must end now.
             zs.next_out = &probe;
             zs.avail_out = 1;
@@ -46,23 +54,21 @@ UnzipStatus unzipImageStream(const QByteArray& stored, size_t expected, std::vec
             if (zs.avail_out == 0) rc = Z_DATA_ERROR; // more data than the record holds
             break;
         }
-        const size_t have = out.size();
-        const size_t grow = std::min(kStep, expected - have);
-        out.resize(have + grow);
+        if (have == out.size()) out.resize(have + std::min(kStep, expected - have));
+        const size_t room = out.size() - have;
         zs.next_out = out.data() + have;
-        zs.avail_out = static_cast<uInt>(grow);
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.resize(have + grow - zs.avail_out); // Z_BUF_ERROR here means truncated input
+        zs.avail_out = static_cast<uInt>(room);
+        rc = inflate(&zs, Z_NO_FLUSH); // Z_BUF_ERROR here means truncated input
+        have += room - zs.avail_out;
     }
     inflateEnd(&zs);
-    if (rc != Z_STREAM_END) {
+    if (rc != Z_STREAM_END || (have != 0 && have != expected)) {
         out.clear();
         return UnzipStatus::Corrupt;
     }
-    if (out.empty()) return UnzipStatus::Empty;
-    if (out.size() != expected) {
+    if (have == 0) {
         out.clear();
-        return UnzipStatus::Corrupt;
+        return UnzipStatus::Empty;
     }
     return UnzipStatus::Ok;
 }

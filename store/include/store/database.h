@@ -14,6 +14,7 @@
 
 class QSqlError;
 class QSqlQuery;
+struct sqlite3;
 
 namespace store {
 
@@ -130,6 +131,9 @@ public:
     // failed transaction there) and when `sql` cannot be prepared: the caller then prepares a statement of
     // its own, whose execution reports the error.
     QSqlQuery* preparedStatement(const QString& sql);
+    // Internal: the SQLite connection under the Qt driver, owned by the driver and valid while connected;
+    // nullptr on other backends or when the driver does not expose it.
+    sqlite3* sqliteHandle() const;
 
 private:
     void rememberSpelling(const QString& table, const QString& field); // field empty: the table's own name
