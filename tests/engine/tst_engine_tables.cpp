@@ -130,6 +130,10 @@ private slots:
         QCOMPARE(session().init(nullptr, home_.alias, 0), -5);
     }
     void cleanupTestCase() { session().exit(); }
+    // The plates row that tests change is put back, whatever their outcome.
+    void cleanup() {
+        if (session().platesTable() && session().platesTable()->isOpen()) setPlateRow(2, 32, 32);
+    }
 
     // Without a plate driver the scan finds no frame: the session starts with -5 and every table open.
     // A missing settings file is logged (no display) and the defaults apply.
