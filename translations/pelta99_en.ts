@@ -1798,21 +1798,6 @@ Type your password to carry on where you left off.</translation>
     </message>
 </context>
 <context>
-    <name>pelta::RecordLists</name>
-    <message>
-        <source>Le patient %1 n&apos;existe plus.</source>
-        <translation>Patient %1 no longer exists.</translation>
-    </message>
-    <message>
-        <source>L&apos;examen %1 n&apos;existe plus.</source>
-        <translation>Examination %1 no longer exists.</translation>
-    </message>
-    <message>
-        <source>La mesure %1 n&apos;existe plus.</source>
-        <translation>Measurement %1 no longer exists.</translation>
-    </message>
-</context>
-<context>
     <name>pelta::RecordDeletion</name>
     <message>
         <source>code %1</source>
@@ -1829,6 +1814,21 @@ The measurement is kept.</translation>
 Cette mesure et celles qui restaient à supprimer sont conservées, avec leur examen et leur patient.</source>
         <translation>The deletion stopped: the recording of a measurement could not be erased (%1).
 That measurement and those still to be deleted are kept, with their examination and patient.</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::RecordLists</name>
+    <message>
+        <source>Le patient %1 n&apos;existe plus.</source>
+        <translation>Patient %1 no longer exists.</translation>
+    </message>
+    <message>
+        <source>L&apos;examen %1 n&apos;existe plus.</source>
+        <translation>Examination %1 no longer exists.</translation>
+    </message>
+    <message>
+        <source>La mesure %1 n&apos;existe plus.</source>
+        <translation>Measurement %1 no longer exists.</translation>
     </message>
 </context>
 <context>

@@ -28,6 +28,11 @@ execute_process(COMMAND "${BASETOOL}" ${create_args} create_bd no_ihm RESULT_VAR
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "basetool create_bd failed: ${rc}")
 endif()
+# The clients run an engine without a plate (its start finds no frame): the simulated plate that a new home
+# is given is taken out of its engine settings.
+file(READ "${HOME}/PELTABOX.INI" engine_ini)
+string(REGEX REPLACE "(^|\n)(Interface|NAME)=[^\n]*" "" engine_ini "${engine_ini}")
+file(WRITE "${HOME}/PELTABOX.INI" "${engine_ini}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env "PELTA_HOME=${HOME}" QT_QPA_PLATFORM=offscreen ${CLIENT}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 message("${out}")
