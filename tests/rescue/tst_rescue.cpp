@@ -96,7 +96,7 @@ class TestRescue : public QObject {
 
     // A run of `type` validated at once.
     static int run(int type) {
-        QTimer::singleShot(100, qApp, [] { PBValidate(); });
+        QTimer::singleShot(100, QCoreApplication::instance(), [] { PBValidate(); });
         return PBCreate(uint8_t(type), 72.5, nullptr);
     }
 

@@ -73,7 +73,7 @@ void TResults::finishRegion(int64_t colMoment, int64_t rowMoment) {
     PressureFactor = static_cast<float>(weight * 1000 * 100 / (px * py));
     const float a = static_cast<float>(n * px * py * 0.01); // mm² to cm²
     Surface = static_cast<int32_t>(std::nearbyint(a));      // halves to even
-    PMoy = weight * static_cast<double>(Total * 1000) / static_cast<double>(a);
+    PMoy = weight * (static_cast<double>(Total) * 1000) / static_cast<double>(a);
     PMax = PMoy * PeakValue * n / Total;
 }
 
