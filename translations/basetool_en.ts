@@ -151,7 +151,7 @@
         <source>Usage: basetool [--home DIR] [--database LOCATION] command...
   create_bd  create the practice home with a fresh database and its mirror
   summary    list the tables of the version table and the database version
-  update_bd_plantigo, upgrade
+  update_bd_pelta, upgrade
              bring the database and its mirror to the current version
   zip_data   compress the images of the large raw measurement records
              (--threshold T: records above T x 100 bytes, 200 by default)
@@ -167,7 +167,7 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <translation>Usage: basetool [--home DIR] [--database LOCATION] command...
   create_bd  create the practice home with a fresh database and its mirror
   summary    list the tables of the version table and the database version
-  update_bd_plantigo, upgrade
+  update_bd_pelta, upgrade
              bring the database and its mirror to the current version
   zip_data   compress the images of the large raw measurement records
              (--threshold T: records above T x 100 bytes, 200 by default)

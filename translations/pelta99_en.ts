@@ -2308,14 +2308,14 @@ Select a static, dynamic or postural measurement</translation>
         <translation>The backup folder does not exist</translation>
     </message>
     <message>
-        <source>Plantigo already running !</source>
-        <translation>Plantigo already running!</translation>
+        <source>Pelta already running !</source>
+        <translation>Pelta already running!</translation>
     </message>
     <message>
         <source>Erreur de version de Base de donnée
-<byte value="xd"/>Fermez Plantigo et Lancez l&apos;utilitaire basetool (Code: %1)</source>
+<byte value="xd"/>Fermez Pelta et Lancez l&apos;utilitaire basetool (Code: %1)</source>
         <translation>Database version error
-<byte value="xd"/>Close Plantigo and run the basetool utility (Code: %1)</translation>
+<byte value="xd"/>Close Pelta and run the basetool utility (Code: %1)</translation>
     </message>
     <message>
         <source>Practice home</source>

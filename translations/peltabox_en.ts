@@ -1121,8 +1121,8 @@ Enregistrement 2 introuvable</translation>
         <translation>Maintenance</translation>
     </message>
     <message>
-        <source>Uniquement pour Plantigo</source>
-        <translation>Plantigo only</translation>
+        <source>Uniquement pour Pelta</source>
+        <translation>Pelta only</translation>
     </message>
 </context>
 <context>

@@ -57,7 +57,7 @@ void AppSettings::setWordBool(const char* section, const char* key, bool value) 
 }
 
 QString AppSettings::backupDirectory() const {
-    return text("Options", "RepSauvegarde_Text", QStringLiteral("c:\\plantigo\\data.sav"));
+    return text("Options", "RepSauvegarde_Text", QStringLiteral("c:\\pelta\\data.sav"));
 }
 
 void AppSettings::phases(int* p1, int* p2, int* p3) const {

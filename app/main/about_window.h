@@ -1,4 +1,4 @@
-// "A propos de Plantigo": program and engine versions and the platform name; at start-up it is the splash
+// "A propos de Pelta": program and engine versions and the platform name; at start-up it is the splash
 // window with its progress gauge and "Chargement en cours ... Patientez S.V.P.".
 #pragma once
 

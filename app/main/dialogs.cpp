@@ -14,7 +14,7 @@
 namespace pelta {
 
 QString programCaption() {
-    return QStringLiteral("Plantigo");
+    return QStringLiteral("Pelta");
 }
 
 namespace {

@@ -35,7 +35,7 @@ public:
     virtual int run(QDialog* dialog);
 };
 
-// The caption of the program's message and error boxes ("Plantigo"), the name the practice knows it by.
+// The caption of the program's message and error boxes ("Pelta"), the name the practice knows it by.
 QString programCaption();
 
 // The service in use; never null. setDialogs(nullptr) restores the default. The caller keeps ownership.

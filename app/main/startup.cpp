@@ -71,7 +71,7 @@ Startup::Outcome Startup::run() {
     case InstanceChannel::Reach::Answered:
         return AlreadyRunning;
     case InstanceChannel::Reach::NoAnswer:
-        dialogs().error(nullptr, tr("Plantigo already running !"), programCaption());
+        dialogs().error(nullptr, tr("Pelta already running !"), programCaption());
         return AlreadyRunning;
     case InstanceChannel::Reach::NoInstance:
         break;
@@ -80,7 +80,7 @@ Startup::Outcome Startup::run() {
     m_channel->listen(m_home);
 
     // 3-4. Title, hourglass, splash.
-    QApplication::setApplicationName(QStringLiteral("plantigo"));
+    QApplication::setApplicationName(QStringLiteral("pelta"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     AboutWindow splash(m_engine.version(), plateName);
     splash.show();
@@ -93,7 +93,7 @@ Startup::Outcome Startup::run() {
     if (version < 0) {
         QApplication::restoreOverrideCursor();
         dialogs().error(nullptr,
-                        tr("Erreur de version de Base de donnée\n\rFermez Plantigo et Lancez l'utilitaire "
+                        tr("Erreur de version de Base de donnée\n\rFermez Pelta et Lancez l'utilitaire "
                            "basetool (Code: %1)")
                             .arg(version),
                         programCaption());
@@ -165,7 +165,7 @@ Startup::Outcome Startup::run() {
 
 int runPelta(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("plantigo"));
+    QApplication::setApplicationName(QStringLiteral("pelta"));
     QCommandLineParser parser;
     parser.addHelpOption();
     QCommandLineOption homeOption(QStringLiteral("home"), Startup::tr("Practice home"),

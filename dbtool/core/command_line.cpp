@@ -36,7 +36,7 @@ const char* const kUsage =
                       "Usage: basetool [--home DIR] [--database LOCATION] command...\n"
                       "  create_bd  create the practice home with a fresh database and its mirror\n"
                       "  summary    list the tables of the version table and the database version\n"
-                      "  update_bd_plantigo, upgrade\n"
+                      "  update_bd_pelta, upgrade\n"
                       "             bring the database and its mirror to the current version\n"
                       "  zip_data   compress the images of the large raw measurement records\n"
                       "             (--threshold T: records above T x 100 bytes, 200 by default)\n"
@@ -136,7 +136,7 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
             status = createDatabase(out, err);
         } else if (command == QLatin1String("summary")) {
             status = summary(out, err);
-        } else if (command == QLatin1String("update_bd_plantigo") || command == QLatin1String("upgrade")) {
+        } else if (command == QLatin1String("update_bd_pelta") || command == QLatin1String("upgrade")) {
             status = upgrade(out, err);
         } else if (command == QLatin1String("zip_data")) {
             status = compress(out, err);

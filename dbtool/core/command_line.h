@@ -7,7 +7,7 @@
 namespace basetool {
 
 // basetool [--home DIR] [--database URL|DIR] command...
-// Commands, compared in lower case and run in order: create_bd, summary, update_bd_plantigo (also "upgrade"),
+// Commands, compared in lower case and run in order: create_bd, summary, update_bd_pelta (also "upgrade"),
 // zip_data, no_ihm (ends the program after the commands before it). The first failing command ends the
 // program. --threshold T sets the compression threshold (T x 100 bytes, 200 by default).
 // "import SOURCE" imports another practice database (a Paradox directory, a practice home or a server URL;

@@ -792,7 +792,7 @@ PB_EXPORT int32_t PBLive(void);
 /* The electro-stabilogram with a history of `points` values per chart (below 1: 1); results as PBLive. */
 PB_EXPORT int32_t PBElectroPosturo(int16_t points);
 /* The maintenance grid of the 48 x 48 sensor mat (kind 7), read every half second while it is open; on any
- * other plate the message "Uniquement pour Plantigo" and an empty grid.  1 closed with its OK button, 0
+ * other plate the message "Uniquement pour Pelta" and an empty grid.  1 closed with its OK button, 0
  * closed otherwise; PB_LIVE_BUSY, PB_LIVE_NO_WINDOW, -1 as PBLive. */
 PB_EXPORT int32_t PBSavWizard(void);
 

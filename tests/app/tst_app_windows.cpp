@@ -678,6 +678,9 @@ private slots:
         QTRY_COMPARE(win()->currentPage(), int(MainWindow::MeasurePage));
         QTRY_COMPARE(data()->tMes().asInteger(QStringLiteral("PK_MES")), mes);
         QCOMPARE(data()->tPat().asInteger(QStringLiteral("PK_PAT")), zola);
+        // The program's name comes first in the title.
+        QVERIFY2(win()->windowTitle().startsWith(QStringLiteral("pelta - ")),
+                 qPrintable(win()->windowTitle()));
         QVERIFY(win()->windowTitle().contains(QStringLiteral("ZOLA Emile")));
     }
 
@@ -722,7 +725,8 @@ private slots:
         m_engine->checkResult = -4;
         m_startup = std::make_unique<Startup>(m_home, *m_engine);
         QCOMPARE(m_startup->run(), Startup::Failed);
-        QVERIFY(m_dialogs->messages.last().contains(QStringLiteral("basetool (Code: -4)")));
+        QVERIFY(m_dialogs->messages.last().endsWith(
+            QStringLiteral("Fermez Pelta et Lancez l'utilitaire basetool (Code: -4)")));
         QVERIFY(!m_startup->window());
     }
 

@@ -677,7 +677,7 @@ private slots:
         }
         QProcess p;
         p.start(QStringLiteral(BASETOOL_PATH),
-                {"--home", home, "update_bd_plantigo", "zip_data", "no_ihm", "summary"});
+                {"--home", home, "update_bd_pelta", "zip_data", "no_ihm", "summary"});
         QVERIFY(p.waitForFinished(120000));
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardError())));

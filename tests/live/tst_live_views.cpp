@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(acqtest::startEngine(stub), 1);
         TfmSelSensor w;
         QVERIFY(!w.reading());
-        QVERIFY(acqtest::readLog(stub).contains(QStringLiteral("Message : Uniquement pour Plantigo")));
+        QVERIFY(acqtest::readLog(stub).contains(QStringLiteral("Message : Uniquement pour Pelta")));
         for (int r = 0; r < TfmSelSensor::kSide; ++r)
             for (int c = 0; c < TfmSelSensor::kSide; ++c)
                 QVERIFY(w.grid()->item(r, c)->text().isEmpty());

@@ -51,7 +51,7 @@ TfmSelSensor::TfmSelSensor(QWidget* parent)
     EngineSession& s = session();
     frame_.assign(s.currentPlate.sensorCount, 0);
     if (s.currentPlate.kind != 7) {
-        UserMessages::show(windowTitle(), tr("Uniquement pour Plantigo"));
+        UserMessages::show(windowTitle(), tr("Uniquement pour Pelta"));
         return;
     }
     // The mat measures while the grid is open.
