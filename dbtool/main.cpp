@@ -1,5 +1,6 @@
 // basetool: maintenance of the practice database from the command line.
 #include "command_line.h"
+#include "interface_language.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
         options << QString::fromLocal8Bit(argv[i]);
     if (basetool::startsWithWindow(options)) {
         QApplication app(argc, argv);
+        basetool::installInterfaceLanguage(basetool::homeOfArguments(options));
         return basetool::runMainWindow(options);
     }
 #endif
@@ -25,6 +27,7 @@ int main(int argc, char* argv[]) {
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
+    basetool::installInterfaceLanguage(basetool::homeOfArguments(arguments));
     const int status = basetool::CommandLine(arguments).run(out, err);
     out.flush();
     err.flush();

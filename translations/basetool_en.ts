@@ -47,10 +47,6 @@
 <context>
     <name>basetool::AccessImport</name>
     <message>
-        <source>The sequence file %1 cannot be read: %2</source>
-        <translation>The sequence file %1 cannot be read: %2</translation>
-    </message>
-    <message>
         <source>The date of birth %1 is not a date</source>
         <translation>The date of birth %1 is not a date</translation>
     </message>
@@ -74,14 +70,6 @@
         <translation>%1 holds %2 samples of %3; the measurement keeps %2</translation>
     </message>
     <message>
-        <source>%1 holds no sample</source>
-        <translation>%1 holds no sample</translation>
-    </message>
-    <message>
-        <source>No Access file is open</source>
-        <translation>No Access file is open</translation>
-    </message>
-    <message>
         <source>aucune table %1</source>
         <translation>no table %1</translation>
     </message>
@@ -93,36 +81,24 @@
         <source>Aucun fichier Access (.mdb) n&apos;est choisi dans ce dossier</source>
         <translation>No Access file (.mdb) is chosen in this folder</translation>
     </message>
+    <message>
+        <source>Le fichier de séquences %1 ne peut pas être lu : %2</source>
+        <translation>The sequence file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>%1 ne contient aucun échantillon</source>
+        <translation>%1 holds no sample</translation>
+    </message>
+    <message>
+        <source>Aucun fichier Access n&apos;est ouvert</source>
+        <translation>No Access file is open</translation>
+    </message>
 </context>
 <context>
     <name>basetool::CommandLine</name>
     <message>
-        <source>basetool: --home needs a directory
-</source>
-        <translation>basetool: --home needs a directory
-</translation>
-    </message>
-    <message>
-        <source>basetool: --database needs a directory or a server URL
-</source>
-        <translation>basetool: --database needs a directory or a server URL
-</translation>
-    </message>
-    <message>
-        <source>basetool: unknown command %1
-</source>
-        <translation>basetool: unknown command %1
-</translation>
-    </message>
-    <message>
         <source>Base de données créée : </source>
         <translation>Database created: </translation>
-    </message>
-    <message>
-        <source>basetool: --threshold needs a whole number of hundreds of bytes
-</source>
-        <translation>basetool: --threshold needs a whole number of hundreds of bytes
-</translation>
     </message>
     <message>
         <source>Mise à jour de la table %1</source>
@@ -137,32 +113,25 @@
         <translation>Upgrade completed</translation>
     </message>
     <message>
-        <source>Converting %1: %2 / %3 rows</source>
-        <translation>Converting %1: %2 / %3 rows</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n Paradox table(s) converted; their files are kept in %1</source>
-        <translation>
-            <numerusform>%n Paradox table converted; its files are kept in %1</numerusform>
-            <numerusform>%n Paradox tables converted; their files are kept in %1</numerusform>
-        </translation>
+        <source>Version des tables incompatible ! Veuillez faire la mise à jour de votre base de données.</source>
+        <translation>Incompatible table version! Please upgrade your database.</translation>
     </message>
     <message>
-        <source>Usage: basetool [--home DIR] [--database LOCATION] command...
-  create_bd  create the practice home with a fresh database and its mirror
-  summary    list the tables of the version table and the database version
+        <source>Usage : basetool [--home DOSSIER] [--database EMPLACEMENT] commande...
+  create_bd  crée le dossier du cabinet avec une base de données neuve et son miroir
+  summary    liste les tables de la table des versions et la version de la base
   update_bd_pelta, upgrade
-             bring the database and its mirror to the current version
-  zip_data   compress the images of the large raw measurement records
-             (--threshold T: records above T x 100 bytes, 200 by default)
+             met la base de données et son miroir à la version courante
+  zip_data   compresse les images des grands enregistrements de mesures brutes
+             (--threshold T : enregistrements de plus de T x 100 octets, 200 par défaut)
   import SOURCE
-             import another practice database: a Paradox directory, a practice home
-             or a server URL (--with-practice, --with-protocols)
+             importe une autre base de données du cabinet : un dossier Paradox, un dossier de
+             cabinet ou l&apos;adresse d&apos;un serveur (--with-practice, --with-protocols)
   import_access SOURCE
-             import the Access file of the older posture product (--patients-only,
-             --user NAME; --sequences DIR over tables of a store database)
-  no_ihm     end after the commands before it
-LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.
+             importe le fichier Access de l&apos;ancien produit de posturologie (--patients-only,
+             --user NOM ; --sequences DOSSIER sur les tables d&apos;une base de données store)
+  no_ihm     s&apos;arrête après les commandes qui le précèdent
+EMPLACEMENT est un dossier ou une adresse postgresql://utilisateur@hôte:port/base?schema=NOM.
 </source>
         <translation>Usage: basetool [--home DIR] [--database LOCATION] command...
   create_bd  create the practice home with a fresh database and its mirror
@@ -182,24 +151,59 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
 </translation>
     </message>
     <message>
-        <source>basetool: %1 needs a value
+        <source>basetool : --home demande un dossier
+</source>
+        <translation>basetool: --home needs a directory
+</translation>
+    </message>
+    <message>
+        <source>basetool : --database demande un dossier ou l&apos;adresse d&apos;un serveur
+</source>
+        <translation>basetool: --database needs a directory or a server URL
+</translation>
+    </message>
+    <message>
+        <source>basetool : --threshold demande un nombre entier de centaines d&apos;octets
+</source>
+        <translation>basetool: --threshold needs a whole number of hundreds of bytes
+</translation>
+    </message>
+    <message>
+        <source>basetool : %1 demande une valeur
 </source>
         <translation>basetool: %1 needs a value
 </translation>
     </message>
     <message>
-        <source>basetool: %1 needs a source
+        <source>basetool : %1 demande une source
 </source>
         <translation>basetool: %1 needs a source
 </translation>
     </message>
     <message>
-        <source>Version des tables incompatible ! Veuillez faire la mise à jour de votre base de données.</source>
-        <translation>Incompatible table version! Please upgrade your database.</translation>
+        <source>basetool : commande inconnue %1
+</source>
+        <translation>basetool: unknown command %1
+</translation>
     </message>
     <message>
-        <source>Writing the database file...</source>
+        <source>Écriture du fichier de la base de données...</source>
         <translation>Writing the database file...</translation>
+    </message>
+    <message>
+        <source>Conversion de %1 : %2 / %3 lignes</source>
+        <translation>Converting %1: %2 / %3 rows</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n table(s) Paradox convertie(s) ; leurs fichiers sont gardés dans %1</source>
+        <translation>
+            <numerusform>%n Paradox table converted; its files are kept in %1</numerusform>
+            <numerusform>%n Paradox tables converted; their files are kept in %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>la base de données est mise à jour, mais pas son miroir : </source>
+        <translation>the database is upgraded but not its mirror: </translation>
     </message>
 </context>
 <context>
@@ -287,14 +291,6 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <translation>The force-platform record %1 is gone</translation>
     </message>
     <message>
-        <source>The source has no practice identification</source>
-        <translation>The source has no practice identification</translation>
-    </message>
-    <message>
-        <source>No source database is open</source>
-        <translation>No source database is open</translation>
-    </message>
-    <message>
         <source>Aucune base de données n&apos;est choisie</source>
         <translation>No database is chosen</translation>
     </message>
@@ -317,6 +313,14 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
     <message>
         <source>%1 est la base de données courante</source>
         <translation>%1 is the current database</translation>
+    </message>
+    <message>
+        <source>La source n&apos;a pas d&apos;identification du cabinet</source>
+        <translation>The source has no practice identification</translation>
+    </message>
+    <message>
+        <source>Aucune base de données source n&apos;est ouverte</source>
+        <translation>No source database is open</translation>
     </message>
 </context>
 <context>
@@ -425,11 +429,15 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
 <context>
     <name>basetool::ImportCommand</name>
     <message>
-        <source>Progress: %1 / %2 patients</source>
+        <source>Progression : %1 / %2 patients</source>
         <translation>Progress: %1 / %2 patients</translation>
     </message>
     <message>
-        <source>No user named %1</source>
+        <source>Connection à la base de données %1 impossible</source>
+        <translation>Cannot connect to the database %1</translation>
+    </message>
+    <message>
+        <source>Aucun utilisateur nommé %1</source>
         <translation>No user named %1</translation>
     </message>
 </context>
@@ -697,7 +705,7 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
 <context>
     <name>basetool::SourceTables</name>
     <message>
-        <source>The directory %1 does not exist</source>
+        <source>Le dossier %1 n&apos;existe pas</source>
         <translation>The directory %1 does not exist</translation>
     </message>
 </context>

@@ -1,5 +1,6 @@
 #include "record_rules.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace pelta {
@@ -68,8 +69,15 @@ QString heightUnitOf(int measureSystem) {
                                 : QStringLiteral("cm");
 }
 
-QChar filterWeightKey(QChar typed) {
-    return typed == QLatin1Char('.') ? QChar(QLatin1Char(',')) : typed;
+QChar filterWeightKey(QChar typed, QChar decimal) {
+    return typed == QLatin1Char('.') || typed == QLatin1Char(',') ? decimal : typed;
+}
+
+QString shownWeight(const QString& stored) {
+    const QString text = stored.trimmed();
+    if (!parseWeight(text, nullptr)) return text;
+    QString shown = text;
+    return shown.replace(QRegularExpression(QStringLiteral("[.,]")), QLocale().decimalPoint());
 }
 
 bool parseDisplayDate(const QString& text, QDate* date) {

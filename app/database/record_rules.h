@@ -57,9 +57,14 @@ QString storedWeight(const QString& text);
 // after the digits are allowed ("9_,5" is 9.5).
 bool parseMaskedNumber(const QString& text, double* value);
 
-// The character a weight field shows for a key press: "." as the decimal comma, anything else as typed (a
-// letter or a blank stays visible and the weight is refused on validation rather than silently changed).
-QChar filterWeightKey(QChar typed);
+// The character a weight field shows for a key press: "." and "," as `decimal` (the interface's decimal
+// separator), anything else as typed (a letter or a blank stays visible and the weight is refused on
+// validation rather than silently changed).
+QChar filterWeightKey(QChar typed, QChar decimal = QLatin1Char(','));
+
+// A stored weight as a weight field shows it: its decimal separator that of the interface locale ("72,5"
+// shows "72,5" in French and "72.5" in English); anything that is not a weight is shown as stored.
+QString shownWeight(const QString& stored);
 
 // A date typed through the mask: true with an invalid `date` when the field is empty (only separators and
 // blanks); true with the date when it is a real date; false when it is not (31/02/2001, 12/13/2000...).

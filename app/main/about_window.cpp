@@ -1,6 +1,7 @@
 #include "about_window.h"
 
 #include "dialogs.h"
+#include "translation/number_text.h"
 
 #include <practice/version.h>
 
@@ -25,11 +26,12 @@ AboutWindow::AboutWindow(int engineVersion, const QString& plateName, QWidget* p
     layout->addWidget(title, 0, Qt::AlignHCenter);
     layout->addWidget(new QLabel(tr("Version %1").arg(QLatin1String(practice::kProductVersionText)), this), 0,
                       Qt::AlignHCenter);
-    layout->addWidget(new QLabel(engineVersion > 0
-                                     ? QStringLiteral("PeltaBox V%1").arg(engineVersion * 0.01, 0, 'f', 2)
-                                     : QStringLiteral("PeltaBox V"),
-                                 this),
-                      0, Qt::AlignHCenter);
+    layout->addWidget(
+        new QLabel(engineVersion > 0
+                       ? QStringLiteral("PeltaBox V%1").arg(engine::shownNumber(engineVersion * 0.01, 2))
+                       : QStringLiteral("PeltaBox V"),
+                   this),
+        0, Qt::AlignHCenter);
     layout->addWidget(new QLabel(plateName, this), 0, Qt::AlignHCenter);
     layout->addStretch();
     m_loading = new QLabel(tr("Chargement en cours ... Patientez S.V.P."), this);

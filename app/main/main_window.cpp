@@ -257,6 +257,7 @@ void MainWindow::chooseLanguage() {
 
 void MainWindow::setLanguage(int language) {
     engine::installTranslation(QStringLiteral("pelta99"), language, m_settings.home());
+    engine::installInterfaceLocale(language);
     retranslateUi();
     m_engine.translate(language);
     m_settings.setInteger("Main", "Language", language);

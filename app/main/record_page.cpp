@@ -2,6 +2,7 @@
 
 #include "record_rules.h"
 #include "store/table.h"
+#include "translation/number_text.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -158,7 +159,10 @@ void RecordPage::load(const QList<store::Table*>& tables) {
                                                 : QString());
                 break;
             case Kind::Number:
-                e->setText(v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 1));
+                e->setText(v.isNull() ? QString() : engine::shownNumber(v.toDouble(), 1));
+                break;
+            case Kind::Weight:
+                e->setText(shownWeight(v.toString()));
                 break;
             default:
                 e->setText(v.isNull() ? QString() : v.toString().trimmed());

@@ -11,6 +11,7 @@
 #include "record_deletion.h"
 #include "record_lists.h"
 #include "record_rules.h"
+#include "translation/number_text.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -43,7 +44,7 @@ public:
             return displayDate(QDate::fromString(text.left(10), Qt::ISODate));
         if (value.typeId() == QMetaType::QTime || (text.size() >= 8 && text[2] == QLatin1Char(':')))
             return text.left(8);
-        if (value.typeId() == QMetaType::Double) return QString::number(value.toDouble(), 'f', 1);
+        if (value.typeId() == QMetaType::Double) return engine::shownNumber(value.toDouble(), 1);
         return QStyledItemDelegate::displayText(value, locale);
     }
 };

@@ -62,6 +62,8 @@ Startup::Outcome Startup::run() {
         dialogs().error(nullptr, tr("Le répertoire de sauvegarde n'existe pas"), programCaption());
     // The program's texts in the interface language of the settings (French needs nothing).
     engine::installTranslation(QStringLiteral("pelta99"), m_settings->language(), m_home);
+    // Its numbers and Qt's own dialogs in that language too.
+    engine::installInterfaceLocale(m_settings->language());
     practice::IniFile engineSettings;
     engineSettings.load(engineIni, nullptr);
     const QString plateName = engineSettings.text(QStringLiteral("PLATE"), QStringLiteral("Name"));

@@ -1,6 +1,7 @@
 #include "view_slots.h"
 
 #include "engine_api.h"
+#include "translation/number_text.h"
 
 #include <utility>
 
@@ -139,7 +140,7 @@ QString ViewSlots::caption(int n, const QString& weightUnit) const {
     const ViewSlot& s = slot(n);
     if (s.isEmpty()) return {};
     return QStringLiteral("%1 %2 %3 - %4 - %5")
-        .arg(s.patientText, QString::asprintf("%3.1f", s.weight), weightUnit, s.examDate, s.measureTime);
+        .arg(s.patientText, engine::shownNumber(s.weight, 1), weightUnit, s.examDate, s.measureTime);
 }
 
 } // namespace pelta

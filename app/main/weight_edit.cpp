@@ -19,9 +19,9 @@ void WeightEdit::keyPressEvent(QKeyEvent* e) {
         QLineEdit::keyPressEvent(e);
         return;
     }
-    // Digits, "," and "." (shown as ","); anything else is shown as typed, so that "1e3" or "72 5" is refused
-    // with a message on validation instead of becoming another weight.
-    if (!isReadOnly()) insert(QString(filterWeightKey(t.at(0))));
+    // Digits, "," and "." (shown as the interface's decimal separator); anything else is shown as typed, so
+    // that "1e3" or "72 5" is refused with a message on validation instead of becoming another weight.
+    if (!isReadOnly()) insert(QString(filterWeightKey(t.at(0), locale().decimalPoint().at(0))));
     e->accept();
 }
 

@@ -1,4 +1,5 @@
-// The weight fields: a "." typed is shown as the decimal comma; what is typed is checked on validation.
+// The weight fields: "." or "," typed is shown as the decimal separator of the interface; what is typed is
+// checked on validation.
 #pragma once
 
 #include <QLineEdit>

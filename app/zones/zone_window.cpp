@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
@@ -119,6 +120,9 @@ void TfrmAnalZone::buildFoot(FootView& v, Foot foot) {
     for (int c = 0; c < kCharts; ++c) {
         auto* chart = new QChart;
         chart->setTitle(titles[c]);
+        // Axis and value labels in the interface's decimal separator.
+        chart->setLocalizeNumbers(true);
+        chart->setLocale(QLocale());
         chart->legend()->setAlignment(Qt::AlignRight);
         chart->setMargins(QMargins(2, 2, 2, 2));
         auto* view = new QChartView(chart, this);

@@ -31,23 +31,23 @@
 namespace basetool {
 namespace {
 
-const char* const kUsage =
-    QT_TRANSLATE_NOOP("basetool::CommandLine",
-                      "Usage: basetool [--home DIR] [--database LOCATION] command...\n"
-                      "  create_bd  create the practice home with a fresh database and its mirror\n"
-                      "  summary    list the tables of the version table and the database version\n"
-                      "  update_bd_pelta, upgrade\n"
-                      "             bring the database and its mirror to the current version\n"
-                      "  zip_data   compress the images of the large raw measurement records\n"
-                      "             (--threshold T: records above T x 100 bytes, 200 by default)\n"
-                      "  import SOURCE\n"
-                      "             import another practice database: a Paradox directory, a practice home\n"
-                      "             or a server URL (--with-practice, --with-protocols)\n"
-                      "  import_access SOURCE\n"
-                      "             import the Access file of the older posture product (--patients-only,\n"
-                      "             --user NAME; --sequences DIR over tables of a store database)\n"
-                      "  no_ihm     end after the commands before it\n"
-                      "LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.\n");
+const char* const kUsage = QT_TRANSLATE_NOOP(
+    "basetool::CommandLine",
+    "Usage : basetool [--home DOSSIER] [--database EMPLACEMENT] commande...\n"
+    "  create_bd  crée le dossier du cabinet avec une base de données neuve et son miroir\n"
+    "  summary    liste les tables de la table des versions et la version de la base\n"
+    "  update_bd_pelta, upgrade\n"
+    "             met la base de données et son miroir à la version courante\n"
+    "  zip_data   compresse les images des grands enregistrements de mesures brutes\n"
+    "             (--threshold T : enregistrements de plus de T x 100 octets, 200 par défaut)\n"
+    "  import SOURCE\n"
+    "             importe une autre base de données du cabinet : un dossier Paradox, un dossier de\n"
+    "             cabinet ou l'adresse d'un serveur (--with-practice, --with-protocols)\n"
+    "  import_access SOURCE\n"
+    "             importe le fichier Access de l'ancien produit de posturologie (--patients-only,\n"
+    "             --user NOM ; --sequences DOSSIER sur les tables d'une base de données store)\n"
+    "  no_ihm     s'arrête après les commandes qui le précèdent\n"
+    "EMPLACEMENT est un dossier ou une adresse postgresql://utilisateur@hôte:port/base?schema=NOM.\n");
 
 } // namespace
 
@@ -71,14 +71,15 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
         if (arg == QLatin1String("--home") || arg.startsWith(QLatin1String("--home="))) {
             if (!optionValue(QStringLiteral("--home"), &homeOption)) {
                 err << QCoreApplication::translate("basetool::CommandLine",
-                                                   "basetool: --home needs a directory\n")
+                                                   "basetool : --home demande un dossier\n")
                     << QCoreApplication::translate("basetool::CommandLine", kUsage);
                 return 2;
             }
         } else if (arg == QLatin1String("--database") || arg.startsWith(QLatin1String("--database="))) {
             if (!optionValue(QStringLiteral("--database"), &m_database)) {
-                err << QCoreApplication::translate("basetool::CommandLine",
-                                                   "basetool: --database needs a directory or a server URL\n")
+                err << QCoreApplication::translate(
+                           "basetool::CommandLine",
+                           "basetool : --database demande un dossier ou l'adresse d'un serveur\n")
                     << QCoreApplication::translate("basetool::CommandLine", kUsage);
                 return 2;
             }
@@ -89,7 +90,7 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
             if (!ok || threshold < 0) {
                 err << QCoreApplication::translate(
                            "basetool::CommandLine",
-                           "basetool: --threshold needs a whole number of hundreds of bytes\n")
+                           "basetool : --threshold demande un nombre entier de centaines d'octets\n")
                     << QCoreApplication::translate("basetool::CommandLine", kUsage);
                 return 2;
             }
@@ -105,7 +106,8 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
             const bool user = arg.startsWith(QLatin1String("--user"));
             if (!optionValue(user ? QStringLiteral("--user") : QStringLiteral("--sequences"),
                              user ? &m_importUser : &m_sequences)) {
-                err << QCoreApplication::translate("basetool::CommandLine", "basetool: %1 needs a value\n")
+                err << QCoreApplication::translate("basetool::CommandLine",
+                                                   "basetool : %1 demande une valeur\n")
                            .arg(user ? QStringLiteral("--user") : QStringLiteral("--sequences"))
                     << QCoreApplication::translate("basetool::CommandLine", kUsage);
                 return 2;
@@ -113,7 +115,8 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
         } else if (arg.compare(QLatin1String("import"), Qt::CaseInsensitive) == 0 ||
                    arg.compare(QLatin1String("import_access"), Qt::CaseInsensitive) == 0) {
             if (i + 1 >= m_arguments.size() || m_arguments[i + 1].isEmpty()) {
-                err << QCoreApplication::translate("basetool::CommandLine", "basetool: %1 needs a source\n")
+                err << QCoreApplication::translate("basetool::CommandLine",
+                                                   "basetool : %1 demande une source\n")
                            .arg(arg.toLower())
                     << QCoreApplication::translate("basetool::CommandLine", kUsage);
                 return 2;
@@ -146,7 +149,7 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
             status = importDatabase(command.mid(cut + 1), command.startsWith(QLatin1String("import_access")),
                                     out, err);
         } else {
-            err << QCoreApplication::translate("basetool::CommandLine", "basetool: unknown command %1\n")
+            err << QCoreApplication::translate("basetool::CommandLine", "basetool : commande inconnue %1\n")
                        .arg(command)
                 << QCoreApplication::translate("basetool::CommandLine", kUsage);
             return 2;
@@ -259,12 +262,13 @@ int CommandLine::upgrade(QTextStream& out, QTextStream& err) {
                     if (written.isValid() && written.elapsed() < 1000) return;
                     written.start();
                     out << QCoreApplication::translate("basetool::CommandLine",
-                                                       "Writing the database file...")
+                                                       "Écriture du fichier de la base de données...")
                         << "\n";
                     out.flush();
                     return;
                 }
-                out << QCoreApplication::translate("basetool::CommandLine", "Converting %1: %2 / %3 rows")
+                out << QCoreApplication::translate("basetool::CommandLine",
+                                                   "Conversion de %1 : %2 / %3 lignes")
                            .arg(QDir::toNativeSeparators(file))
                            .arg(done)
                            .arg(total)
@@ -276,9 +280,10 @@ int CommandLine::upgrade(QTextStream& out, QTextStream& err) {
             err << "basetool: upgrade: " << converted.error << "\n";
             return 1;
         }
-        out << QCoreApplication::translate("basetool::CommandLine",
-                                           "%n Paradox table(s) converted; their files are kept in %1",
-                                           nullptr, int(report.tables.size()))
+        out << QCoreApplication::translate(
+                   "basetool::CommandLine",
+                   "%n table(s) Paradox convertie(s) ; leurs fichiers sont gardés dans %1", nullptr,
+                   int(report.tables.size()))
                    .arg(QDir::toNativeSeparators(report.keptIn))
             << "\n";
     }
@@ -296,7 +301,10 @@ int CommandLine::upgrade(QTextStream& out, QTextStream& err) {
         out << QCoreApplication::translate("basetool::CommandLine", "Table créée : %1").arg(table) << "\n";
     QString error;
     if (!upgradeMirror(location, &error)) {
-        err << "basetool: upgrade: the database is upgraded but not its mirror: " << error << "\n";
+        err << "basetool: upgrade: "
+            << QCoreApplication::translate("basetool::CommandLine",
+                                           "la base de données est mise à jour, mais pas son miroir : ")
+            << error << "\n";
         return 1;
     }
     out << QCoreApplication::translate("basetool::CommandLine", "Mise à jour terminée") << "\n";

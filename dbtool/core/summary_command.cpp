@@ -7,6 +7,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/table.h"
+#include "translation/number_text.h"
 #include "upgrade_log.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ QString SummaryCommand::format(const VersionSummary& summary) {
     QString text = QCoreApplication::translate("basetool::SummaryCommand",
                                                "Table\tVersion \tNb. d'enregistrements\tNb. de champs\n");
     for (const SummaryRow& row : summary.rows) {
-        text += row.table + QLatin1Char('\t') + QString::number(row.version) + QLatin1Char('\t');
+        text += row.table + QLatin1Char('\t') + pelta::engine::shownNumber(row.version) + QLatin1Char('\t');
         if (row.found)
             text += QString::number(row.records) + QLatin1Char('\t') + QString::number(row.fields);
         else
@@ -77,7 +78,7 @@ QString SummaryCommand::format(const VersionSummary& summary) {
         text +=
             QCoreApplication::translate("basetool::SummaryCommand", "-1 (table Patient ou Examen absente)");
     else
-        text += QString::number(summary.databaseVersion / 100.0);
+        text += pelta::engine::shownNumber(summary.databaseVersion / 100.0);
     text += QLatin1Char('\n');
     return text;
 }

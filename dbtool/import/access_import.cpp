@@ -283,9 +283,9 @@ bool AccessImport::readPosFile(const QString& path, qint64 n, PosFile* out, QStr
     QByteArray text;
     if (file.open(QIODevice::ReadOnly)) text = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        *error =
-            QCoreApplication::translate("basetool::AccessImport", "The sequence file %1 cannot be read: %2")
-                .arg(path, file.errorString());
+        *error = QCoreApplication::translate("basetool::AccessImport",
+                                             "Le fichier de séquences %1 ne peut pas être lu : %2")
+                     .arg(path, file.errorString());
         return false;
     }
     *out = PosFile();
@@ -629,7 +629,8 @@ void AccessRun::importSequence() {
     }
     if (n <= 0) {
         failed(ImportKind::Measurement, errorText,
-               QCoreApplication::translate("basetool::AccessImport", "%1 holds no sample").arg(fileName));
+               QCoreApplication::translate("basetool::AccessImport", "%1 ne contient aucun échantillon")
+                   .arg(fileName));
         return;
     }
     const bool eyesOpen = hasType && text(*sTypes, "Type_Yeux").trimmed() == QLatin1String("YO");
@@ -771,7 +772,9 @@ bool AccessImport::run(const ImportEvents& events, QString* error) {
     d->summary.clear();
     if (events.counted) events.counted(d->summary);
     if (!d->source) {
-        if (error) *error = QCoreApplication::translate("basetool::AccessImport", "No Access file is open");
+        if (error)
+            *error =
+                QCoreApplication::translate("basetool::AccessImport", "Aucun fichier Access n'est ouvert");
         return false;
     }
     ImportLog log(m_home, events.report);

@@ -904,7 +904,7 @@ void Run::importPractice() {
                 throw legacy::LegacyError(
                     sClefs->sourceName(), {},
                     QCoreApplication::translate("basetool::DatabaseImport",
-                                                "The source has no practice identification"));
+                                                "La source n'a pas d'identification du cabinet"));
             tClefs.first();
             if (tClefs.eof())
                 tClefs.append();
@@ -977,7 +977,8 @@ bool DatabaseImport::run(const ImportEvents& events, QString* error) {
     if (events.counted) events.counted(d->summary);
     if (!d->source) {
         if (error)
-            *error = QCoreApplication::translate("basetool::DatabaseImport", "No source database is open");
+            *error = QCoreApplication::translate("basetool::DatabaseImport",
+                                                 "Aucune base de données source n'est ouverte");
         return false;
     }
     ImportLog log(m_home, events.report);

@@ -26,7 +26,7 @@ ImportEvents commandEvents(QTextStream& out, QElapsedTimer& clock) {
     events.progress = [&out, &clock](qint64 done, qint64 total) {
         if (done != 0 && done != total && clock.isValid() && clock.elapsed() < 1000) return;
         clock.restart();
-        out << QCoreApplication::translate("basetool::ImportCommand", "Progress: %1 / %2 patients")
+        out << QCoreApplication::translate("basetool::ImportCommand", "Progression : %1 / %2 patients")
                    .arg(done)
                    .arg(total)
             << "\n";
@@ -49,7 +49,10 @@ int runDatabaseImportCommand(store::Database& target, const QString& home, const
     QString error;
     if (!import.open(source, &error)) {
         err << "basetool: import: "
-            << QStringLiteral("Connection à la base de données %1 impossible").arg(source) << "\n\n"
+            << QCoreApplication::translate("basetool::ImportCommand",
+                                           "Connection à la base de données %1 impossible")
+                   .arg(source)
+            << "\n\n"
             << error << "\n";
         return 1;
     }
@@ -70,7 +73,10 @@ int runAccessImportCommand(store::Database& target, const QString& home, const Q
                                                     : import.openStore(source, options.sequences, &error);
     if (!opened) {
         err << "basetool: import_access: "
-            << QStringLiteral("Connection à la base de données %1 impossible").arg(source) << "\n\n"
+            << QCoreApplication::translate("basetool::ImportCommand",
+                                           "Connection à la base de données %1 impossible")
+                   .arg(source)
+            << "\n\n"
             << error << "\n";
         return 1;
     }
@@ -81,7 +87,7 @@ int runAccessImportCommand(store::Database& target, const QString& home, const Q
             if (!users.locate({QStringLiteral("NOM")}, {options.user}) &&
                 !users.locate({QStringLiteral("NOM")}, {options.user.toUpper()})) {
                 err << "basetool: import_access: "
-                    << QCoreApplication::translate("basetool::ImportCommand", "No user named %1")
+                    << QCoreApplication::translate("basetool::ImportCommand", "Aucun utilisateur nommé %1")
                            .arg(options.user)
                     << "\n";
                 return 1;

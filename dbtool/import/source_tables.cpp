@@ -20,8 +20,7 @@ std::unique_ptr<SourceTables> SourceTables::paradoxDirectory(const QString& dir)
     if (!QFileInfo(dir).isDir())
         throw legacy::LegacyError(
             dir, {},
-            QCoreApplication::translate("basetool::SourceTables", "The directory %1 does not exist")
-                .arg(dir));
+            QCoreApplication::translate("basetool::SourceTables", "Le dossier %1 n'existe pas").arg(dir));
     std::unique_ptr<SourceTables> s(new SourceTables);
     s->m_kind = Kind::Paradox;
     s->m_location = dir;

@@ -1,4 +1,5 @@
 #pragma once
+#include "translation/number_text.h"
 #include <QPainter>
 #include <QPoint>
 #include <QString>
@@ -51,11 +52,12 @@ private:
     QPoint last_;
 };
 
-// printf-style formatting of one number (the picture texts use C formats).
+// printf-style formatting of one number (the picture texts use C formats), with the decimal separator of
+// the interface: the text around the number must carry no point.
 inline QString formatNumber(const char* format, double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
-    return QString::fromUtf8(buffer);
+    return shownDecimals(QString::fromUtf8(buffer));
 }
 
 } // namespace pelta::engine

@@ -69,7 +69,7 @@ class TestAppAnalysis : public QObject {
     ComparePage* compare() { return win()->findChild<ComparePage*>(); }
 
     // A patient whose one examination holds measurements of the given types (records 100, 101 ...), the
-    // first of them current in slot 1.
+    // first of them current in slot 1. The home's interface is French: the pages show decimal commas.
     void startWith(const QList<FakeMeasurement>& measurements) {
         m_engine = std::make_unique<FakeEngine>();
         for (int i = 0; i < measurements.size(); ++i)
@@ -403,12 +403,12 @@ private slots:
         QVERIFY(!page->label(QStringLiteral("lbTime"))->isVisible());
         QVERIFY(!page->postureResults()->isVisible());
         // Results of image 1 (both feet), and of each foot's parts.
-        QCOMPARE(page->text(QStringLiteral("lbSurface")), QStringLiteral("  1.0"));
-        QCOMPARE(page->text(QStringLiteral("lbPMax")), QStringLiteral(" 50.0"));
-        QCOMPARE(page->text(QStringLiteral("lbPMoy")), QStringLiteral(" 21.0"));
-        QCOMPARE(page->text(QStringLiteral("lbLeftUpperSurface")), QStringLiteral(" 10.0"));
-        QCOMPARE(page->text(QStringLiteral("lbRightUpperSurface")), QStringLiteral(" 20.0"));
-        QCOMPARE(page->text(QStringLiteral("lbLeftTotalSurface")), QStringLiteral(" 11.0"));
+        QCOMPARE(page->text(QStringLiteral("lbSurface")), QStringLiteral("  1,0"));
+        QCOMPARE(page->text(QStringLiteral("lbPMax")), QStringLiteral(" 50,0"));
+        QCOMPARE(page->text(QStringLiteral("lbPMoy")), QStringLiteral(" 21,0"));
+        QCOMPARE(page->text(QStringLiteral("lbLeftUpperSurface")), QStringLiteral(" 10,0"));
+        QCOMPARE(page->text(QStringLiteral("lbRightUpperSurface")), QStringLiteral(" 20,0"));
+        QCOMPARE(page->text(QStringLiteral("lbLeftTotalSurface")), QStringLiteral(" 11,0"));
         QCOMPARE(page->text(QStringLiteral("lbLeftTotalThrust")), QStringLiteral("   50"));
         QCOMPARE(page->text(QStringLiteral("lbLeftWeight")), QStringLiteral("   35")); // 50 % of 70 kg
 
@@ -462,7 +462,7 @@ private slots:
         QTest::mouseMove(page->panel(), QPoint(35, 45));
         QVERIFY(m_engine->calls.contains(QStringLiteral("measureToolSet(30,40)")));
         QVERIFY(m_engine->calls.contains(QStringLiteral("measureToolMove(35,45)")));
-        QCOMPARE(page->text(QStringLiteral("lbCursor")), QStringLiteral(" 12.5"));
+        QCOMPARE(page->text(QStringLiteral("lbCursor")), QStringLiteral(" 12,5"));
         QTest::mouseRelease(page->panel(), Qt::LeftButton, {}, QPoint(30, 40));
         page->button(QStringLiteral("btnMeasure"))->click(); // the same measurement keeps its items
         QCOMPARE(m_engine->calls.filter(QStringLiteral("measureToolShow")).last(),
@@ -531,7 +531,7 @@ private slots:
         // The right foot: the pair's second slot.
         page->navigation()->footButton(2)->click();
         QCOMPARE((QList<int>{m_engine->draws.last().image, m_engine->draws.last().foot}), (QList<int>{2, 2}));
-        QCOMPARE(page->text(QStringLiteral("lbPMax")), QStringLiteral(" 52.0"));
+        QCOMPARE(page->text(QStringLiteral("lbPMax")), QStringLiteral(" 52,0"));
 
         // Animation: forward after "Next", one image per tick.
         page->navigation()->animateButton()->click();
@@ -633,9 +633,9 @@ private slots:
         QTest::addColumn<float>("surface");
         QTest::addColumn<bool>("reduced");
         QTest::addColumn<QString>("ratio");
-        QTest::newRow("trace") << 150.0f << false << " 2.00";
+        QTest::newRow("trace") << 150.0f << false << " 2,00";
         QTest::newRow("still trace") << 0.0f << false << "#";
-        QTest::newRow("reduced set") << 150.0f << true << " 2.00";
+        QTest::newRow("reduced set") << 150.0f << true << " 2,00";
     }
     void detailOfAPostureMeasurement() {
         QFETCH(float, surface);
@@ -655,7 +655,7 @@ private slots:
         QCOMPARE(page->label(QStringLiteral("lbSpeedY"))->isVisible(), !reduced);
         QCOMPARE(page->text(QStringLiteral("lbSpeedXCaption")),
                  reduced ? QStringLiteral("X average") : QStringLiteral("Vit.Lat."));
-        if (reduced) QCOMPARE(page->text(QStringLiteral("lbSpeedX")), QStringLiteral(" 1.50"));
+        if (reduced) QCOMPARE(page->text(QStringLiteral("lbSpeedX")), QStringLiteral(" 1,50"));
         QVERIFY(page->button(QStringLiteral("btnMosaic"))->isEnabled());
     }
 
@@ -809,7 +809,7 @@ private slots:
         QCOMPARE(page->frame(1)->width(), page->frame(2)->width());
         QCOMPARE(page->frame(2)->x(), page->frame(1)->geometry().right() + 11);
         QTRY_COMPARE(page->results(2)->text(),
-                     QStringLiteral("Surface : 2.0   P.Max. : 50.0   P.Moy. : 21.0"));
+                     QStringLiteral("Surface : 2,0   P.Max. : 50,0   P.Moy. : 21,0"));
 
         // Dragging frame 2 onto frame 1 swaps them, and the current rows follow slot 1.
         QTest::mousePress(page->frame(2), Qt::LeftButton, {}, QPoint(20, 20));

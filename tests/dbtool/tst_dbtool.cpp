@@ -87,6 +87,8 @@ private slots:
     void settingsLocateTheDatabase();
     void arguments_data();
     void arguments();
+    void interfaceLanguage_data();
+    void interfaceLanguage();
 
 private:
     void backends();
@@ -180,11 +182,11 @@ void TestBasetool::createThenSummary() {
     for (const Expected& e : kFreshTables) {
         const QStringList row = rows.value(QString::fromLatin1(e.table).toLower());
         QVERIFY2(row.size() == 3, e.table);
-        QCOMPARE(row[0], QStringLiteral("2.3"));
+        QCOMPARE(row[0], QStringLiteral("2,3")); // a French home: a decimal comma
         QCOMPARE(row[1].toInt(), e.records);
         QCOMPARE(row[2].toInt(), e.fields);
     }
-    QVERIFY(summary.out.contains(QStringLiteral("Version de la base : 2.3\n")));
+    QVERIFY(summary.out.contains(QStringLiteral("Version de la base : 2,3\n")));
     QVERIFY(!summary.out.contains(QStringLiteral("Table non trouvée")));
 }
 
@@ -235,8 +237,8 @@ void TestBasetool::missingTable() {
     Run r = basetool(summary);
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(summaryRows(r.out).value(QStringLiteral("ville")),
-             QStringList({QStringLiteral("2.3"), QString(), QStringLiteral("Table non trouvée")}));
-    QVERIFY(r.out.contains(QStringLiteral("Version de la base : 2.3\n")));
+             QStringList({QStringLiteral("2,3"), QString(), QStringLiteral("Table non trouvée")}));
+    QVERIFY(r.out.contains(QStringLiteral("Version de la base : 2,3\n")));
     QStringList log =
         readText(home + QStringLiteral("/UPGRADE.log")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(log.size(), 1);
@@ -345,7 +347,7 @@ void TestBasetool::settingsLocateTheDatabase() {
     const Run r = basetool({QStringLiteral("--home"), home, QStringLiteral("summary")});
     if (found) {
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        QVERIFY(r.out.contains(QStringLiteral("Version de la base : 2.3")));
+        QVERIFY(r.out.contains(QStringLiteral("Version de la base : 2,3")));
     } else {
         QVERIFY(r.code != 0);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
@@ -378,6 +380,45 @@ void TestBasetool::arguments() {
     QCOMPARE(r.code, code);
     if (code != 0) QVERIFY(!r.err.isEmpty());
     QCOMPARE(QFile::exists(home + QStringLiteral("/DATA/pelta.sqlite")), created);
+}
+
+// basetool speaks the interface language of its home: its texts, and its numbers with the language's
+// decimal separator.
+void TestBasetool::interfaceLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("French") << 12 << "Version de la base : 2,3\n"
+                            << "2,3"
+                            << "basetool : --threshold demande un nombre entier de centaines d'octets";
+    QTest::newRow("English") << 9 << "Database version: 2.3\n"
+                             << "2.3"
+                             << "basetool: --threshold needs a whole number of hundreds of bytes";
+}
+
+void TestBasetool::interfaceLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, version);
+    QFETCH(QString, row);
+    QFETCH(QString, refusal);
+    const QString home = scratch(QStringLiteral("language"));
+    QCOMPARE(basetool({QStringLiteral("--home"), home, QStringLiteral("create_bd")}).code, 0);
+    QString ini = readText(home + QStringLiteral("/PELTA.INI"));
+    QVERIFY(ini.contains(QStringLiteral("Language=12")));
+    writeText(
+        home + QStringLiteral("/PELTA.INI"),
+        ini.replace(QStringLiteral("Language=12"), QStringLiteral("Language=%1").arg(language)).toUtf8());
+
+    const Run summary = basetool({QStringLiteral("--home"), home, QStringLiteral("summary")});
+    QVERIFY2(summary.code == 0, qPrintable(summary.err));
+    QVERIFY2(summary.out.contains(version), qPrintable(summary.out));
+    QCOMPARE(summaryRows(summary.out).value(QStringLiteral("patient")).value(0), row);
+
+    const Run refused = basetool({QStringLiteral("--home"), home, QStringLiteral("--threshold"),
+                                  QStringLiteral("x"), QStringLiteral("summary")});
+    QCOMPARE(refused.code, 2);
+    QVERIFY2(refused.err.startsWith(refusal), qPrintable(refused.err));
 }
 
 QTEST_GUILESS_MAIN(TestBasetool)

@@ -587,7 +587,7 @@ private slots:
             QVERIFY(p.waitForFinished(120000));
             const QString out = QString::fromUtf8(p.readAllStandardOutput());
             QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardError())));
-            QVERIFY2(out.contains(QStringLiteral("DATA.DB: 0 / ")), qPrintable(out));
+            QVERIFY2(out.contains(QStringLiteral("DATA.DB : 0 / ")), qPrintable(out));
             QVERIFY(out.contains(QStringLiteral("Mise à jour terminée")));
             store::aliases::add(QStringLiteral("PDXHOME"), dataDir);
             db = std::make_unique<store::Database>(QStringLiteral("PDXHOME"), QStringLiteral("PDXHOME"));

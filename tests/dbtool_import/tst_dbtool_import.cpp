@@ -899,8 +899,8 @@ private slots:
         QVERIFY(p.waitForFinished(120000));
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(p.exitCode() == 0, qPrintable(out + QString::fromUtf8(p.readAllStandardError())));
-        QVERIFY(out.contains(QLatin1String("Progress: 0 / 2 patients")));
-        QVERIFY(out.contains(QLatin1String("Progress: 2 / 2 patients")));
+        QVERIFY(out.contains(QStringLiteral("Progression : 0 / 2 patients")));
+        QVERIFY(out.contains(QStringLiteral("Progression : 2 / 2 patients")));
         QVERIFY(
             out.contains(QStringLiteral("patients : 2 créé(s), 0 déjà présent(s), 0 ignoré(s), 0 en échec")));
         QVERIFY(

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTimer>
 #include <QValueAxis>
@@ -797,6 +798,31 @@ private slots:
         c->show();
         QCoreApplication::processEvents();
         QVERIFY(c->grab().save(QDir(dir).filePath(QStringLiteral("comparison.png"))));
+    }
+
+    // The windows show their numbers in the interface's locale, which the host program sets: a decimal
+    // comma in French, a point in English.
+    void numbersFollowTheInterfaceLocale_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("point");
+        QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << ",";
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedKingdom) << ".";
+    }
+    void numbersFollowTheInterfaceLocale() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, point);
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        QCOMPARE(PBPostComp("Yeux fermés", "Yeux ouverts", posture_, posture_), 1);
+        auto* comparison = WindowRegistry::instance().find<TfmPostComp>(kWindowPostureComparison);
+        QVERIFY(comparison);
+        for (const QString& name : comparison->ratioFieldNames())
+            QCOMPARE(comparison->field(name)->text(), QStringLiteral("100") + point + QStringLiteral("00"));
+        PBGraphFFT("Spectre");
+        auto* spectrum = WindowRegistry::instance().find<TfmFFT>(kWindowSpectrum);
+        QVERIFY(spectrum);
+        QCOMPARE(spectrum->curves().labels.first(), QStringLiteral("0") + point + QStringLiteral("00"));
+        QCOMPARE(spectrum->anteroPosteriorChart()->chart()->locale().decimalPoint(), point);
     }
 
     void cleanupTestCase() {

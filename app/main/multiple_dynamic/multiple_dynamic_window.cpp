@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -108,6 +109,9 @@ MultipleDynamicWindow::MultipleDynamicWindow(EngineApi& engine, double weight, i
         bl->addLayout(grid, 3);
         auto* chart = new QChart;
         chart->legend()->hide();
+        // Axis and value labels in the interface's decimal separator.
+        chart->setLocalizeNumbers(true);
+        chart->setLocale(QLocale());
         chart->setTitle(footTitles[foot]);
         // One pair of axes for the life of the chart; the curves are replaced.
         auto* x = new QValueAxis(chart);

@@ -12,6 +12,7 @@
 #include "page_host.h"
 #include "record_lists.h"
 #include "series_export.h"
+#include "translation/number_text.h"
 #include "view_slots.h"
 
 #include <zone_window.h>
@@ -319,7 +320,7 @@ void AnalysisPages::openZones(int n) {
     zones::ZoneReportHeader header;
     header.patientName = s.patientText;
     if (s.weight > 0)
-        header.weight = QString::asprintf("%3.1f", s.weight) + QLatin1Char(' ') + m_host.weightUnit();
+        header.weight = engine::shownNumber(s.weight, 1) + QLatin1Char(' ') + m_host.weightUnit();
     {
         zones::TfrmAnalZone window(engine(), s.id, header, m_window);
         window.setWindowTitle(windowCaption(n));

@@ -1,5 +1,7 @@
 #include "analysis_texts.h"
 
+#include "translation/number_text.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -10,9 +12,13 @@ QString formatNumber(const QString& format, double value) {
     // One conversion of a double, with flags, width and precision only: anything else could read arguments
     // that are not there.
     static const QRegularExpression oneNumber(
-        QStringLiteral("^[^%]*%[-+ 0#]*\\d{0,2}(\\.\\d{1,2})?[fFeEgG][^%]*$"));
-    const QString f = oneNumber.match(format).hasMatch() ? format : QStringLiteral("%5.1f");
-    return QString::asprintf(f.toLatin1().constData(), value);
+        QStringLiteral("^([^%]*)(%[-+ 0#]*\\d{0,2}(?:\\.\\d{1,2})?[fFeEgG])([^%]*)$"));
+    QRegularExpressionMatch m = oneNumber.match(format);
+    if (!m.hasMatch()) m = oneNumber.match(QStringLiteral("%5.1f"));
+    // The number in the interface's decimal separator, the text around it as written.
+    return m.captured(1) +
+           engine::shownDecimals(QString::asprintf(m.captured(2).toLatin1().constData(), value)) +
+           m.captured(3);
 }
 
 QString timeText(int time, int duration) {

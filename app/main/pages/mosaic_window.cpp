@@ -1,6 +1,7 @@
 #include "mosaic_window.h"
 
 #include "analysis_texts.h"
+#include "translation/number_text.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -173,7 +174,7 @@ QStringList MosaicWindow::markerTexts() const {
         texts << QStringLiteral("T%1 : %2 ms %3 %")
                      .arg(i + 1)
                      .arg(qRound(t * delay))
-                     .arg(QString::asprintf("%3.1f", 100.0 * t / m_images));
+                     .arg(engine::shownDecimals(QString::asprintf("%3.1f", 100.0 * t / m_images)));
     }
     for (int i = 0; i < 3; ++i)
         texts << QStringLiteral("T%1-T%2 : %3 ms")

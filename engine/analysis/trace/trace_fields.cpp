@@ -1,5 +1,7 @@
 #include "trace_fields.h"
 
+#include "translation/number_text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +9,7 @@ namespace pelta::engine::trace {
 
 QString parameterText(double value) {
     if (!std::isfinite(value)) return {};
-    return QString::asprintf("%3.1f", value).left(10);
+    return shownDecimals(QString::asprintf("%3.1f", value).left(10));
 }
 
 TraceFieldTexts traceFieldTexts(const TResultPosturo& r) {
@@ -35,7 +37,7 @@ QString centreText(const TAcqui& m, int index, bool xAxis, double lengthFactor) 
     const double cm = xAxis ? m.Plate.xToCm(cg.X) : m.Plate.yToCm(cg.Y);
     const double v = cm * lengthFactor;
     if (!std::isfinite(v)) return {};
-    return QString::asprintf("%2.1f", v);
+    return shownDecimals(QString::asprintf("%2.1f", v));
 }
 
 int imageTimeMs(const TAcqui& m, int image) {

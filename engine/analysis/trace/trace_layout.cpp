@@ -1,5 +1,6 @@
 #include "trace_layout.h"
 
+#include "translation/number_text.h"
 #include <algorithm>
 #include <cmath>
 
@@ -64,7 +65,7 @@ TraceLayout layoutTrace(const TAcqui& m, QSize area, const TraceView& view, cons
 
 QString zoomNumber(double zoom) {
     if (!std::isfinite(zoom)) zoom = 1.0;
-    return QString::asprintf("%2.2f", zoom);
+    return shownDecimals(QString::asprintf("%2.2f", zoom));
 }
 
 } // namespace pelta::engine::trace

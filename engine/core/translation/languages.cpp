@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTranslator>
@@ -103,6 +104,30 @@ bool installTranslation(const QString& component, int language, const QString& h
 int installedLanguage(const QString& component) {
     const auto it = installedSlot().constFind(component);
     return it == installedSlot().constEnd() ? 12 : it->language;
+}
+
+bool installInterfaceLocale(int language) {
+    const QLocale locale = localeForLanguage(language);
+    QLocale::setDefault(locale);
+    // Qt's texts are written in English: every other language needs Qt's translation, French included.
+    static QPointer<QTranslator> qtTexts;
+    if (qtTexts) {
+        QCoreApplication::removeTranslator(qtTexts);
+        delete qtTexts;
+    }
+    if (locale.language() == QLocale::English) return true;
+    if (!QCoreApplication::instance()) return false;
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), dir)) {
+        QCoreApplication::installTranslator(translator);
+        qtTexts = translator;
+        return true;
+    }
+    delete translator;
+    qCWarning(lcTranslation, "no translation of Qt's texts for %s in %s; they stay English",
+              qPrintable(locale.name()), qPrintable(dir));
+    return false;
 }
 
 } // namespace pelta::engine

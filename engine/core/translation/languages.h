@@ -39,4 +39,13 @@ bool installTranslation(const QString& component, int language, const QString& h
 // The language last installed (or asked) for `component`; 12 (French) before any call.
 int installedLanguage(const QString& component);
 
+// Makes `language` the interface language of the whole program, beside the translations of its components:
+// the locale of the language becomes the application's default QLocale (numbers shown on screen take its
+// decimal separator, see number_text.h), and Qt's own texts (file and print dialogs, standard buttons) are
+// translated with Qt's translation of that language ("qtbase"), replacing the one installed before. A
+// program calls it at start-up and when its interface language changes; a library never does. Returns false
+// when Qt's translation was not found (Qt's texts then stay English, and the reason is logged); the locale
+// is set in any case.
+bool installInterfaceLocale(int language);
+
 } // namespace pelta::engine

@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QLegend>
 #include <QLineSeries>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +24,9 @@ CurveChart::CurveChart(QWidget* parent)
     , axisY_(new QValueAxis) {
     setRenderHint(QPainter::Antialiasing, false);
     chart()->legend()->hide();
+    // Axis and value labels in the interface's decimal separator.
+    chart()->setLocalizeNumbers(true);
+    chart()->setLocale(QLocale());
     chart()->addAxis(axisX_, Qt::AlignBottom);
     chart()->addAxis(axisY_, Qt::AlignLeft);
     axisX_->setLabelFormat(QStringLiteral("%.0f"));

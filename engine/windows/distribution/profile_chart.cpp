@@ -1,6 +1,7 @@
 #include "profile_chart.h"
 
 #include <QGraphicsLayout>
+#include <QLocale>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -13,6 +14,9 @@ ProfileChart::ProfileChart(Orientation orientation, bool mirrored, QWidget* pare
     , series_(new QLineSeries) {
     auto* chart = new QChart;
     chart->legend()->hide();
+    // Axis and value labels in the interface's decimal separator.
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale());
     chart->setMargins(QMargins());
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
@@ -64,6 +65,9 @@ TfmElectro::TfmElectro(int points, QWidget* parent)
         auto* chart = new QChart;
         chart->setTitle(titles[c]);
         chart->legend()->hide();
+        // Axis and value labels in the interface's decimal separator.
+        chart->setLocalizeNumbers(true);
+        chart->setLocale(QLocale());
         chart->setBackgroundBrush(chartColour);
         auto* series = new QLineSeries;
         series->setPen(QPen(Qt::blue, 2));

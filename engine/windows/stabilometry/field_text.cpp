@@ -1,5 +1,7 @@
 #include "field_text.h"
 
+#include "translation/number_text.h"
+
 #include <cmath>
 
 namespace pelta::engine::windows {
@@ -12,7 +14,7 @@ QString fieldText(double value, int decimals) {
     if (!std::isfinite(value)) return QStringLiteral("#");
     QString text = QString::asprintf("%3.*f", decimals, value);
     if (text.size() > kFieldLength) text = QString::asprintf("%.3e", value);
-    return text;
+    return shownDecimals(text);
 }
 
 QString quotientText(double numerator, double divisor, int decimals) {

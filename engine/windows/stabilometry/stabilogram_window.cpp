@@ -3,6 +3,7 @@
 #include "field_text.h"
 #include "pen_width_box.h"
 #include "posture_picture.h"
+#include "translation/number_text.h"
 
 #include <drawing_settings.h>
 #include <export_graph_data_window.h>
@@ -276,7 +277,8 @@ QString TfmStabilo::pointInformation(int curve, int point) const {
     const Units& u = session().units;
     return tr("N° Image") + QString::asprintf("%3.0f", p.x()) + QStringLiteral(" - ") +
            QString::asprintf("%4.0f ", p.x() * m_.ImageInterval) + tr("ms") + QLatin1Char('\n') +
-           QString::asprintf("%f", p.y()) + QLatin1Char(' ') + (curve == kIns ? u.speedLabel : u.lengthLabel);
+           shownDecimals(QString::asprintf("%f", p.y())) + QLatin1Char(' ') +
+           (curve == kIns ? u.speedLabel : u.lengthLabel);
 }
 
 void TfmStabilo::showPointInformation(int curve, int point) {

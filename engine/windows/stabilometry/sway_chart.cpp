@@ -1,6 +1,7 @@
 #include "sway_chart.h"
 
 #include <picture_save.h>
+#include <translation/number_text.h>
 
 #include <QApplication>
 #include <QAreaSeries>
@@ -10,6 +11,7 @@
 #include <QLayout>
 #include <QLegend>
 #include <QLineSeries>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +43,9 @@ SwayChart::SwayChart(QWidget* parent)
     , axisY_(new QValueAxis) {
     setRenderHint(QPainter::Antialiasing, true);
     chart()->legend()->hide();
+    // Axis and value labels in the interface's decimal separator.
+    chart()->setLocalizeNumbers(true);
+    chart()->setLocale(QLocale());
     chart()->addAxis(axisX_, Qt::AlignBottom);
     chart()->addAxis(axisY_, Qt::AlignLeft);
     axisX_->setLabelFormat(QStringLiteral("%.0f"));
@@ -291,7 +296,7 @@ void SwayChart::drawMarks(QPainter& p) {
             // Marks closer than their own width would cover each other.
             if (at.x() - lastX < kMarkSpacing || !plot.adjusted(-2, -2, 2, 2).contains(at)) continue;
             lastX = at.x();
-            p.drawText(at + QPointF(2, -4), QString::asprintf("%.2f", v.y()));
+            p.drawText(at + QPointF(2, -4), shownDecimals(QString::asprintf("%.2f", v.y())));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "sway_series.h"
 
 #include <stabilometry/spectrum.h>
+#include <translation/number_text.h>
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +77,7 @@ SpectrumCurves spectrumCurves(const TAcqui& m, bool logarithm) {
     c.lateral = axisPowers(m, true, logarithm, &c.frequencies);
     c.anteroPosterior = axisPowers(m, false, logarithm, nullptr);
     for (double f : c.frequencies)
-        c.labels << QString::asprintf("%4.2f", f);
+        c.labels << shownDecimals(QString::asprintf("%4.2f", f));
     paddedRange(c.anteroPosterior, c.lateral, c.low, c.high);
     return c;
 }
