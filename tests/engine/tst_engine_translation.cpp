@@ -2,9 +2,12 @@
 // following PBTranslate through the C interface.
 #include <peltabox/peltabox.h>
 #include <translation/languages.h>
+#include <translation/number_text.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -104,6 +107,43 @@ private slots:
         QVERIFY(installTranslation(QStringLiteral("peltabox"), 12, home));
     }
 #endif
+
+    // The interface language sets the locale of the numbers shown and Qt's own texts (its dialogs).
+    void interfaceLocale_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("fixed");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("qtOpen"); // QFileDialog's "&Open"
+        QTest::newRow("French") << 12 << "1000,0"
+                                << "  25,7"
+                                << "2,3"
+                                << "&Ouvrir";
+        QTest::newRow("English") << 9 << "1000.0"
+                                 << "  25.7"
+                                 << "2.3"
+                                 << "&Open";
+    }
+    void interfaceLocale() {
+        QFETCH(int, language);
+        QFETCH(QString, shown);
+        QFETCH(QString, fixed);
+        QFETCH(QString, version);
+        QFETCH(QString, qtOpen);
+        const bool qtTexts = QFileInfo::exists(QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+                                                   .filePath(QStringLiteral("qtbase_fr.qm")));
+        QCOMPARE(installInterfaceLocale(language), qtTexts || language == 9);
+        QCOMPARE(shownNumber(1000.0, 1), shown); // no thousands separator
+        QCOMPARE(shownDecimals(QString::asprintf("%6.1f", 25.7)), fixed);
+        // A version stored as a float reads as written.
+        QCOMPARE(shownNumber(2.3f), version);
+        if (!qtTexts) QSKIP("Qt's translations are not installed (qt6-translations-l10n)");
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "&Open"), qtOpen);
+    }
+    void cleanupTestCase() {
+        installInterfaceLocale(9);
+        QLocale::setDefault(QLocale::c());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEngineTranslation)

@@ -818,6 +818,7 @@ private slots:
         QVERIFY(comparison);
         for (const QString& name : comparison->ratioFieldNames())
             QCOMPARE(comparison->field(name)->text(), QStringLiteral("100") + point + QStringLiteral("00"));
+        QVERIFY(PBLoadData(posture_, nullptr) >= 0); // the spectrum is of the current measurement
         PBGraphFFT("Spectre");
         auto* spectrum = WindowRegistry::instance().find<TfmFFT>(kWindowSpectrum);
         QVERIFY(spectrum);
