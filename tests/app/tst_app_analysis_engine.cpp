@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -227,7 +228,8 @@ private slots:
         const QPoint inside(page->panel()->width() * 16 / 40, page->panel()->height() * 20 / 40);
         QTest::mouseMove(page->panel(), inside);
         QVERIFY(!page->text(QStringLiteral("lbCursor")).trimmed().isEmpty());
-        QVERIFY(page->text(QStringLiteral("lbCursor")).toDouble() > 0);
+        QVERIFY(QLocale().toDouble(page->text(QStringLiteral("lbCursor")).trimmed()) >
+                0); // shown in the interface's locale
         QVERIFY(win()->grab().save(QDir(shots()).filePath(QStringLiteral("analysis_detail_static.png"))));
     }
 
@@ -315,7 +317,7 @@ private slots:
         PostureResult p;
         QCOMPARE(m_engine->resultPosture(m_posture, &p), 1);
         QVERIFY(p.pathLength > 0);
-        QVERIFY2(qAbs(trace.fields.value(0).toDouble() - p.pathLength) < 0.06,
+        QVERIFY2(qAbs(QLocale().toDouble(trace.fields.value(0).trimmed()) - p.pathLength) < 0.06,
                  qPrintable(trace.fields.join(',')));
 
         pages->fillGraphsMenu(page->graphsMenu(), 1);
@@ -395,7 +397,7 @@ private slots:
         QCOMPARE(m_engine->resultPosture(m_stillerPosture, &second), 1);
         QVERIFY(second.pathLength > 0 && qAbs(first.pathLength - second.pathLength) > 1);
         const double ratio = 100.0 * first.pathLength / second.pathLength;
-        QVERIFY2(qAbs(comparison.fields.value(0).toDouble() - ratio) < 0.01 * ratio,
+        QVERIFY2(qAbs(QLocale().toDouble(comparison.fields.value(0).trimmed()) - ratio) < 0.01 * ratio,
                  qPrintable(comparison.fields.value(0) + QStringLiteral(" vs ") + QString::number(ratio)));
         QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('|'))));
         views.clear(2);
