@@ -6,6 +6,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 
 namespace pelta {
 
@@ -20,9 +21,13 @@ public:
     // 0 static (preselected), 1 dynamic, 2 posture: the acquisition type of the engine.
     int type() const;
     void setType(int type);
-    // Only a dynamic measurement can be multiple.
+    // Only a dynamic measurement on a plate that records steps can be multiple; on another plate the box
+    // stays disabled and reasonLabel() says why.
     bool multiple() const;
     QCheckBox* multipleBox() const { return m_multiple; }
+    QLabel* reasonLabel() const { return m_reason; }
+    // Whether the plate of this settings name (PELTABOX.INI [PLATE] NAME) records separate steps.
+    static bool plateRecordsSteps(const QString& plate);
 
     void done(int result) override;
 
@@ -30,6 +35,8 @@ private:
     QString m_engineSettings;
     QButtonGroup* m_types;
     QCheckBox* m_multiple;
+    QLabel* m_reason;
+    bool m_stepPlate = false;
 };
 
 } // namespace pelta
