@@ -75,7 +75,8 @@ MeasureTypeDialog::MeasureTypeDialog(QWidget* parent, const QString& engineSetti
     connect(m_types, &QButtonGroup::idToggled, this,
             [this](int, bool) { m_multiple->setEnabled(type() == 1 && m_stepPlate); });
     setType(0);
-    if (!m_engineSettings.isEmpty()) {
+    // On a plate without steps the box shows unchecked and the stored choice stays for a step plate.
+    if (m_stepPlate && !m_engineSettings.isEmpty()) {
         practice::IniFile ini;
         if (ini.load(m_engineSettings) && ini.exists())
             m_multiple->setChecked(ini.integer(kSection, kKey, 0) != 0);
@@ -83,7 +84,7 @@ MeasureTypeDialog::MeasureTypeDialog(QWidget* parent, const QString& engineSetti
 }
 
 void MeasureTypeDialog::done(int result) {
-    if (!m_engineSettings.isEmpty()) {
+    if (m_stepPlate && !m_engineSettings.isEmpty()) {
         practice::IniFile ini;
         if (ini.load(m_engineSettings) && ini.exists()) {
             ini.setInteger(kSection, kKey, m_multiple->isChecked() ? 1 : 0);

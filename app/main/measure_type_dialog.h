@@ -13,9 +13,10 @@ namespace pelta {
 class MeasureTypeDialog : public QDialog {
     Q_OBJECT
 public:
-    // `engineSettings`: the engine's settings file, whose [Dynamic] Multiple gives the box its first state
-    // and receives its last one when the window closes (nothing is read or written when the file is
-    // missing or not given).
+    // `engineSettings`: the engine's settings file, whose [PLATE] NAME tells whether the plate records steps
+    // and whose [Dynamic] Multiple gives the box its first state and receives its last one when the window
+    // closes (nothing is read or written when the file is missing or not given, or the plate records no
+    // steps).
     explicit MeasureTypeDialog(QWidget* parent = nullptr, const QString& engineSettings = {});
 
     // 0 static (preselected), 1 dynamic, 2 posture: the acquisition type of the engine.

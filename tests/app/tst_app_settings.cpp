@@ -9,6 +9,7 @@
 #include "main_window.h"
 #include "measure_type_dialog.h"
 #include "options_dialog.h"
+#include "practice/ini_file.h"
 #include "scripted_dialogs.h"
 #include "startup.h"
 #include "store/table.h"
@@ -219,6 +220,7 @@ private slots:
         QTest::mouseClick(dynamic, Qt::LeftButton, {}, QPoint(8, dynamic->height() / 2));
         QCOMPARE(d.type(), 1);
         QCOMPARE(d.multipleBox()->isEnabled(), offered);
+        QCOMPARE(d.multipleBox()->isChecked(), offered);
         QCOMPARE(d.multiple(), offered);
         QCOMPARE(d.reasonLabel()->isVisible(), !offered);
         if (!offered) {
@@ -228,6 +230,10 @@ private slots:
                 shoot(&d, QStringLiteral("type_window_sl40.png"));
         }
         d.reject();
+        // The stored choice stays for a plate that records steps.
+        practice::IniFile ini;
+        QVERIFY(ini.load(path));
+        QCOMPARE(ini.integer(QStringLiteral("Dynamic"), QStringLiteral("Multiple"), -1), 1);
     }
 
     // Each colour swatch says what it colours, and its number reads on its colour (black background).
