@@ -1000,6 +1000,10 @@ Type your password to carry on where you left off.</translation>
         <source>Sauvegarde en cours ... Patientez</source>
         <translation>Backup in progress ... Please wait</translation>
     </message>
+    <message>
+        <source>L&apos;impression n&apos;est pas encore disponible.</source>
+        <translation>Printing is not available yet.</translation>
+    </message>
 </context>
 <context>
     <name>pelta::MeasureRecordPage</name>
@@ -1200,10 +1204,6 @@ Type your password to carry on where you left off.</translation>
         <translation>Print</translation>
     </message>
     <message>
-        <source>L&apos;impression des rapports n&apos;est pas encore disponible</source>
-        <translation>Printing reports is not available yet</translation>
-    </message>
-    <message>
         <source>Reset</source>
         <translation>Reset</translation>
     </message>
@@ -1214,6 +1214,10 @@ Type your password to carry on where you left off.</translation>
     <message>
         <source>PBDrawMulti error code </source>
         <translation>PBDrawMulti error code </translation>
+    </message>
+    <message>
+        <source>L&apos;impression n&apos;est pas encore disponible.</source>
+        <translation>Printing is not available yet.</translation>
     </message>
 </context>
 <context>

@@ -541,10 +541,15 @@ bool MainWindow::event(QEvent* e) {
 
 void MainWindow::handleMessage(int message, qint64 wParam, qint64 lParam) {
     switch (message) {
-    case kMsgPrintRequest:
+    case kMsgPrintRequest: {
         m_lastPrint = int(wParam & 0xFF);
         emit printRequested(m_lastPrint, lParam);
+        // The reports are not built yet: the window that asked hears so, over itself.
+        QWidget* asking = QApplication::activeModalWidget();
+        if (!asking) asking = QApplication::activeWindow();
+        dialogs().inform(asking ? asking : this, tr("L'impression n'est pas encore disponible."));
         break;
+    }
     case kMsgMeasureChanged:
         if (m_tabs->currentIndex() == ComparePage)
             for (int s = 1; s <= 4; ++s)

@@ -126,9 +126,17 @@ private slots:
             QCOMPARE(second->count(), 7);
             QCOMPARE(second->at(0).y(), 120.0);
             QVERIFY(w.scanIndicator()->isVisible());
+            // "Imprimer" says that printing is not there and leaves the window as it was.
+            m_dialogs->messages.clear();
+            QTest::mouseClick(w.printButton(), Qt::LeftButton);
+            QCOMPARE(m_dialogs->messages,
+                     QStringList{QStringLiteral("L'impression n'est pas disponible dans cette version.")});
+            QVERIFY(w.isVisible() && w.printButton()->isEnabled());
             w.quitButton()->click();
         });
         QCOMPARE(result, int(QDialog::Rejected));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!QWidget::mouseGrabber() && !QWidget::keyboardGrabber());
         QVERIFY(!printBefore);
         QCOMPARE(w.measurementId(), -1);
         QCOMPARE(m_engine->continuousStarts, 1);

@@ -670,6 +670,7 @@ private slots:
         WindowMessage print(kMsgPrintRequest, 0x0103, 0);
         QCoreApplication::sendEvent(win(), &print);
         QCOMPARE(win()->lastPrintRequest(), 3);
+        QCOMPARE(m_dialogs->messages.last(), QStringLiteral("L'impression n'est pas encore disponible."));
         // Through the local socket, as another program sends them.
         const int exam =
             scalar(data(), QStringLiteral("SELECT max(PK_EXA) FROM Examen WHERE FK_PAT=?"), {zola}).toInt();

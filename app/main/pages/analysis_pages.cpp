@@ -6,6 +6,7 @@
 #include "data_module.h"
 #include "detail_page.h"
 #include "dialogs.h"
+#include "display_panel.h"
 #include "engine_api.h"
 #include "isopressure_window.h"
 #include "mosaic_window.h"
@@ -172,8 +173,8 @@ void AnalysisPages::setMode(int mode) {
     if (mode == 2) {
         const auto& iso = v.slot(n).iso;
         m_iso->setLevels({iso[0], iso[1], iso[2]});
-        m_iso->show();
-        m_iso->raise();
+        m_iso->showBeside(m_compare->isVisible() ? static_cast<QWidget*>(m_compare->frame(n))
+                                                 : static_cast<QWidget*>(m_detail->panel()));
     } else {
         m_iso->hide();
     }
