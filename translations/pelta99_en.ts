@@ -102,6 +102,10 @@
         <source>Cette mesure ne peut pas être lue (code %1).</source>
         <translation>This measurement cannot be read (code %1).</translation>
     </message>
+    <message>
+        <source>Pour comparer cette mesure posturologique, placez-en une autre dans un deuxième cadre : sélectionnez le cadre, puis Recherche (F3).</source>
+        <translation>To compare this posture measurement, put another one in a second frame: select the frame, then Search (F3).</translation>
+    </message>
 </context>
 <context>
     <name>pelta::CheckMessages</name>
@@ -178,6 +182,10 @@ Fax: +33 1 53 73 22 00</translation>
     <message>
         <source>Surface : %1   P.Max. : %2   P.Moy. : %3</source>
         <translation>Area: %1   P.Max.: %2   P.Mean: %3</translation>
+    </message>
+    <message>
+        <source>Recherche</source>
+        <translation>Search</translation>
     </message>
 </context>
 <context>
@@ -481,6 +489,18 @@ Click Finish to make the change.</translation>
     <message>
         <source>Courrier</source>
         <translation>Letter</translation>
+    </message>
+    <message>
+        <source>Le rapport de l&apos;examen n&apos;est pas encore disponible dans cette version : il ne peut être ni préparé ni imprimé.</source>
+        <translation>The examination report is not available yet in this version: it can be neither prepared nor printed.</translation>
+    </message>
+    <message>
+        <source>L&apos;enregistrement et la lecture des vidéos ne sont pas encore disponibles dans cette version : la page montre la mesure courante.</source>
+        <translation>Recording and playing videos is not available yet in this version: the page shows the current measurement.</translation>
+    </message>
+    <message>
+        <source>Les courriers ne sont pas encore disponibles dans cette version : aucune lettre ne peut être écrite ni imprimée.</source>
+        <translation>Letters are not available yet in this version: no letter can be written or printed.</translation>
     </message>
 </context>
 <context>
@@ -980,6 +1000,10 @@ Type your password to carry on where you left off.</translation>
         <source>Sauvegarde en cours ... Patientez</source>
         <translation>Backup in progress ... Please wait</translation>
     </message>
+    <message>
+        <source>L&apos;impression n&apos;est pas encore disponible.</source>
+        <translation>Printing is not available yet.</translation>
+    </message>
 </context>
 <context>
     <name>pelta::MeasureRecordPage</name>
@@ -1110,6 +1134,10 @@ Type your password to carry on where you left off.</translation>
         <source>&amp;Annuler</source>
         <translation>&amp;Cancel</translation>
     </message>
+    <message>
+        <source>Multiple : la plate-forme %1 n&apos;enregistre pas de pas séparés ; l&apos;acquisition multiple demande une plate-forme USB (VYR4848S ou WIN_SL).</source>
+        <translation>Multiple: the %1 platform does not record separate steps; a multiple recording needs a USB platform (VYR4848S or WIN_SL).</translation>
+    </message>
 </context>
 <context>
     <name>pelta::MeasurementService</name>
@@ -1176,10 +1204,6 @@ Type your password to carry on where you left off.</translation>
         <translation>Print</translation>
     </message>
     <message>
-        <source>L&apos;impression des rapports n&apos;est pas encore disponible</source>
-        <translation>Printing reports is not available yet</translation>
-    </message>
-    <message>
         <source>Reset</source>
         <translation>Reset</translation>
     </message>
@@ -1190,6 +1214,10 @@ Type your password to carry on where you left off.</translation>
     <message>
         <source>PBDrawMulti error code </source>
         <translation>PBDrawMulti error code </translation>
+    </message>
+    <message>
+        <source>L&apos;impression n&apos;est pas encore disponible.</source>
+        <translation>Printing is not available yet.</translation>
     </message>
 </context>
 <context>
@@ -1308,6 +1336,13 @@ Type your password to carry on where you left off.</translation>
     <message>
         <source>Pied droit</source>
         <translation>Right foot</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::NotYetAvailable</name>
+    <message>
+        <source>Pas encore disponible</source>
+        <translation>Not available yet</translation>
     </message>
 </context>
 <context>
@@ -1524,6 +1559,70 @@ Type your password to carry on where you left off.</translation>
         <source>Verrouiller après (minutes) :</source>
         <translation>Lock after (minutes):</translation>
     </message>
+    <message>
+        <source>Fond des images</source>
+        <translation>Picture background</translation>
+    </message>
+    <message>
+        <source>Textes</source>
+        <translation>Texts</translation>
+    </message>
+    <message>
+        <source>Axes</source>
+        <translation>Axes</translation>
+    </message>
+    <message>
+        <source>Isopressions : contour</source>
+        <translation>Isopressures: outline</translation>
+    </message>
+    <message>
+        <source>Isopressions : zone 1</source>
+        <translation>Isopressures: zone 1</translation>
+    </message>
+    <message>
+        <source>Isopressions : zone 2</source>
+        <translation>Isopressures: zone 2</translation>
+    </message>
+    <message>
+        <source>Isopressions : zone 3</source>
+        <translation>Isopressures: zone 3</translation>
+    </message>
+    <message>
+        <source>Courbes : graph 1</source>
+        <translation>Curves: graph 1</translation>
+    </message>
+    <message>
+        <source>Courbes : graph 2</source>
+        <translation>Curves: graph 2</translation>
+    </message>
+    <message>
+        <source>Courbes : graph 3</source>
+        <translation>Curves: graph 3</translation>
+    </message>
+    <message>
+        <source>Courbes : graph 4</source>
+        <translation>Curves: graph 4</translation>
+    </message>
+    <message>
+        <source>Dynamique : ligne de marche (GaitLine)</source>
+        <translation>Dynamic: gait line (GaitLine)</translation>
+    </message>
+    <message>
+        <source>Dynamique : ligne des maxima (MaxLine)</source>
+        <translation>Dynamic: line of maxima (MaxLine)</translation>
+    </message>
+    <message>
+        <source>Dynamique : image globale en fond</source>
+        <translation>Dynamic: global image in the background</translation>
+    </message>
+    <message>
+        <source>Positionneur</source>
+        <translation>Positioner</translation>
+    </message>
+    <message>
+        <source>Pressions plantaires : niveau %1 sur 20</source>
+        <translation>Plantar pressures: level %1 of 20</translation>
+    </message>
 </context>
 <context>
     <name>pelta::PatientListModel</name>
@@ -1549,10 +1648,6 @@ Type your password to carry on where you left off.</translation>
     <message>
         <source>Imprimer la liste des patients</source>
         <translation>Print the patient list</translation>
-    </message>
-    <message>
-        <source>L&apos;impression n&apos;est pas disponible dans cette version.</source>
-        <translation>Printing is not available in this version.</translation>
     </message>
     <message>
         <source>Identité</source>

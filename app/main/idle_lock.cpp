@@ -9,11 +9,19 @@
 namespace pelta {
 namespace {
 
-// Hides what a window shows until it is deleted: a child over the whole window that follows its size.
+QString lockedTitle() {
+    return QApplication::applicationName() + QStringLiteral(" - ") + IdleLock::tr("Programme verrouillé");
+}
+
+// Hides what a window shows until it is deleted: a child over the whole window that follows its size. The
+// window's title (the patient's name and weight on the main window) gives way to "locked" until
+// restoreTitle(); a title set meanwhile is kept for then.
 class Cover : public QWidget {
 public:
     explicit Cover(QWidget* window)
-        : QWidget(window) {
+        : QWidget(window)
+        , m_title(window->windowTitle()) {
+        window->setWindowTitle(lockedTitle());
         setObjectName(QStringLiteral("lockCover"));
         setAutoFillBackground(true);
         setGeometry(window->rect());
@@ -31,8 +39,24 @@ protected:
         if (watched == parentWidget() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
         // A child shown later (a page built on demand) stays under the cover.
         if (watched == parentWidget() && e->type() == QEvent::ChildAdded) raise();
+        if (watched == parentWidget() && e->type() == QEvent::WindowTitleChange && !m_restoring &&
+            parentWidget()->windowTitle() != lockedTitle()) {
+            m_title = parentWidget()->windowTitle();
+            parentWidget()->setWindowTitle(lockedTitle());
+        }
         return QWidget::eventFilter(watched, e);
     }
+
+public:
+    void restoreTitle() {
+        m_restoring = true;
+        parentWidget()->setWindowTitle(m_title);
+        m_restoring = false;
+    }
+
+private:
+    QString m_title;
+    bool m_restoring = false;
 };
 
 // The windows that show something: the main window and every window open above it (dialogs, lists,
@@ -95,14 +119,17 @@ void IdleLock::lock() {
     // An open menu or list would show above the covers: it closes, as a click elsewhere closes it.
     for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
         QApplication::activePopupWidget()->close();
-    QList<QPointer<QWidget>> covers;
+    QList<QPointer<Cover>> covers;
     for (QWidget* w : windowsToCover(m_window))
         covers << new Cover(w);
     while (!m_unlock()) {
     }
     // A window closed meanwhile took its cover with it.
-    for (const QPointer<QWidget>& cover : std::as_const(covers))
+    for (const QPointer<Cover>& cover : std::as_const(covers)) {
+        if (!cover) continue;
+        cover->restoreTitle();
         delete cover.data();
+    }
     m_locked = false;
     if (focus) focus->setFocus();
     if (m_on) m_timer->start();

@@ -14,6 +14,7 @@
 #include "instance_channel.h"
 #include "language_dialog.h"
 #include "login_dialog.h"
+#include "not_yet_available.h"
 #include "options_dialog.h"
 #include "pages/analysis_pages.h"
 #include "pages/compare_page.h"
@@ -183,20 +184,20 @@ void MainWindow::buildMenus() {
     files->addSeparator();
     connect(item(files, QT_TR_NOOP("&Quitter")), &QAction::triggered, this, &QWidget::close);
     QMenu* tools = menu(nullptr, QT_TR_NOOP("&Utilitaires"));
-    item(tools, QT_TR_NOOP("Exportation examens"))->setEnabled(false);
-    item(tools, QT_TR_NOOP("Importation examens"))->setEnabled(false);
-    item(tools, QT_TR_NOOP("&Publipostage"))->setEnabled(false);
+    markNotYetAvailable(item(tools, QT_TR_NOOP("Exportation examens")));
+    markNotYetAvailable(item(tools, QT_TR_NOOP("Importation examens")));
+    markNotYetAvailable(item(tools, QT_TR_NOOP("&Publipostage")));
     item(tools, QT_TR_NOOP("&Maintenance"))->setVisible(false);
     item(tools, QT_TR_NOOP("&Internet"))->setVisible(false);
     QMenu* stats = menu(nullptr, QT_TR_NOOP("&Statistiques"));
     QMenu* graphs = menu(stats, QT_TR_NOOP("Graphiques"));
     for (const char* t : {QT_TR_NOOP("Pathologies"), QT_TR_NOOP("Prescripteurs"), QT_TR_NOOP("Pointures"),
                           QT_TR_NOOP("Professions")})
-        item(graphs, t)->setEnabled(false);
+        markNotYetAvailable(item(graphs, t));
     QMenu* lists = menu(stats, QT_TR_NOOP("Listes"));
     for (const char* t : {QT_TR_NOOP("Patients par &prescripteur"), QT_TR_NOOP("Patients par pat&hologie"),
                           QT_TR_NOOP("Patients par pro&fession")})
-        item(lists, t)->setEnabled(false);
+        markNotYetAvailable(item(lists, t));
     QMenu* config = menu(nullptr, QT_TR_NOOP("&Configuration"));
     connect(item(config, QT_TR_NOOP("&Options")), &QAction::triggered, this, &MainWindow::openOptions);
     connect(item(config, QT_TR_NOOP("&Cabinet médical")), &QAction::triggered, this,
@@ -212,18 +213,22 @@ void MainWindow::buildMenus() {
         dialogs().run(&window);
     });
     // Searching the help is not part of this version: its entry stays visible but disabled.
-    item(help, QT_TR_NOOP("&Rechercher"))->setEnabled(false);
+    markNotYetAvailable(item(help, QT_TR_NOOP("&Rechercher")));
     connect(item(help, QT_TR_NOOP("&A propos")), &QAction::triggered, this, [this] {
         AboutWindow about(m_engine.version(), QString(), this);
         about.endSplash();
         dialogs().run(&about);
     });
     m_lockedMenus = {files, tools, config, stats};
+    // The entries of this version's missing features show their tip when pointed at.
+    for (QMenu* m : {files, tools, stats, graphs, lists, config, help})
+        m->setToolTipsVisible(true);
 }
 
 void MainWindow::retranslateUi() {
     for (const Caption& c : std::as_const(m_captions))
         if (c.action) c.action->setText(tr(c.source));
+    retranslateNotYetAvailable(findChildren<QAction*>());
     for (int i = 0; i < m_tabs->count() && i < int(std::size(kPageCaptions)); ++i)
         m_tabs->setTabText(i, tr(kPageCaptions[i]));
 }
@@ -303,15 +308,27 @@ void MainWindow::buildPages() {
     m_analysis = new AnalysisPages(host, this);
     m_tabs->addTab(m_analysis->detailPage(), QString());
     m_tabs->addTab(m_analysis->comparePage(), QString());
-    m_tabs->addTab(new DisplayPage(host, QStringLiteral("report"), 0,
-                                   QT_TRANSLATE_NOOP("pelta::DisplayPage", "Rapport")),
+    // What these pages will do is not in this version yet: each says so.
+    m_tabs->addTab(
+        new DisplayPage(host, QStringLiteral("report"), 0, QT_TRANSLATE_NOOP("pelta::DisplayPage", "Rapport"),
+                        QT_TRANSLATE_NOOP("pelta::DisplayPage",
+                                          "Le rapport de l'examen n'est pas encore disponible dans "
+                                          "cette version : il ne peut être ni préparé ni imprimé.")),
+        QString());
+    m_tabs->addTab(new DisplayPage(host, QStringLiteral("video"), 7,
+                                   QT_TRANSLATE_NOOP("pelta::DisplayPage", "Vidéo"),
+                                   QT_TRANSLATE_NOOP("pelta::DisplayPage",
+                                                     "L'enregistrement et la lecture des vidéos ne sont pas "
+                                                     "encore disponibles dans cette version : la page montre "
+                                                     "la mesure courante.")),
                    QString());
     m_tabs->addTab(
-        new DisplayPage(host, QStringLiteral("video"), 7, QT_TRANSLATE_NOOP("pelta::DisplayPage", "Vidéo")),
+        new DisplayPage(
+            host, QStringLiteral("letter"), 0, QT_TRANSLATE_NOOP("pelta::DisplayPage", "Courrier"),
+            QT_TRANSLATE_NOOP("pelta::DisplayPage", "Les courriers ne sont pas encore disponibles dans cette "
+                                                    "version : aucune lettre ne peut être écrite ni "
+                                                    "imprimée.")),
         QString());
-    m_tabs->addTab(new DisplayPage(host, QStringLiteral("letter"), 0,
-                                   QT_TRANSLATE_NOOP("pelta::DisplayPage", "Courrier")),
-                   QString());
     setCentralWidget(m_tabs);
     retranslateUi();
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
@@ -446,6 +463,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
 
 bool MainWindow::handleKey(QKeyEvent* key, QWidget* receiver) {
     const int page = m_tabs->currentIndex();
+    // On the comparison page F3 searches too: the measurement found goes into the selected frame.
+    if (page == ComparePage && key->key() == Qt::Key_F3) {
+        if (!isEditing()) openSearch();
+        return true;
+    }
     if (page <= MeasurePage && key->key() >= Qt::Key_F2 && key->key() <= Qt::Key_F7) {
         static const Button order[] = {New, Search, Modify, Validate, Cancel, Delete};
         QPushButton* b = m_pages[page]->button(order[key->key() - Qt::Key_F2]);
@@ -520,10 +542,15 @@ bool MainWindow::event(QEvent* e) {
 
 void MainWindow::handleMessage(int message, qint64 wParam, qint64 lParam) {
     switch (message) {
-    case kMsgPrintRequest:
+    case kMsgPrintRequest: {
         m_lastPrint = int(wParam & 0xFF);
         emit printRequested(m_lastPrint, lParam);
+        // The reports are not built yet: the window that asked hears so, over itself.
+        QWidget* asking = QApplication::activeModalWidget();
+        if (!asking) asking = QApplication::activeWindow();
+        dialogs().inform(asking ? asking : this, tr("L'impression n'est pas encore disponible."));
         break;
+    }
     case kMsgMeasureChanged:
         if (m_tabs->currentIndex() == ComparePage)
             for (int s = 1; s <= 4; ++s)

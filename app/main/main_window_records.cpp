@@ -8,6 +8,7 @@
 #include "main_window.h"
 
 #include "options_dialog.h"
+#include "pages/analysis_pages.h"
 #include "pages/exam_page.h"
 #include "pages/measure_page.h"
 #include "pages/page_support.h"
@@ -141,11 +142,17 @@ void MainWindow::reloadSelectedSlot() {
     src.weight = m.weight;
     m_slots->clear(n);
     m_slots->load(n, m.record, m_iso[0], m_iso[1], m_iso[2], src);
-    const QString caption = m_slots->caption(n, m_weightUnit);
+    // A walk fills a pair of frames from its first one: the selection moves there.
+    if (m_slots->slot(n).type == ViewSlots::kDynamic && n % 2 == 0) m_slots->setSelected(n - 1);
+    const QString caption = m_slots->caption(m_slots->selected(), m_weightUnit);
     setWindowTitle(caption.isEmpty() ? QApplication::applicationName()
                                      : QApplication::applicationName() + QStringLiteral(" - ") + caption);
     refreshRecords();
-    m_slots->repaint(n, m_slots->pageCode());
+    // The comparison page shows the new frame, its selection and the doors its measurement opens.
+    if (m_tabs->currentIndex() == ComparePage)
+        m_analysis->repaintAll();
+    else
+        m_slots->repaint(n, m_slots->pageCode());
 }
 
 // ---- Buttons: each page carries out its own action ----------------------------------------------------

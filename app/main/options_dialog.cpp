@@ -2,6 +2,7 @@
 
 #include "guarded.h"
 #include "login_dialog.h"
+#include "not_yet_available.h"
 
 #include "app_settings.h"
 #include "data_module.h"
@@ -54,6 +55,52 @@ qint64 folderBytes(const QString& path) {
 
 const int kSwatches[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
                          18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 36};
+
+// What each colour of the pictures is for, shown as the swatch's tip (the pressure levels 1-20 share one
+// text with their number).
+const char* swatchRole(int slot) {
+    switch (slot) {
+    case 0:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Fond des images");
+    case 21:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Textes");
+    case 22:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Axes");
+    case 23:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Isopressions : contour");
+    case 24:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Isopressions : zone 1");
+    case 25:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Isopressions : zone 2");
+    case 26:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Isopressions : zone 3");
+    case 27:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Courbes : graph 1");
+    case 28:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Courbes : graph 2");
+    case 29:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Courbes : graph 3");
+    case 30:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Courbes : graph 4");
+    case 31:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Dynamique : ligne de marche (GaitLine)");
+    case 32:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Dynamique : ligne des maxima (MaxLine)");
+    case 33:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Dynamique : image globale en fond");
+    case 36:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Positionneur");
+    default:
+        return QT_TRANSLATE_NOOP("pelta::OptionsDialog", "Pressions plantaires : niveau %1 sur 20");
+    }
+}
+
+// A swatch shows its colour with its number in black or white, whichever reads on it.
+QString swatchStyle(const QColor& c) {
+    const double luma = 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF();
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid #7a8793; }")
+        .arg(c.name(), luma < 0.5 ? QStringLiteral("#ffffff") : QStringLiteral("#000000"));
+}
 
 } // namespace
 
@@ -124,12 +171,14 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
     auto* units = m_captions.group("pelta::OptionsDialog", QT_TR_NOOP("Unités"));
     auto* ul = new QFormLayout(units);
     m_system = new QComboBox;
+    m_system->setObjectName(QStringLiteral("cbMeasureSystem"));
     m_system->addItems({QString(), QString()});
     m_captions.add(m_system, "pelta::OptionsDialog", QT_TR_NOOP("métrique"),
                    [this](const QString& t) { m_system->setItemText(0, t); });
     m_captions.add(m_system, "pelta::OptionsDialog", QT_TR_NOOP("anglo-saxon"),
                    [this](const QString& t) { m_system->setItemText(1, t); });
     m_pressure = new QComboBox;
+    m_pressure->setObjectName(QStringLiteral("cbPressureUnit"));
     m_pressure->addItems({QStringLiteral("g/cm²"), QStringLiteral("KPa")});
     ul->addRow(m_captions.label("pelta::OptionsDialog", QT_TR_NOOP("Système de mesure")), m_system);
     ul->addRow(m_captions.label("pelta::OptionsDialog", QT_TR_NOOP("Unité de pression")), m_pressure);
@@ -158,6 +207,11 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
         auto* b = new QPushButton(QString::number(slot));
         b->setObjectName(QStringLiteral("Shape%1").arg(slot));
         b->setFixedSize(48, 26);
+        m_captions.add(b, "pelta::OptionsDialog", swatchRole(slot), [b, slot](const QString& role) {
+            const QString text = role.contains(QLatin1String("%1")) ? role.arg(slot) : role;
+            b->setToolTip(text);
+            b->setAccessibleName(text);
+        });
         m_swatches.insert(slot, b);
         cg->addWidget(b, i / 9, i % 9);
         connect(b, &QPushButton::clicked, this, [this, slot] { swatchClicked(slot); });
@@ -176,7 +230,7 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
         if (!dialogs().confirm(this, tr("Initialisation des couleurs par défaut ?"))) return;
         m_engine.initColors();
         for (auto it = m_swatches.cbegin(); it != m_swatches.cend(); ++it)
-            it.value()->setStyleSheet(QStringLiteral("background:%1").arg(m_engine.color(it.key()).name()));
+            it.value()->setStyleSheet(swatchStyle(m_engine.color(it.key())));
         emit displayChanged();
     });
     for (const char* name : {"cbText", "cbBord", "cbDynGlo"})
@@ -277,6 +331,7 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
     addTab(phases, QT_TR_NOOP("Phase de la marche"));
 
     auto* quitButton = m_captions.text(new QPushButton, "pelta::OptionsDialog", QT_TR_NOOP("&Quitter"));
+    quitButton->setObjectName(QStringLiteral("btnQuit"));
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(quitButton);
@@ -332,14 +387,15 @@ void OptionsDialog::initialise() {
     m_system->setCurrentIndex(m_engine.measureSystem() == 1 ? 1 : 0);
     m_pressure->setEnabled(false);
     m_system->setEnabled(false);
+    for (QWidget* unit : {static_cast<QWidget*>(m_pressure), static_cast<QWidget*>(m_system)})
+        markNotYetAvailable(unit, m_captions);
 
     for (int slot : kSwatches) {
         const QString stored =
             m_settings.text("Options", QStringLiteral("Shape%1_Brush").arg(slot).toLatin1().constData());
         const QColor c(stored);
         if (c.isValid()) m_engine.setColor(slot, c);
-        m_swatches.value(slot)->setStyleSheet(
-            QStringLiteral("background:%1").arg(m_engine.color(slot).name()));
+        m_swatches.value(slot)->setStyleSheet(swatchStyle(m_engine.color(slot)));
     }
     m_engine.setFilter(kPlateFilter, m_spins.value(QStringLiteral("SetUsbFilter"))->value());
     sendDisplay();
@@ -461,7 +517,7 @@ void OptionsDialog::swatchClicked(int slot) {
     const QColor c = QColorDialog::getColor(m_engine.color(slot), this);
     if (!c.isValid()) return;
     m_engine.setColor(slot, c);
-    m_swatches.value(slot)->setStyleSheet(QStringLiteral("background:%1").arg(c.name()));
+    m_swatches.value(slot)->setStyleSheet(swatchStyle(c));
     emit displayChanged();
 }
 
@@ -490,6 +546,10 @@ void OptionsDialog::quit() {
     }
     if (p1 + p2 + p3 > 100) p3 = 100 - p1 - p2;
     m_engine.setPhases(p1, p2, p3);
+    // The options reach PELTA.INI now: a crash later does not lose them.
+    saveSettings();
+    QString error;
+    if (!m_settings.save(&error)) dialogs().error(this, error, programCaption());
     accept();
 }
 

@@ -8,6 +8,7 @@
 #include <picture_output.h>
 #include <pictures.h>
 #include <plate/plate_kinds.h>
+#include <plate_fit.h>
 #include <results/results.h>
 #include <session/patient_cue.h>
 #include <session/recording_rescue.h>
@@ -236,9 +237,17 @@ void Acquisition::drawPreview(EngineSession& s, TAcqui& m, uint8_t threshold) {
         ~DrawnAsLoaded() { m.Loaded = was; }
     } loaded{m, m.Loaded};
     m.Loaded = true;
-    const QImage picture = renderPicture(ctx, m, index, m.Kind == kDynamic ? kFrameNone : kFrameCross,
-                                         kModeNormal, out.rect.size());
-    if (!picture.isNull()) deliverPicture(picture, out);
+    // The frame keeps the plate's proportions, centred in the drawing rectangle.
+    const TPlate& plate = m.Plate.columns > 0 ? m.Plate : s.currentPlate;
+    const QRect area(QPoint(0, 0), out.rect.size());
+    const QRect fitted = fittedToPlate(area, plate.columns, plate.rows, plate.pitchX, plate.pitchY);
+    const QImage frame = renderPicture(ctx, m, index, m.Kind == kDynamic ? kFrameNone : kFrameCross,
+                                       kModeNormal, fitted.size());
+    if (frame.isNull()) return;
+    // Only the plate's part of the rectangle is drawn: the host's own background shows around it.
+    PictureOutput plateOut = out;
+    plateOut.rect = fitted.translated(out.rect.topLeft());
+    deliverPicture(frame, plateOut);
 }
 
 void Acquisition::normalise(EngineSession& s, TAcqui& m) {

@@ -881,11 +881,12 @@ private slots:
         QVERIFY(rename.exec(QStringLiteral("ALTER TABLE Mesure_gone RENAME TO Mesure")));
     }
 
-    // "Comparaison données posturographiques" sets slot 1 (eyes closed) against slot 2 (eyes open); it is
-    // offered only while both are posture measurements of the pressure plate.
+    // "Comparaison données posturographiques" opens on a selected posture measurement of the pressure plate
+    // and sets it against its neighbour, slot 1 (eyes closed) against slot 2 (eyes open); without a second
+    // posture measurement on display it says how to show one and opens nothing.
     void postureComparisonDoor_data() {
         QTest::addColumn<int>("second"); // the record in slot 2; 0: none
-        QTest::addColumn<bool>("offered");
+        QTest::addColumn<bool>("compared");
         QTest::newRow("two posture records") << 101 << true;
         QTest::newRow("the same record twice") << 100 << true;
         QTest::newRow("slot 2 empty") << 0 << false;
@@ -894,7 +895,7 @@ private slots:
     }
     void postureComparisonDoor() {
         QFETCH(int, second);
-        QFETCH(bool, offered);
+        QFETCH(bool, compared);
         startWith({FakeMeasurement{2, 30, 10}, FakeMeasurement{2, 20, 10}, FakeMeasurement{0, 1, 50},
                    FakeMeasurement{4, 30, 10}});
         ViewSlots& views = win()->viewSlots();
@@ -905,21 +906,23 @@ private slots:
             QVERIFY(views.load(2, second, 25, 50, 75, sourceOf(QStringLiteral("DURAND Marie"))) > 0);
         pages->repaintAll();
         QPushButton* door = page->button(QStringLiteral("btnPostureCompare"));
-        QCOMPARE(door->isEnabled(), offered);
+        QVERIFY(door->isEnabled());
         m_engine->calls.clear();
-        if (offered)
-            door->click();
-        else
-            pages->openPostureComparison();
+        door->click();
         const QString caption1 = QCoreApplication::applicationName() + QStringLiteral(" - ") +
                                  views.caption(1, QStringLiteral("Kg"));
         const QString caption2 = QCoreApplication::applicationName() + QStringLiteral(" - ") +
                                  views.caption(2, QStringLiteral("Kg"));
-        QCOMPARE(m_engine->calls, offered ? QStringList{QStringLiteral("postureComparison(%1,%2,100,%3)")
-                                                            .arg(caption1, caption2)
-                                                            .arg(second)}
-                                          : QStringList());
-        QVERIFY(m_dialogs->messages.isEmpty());
+        QCOMPARE(m_engine->calls, compared ? QStringList{QStringLiteral("postureComparison(%1,%2,100,%3)")
+                                                             .arg(caption1, caption2)
+                                                             .arg(second)}
+                                           : QStringList());
+        QCOMPARE(m_dialogs->messages.size(), compared ? 0 : 1);
+        // Slot 2 selected: a posture measurement there is compared the same way round, anything else closes
+        // the door.
+        QTest::mouseClick(page->frame(2), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(views.selected(), 2);
+        QCOMPARE(door->isEnabled(), compared);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "store/table.h"
 #include "view_slots.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -104,6 +107,68 @@ void closeWhenShown(Opened* o, const QString& shot, const QStringList& fields = 
             w->screen()->grabWindow(0).save(QDir(shots()).filePath(shot));
         }
         w->close();
+    });
+}
+
+// A button of `w` by its caption, the shortcut mark left out ("&Imprimer" and "Imprimer" alike).
+QAbstractButton* buttonCaptioned(QWidget* w, const QString& caption) {
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == caption) return b;
+    return nullptr;
+}
+
+// What became of a window after its "Imprimer", pressed as a user does: a click, then, once the program
+// went back to waiting, a click on "Fermer".
+struct Printed {
+    QString className;
+    bool printFound = false, shownAfterPrint = false, closed = false, done = false;
+};
+
+// Closes the print preview once it is shown, as its user would (tries for 20 s).
+void closePreviewWhenShown(int tries = 200) {
+    QTimer::singleShot(100, [=] {
+        QWidget* preview = QApplication::activeModalWidget();
+        if (preview && preview->inherits("QPrintPreviewDialog"))
+            preview->close();
+        else if (tries > 0)
+            closePreviewWhenShown(tries - 1);
+    });
+}
+
+// Clicks "Imprimer" then "Fermer" of `w` (a window shown by the program, modal or not).  A preview that the
+// print opens is closed as its user would.
+void printThenClose(QWidget* w, Printed* p) {
+    p->className = QString::fromLatin1(w->metaObject()->className());
+    QAbstractButton* print = buttonCaptioned(w, QStringLiteral("Imprimer"));
+    p->printFound = print != nullptr;
+    if (!print) {
+        p->done = true;
+        return;
+    }
+    const QPointer<QWidget> window(w);
+    if (p->className.endsWith(QLatin1String("TfrmAnalZone"))) closePreviewWhenShown();
+    QTest::mouseClick(print, Qt::LeftButton);
+    QTimer::singleShot(50, [=] {
+        p->shownAfterPrint = window && window->isVisible();
+        if (window) {
+            if (QAbstractButton* close = buttonCaptioned(window, QStringLiteral("Fermer"))) {
+                QTest::mouseClick(close, Qt::LeftButton);
+                p->closed = true;
+            }
+        }
+        p->done = true;
+    });
+}
+
+// Waits for the engine's modal window to open, then prints and closes it.
+void printWhenShown(Printed* p, int tries = 100) {
+    QTimer::singleShot(100, [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            if (tries > 0) printWhenShown(p, tries - 1);
+            return;
+        }
+        printThenClose(w, p);
     });
 }
 } // namespace
@@ -424,6 +489,176 @@ private slots:
         QVERIFY(page->results(1)->text().startsWith(QStringLiteral("Surface : ")));
         QVERIFY(win()->grab().save(QDir(shots()).filePath(QStringLiteral("analysis_compare_two.png"))));
         page->button(QStringLiteral("btnFourFrames"))->click();
+    }
+
+    // "Imprimer" of every window that has one, opened as the program opens it: the window says that
+    // printing is not there yet (or, for the zones, shows its preview), stays until "Fermer", and afterwards
+    // nothing is left modal or grabbing: the main window takes a click.
+    void printLeavesTheProgramUsable_data() {
+        QTest::addColumn<QString>("door");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("sayNotYet");
+        const auto row = [](const char* door, const char* window, bool sayNotYet = true) {
+            QTest::newRow(door) << QString::fromLatin1(door) << QString::fromLatin1(window) << sayNotYet;
+        };
+        row("3D", "Tfm3D");
+        row("curves", "TfmGraphDyn");
+        row("superposition", "TfmGraphDynSP");
+        row("left-right", "TfmGraphDynLR");
+        row("trace", "TfmPosturo");
+        row("stabilogram", "TfmStabilo");
+        row("spectrum", "TfmFFT");
+        row("distribution", "TfmRepart");
+        row("posture comparison", "TfmPostComp");
+        row("zones", "TfrmAnalZone", false);
+        row("mosaic", "MosaicWindow");
+    }
+
+    void printLeavesTheProgramUsable() {
+        QFETCH(QString, door);
+        QFETCH(QString, window);
+        QFETCH(bool, sayNotYet);
+        if (door == QLatin1String("3D") && QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("the 3D window needs OpenGL (run on a display by test_app_analysis_engine_3d)");
+        DetailPage* page = detail();
+        AnalysisPages* pages = win()->findChild<AnalysisPages*>();
+        QVERIFY(win()->showPage(MainWindow::DetailPage));
+        m_dialogs->messages.clear();
+        Printed printed;
+        // The program's own windows come to the dialog service, the engine's run their own loop.
+        if (door == QLatin1String("zones") || door == QLatin1String("mosaic"))
+            m_dialogs->scripts.enqueue([&](QDialog* d) {
+                d->show();
+                if (!QTest::qWaitForWindowExposed(d)) return int(QDialog::Rejected);
+                printThenClose(d, &printed);
+                if (!QTest::qWaitFor([&] { return printed.done; }, 20000)) return int(QDialog::Rejected);
+                return d->result();
+            });
+        const auto graphs = [&](int record, const char* action) {
+            showRecord(record);
+            pages->fillGraphsMenu(page->graphsMenu(), page->shownSlot());
+            QAction* a = page->graphsMenu()->findChild<QAction*>(QLatin1String(action));
+            QVERIFY(a && a->isEnabled());
+            if (door != QLatin1String("zones")) printWhenShown(&printed);
+            a->trigger();
+        };
+        const auto tool = [&](int record, const char* button) {
+            showRecord(record);
+            printWhenShown(&printed);
+            page->button(QLatin1String(button))->click();
+        };
+        if (door == QLatin1String("3D")) {
+            showRecord(1);
+            page->navigation()->footButton(2)->click();
+            printWhenShown(&printed);
+            page->button(QStringLiteral("btn3D"))->click();
+        } else if (door == QLatin1String("curves")) {
+            graphs(1, "actCurves");
+        } else if (door == QLatin1String("superposition")) {
+            graphs(1, "actSuperposition");
+        } else if (door == QLatin1String("left-right")) {
+            graphs(1, "actLeftRight");
+        } else if (door == QLatin1String("trace")) {
+            tool(2, "btnTrace");
+        } else if (door == QLatin1String("stabilogram")) {
+            graphs(2, "actCurves");
+        } else if (door == QLatin1String("spectrum")) {
+            graphs(2, "actSpectrum");
+        } else if (door == QLatin1String("distribution")) {
+            tool(0, "btnDistribution");
+        } else if (door == QLatin1String("zones")) {
+            graphs(1, "actZones");
+        } else if (door == QLatin1String("mosaic")) {
+            showRecord(1);
+            page->button(QStringLiteral("btnMosaic"))->click();
+        } else if (door == QLatin1String("posture comparison")) {
+            showRecord(2);
+            ViewSlots& views = win()->viewSlots();
+            QVERIFY(win()->showPage(MainWindow::ComparePage));
+            SlotSource source;
+            source.patientText = views.slot(1).patientText;
+            QVERIFY(views.load(2, m_stillerPosture, 25, 50, 75, source) > 0);
+            pages->repaintAll();
+            printWhenShown(&printed);
+            win()->findChild<ComparePage*>()->button(QStringLiteral("btnPostureCompare"))->click();
+            views.clear(2);
+        }
+        // The door returned: the window's loop ended; "Fermer" may still be on its way (it must be, when the
+        // print ended the loop).
+        QTRY_VERIFY_WITH_TIMEOUT(printed.done, 20000);
+        QCoreApplication::processEvents();
+        QVERIFY2(printed.className.endsWith(window), qPrintable(printed.className));
+        QVERIFY(printed.printFound);
+        QVERIFY2(printed.shownAfterPrint, "the window went away on \"Imprimer\"");
+        QVERIFY(printed.closed);
+        const QStringList notYet{QStringLiteral("L'impression n'est pas encore disponible.")};
+        QCOMPARE(m_dialogs->messages, sayNotYet ? notYet : QStringList());
+
+        // Nothing is left modal, nothing grabs, and a click on the main window lands.
+        QTRY_VERIFY2(
+            !QApplication::activeModalWidget(),
+            qPrintable(QString::fromLatin1(QApplication::activeModalWidget()
+                                               ? QApplication::activeModalWidget()->metaObject()->className()
+                                               : "")));
+        QVERIFY(!QGuiApplication::modalWindow());
+        QVERIFY(!QWidget::mouseGrabber());
+        QVERIFY(!QWidget::keyboardGrabber());
+        QPushButton probe(QStringLiteral("probe"), win());
+        probe.setGeometry(4, win()->height() - 40, 80, 30);
+        probe.show();
+        probe.raise();
+        int clicks = 0;
+        connect(&probe, &QPushButton::clicked, this, [&] { ++clicks; });
+        win()->activateWindow();
+        QTest::mouseClick(&probe, Qt::LeftButton);
+        QTRY_COMPARE(clicks, 1);
+        if (door == QLatin1String("curves")) PBGraphDynClose();
+        QVERIFY(win()->showPage(MainWindow::DetailPage));
+    }
+
+    // The isopressure window and the engine's measuring tool open beside the picture, not over it, wide
+    // enough for their titles (the screen has room beside the picture of the main window).
+    void toolWindowsBesideThePicture() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        win()->move(screen.topLeft());
+        QVERIFY(win()->showPage(MainWindow::DetailPage));
+        showRecord(0);
+        DetailPage* page = detail();
+        const QRect picture(page->panel()->mapToGlobal(QPoint(0, 0)), page->panel()->size());
+        // The screen as the user sees it: the main window and each tool window where it opened, outlined.
+        QImage screenShot = win()->grab().toImage();
+        const auto checked = [&](QWidget* tool, const QString& name) {
+            QVERIFY2(tool && tool->isVisible(), qPrintable(name));
+            QVERIFY2(!tool->frameGeometry().intersects(picture),
+                     qPrintable(QStringLiteral("%1 at %2,%3 over the picture")
+                                    .arg(name)
+                                    .arg(tool->frameGeometry().x())
+                                    .arg(tool->frameGeometry().y())));
+            QVERIFY2(screen.contains(tool->frameGeometry()), qPrintable(name));
+            // The title and the frame's buttons fit in the title bar.
+            QVERIFY2(tool->width() >= tool->fontMetrics().horizontalAdvance(tool->windowTitle()) + 60,
+                     qPrintable(name + QStringLiteral(" %1 wide").arg(tool->width())));
+            QVERIFY(tool->grab().save(QDir(shots()).filePath(name + QStringLiteral(".png"))));
+            QPainter paint(&screenShot);
+            const QPoint at = tool->geometry().topLeft() - win()->geometry().topLeft();
+            paint.drawPixmap(at, tool->grab());
+            paint.setPen(QPen(Qt::red, 2));
+            paint.drawRect(QRect(at, tool->size()));
+            paint.drawText(at + QPoint(4, -4), tool->windowTitle());
+        };
+        page->modes()->button(2)->click(); // "Isopression"
+        QWidget* iso = win()->findChild<QWidget*>(QStringLiteral("isopressureWindow"));
+        checked(iso, QStringLiteral("tool_isopressures"));
+        page->modes()->button(1)->click();
+        QVERIFY(!iso->isVisible());
+
+        page->button(QStringLiteral("btnMeasure"))->click();
+        QWidget* tool = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (QLatin1String(w->metaObject()->className()).endsWith(QLatin1String("TfmToolMes"))) tool = w;
+        checked(tool, QStringLiteral("tool_measuring"));
+        QVERIFY(screenShot.save(QDir(shots()).filePath(QStringLiteral("tool_windows_placed.png"))));
+        tool->hide();
     }
 
     // The program's engine hands out a record's recorded images in an array the engine sizes: both feet of

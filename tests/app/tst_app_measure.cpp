@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +49,25 @@ std::function<int(QDialog*)> chooseType(const QString& caption) {
             if (r->text() == caption) r->click();
         return int(QDialog::Accepted);
     };
+}
+
+// A screenshot of this test.
+QString shot(const QString& name) {
+    const QString dir = QDir(testTmp()).filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(name);
+}
+
+QString rectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Whether the screen leaves room for a window of `size` beside `picture` (left, right, above or below).
+bool screenHasRoomBeside(const QRect& picture, const QSize& size) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    return picture.right() + 1 + size.width() <= screen.right() + 1 ||
+           picture.left() - size.width() >= screen.left() || picture.top() - size.height() >= screen.top() ||
+           picture.bottom() + 1 + size.height() <= screen.bottom() + 1;
 }
 
 const QString kRefusal = QStringLiteral("disque plein (essai)");
@@ -149,9 +169,22 @@ private slots:
     void staticMeasurementIsStoredAndShown() {
         const int rows = count("Mesure");
         const int records = count("Data");
-        m_dialogs->scripts.enqueue(chooseType(QStringLiteral("Statique")));
+        // The type window opens beside the acquisition panel, wide enough for its title.
+        QRect typeWindow, panelOnScreen;
+        int typeTitleRoom = 0;
+        m_dialogs->scripts.enqueue([this, &typeWindow, &panelOnScreen, &typeTitleRoom](QDialog* d) {
+            d->show();
+            if (!QTest::qWaitForWindowExposed(d)) return int(QDialog::Rejected);
+            typeWindow = d->frameGeometry();
+            typeTitleRoom = d->width() - d->fontMetrics().horizontalAdvance(d->windowTitle());
+            QWidget* panel = page()->acquisitionPanel();
+            panelOnScreen = QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+            d->grab().save(shot(QStringLiteral("type_window.png")));
+            return chooseType(QStringLiteral("Statique"))(d);
+        });
         bool acquiring = false, buttonsLive = false, newDisabled = false;
         QSet<QRgb> colours;
+        QRect preview, panelArea;
         QTimer::singleShot(600, qApp, [&] {
             acquiring = page()->isAcquiring();
             buttonsLive = page()->runButton(0)->isEnabled() && page()->runButton(1)->isEnabled() &&
@@ -164,6 +197,9 @@ private slots:
             QVERIFY(page()->runButton(2)->isEnabled() && page()->runButton(0)->isEnabled());
             // The engine's preview in the acquisition panel, and the page as it looks meanwhile.
             if (QWidget* surface = page()->acquisitionPanel()->pictureSurface()) {
+                preview = surface->geometry();
+                panelArea = page()->acquisitionPanel()->rect();
+                page()->acquisitionPanel()->grab().save(shot(QStringLiteral("measure_preview.png")));
                 const QImage picture = surface->grab().toImage();
                 for (int y = 0; y < picture.height(); y += 2)
                     for (int x = 0; x < picture.width(); x += 2)
@@ -180,6 +216,11 @@ private slots:
         QVERIFY(newDisabled);
         // The engine drew the live frames into the acquisition panel: more than a background.
         QVERIFY2(colours.size() > 3, qPrintable(QString::number(colours.size())));
+        QVERIFY2(!typeWindow.intersects(panelOnScreen) ||
+                     !screenHasRoomBeside(panelOnScreen, typeWindow.size()),
+                 qPrintable(QStringLiteral("type window %1 over the panel %2")
+                                .arg(rectText(typeWindow), rectText(panelOnScreen))));
+        QVERIFY2(typeTitleRoom >= 60, qPrintable(QString::number(typeTitleRoom)));
         QVERIFY(!page()->isAcquiring());
         QCOMPARE(win()->editPage(), -1);
         QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('\n'))));
@@ -194,6 +235,29 @@ private slots:
         QVERIFY(id > 0);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Data WHERE ID_Acq=%1").arg(id)).toInt(), 1);
         QCOMPARE(PBType(id), 0);
+        // The live picture kept the proportions of the plate it came from: its sensing surface is
+        // columns × pitch wide and rows × pitch high, as the plates table describes the plate.
+        QVERIFY(PBLoadData(id, nullptr) >= 0);
+        store::Query plate = m_startup->data()->db().query(
+            QStringLiteral("SELECT NbCol, NbLig, PasX, PasY FROM Plates WHERE ID_Pla=%1")
+                .arg(PBGetPlateAcq()));
+        QVERIFY(plate.next());
+        const double plateWidth = plate.value(0).toInt() * plate.value(2).toDouble();
+        const double plateHeight = plate.value(1).toInt() * plate.value(3).toDouble();
+        QVERIFY(plateWidth > 0 && plateHeight > 0);
+        QVERIFY(panelArea.contains(preview));
+        // Whole pixels: one pixel off in either side at most.
+        const double drawn = double(preview.width()) / preview.height();
+        const double expected = plateWidth / plateHeight;
+        QVERIFY2(qAbs(drawn - expected) <= expected * (1.0 / preview.width() + 1.0 / preview.height()) + 1e-9,
+                 qPrintable(QStringLiteral("preview %1 for a plate %2 x %3 mm")
+                                .arg(rectText(preview))
+                                .arg(plateWidth)
+                                .arg(plateHeight)));
+        // It fills the panel one way and is centred the other.
+        QVERIFY(preview.width() == panelArea.width() || preview.height() == panelArea.height());
+        QVERIFY(qAbs(preview.center().x() - panelArea.center().x()) <= 1);
+        QVERIFY(qAbs(preview.center().y() - panelArea.center().y()) <= 1);
         QCOMPARE(q.value(1).toInt(), PBNbImg(id));
         QCOMPARE(q.value(1).toInt(), 1);
         QCOMPARE(q.value(2).toDouble(), double(PBGetTime(id, PBNbImg(id))));

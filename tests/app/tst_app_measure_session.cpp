@@ -126,9 +126,17 @@ private slots:
             QCOMPARE(second->count(), 7);
             QCOMPARE(second->at(0).y(), 120.0);
             QVERIFY(w.scanIndicator()->isVisible());
+            // "Imprimer" says that printing is not there and leaves the window as it was.
+            m_dialogs->messages.clear();
+            QTest::mouseClick(w.printButton(), Qt::LeftButton);
+            QCOMPARE(m_dialogs->messages,
+                     QStringList{QStringLiteral("L'impression n'est pas disponible dans cette version.")});
+            QVERIFY(w.isVisible() && w.printButton()->isEnabled());
             w.quitButton()->click();
         });
         QCOMPARE(result, int(QDialog::Rejected));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!QWidget::mouseGrabber() && !QWidget::keyboardGrabber());
         QVERIFY(!printBefore);
         QCOMPARE(w.measurementId(), -1);
         QCOMPARE(m_engine->continuousStarts, 1);
@@ -286,8 +294,8 @@ private slots:
                      "Cette plate-forme n'enregistre pas de pas : acquisition multiple impossible.")});
     }
 
-    // "Multiple" starts as the engine's settings file says and goes back there when the window closes;
-    // without the file it starts unchecked and nothing is written.
+    // On a plate that records steps, "Multiple" starts as the engine's settings file says and goes back
+    // there when the window closes; without the file it starts unchecked and nothing is written.
     void multipleKeptInTheEngineSettings_data() {
         QTest::addColumn<QString>("stored"); // the file's [Dynamic] Multiple; "none": no file
         QTest::addColumn<bool>("openedChecked");
@@ -308,8 +316,9 @@ private slots:
         if (stored != QLatin1String("none")) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(stored.isEmpty() ? QByteArray("[PLATE]\nNAME=SL40\n")
-                                     : "[Dynamic]\nMultiple=" + stored.toLatin1() + "\n");
+            f.write(stored.isEmpty()
+                        ? QByteArray("[PLATE]\nNAME=VYR4848S\n")
+                        : "[PLATE]\nNAME=VYR4848S\n[Dynamic]\nMultiple=" + stored.toLatin1() + "\n");
         }
         MeasureTypeDialog d(nullptr, path);
         QCOMPARE(d.multipleBox()->isChecked(), openedChecked);

@@ -12,6 +12,8 @@
 #include "language_dialog.h"
 #include "main_window.h"
 #include "options_dialog.h"
+#include "practice/files.h"
+#include "practice/ini_file.h"
 #include "practice_dialog.h"
 #include "reference_dialog.h"
 #include "schema/locations.h"
@@ -171,6 +173,12 @@ private slots:
         QCOMPARE(win()->currentPage(), int(MainWindow::MeasurePage));
         m_engine->createResult = result;
         m_engine->configs.clear();
+        // The home's plate records steps: "Multiple" is offered with the dynamic type.
+        practice::IniFile plate;
+        QVERIFY(
+            plate.load(practice::findFileNoCase(m_home, QString::fromLatin1(practice::kEngineSettingsFile))));
+        plate.setText(QStringLiteral("PLATE"), QStringLiteral("NAME"), QStringLiteral("VYR4848S"));
+        QVERIFY(plate.save());
         bool multipleEnabled = false;
         m_dialogs->scripts.enqueue([&](QDialog* d) {
             for (QRadioButton* r : d->findChildren<QRadioButton*>())
@@ -662,6 +670,7 @@ private slots:
         WindowMessage print(kMsgPrintRequest, 0x0103, 0);
         QCoreApplication::sendEvent(win(), &print);
         QCOMPARE(win()->lastPrintRequest(), 3);
+        QCOMPARE(m_dialogs->messages.last(), QStringLiteral("L'impression n'est pas encore disponible."));
         // Through the local socket, as another program sends them.
         const int exam =
             scalar(data(), QStringLiteral("SELECT max(PK_EXA) FROM Examen WHERE FK_PAT=?"), {zola}).toInt();

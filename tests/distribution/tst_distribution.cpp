@@ -13,6 +13,7 @@
 #include <window_numbers.h>
 #include <window_registry.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QPieSlice>
@@ -281,7 +282,7 @@ private slots:
                                         d.filePath(QStringLiteral("kind7.bmp")).toUtf8().constData(), 0);
         };
         QPoint cross;
-        bool stayedOnTop = false;
+        bool closedAfterPrint = false;
         QTimer::singleShot(0, [&] {
             auto* w = WindowRegistry::instance().find<TfmRepart>(kWindowDistribution);
             QVERIFY(w);
@@ -289,16 +290,20 @@ private slots:
             QTest::mouseClick(w->footPanel(), Qt::LeftButton, {}, QPoint(101, 233));
             cross = w->cursorPixel();
             w->printButton()->click();
-            stayedOnTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             QVERIFY(w->printButton()->isEnabled());
-            w->accept();
+            // The window's own loop goes on after the print, until the window is closed.
+            QTimer::singleShot(0, w, [&closedAfterPrint, w] {
+                closedAfterPrint = true;
+                w->accept();
+            });
         });
         session().options.showMeasures = true;
         QCOMPARE(PBRepart("Répartition", static40_, 1, 0), 1);
         host_.onPrint = nullptr;
         QVERIFY(session().options.showMeasures);
         QVERIFY(!WindowRegistry::instance().get(kWindowDistribution));
-        QVERIFY(stayedOnTop);
+        QVERIFY(closedAfterPrint);
+        QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(host_.messages.size(), 1);
         QCOMPARE(host_.messages[0], std::make_tuple(pelta::kMsgPrintRequest, qint64{4}, qint64{static40_}));
         QCOMPARE(saved, (QList<int>{1, 1, 1, 1, 1, 1, 1, 0}));

@@ -129,6 +129,7 @@ private slots:
         int createWhileReading = 0, exitWhileReading = 0, liveWhileReading = 0;
         QColor firstColour;
         bool warned = false;
+        QSize traceSize, roomSize;
         QTimer::singleShot(0, &w, [&] { w.startButton()->click(); });
         whenReady(
             &w, [&] { return w.pointCount() >= 5; },
@@ -137,6 +138,8 @@ private slots:
                 createWhileReading = acq().create(0, 70, nullptr);
                 exitWhileReading = session().exit();
                 liveWhileReading = PBLive();
+                traceSize = w.trace()->size();
+                roomSize = w.trace()->parentWidget()->size();
                 saveScreenshot(w, "live_trace.png");
                 // A target far from the feet: the next point warns.
                 w.setLimits({0, 0, 2, 2});
@@ -153,6 +156,20 @@ private slots:
         QTimer::singleShot(20000, &w, [&w] { w.done(99); });
         QCOMPARE(w.exec(), 1);
         QCOMPARE(firstColour, drawingSettings(session()).colours.color(31));
+        // The trace has the proportions of the plate's sensing surface, as large as its room allows: a
+        // sway moves as far on the screen sideways as forwards.
+        const TPlate& plate = session().currentPlate;
+        const double plateRatio =
+            (plate.columns * double(plate.pitchX)) / (plate.rows * double(plate.pitchY));
+        const double drawnRatio = double(traceSize.width()) / traceSize.height();
+        QVERIFY2(qAbs(drawnRatio - plateRatio) <=
+                     plateRatio * (1.0 / traceSize.width() + 1.0 / traceSize.height()),
+                 qPrintable(QStringLiteral("trace %1 x %2 for a plate %3 x %4 sensors")
+                                .arg(traceSize.width())
+                                .arg(traceSize.height())
+                                .arg(plate.columns)
+                                .arg(plate.rows)));
+        QVERIFY(traceSize.width() == roomSize.width() || traceSize.height() == roomSize.height());
         QCOMPARE(createWhileReading, -3);
         QCOMPARE(exitWhileReading, -1);
         QCOMPARE(liveWhileReading, int(PB_LIVE_BUSY));

@@ -430,7 +430,7 @@ private slots:
                   << PB3DSaveToFile(0, 0, 300, 200, svg.toUtf8().constData(), 1)
                   << PB3DSaveToFile(0, 0, 9000, 200, svg.toUtf8().constData(), 0);
         };
-        bool modal = false, onTop = false, animating = true;
+        bool modal = false, closedAfterPrint = false, animating = true;
         QTimer::singleShot(0, [&] {
             auto* w = WindowRegistry::instance().find<Tfm3D>(kWindow3D);
             QVERIFY(w);
@@ -438,12 +438,16 @@ private slots:
             w->toggleAnimation();
             w->printButton()->click();
             animating = w->animating();
-            onTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-            w->accept();
+            // The window's own loop goes on after the print, until the window is closed.
+            QTimer::singleShot(0, w, [&closedAfterPrint, w] {
+                closedAfterPrint = true;
+                w->accept();
+            });
         });
         QCOMPARE(PBShow3D("3D", dynamic64_, 2, 1), 1);
         host_.onPrint = nullptr;
-        QVERIFY(modal && onTop && !animating);
+        QVERIFY(modal && closedAfterPrint && !animating);
+        QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(!WindowRegistry::instance().get(kWindow3D));
         QCOMPARE(session().current.Id, static40_);
         QCOMPARE(host_.messages.size(), 1);

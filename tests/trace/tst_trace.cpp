@@ -17,6 +17,7 @@
 #include <window_numbers.h>
 #include <window_registry.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QTimer>
@@ -399,7 +400,7 @@ private slots:
         host_.messages.clear();
         int saved = -1;
         host_.onPrint = [&] { saved = PBTracePostSaveToFile(0, 0, 0, 0, file.toUtf8().constData()); };
-        bool panelShown = true, modal = false, onTop = false;
+        bool panelShown = true, modal = false, closedAfterPrint = false;
         QSize area;
         QTimer::singleShot(0, [&] {
             auto* w = WindowRegistry::instance().find<TfmPosturo>(kWindowPostureTrace);
@@ -409,15 +410,19 @@ private slots:
             area = w->tracePanel()->size();
             QCOMPARE(w->windowTitle(), QStringLiteral("Analyse de la trace"));
             w->printButton()->click();
-            onTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             QVERIFY(w->printButton()->isEnabled());
-            w->accept();
+            // The window's own loop goes on after the print, until the window is closed.
+            QTimer::singleShot(0, w, [&closedAfterPrint, w] {
+                closedAfterPrint = true;
+                w->accept();
+            });
         });
         QCOMPARE(PBTracePost("Analyse de la trace", posture40_, 0), 1);
         host_.onPrint = nullptr;
         QVERIFY(modal);
         QVERIFY(!panelShown);
-        QVERIFY(onTop);
+        QVERIFY(closedAfterPrint);
+        QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(!WindowRegistry::instance().get(kWindowPostureTrace));
         QCOMPARE(session().current.Id, static40_);
         QCOMPARE(host_.messages.size(), 1);

@@ -6,6 +6,7 @@
 #include "data_module.h"
 #include "detail_page.h"
 #include "dialogs.h"
+#include "display_panel.h"
 #include "engine_api.h"
 #include "isopressure_window.h"
 #include "mosaic_window.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QTime>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -172,8 +174,8 @@ void AnalysisPages::setMode(int mode) {
     if (mode == 2) {
         const auto& iso = v.slot(n).iso;
         m_iso->setLevels({iso[0], iso[1], iso[2]});
-        m_iso->show();
-        m_iso->raise();
+        m_iso->showBeside(m_compare->isVisible() ? static_cast<QWidget*>(m_compare->frame(n))
+                                                 : static_cast<QWidget*>(m_detail->panel()));
     } else {
         m_iso->hide();
     }
@@ -219,8 +221,16 @@ bool AnalysisPages::acceptsTrace(int n) const {
     return !s.isEmpty() && s.type == kPostureType;
 }
 
-bool AnalysisPages::acceptsPostureComparison() const {
-    return acceptsTrace(1) && acceptsTrace(2);
+int AnalysisPages::postureComparisonPartner() const {
+    const int n = views().selected();
+    if (!acceptsTrace(n)) return 0;
+    // The frame beside the selected one first (1 with 2, 3 with 4), then any other frame on display.
+    const int shown = m_compare && !m_compare->fourFrames() ? 2 : 4;
+    if (ViewSlots::partnerOf(n) <= shown && acceptsTrace(ViewSlots::partnerOf(n)))
+        return ViewSlots::partnerOf(n);
+    for (int other = 1; other <= shown; ++other)
+        if (other != n && acceptsTrace(other)) return other;
+    return 0;
 }
 
 void AnalysisPages::open3D(int n) {
@@ -252,10 +262,20 @@ void AnalysisPages::openSpectrum(int n) {
 }
 
 void AnalysisPages::openPostureComparison() {
-    if (!acceptsPostureComparison()) return;
+    const int n = views().selected();
+    if (!acceptsTrace(n)) return;
+    const int partner = postureComparisonPartner();
+    if (partner == 0) {
+        dialogs().inform(m_window,
+                         tr("Pour comparer cette mesure posturologique, placez-en une autre dans un "
+                            "deuxième cadre : sélectionnez le cadre, puis Recherche (F3)."));
+        return;
+    }
     stopAnimation();
-    const int r = engine().postureComparison(windowCaption(1), windowCaption(2), views().slot(1).id,
-                                             views().slot(2).id);
+    // The frame further left or up is the first measurement (eyes closed), the other the second.
+    const int first = std::min(n, partner), second = std::max(n, partner);
+    const int r = engine().postureComparison(windowCaption(first), windowCaption(second),
+                                             views().slot(first).id, views().slot(second).id);
     if (r < 0) windowFailed(r);
 }
 

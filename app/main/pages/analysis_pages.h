@@ -70,14 +70,16 @@ public:
     // The engine's posture and 3D windows. The 3D view takes every measurement (its current image is only
     // checked, the view starts on the foot's summary image); the trace, the stabilogram (the curves of a
     // posture measurement), the spectrum and the posture comparison read posture measurements of the
-    // pressure plate only. The comparison sets slot 1 (eyes closed) against slot 2 (eyes open).
+    // pressure plate only. The comparison sets the selected posture measurement against the one of
+    // postureComparisonPartner(), the lower slot first (eyes closed), or says how to show a second one.
     void open3D(int n);
     void openTrace(int n);
     void openSpectrum(int n);
     void openPostureComparison();
-    // Whether a door accepts slot n / the slots on display.
+    // Whether the trace door accepts slot n. postureComparisonPartner(): the frame on display whose posture
+    // measurement the selected one is compared with (its neighbour in the pair first), 0 when none.
     bool acceptsTrace(int n) const;
-    bool acceptsPostureComparison() const;
+    int postureComparisonPartner() const;
     void copyPicture(int n);
     void savePicture(int n);
     void exportSeries(int n);

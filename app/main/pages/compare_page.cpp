@@ -38,6 +38,10 @@ ComparePage::ComparePage(AnalysisPages& pages, QWidget* parent)
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
+    // The measurement found goes into the selected frame (also F3).
+    QPushButton* search = push("btnSearch", QT_TR_NOOP("Recherche"), tools);
+    connect(search, &QPushButton::clicked, this, [this] { m_pages.host().openSearch(); });
+    row->addWidget(search);
     QPushButton* two = push("btnTwoFrames", QT_TR_NOOP("2 cadres"), tools);
     QPushButton* four = push("btnFourFrames", QT_TR_NOOP("4 cadres"), tools);
     row->addWidget(two);
@@ -202,8 +206,8 @@ void ComparePage::refreshStates() {
     m_navigation->setFoot(0);
     m_navigation->setAnimating(m_pages.isAnimating());
     m_modes->setEnabled(loaded);
-    // Slot 1 (eyes closed) is compared with slot 2 (eyes open): both must be posture measurements.
-    button(QStringLiteral("btnPostureCompare"))->setEnabled(posture && m_pages.acceptsPostureComparison());
+    // A posture measurement selected opens the comparison; the window says when no second one is shown.
+    button(QStringLiteral("btnPostureCompare"))->setEnabled(posture && m_pages.acceptsTrace(n));
     m_modes->setDynamic(dynamic);
     m_modes->setMode(s.mode);
     m_lines->setStates(m_pages.host().lineSwitch(9), m_pages.host().lineSwitch(12),

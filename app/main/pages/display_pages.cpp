@@ -4,6 +4,7 @@
 #include "page_host.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace pelta {
@@ -13,9 +14,17 @@ const char* const kContext = "pelta::DisplayPage";
 } // namespace
 
 DisplayPage::DisplayPage(PageHost& host, const QString& name, int panelNumber, const char* caption,
-                         QWidget* parent)
+                         const char* note, QWidget* parent)
     : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
+    if (note) {
+        QLabel* text = m_captions.label(kContext, note);
+        text->setObjectName(QStringLiteral("notYetAvailable"));
+        text->setWordWrap(true);
+        text->setStyleSheet(QStringLiteral("QLabel { background: #fff6d5; border: 1px solid #d9c27a; "
+                                           "border-radius: 4px; padding: 8px; color: #5a4a12; }"));
+        layout->addWidget(text);
+    }
     DisplayPanel* panel = panelNumber ? host.makePanel(panelNumber, this) : new DisplayPanel(QString(), this);
     m_captions.text(panel, kContext, caption);
     panel->setMinimumSize(240, 240);

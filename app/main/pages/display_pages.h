@@ -12,12 +12,13 @@ namespace pelta {
 class PageHost;
 
 // One display panel filling the page. `panel` is the host's panel number (1-7), or 0 for a panel the host
-// does not paint (report, letter). `caption` is a French source text of this class's context.
+// does not paint (report, letter). `caption` and `note` (a sentence above the panel, none when null) are
+// French source texts of this class's context.
 class DisplayPage : public QWidget {
     Q_OBJECT
 public:
     DisplayPage(PageHost& host, const QString& name, int panel, const char* caption,
-                QWidget* parent = nullptr);
+                const char* note = nullptr, QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* e) override;

@@ -1,6 +1,7 @@
 #include "isopressure_window.h"
 
 #include "engine_api.h"
+#include "tool_placement.h"
 
 #include <QColorDialog>
 #include <QEvent>
@@ -72,6 +73,16 @@ void IsopressureWindow::setLevels(const Levels& levels) {
         const QSignalBlocker block(m_spins[size_t(i)]);
         m_spins[size_t(i)]->setValue(levels[size_t(i)]);
     }
+}
+
+void IsopressureWindow::showBeside(const QWidget* picture) {
+    if (!isVisible()) {
+        setMinimumWidth(std::max(minimumSizeHint().width(), titleBarWidth(this)));
+        adjustSize();
+        placeBeside(this, picture);
+    }
+    show();
+    raise();
 }
 
 void IsopressureWindow::edited(int index, int value) {

@@ -29,6 +29,8 @@ public:
     Levels levels() const;
     // Shows the thresholds of a slot without announcing them.
     void setLevels(const Levels& levels);
+    // Shows the window, raised; when it was hidden, beside `picture` and wide enough for its title.
+    void showBeside(const QWidget* picture);
     QSpinBox* spin(int index) const { return m_spins[size_t(index)]; }
     QPushButton* colourButton(int index) const { return m_colours[size_t(index)]; }
 

@@ -12,6 +12,7 @@
 #include "record_browser.h"
 #include "sibling_program.h"
 #include "store_guard.h"
+#include "tool_placement.h"
 #include "unstored_recording.h"
 
 #include <practice/files.h>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace pelta {
 
@@ -195,6 +197,10 @@ void MeasureRecordPage::startNew() {
     MeasureTypeDialog choice(window(),
                              practice::findFileNoCase(m_host.settings().home(),
                                                       QString::fromLatin1(practice::kEngineSettingsFile)));
+    // Beside the acquisition panel, its title whole.
+    choice.setMinimumWidth(std::max(choice.minimumSizeHint().width(), titleBarWidth(&choice)));
+    choice.adjustSize();
+    placeBeside(&choice, m_panel);
     if (dialogs().run(&choice) != QDialog::Accepted) return;
     const bool multiple = choice.multiple();
     const int type = choice.type();

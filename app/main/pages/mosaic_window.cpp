@@ -1,6 +1,7 @@
 #include "mosaic_window.h"
 
 #include "analysis_texts.h"
+#include "dialogs.h"
 #include "translation/number_text.h"
 
 #include <QComboBox>
@@ -47,9 +48,9 @@ MosaicWindow::MosaicWindow(EngineApi& engine, int id, int type, int images, int 
     m_zoomOut = button(QT_TR_NOOP("Zoom -"), QStringLiteral("btnZoomOut"));
     connect(m_zoomIn, &QPushButton::clicked, this, &MosaicWindow::zoomIn);
     connect(m_zoomOut, &QPushButton::clicked, this, &MosaicWindow::zoomOut);
-    QPushButton* print = button(QT_TR_NOOP("Imprimer"), QStringLiteral("btnPrint"));
-    print->setEnabled(false);
-    m_captions.toolTip(print, ctx, QT_TR_NOOP("L'impression des rapports n'est pas encore disponible"));
+    // The reports are not built yet: "Imprimer" says so.
+    connect(button(QT_TR_NOOP("Imprimer"), QStringLiteral("btnPrint")), &QPushButton::clicked, this,
+            [this] { dialogs().inform(this, tr("L'impression n'est pas encore disponible.")); });
     if (m_type == kDynamicType) {
         m_markerChoice = new QComboBox(this);
         m_markerChoice->setObjectName(QStringLiteral("cbMarker"));

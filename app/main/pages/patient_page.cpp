@@ -1,5 +1,7 @@
 #include "patient_page.h"
 
+#include "not_yet_available.h"
+
 #include "app_settings.h"
 #include "data_module.h"
 #include "dialogs.h"
@@ -41,10 +43,8 @@ PatientRecordPage::PatientRecordPage(PageHost& host, QWidget* parent)
     m_captions.text(printCard, kContext, QT_TR_NOOP("Imprimer la fiche de ce patient"));
     m_captions.text(printList, kContext, QT_TR_NOOP("Imprimer la liste des patients"));
     // Printing comes with the reports: the buttons say so instead of doing nothing.
-    for (QPushButton* b : {printCard, printList}) {
-        b->setEnabled(false);
-        m_captions.toolTip(b, kContext, QT_TR_NOOP("L'impression n'est pas disponible dans cette version."));
-    }
+    for (QPushButton* b : {printCard, printList})
+        markNotYetAvailable(b, m_captions);
     printList->setObjectName(QStringLiteral("printList"));
     toolbar()->addWidget(printCard);
     toolbar()->addWidget(printList);

@@ -2,6 +2,8 @@
 
 #include <message_box.h>
 #include <messages/user_messages.h>
+#include <session/engine_session.h>
+#include <tool_placement.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -275,6 +278,12 @@ void TfmProgress::start(int total) {
     bar_->setRange(0, total);
     bar_->setValue(0);
     counter_->setText(QStringLiteral("1 / ") + QString::number(total));
+    if (!isVisible()) {
+        // Beside the picture the run draws into, its title whole.
+        setMinimumWidth(std::max(minimumWidth(), titleBarWidth(this)));
+        adjustSize();
+        placeBeside(this, static_cast<QWidget*>(session().drawingWindow));
+    }
     show();
 }
 

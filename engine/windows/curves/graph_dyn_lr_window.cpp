@@ -210,9 +210,7 @@ bool TfmGraphDynLR::saveChart(int chart, const QString& path, int width, int hei
 }
 
 void TfmGraphDynLR::print() {
-    btPrint_->setEnabled(false);
-    sendPrintRequest(6, leftCursor_ + 1, 0);
-    btPrint_->setEnabled(true);
+    askHostToPrint(this, btPrint_, 6, leftCursor_ + 1);
 }
 
 } // namespace pelta::engine::windows

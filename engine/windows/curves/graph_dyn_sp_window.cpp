@@ -145,9 +145,7 @@ bool TfmGraphDynSP::saveChart(const QString& path, int width, int height, bool m
 }
 
 void TfmGraphDynSP::print() {
-    btPrint_->setEnabled(false);
-    sendPrintRequest(5, m_.Id, 0);
-    btPrint_->setEnabled(true);
+    askHostToPrint(this, btPrint_, 5, m_.Id);
 }
 
 } // namespace pelta::engine::windows

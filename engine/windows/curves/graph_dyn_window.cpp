@@ -450,18 +450,7 @@ void TfmGraphDyn::chartDragged(int chart, double position) {
 }
 
 void TfmGraphDyn::print() {
-    // The host's report comes in front of the window while it prints.  Changing a window flag hides a
-    // shown window: show it again.
-    auto stayOnTop = [this](bool on) {
-        const bool shown = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        if (shown && !isVisible()) show();
-    };
-    stayOnTop(false);
-    btPrint_->setEnabled(false);
-    sendPrintRequest(0, count_ > 0 ? ids_[0] : 0, kind_);
-    btPrint_->setEnabled(true);
-    stayOnTop(true);
+    askHostToPrint(this, btPrint_, 0, count_ > 0 ? ids_[0] : 0, kind_);
 }
 
 void TfmGraphDyn::closeWindow() {

@@ -309,12 +309,7 @@ void TfmRepart::chartMenu(QChartView* chart, QPoint at) {
 }
 
 void TfmRepart::requestPrint() {
-    btPrint_->setEnabled(false);
-    sendPrintRequest(kPrintKindDistribution, acqui_.Id);
-    btPrint_->setEnabled(true);
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (visible) show();
+    askHostToPrint(this, btPrint_, kPrintKindDistribution, acqui_.Id);
 }
 
 } // namespace pelta::engine::windows

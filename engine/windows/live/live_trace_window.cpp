@@ -6,6 +6,7 @@
 #include <colour_table.h>
 #include <drawing_settings.h>
 #include <messages/user_messages.h>
+#include <plate_fit.h>
 #include <record/acqui.h>
 #include <session/engine_session.h>
 
@@ -131,8 +132,12 @@ TfmLive::TfmLive(QWidget* parent)
     left->addLayout(warnings);
     left->addStretch();
     layout->addLayout(left);
-    trace_ = new TraceArea(this);
-    layout->addWidget(trace_, 1);
+    // The trace keeps the plate's proportions: a centre of pressure moves on screen as on the plate.
+    traceRoom_ = new QWidget(this);
+    traceRoom_->setObjectName(QStringLiteral("traceRoom"));
+    traceRoom_->installEventFilter(this);
+    trace_ = new TraceArea(traceRoom_);
+    layout->addWidget(traceRoom_, 1);
     setStyleSheet(QStringLiteral("TfmLive { background: %1; }").arg(slotColour(0).name()));
     trace_->clear(slotColour(0));
 
@@ -182,6 +187,19 @@ QLabel* TfmLive::warning(TraceWarning w) const {
     default:
         return nullptr;
     }
+}
+
+bool TfmLive::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == traceRoom_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fitTrace();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmLive::fitTrace() {
+    const TPlate& plate = session().currentPlate;
+    const QRect fitted =
+        fittedToPlate(traceRoom_->rect(), plate.columns, plate.rows, plate.pitchX, plate.pitchY);
+    if (trace_->geometry() != fitted) trace_->setGeometry(fitted);
 }
 
 void TfmLive::setLimits(const TargetRect& target) {
@@ -249,6 +267,7 @@ void TfmLive::run() {
         start_->setEnabled(true);
         return;
     }
+    fitTrace(); // the plate read its geometry when it started
     running_ = true;
     points_ = 0;
     EngineSession& s = session();

@@ -84,11 +84,17 @@ public:
 
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Places the trace inside its room with the plate's proportions.
+    void fitTrace();
     void run();
     void clearTrace();
     void stopAndClose(int result);
 
+    QWidget* traceRoom_ = nullptr; // the space beside the buttons; the trace sits centred in it
     TraceArea* trace_ = nullptr;
     QPushButton *start_ = nullptr, *pause_ = nullptr, *clear_ = nullptr, *clearLimits_ = nullptr,
                 *close_ = nullptr;

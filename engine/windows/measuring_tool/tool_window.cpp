@@ -4,6 +4,7 @@
 #include <host_notify.h>
 #include <log/engine_log.h>
 #include <session/engine_session.h>
+#include <tool_placement.h>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace pelta::engine::windows {
 
@@ -233,7 +236,7 @@ QImage TfmToolMes::markerImage(int index) const {
 void TfmToolMes::toggleMarkers() {
     markersShown_ = !markersShown_;
     lvMark_->setVisible(markersShown_);
-    setFixedSize(markersShown_ ? kWideWidth : kNarrowWidth, kClientHeight);
+    setFixedSize(std::max(markersShown_ ? kWideWidth : kNarrowWidth, titleBarWidth(this)), kClientHeight);
     btnMark_->setText(markersShown_ ? QStringLiteral("<<<") : QStringLiteral(">>>"));
 }
 
@@ -308,6 +311,11 @@ void TfmToolMes::showTool(bool fresh) {
         session().measures.clear();
         cbResults_->clear();
         postMeasureChanged();
+    }
+    if (!isVisible()) {
+        // Beside the picture it measures, its title whole.
+        setFixedWidth(std::max(width(), titleBarWidth(this)));
+        placeBeside(this, host_);
     }
     show();
     raise();

@@ -264,9 +264,7 @@ QStringList TfmPostComp::ratioFieldNames() const {
 }
 
 void TfmPostComp::requestPrint() {
-    btnPrint_->setEnabled(false);
-    sendPrintRequest(kPrintKindComparison, 0);
-    btnPrint_->setEnabled(true);
+    askHostToPrint(this, btnPrint_, kPrintKindComparison, 0);
 }
 
 } // namespace pelta::engine::windows

@@ -155,9 +155,7 @@ void TfmFFT::chartMenu(SwayChart* chart, QPoint at) {
 }
 
 void TfmFFT::requestPrint() {
-    btnPrint_->setEnabled(false);
-    sendPrintRequest(kPrintKindSpectrum, 0);
-    btnPrint_->setEnabled(true);
+    askHostToPrint(this, btnPrint_, kPrintKindSpectrum, 0);
 }
 
 } // namespace pelta::engine::windows

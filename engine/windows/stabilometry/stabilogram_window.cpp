@@ -299,9 +299,7 @@ void TfmStabilo::chartMenu(SwayChart* chart, QPoint at) {
 }
 
 void TfmStabilo::requestPrint() {
-    btnPrint_->setEnabled(false);
-    sendPrintRequest(kPrintKindStabilogram, m_.Id);
-    btnPrint_->setEnabled(true);
+    askHostToPrint(this, btnPrint_, kPrintKindStabilogram, m_.Id);
 }
 
 } // namespace pelta::engine::windows

@@ -392,16 +392,7 @@ void Tfm3D::contextMenu(QPoint at) {
 
 void Tfm3D::requestPrint() {
     timer_->stop();
-    auto stayOnTop = [this](bool on) {
-        const bool shown = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        if (shown && !isVisible()) show();
-    };
-    stayOnTop(false);
-    btnPrint_->setEnabled(false);
-    sendPrintRequest(kPrintKind3D, acqui_.Id);
-    btnPrint_->setEnabled(true);
-    stayOnTop(true);
+    askHostToPrint(this, btnPrint_, kPrintKind3D, acqui_.Id);
 }
 
 } // namespace pelta::engine::windows

@@ -395,16 +395,7 @@ void TfmPosturo::contextMenu(QPoint at) {
 }
 
 void TfmPosturo::requestPrint() {
-    auto stayOnTop = [this](bool on) {
-        const bool shown = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        if (shown && !isVisible()) show();
-    };
-    btnPrint_->setEnabled(false);
-    stayOnTop(false);
-    sendPrintRequest(kPrintKindTrace, acqui_.Id);
-    btnPrint_->setEnabled(true);
-    stayOnTop(true);
+    askHostToPrint(this, btnPrint_, kPrintKindTrace, acqui_.Id);
 }
 
 } // namespace pelta::engine::windows
