@@ -38,6 +38,7 @@ UserEntryDialog::UserEntryDialog(const QString& name, QWidget* parent)
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("userPasswordProblem"));
     m_problem->setStyleSheet(QStringLiteral("color: #a00000;"));
+    m_problem->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(tr("&Ok"), QDialogButtonBox::AcceptRole);
     buttons->addButton(tr("&Annuler"), QDialogButtonBox::RejectRole);

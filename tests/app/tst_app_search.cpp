@@ -48,10 +48,12 @@ void typeText(QWidget* w, const QString& text) {
 }
 
 // The patients of a practice whose names were typed by several hands.
-const char* const kPatients[][2] = {
-    {"ARNAUD", "Luc"},  {"Dupont", "Jean"},    {"dupuis", "Marie"}, {"DURAND", "Éric"},  {"Durée", "Anne"},
-    {"Écuyer", "Paul"}, {"O'Brien", "Hélène"}, {"zorro", "Zoé"},    {"Martin", "Élise"}, {"MARTIN", "anne"},
-    {"NUÑEZ", "Pilar"}, {"Œuvray", "Marc"},    {"Sæther", "Ørjan"}, {"Wałęsa", "Lech"}};
+const char* const kPatients[][2] = {{"ARNAUD", "Luc"},      {"Dupont", "Jean"}, {"dupuis", "Marie"},
+                                    {"DURAND", "Éric"},     {"Durée", "Anne"},  {"Écuyer", "Paul"},
+                                    {"O'Brien", "Hélène"},  {"zorro", "Zoé"},   {"Martin", "Élise"},
+                                    {"MARTIN", "anne"},     {"NUÑEZ", "Pilar"}, {"Œuvray", "Marc"},
+                                    {"Sæther", "Ørjan"},    {"Wałęsa", "Lech"}, {"Nuno", "Carla"},
+                                    {"Sagan", "Françoise"}, {"Walter", "Max"}};
 
 } // namespace
 
