@@ -2395,8 +2395,8 @@ Try again in a moment or cancel the changes.</translation>
         <translation>Password (again)</translation>
     </message>
     <message>
-        <source>Les deux mots de passe ne sont pas les mêmes : tapez-le à nouveau.</source>
-        <translation>The two passwords differ: type it again.</translation>
+        <source>Les deux mots de passe diffèrent.</source>
+        <translation>The two passwords differ.</translation>
     </message>
 </context>
 <context>

@@ -65,7 +65,7 @@ QString UserEntryDialog::problem() const {
 
 void UserEntryDialog::accept() {
     if (m_password->text() != m_confirmation->text()) {
-        m_problem->setText(tr("Les deux mots de passe ne sont pas les mêmes : tapez-le à nouveau."));
+        m_problem->setText(tr("Les deux mots de passe diffèrent."));
         m_confirmation->clear();
         m_confirmation->setFocus();
         return;
