@@ -1977,10 +1977,6 @@ That measurement and those still to be deleted are kept, with their examination 
         <translation>First name</translation>
     </message>
     <message>
-        <source>Référence existante ! Changez le nom ou annuler les modifications ...</source>
-        <translation>Existing reference! Change the name or cancel the changes ...</translation>
-    </message>
-    <message>
         <source>Champ obligatoire</source>
         <translation>Required field</translation>
     </message>
@@ -2007,6 +2003,10 @@ That measurement and those still to be deleted are kept, with their examination 
     <message>
         <source>F7</source>
         <translation>F7</translation>
+    </message>
+    <message>
+        <source>Au plus %1 caractères dans ce champ</source>
+        <translation>At most %1 characters in this field</translation>
     </message>
 </context>
 <context>
@@ -2376,6 +2376,10 @@ Select a static, dynamic or postural measurement</translation>
         <source>Ce patient est issu d&apos;un logiciel externe! Vous devez le supprimer dans ce logiciel !</source>
         <translation>This patient comes from external software! You must delete it in that software!</translation>
     </message>
+    <message>
+        <source>Aucun patient ne commence par « %1 »</source>
+        <translation>No patient starts with “%1”</translation>
+    </message>
 </context>
 <context>
     <name>pelta::SeriesExport</name>
@@ -2460,6 +2464,37 @@ Try again in a moment or cancel the changes.</translation>
     </message>
 </context>
 <context>
+    <name>pelta::UserEntryDialog</name>
+    <message>
+        <source>Utilisateurs</source>
+        <translation>Users</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Mot de passe</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Mot de passe (à nouveau)</source>
+        <translation>Password (again)</translation>
+    </message>
+    <message>
+        <source>Les deux mots de passe diffèrent.</source>
+        <translation>The two passwords differ.</translation>
+    </message>
+</context>
+<context>
     <name>pelta::Users</name>
     <message>
         <source>Utilisateur déjà existant</source>
@@ -2483,14 +2518,6 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>Utilisateurs</source>
         <translation>Users</translation>
-    </message>
-    <message>
-        <source>Nom</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Mot de passe</source>
-        <translation>Password</translation>
     </message>
 </context>
 <context>

@@ -71,10 +71,11 @@ void DataModule::open(const AppSettings& settings, TableCheckObserver* observer,
         for (const QString& table : checkedTables())
             checker.check(table);
 
-        // The protected administrator must exist (a rebuilt users table may have lost it).
-        store::Query admin =
-            m_db->query(QStringLiteral("SELECT count(*) FROM USERS WHERE upper(NOM)='ADMIN'"));
-        if (admin.next() && admin.value(0).toInt() == 0) {
+        // The protected administrator must exist (a rebuilt users table may have lost it). The query ends
+        // here: SQLite changes no index while a statement of the connection still reads.
+        if (store::Query admin =
+                m_db->query(QStringLiteral("SELECT count(*) FROM USERS WHERE upper(NOM)='ADMIN'"));
+            admin.next() && admin.value(0).toInt() == 0) {
             store::Table users(*m_db, QString::fromLatin1(schema::kUsers));
             users.open();
             users.append();

@@ -253,6 +253,7 @@ void PatientListModel::shift(int delta) {
 
 bool PatientListModel::run(QSqlQuery& q) const {
     if (q.exec()) return true;
+    ++m_failureCount;
     m_lastFailure = QCoreApplication::translate("pelta::PatientListModel",
                                                 "La liste des patients ne peut pas être lue : %1")
                         .arg(q.lastError().text());
@@ -343,6 +344,39 @@ int PatientListModel::nearestRow(const QString& typed) {
     // After every name: the last patient.
     if (forward.isEmpty()) forward = page(Direction::Backward, QString(), 0, true, 1);
     return forward.isEmpty() ? -1 : anchor(forward);
+}
+
+int PatientListModel::matchingRow(const QString& typed, bool* failed) {
+    const int failuresBefore = m_failureCount;
+    const auto result = [&](int row) {
+        if (failed) *failed = m_failureCount != failuresBefore;
+        return m_failureCount != failuresBefore ? -1 : row;
+    };
+    if (m_count == 0) return result(-1);
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT ") + typedSearchKeySql());
+    q.addBindValue(typed);
+    if (!run(q) || !q.next()) return result(-1);
+    const QString key = q.value(0).toString();
+    const QVector<Row> forward =
+        page(Direction::Forward, key, std::numeric_limits<int>::min(), true, kPage + 1);
+    // The first name starting with the key is normally the first row read; a server collation that weighs
+    // spaces lightly may put a longer name before it ("MARTINEAU" before "MARTIN E").
+    for (qsizetype i = 0; i < forward.size(); ++i)
+        if (forward.at(i).searchKey.startsWith(key))
+            return result(i == 0 ? anchor(forward) : rowOfKey(forward.at(i).key));
+    // No name starts so: the first patient, in the list's order, whose first name does (the table is read;
+    // this happens only for text that no name starts with).
+    QSqlQuery first(m_db);
+    first.setForwardOnly(true);
+    first.prepare(QStringLiteral("SELECT PK_PAT FROM patient") +
+                  where(QStringLiteral("substr(%1, 1, length(CAST(? AS TEXT))) = CAST(? AS TEXT)")
+                            .arg(firstNameKeySql())) +
+                  QStringLiteral(" ORDER BY %1, PK_PAT LIMIT 1").arg(patientSearchKeySql()));
+    first.addBindValue(key);
+    first.addBindValue(key);
+    if (!run(first) || !first.next()) return result(-1);
+    return result(rowOfKey(first.value(0).toInt()));
 }
 
 } // namespace pelta

@@ -48,6 +48,10 @@ public:
     // The first row whose name and first name, ignoring case and accents, come at or after the typed text
     // (the last row when none); -1 when the list is empty.
     int nearestRow(const QString& typed);
+    // The first row whose name and first name, ignoring case and accents, start with the typed text; failing
+    // that, the first row (in the list's order) whose first name starts with it; -1 when no patient does or
+    // a read failed (then `failed` is set, and readFailed() was emitted).
+    int matchingRow(const QString& typed, bool* failed = nullptr);
     // Whether the row numbers are exact (else they are an estimate, corrected as described above).
     bool positionsExact() const { return m_exact; }
     // The message of the last read that failed (empty when none has): the rows it should have given are
@@ -99,6 +103,7 @@ private:
     // A row far from the block was asked for while painting, or the block met an end of the list.
     mutable bool m_settlePending = false;
     mutable QString m_lastFailure;
+    mutable int m_failureCount = 0;
 };
 
 } // namespace pelta

@@ -1,6 +1,7 @@
 #include "practice_dialog.h"
 
 #include "dialogs.h"
+#include "pages/field_input.h"
 #include "practice_identity.h"
 
 #include <QDialogButtonBox>
@@ -27,6 +28,10 @@ PracticeDialog::PracticeDialog(DataModule& data, QWidget* parent)
     m_phone->setMaxLength(kPracticePhoneLength);
     m_mail->setMaxLength(kPracticeMailLength);
     m_web->setMaxLength(kPracticeWebLength);
+    for (QLineEdit* e : {m_name, m_phone, m_mail, m_web}) {
+        pages::acceptInput(e, e == m_phone ? pages::FieldInput::Phone : pages::FieldInput::OneLine);
+        pages::sayWhenFull(e);
+    }
     m_address->setObjectName(QStringLiteral("practiceAddress"));
     m_address->setTabChangesFocus(true);
     m_address->installEventFilter(this);
@@ -41,11 +46,11 @@ PracticeDialog::PracticeDialog(DataModule& data, QWidget* parent)
     form->addRow(tr("Site Web :"), m_web);
     const Result<PracticeIdentity> stored = loadPracticeIdentity(data);
     if (stored) {
-        m_name->setText(stored.value().name);
+        pages::setStoredText(m_name, stored.value().name);
         m_address->setPlainText(stored.value().address);
-        m_phone->setText(stored.value().phone);
-        m_mail->setText(stored.value().mail);
-        m_web->setText(stored.value().web);
+        pages::setStoredText(m_phone, stored.value().phone);
+        pages::setStoredText(m_mail, stored.value().mail);
+        pages::setStoredText(m_web, stored.value().web);
     } else {
         dialogs().inform(this, stored.message());
     }

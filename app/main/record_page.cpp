@@ -1,5 +1,7 @@
 #include "record_page.h"
 
+#include "pages/field_input.h"
+
 #include "record_rules.h"
 #include "store/table.h"
 #include "translation/number_text.h"
@@ -128,6 +130,12 @@ void RecordPage::bind(QWidget* widget, const QString& fieldName, Kind kind, bool
             e->setInputMask(QLatin1String(kDateMask));
             e->setMaximumWidth(110);
         }
+        // A one-line text drops what a paste brings that is no text (tabs, line breaks), unless the field
+        // has its own rule; a full field says so.
+        if (kind == Kind::Text && editable && !e->validator() && e->inputMask().isEmpty())
+            pages::acceptInput(e, pages::FieldInput::OneLine);
+        if (editable) pages::sayWhenFull(e);
+        if (!e->inputMask().isEmpty()) pages::typeFromFirstBlank(e);
     }
 }
 
@@ -165,7 +173,7 @@ void RecordPage::load(const QList<store::Table*>& tables) {
                 e->setText(shownWeight(v.toString()));
                 break;
             default:
-                e->setText(v.isNull() ? QString() : v.toString().trimmed());
+                pages::setStoredText(e, v.isNull() ? QString() : v.toString().trimmed());
                 break;
             }
             e->setCursorPosition(0);
@@ -199,7 +207,7 @@ bool RecordPage::store(store::Table& table, QString* error) const {
                 }
                 table.setValue(b.field, d.isValid() ? QVariant(d) : QVariant());
             } else {
-                table.setString(b.field, e->text().trimmed());
+                table.setString(b.field, pages::textToStore(e).trimmed());
             }
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) {
             table.setString(b.field, m->toPlainText());

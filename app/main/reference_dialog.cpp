@@ -3,6 +3,7 @@
 #include "data_module.h"
 #include "deletion_wizard.h"
 #include "dialogs.h"
+#include "pages/field_input.h"
 #include "pages/page_support.h"
 
 #include <QFormLayout>
@@ -40,6 +41,8 @@ ReferenceDialog::ReferenceDialog(DataModule& data, ReferenceKind kind, QWidget* 
             e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('M')) * qMin(sizes[i], 40) * 3 /
                                4);
             e->setObjectName(QString::fromLatin1(fields[i][0]));
+            pages::acceptInput(e, i == 6 ? pages::FieldInput::Phone : pages::FieldInput::OneLine);
+            pages::sayWhenFull(e);
             m_fields.insert(QString::fromLatin1(fields[i][0]), e);
             form->addRow(tr(fields[i][1]), e);
         }
@@ -72,14 +75,14 @@ void ReferenceDialog::showPrescriber() {
     pages::shown(this, shownFields);
     const QHash<QString, QString> values = shownFields.valueOr({});
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it)
-        it.value()->setText(values.value(it.key()));
+        pages::setStoredText(it.value(), values.value(it.key()));
 }
 
 bool ReferenceDialog::validatePrescriber() {
     if (m_fields.isEmpty() || currentKey() <= 0) return true;
     QHash<QString, QString> values;
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
-        values.insert(it.key(), it.value()->text().trimmed());
+        values.insert(it.key(), pages::textToStore(it.value()).trimmed());
     if (!pages::shown(this, m_list.savePrescriber(currentKey(), values))) return false;
     reload(currentKey());
     emit listChanged();

@@ -109,6 +109,12 @@ SearchDialog::SearchDialog(DataModule& data, EngineApi& engine, QWidget* parent)
     auto* pv = new QVBoxLayout(patientBox);
     pv->addWidget(new QLabel(tr("Nom du patient à rechercher"), patientBox));
     pv->addWidget(m_search);
+    m_noMatch = new QLabel(patientBox);
+    m_noMatch->setObjectName(QStringLiteral("searchNoMatch"));
+    m_noMatch->setTextFormat(Qt::PlainText);
+    m_noMatch->setWordWrap(true);
+    m_noMatch->setVisible(false);
+    pv->addWidget(m_noMatch);
     pv->addWidget(m_patients);
     auto* examBox = new QGroupBox(tr("Examens"), this);
     (new QVBoxLayout(examBox))->addWidget(m_exams);
@@ -238,7 +244,14 @@ int SearchDialog::patientRow() const {
 void SearchDialog::searchName(const QString& text) {
     if (m_patientModel->rowCount() == 0) return;
     showFailure(QString());
-    selectPatientRow(m_patientModel->nearestRow(text.trimmed()));
+    const QString typed = text.trimmed();
+    bool failed = false;
+    const int row = m_patientModel->matchingRow(typed, &failed);
+    // Nothing is chosen when no patient matches: Enter then opens no one.
+    const bool none = row < 0 && !failed;
+    m_noMatch->setText(none ? tr("Aucun patient ne commence par « %1 »").arg(typed) : QString());
+    m_noMatch->setVisible(none);
+    selectPatientRow(row);
     // The details follow the patient found, whichever grid was clicked last.
     showDetails(0);
 }
@@ -277,6 +290,10 @@ template <typename R> bool SearchDialog::report(const R& result) {
 void SearchDialog::showFailure(const QString& message) {
     m_failure->setText(message);
     m_failure->setVisible(!message.isEmpty());
+}
+
+QString SearchDialog::noMatchText() const {
+    return m_noMatch->isVisibleTo(this) ? m_noMatch->text() : QString();
 }
 
 QString SearchDialog::failureText() const {

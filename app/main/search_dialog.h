@@ -51,6 +51,8 @@ public:
     QTableView* exams() const { return m_exams; }
     QTableView* measures() const { return m_measures; }
     QLineEdit* searchField() const { return m_search; }
+    // What the search says when no patient matches the typed text (empty otherwise).
+    QString noMatchText() const;
     QString detailText() const;
     // The last failure of a read, shown in the window's message line; empty when the last reads succeeded.
     QString failureText() const;
@@ -94,7 +96,7 @@ private:
     QTableView *m_patients, *m_exams, *m_measures;
     QLineEdit* m_search;
     QStackedWidget* m_details;
-    QLabel *m_patientDetails, *m_examDetails, *m_measureDetails, *m_failure;
+    QLabel *m_patientDetails, *m_examDetails, *m_measureDetails, *m_failure, *m_noMatch;
     DisplayPanel* m_preview;
     QToolButton *m_previous, *m_play, *m_next;
     QTimer* m_playback;

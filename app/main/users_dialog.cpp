@@ -8,9 +8,70 @@
 #include "store/query.h"
 #include "users.h"
 
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 namespace pelta {
+
+UserEntryDialog::UserEntryDialog(const QString& name, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(tr("Utilisateurs"));
+    auto* layout = new QFormLayout(this);
+    m_name = new QLineEdit(name, this);
+    m_name->setObjectName(QStringLiteral("userName"));
+    m_name->setMinimumWidth(240);
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("userPassword"));
+    m_confirmation = new QLineEdit(this);
+    m_confirmation->setObjectName(QStringLiteral("userPasswordAgain"));
+    // Letters, digits and "." only, hidden as they are typed.
+    for (QLineEdit* e : {m_password, m_confirmation}) {
+        e->setEchoMode(QLineEdit::Password);
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9.]*")), e));
+        connect(e, &QLineEdit::textEdited, this, [this] { m_problem->clear(); });
+    }
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("userPasswordProblem"));
+    m_problem->setStyleSheet(QStringLiteral("color: #a00000;"));
+    m_problem->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(tr("&Ok"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(tr("&Annuler"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &UserEntryDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addRow(tr("Nom"), m_name);
+    layout->addRow(tr("Mot de passe"), m_password);
+    layout->addRow(tr("Mot de passe (à nouveau)"), m_confirmation);
+    layout->addRow(m_problem);
+    layout->addRow(buttons);
+}
+
+QString UserEntryDialog::name() const {
+    return m_name->text();
+}
+
+QString UserEntryDialog::password() const {
+    return m_password->text();
+}
+
+QString UserEntryDialog::problem() const {
+    return m_problem->text();
+}
+
+void UserEntryDialog::accept() {
+    if (m_password->text() != m_confirmation->text()) {
+        m_problem->setText(tr("Les deux mots de passe diffèrent."));
+        m_confirmation->clear();
+        m_confirmation->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
 
 UsersDialog::UsersDialog(DataModule& data, QWidget* parent)
     : ListWindow(tr("Utilisateurs"), parent)
@@ -38,9 +99,9 @@ bool UsersDialog::moveToSelected() {
 }
 
 void UsersDialog::addUser() {
-    QString name, password;
-    if (!dialogs().askPair(this, tr("Utilisateurs"), tr("Nom"), tr("Mot de passe"), &name, &password, true))
-        return;
+    UserEntryDialog entry(QString(), this);
+    if (dialogs().run(&entry) != QDialog::Accepted) return;
+    const QString name = entry.name(), password = entry.password();
     guarded(this, [&] {
         const UserResult r = Users(m_data.db(), m_data.tUsers()).create(name, password);
         if (r.kind == UserResult::Refused) dialogs().inform(this, r.message);
@@ -54,9 +115,9 @@ void UsersDialog::addUser() {
 void UsersDialog::modifyUser() {
     if (!moveToSelected()) return;
     // The password is never shown: an empty answer keeps it.
-    QString name = m_data.tUsers().asString(QStringLiteral("NOM")).trimmed(), password;
-    if (!dialogs().askPair(this, tr("Utilisateurs"), tr("Nom"), tr("Mot de passe"), &name, &password, true))
-        return;
+    UserEntryDialog entry(m_data.tUsers().asString(QStringLiteral("NOM")).trimmed(), this);
+    if (dialogs().run(&entry) != QDialog::Accepted) return;
+    const QString name = entry.name(), password = entry.password();
     guarded(this, [&] {
         const UserResult r = Users(m_data.db(), m_data.tUsers()).modifyCurrent(name, password);
         if (r.kind == UserResult::Refused) dialogs().inform(this, r.message);

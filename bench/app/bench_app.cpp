@@ -18,6 +18,7 @@
 #include "practice_setup.h"
 #include "search_dialog.h"
 #include "startup.h"
+#include "store/name_key.h"
 
 #include <QApplication>
 #include <QDate>
@@ -187,6 +188,7 @@ struct Home {
         setDialogs(&dialogs);
         QString error;
         if (!ensurePracticeHome(dir.path(), &error)) qFatal("%s", qPrintable(error));
+        store::registerNameKeyFunction(); // the index of patient names calls it
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-fill"));
         db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("DATA/pelta.sqlite")));
         db.open();

@@ -4,6 +4,7 @@
 #include "locks.h"
 #include "store/aliases.h"
 #include "store/error.h"
+#include "store/name_key.h"
 #include "store/query.h"
 
 #include <QAtomicInt>
@@ -238,9 +239,14 @@ void Database::openConnection(OpenMode mode) {
             m_dialect.reset();
             throw StoreError(code, file, text);
         };
+        // Every SQLite connection of the process folds names (the indexes of patient names use it).
+        const bool everyConnection = registerNameKeyFunction();
         if (!db.open())
             fail(DatabaseUnavailable,
                  QStringLiteral("Cannot open the database file %1: %2").arg(file, db.lastError().text()));
+        if (!everyConnection && !addNameKeyFunction(sqliteHandle()))
+            fail(DatabaseUnavailable,
+                 QStringLiteral("Cannot set up the database file %1: name_key").arg(file));
         QSqlQuery q(db);
         // Reading the schema fails on a file that is not a database, or a damaged one; a file that another
         // connection keeps locked past the busy time-out is in use, not damaged.

@@ -11,16 +11,19 @@
 #include "search_dialog.h"
 #include "startup.h"
 #include "store/database.h"
+#include "store/name_key.h"
 #include "store/query.h"
 #include "testbackend.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QScreen>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -45,9 +48,12 @@ void typeText(QWidget* w, const QString& text) {
 }
 
 // The patients of a practice whose names were typed by several hands.
-const char* const kPatients[][2] = {
-    {"ARNAUD", "Luc"},  {"Dupont", "Jean"},    {"dupuis", "Marie"}, {"DURAND", "Éric"},  {"Durée", "Anne"},
-    {"Écuyer", "Paul"}, {"O'Brien", "Hélène"}, {"zorro", "Zoé"},    {"Martin", "Élise"}, {"MARTIN", "anne"}};
+const char* const kPatients[][2] = {{"ARNAUD", "Luc"},      {"Dupont", "Jean"}, {"dupuis", "Marie"},
+                                    {"DURAND", "Éric"},     {"Durée", "Anne"},  {"Écuyer", "Paul"},
+                                    {"O'Brien", "Hélène"},  {"zorro", "Zoé"},   {"Martin", "Élise"},
+                                    {"MARTIN", "anne"},     {"NUÑEZ", "Pilar"}, {"Œuvray", "Marc"},
+                                    {"Sæther", "Ørjan"},    {"Wałęsa", "Lech"}, {"Nuno", "Carla"},
+                                    {"Sagan", "Françoise"}, {"Walter", "Max"}};
 
 } // namespace
 
@@ -153,16 +159,32 @@ private slots:
                                              << "Martin Élise";
         QTest::newRow("same name, other case") << "MARTIN A"
                                                << "MARTIN anne";
-        QTest::newRow("between two names") << "dupp"
-                                           << "dupuis Marie";
+
+        QTest::newRow("tilde left out") << "nunez"
+                                        << "NUÑEZ Pilar";
+        QTest::newRow("accents on other letters typed") << "NÚÑEZ p"
+                                                        << "NUÑEZ Pilar";
+        QTest::newRow("ligature œ spelt out") << "oeuv"
+                                              << "Œuvray Marc";
+        QTest::newRow("ligature æ and ø spelt out") << "saether orj"
+                                                    << "Sæther Ørjan";
+        QTest::newRow("ł and ę left out") << "walesa"
+                                          << "Wałęsa Lech";
+        QTest::newRow("first name") << "helene"
+                                    << "O'Brien Hélène";
+        QTest::newRow("first name, no accent to leave out") << "lech"
+                                                            << "Wałęsa Lech";
+        // No patient starts so: the window says so and chooses no one; Enter keeps the patient of before.
         QTest::newRow("after every name") << "zz"
-                                          << "zorro Zoé";
+                                          << "";
+        QTest::newRow("between two names") << "dupp"
+                                           << "";
     }
     void typedNamesFindThePatient() {
         QFETCH(QString, typed);
         QFETCH(QString, patient);
         const int key = m_keys.value(patient);
-        QVERIFY(key > 0);
+        QVERIFY(key > 0 || patient.isEmpty());
         search([&](SearchDialog* s) {
             s->resize(1100, 700);
             s->show();
@@ -171,6 +193,23 @@ private slots:
             emit s->exams()->clicked(s->exams()->model()->index(0, 1));
             typeText(s->searchField(), typed);
             expectEqual(s->currentPatientKey(), key, "patient found");
+            const auto* noMatch = s->findChild<QLabel*>(QStringLiteral("searchNoMatch"));
+            if (patient.isEmpty()) {
+                expectEqual(noMatch && noMatch->isVisible() &&
+                                noMatch->text() ==
+                                    QStringLiteral("Aucun patient ne commence par « %1 »").arg(typed),
+                            true, "no patient said");
+                expectEqual(s->patients()->selectionModel()->selectedRows(), QModelIndexList(),
+                            "no selected row");
+                expectEqual(highlightedRows(s), QList<int>(), "no highlighted row");
+                expectEqual(s->detailText(), QString(), "no details");
+                const QString dir = testsupport::scratchDir(QStringLiteral("shots"));
+                s->grab().save(QDir(dir).filePath(QStringLiteral("search_no_patient.png")));
+                QTest::keyClick(s->searchField(), Qt::Key_Return);
+                expectEqual(s->isVisible(), false, "closed by Enter");
+                return s->result();
+            }
+            expectEqual(!noMatch || !noMatch->isVisible(), true, "nothing said");
             const int row = s->patientRow();
             const QAbstractItemModel* m = s->patients()->model();
             expectEqual(m->data(m->index(row, 0)).toString() + QLatin1Char(' ') +
@@ -186,7 +225,85 @@ private slots:
             return s->result();
         });
         QCOMPARE(m_failures, 0);
-        QCOMPARE(shownPatient(), patient);
+        QCOMPARE(shownPatient(), patient.isEmpty() ? QStringLiteral("ARNAUD Luc") : patient);
+    }
+
+    // The database folds names by the program's own rule, letter for letter, on either database: every
+    // Latin letter with its marks, the ligatures, the apostrophes and hyphens.
+    void databaseFoldsAsTheProgram() {
+        QString latin;
+        for (char16_t c = 0x20; c < 0x250; ++c)
+            latin += QChar(c);
+        for (char16_t c = 0x1E00; c < 0x1F00; ++c)
+            latin += QChar(c);
+        latin += QStringLiteral("’‘ʼ‐‑");
+        QCOMPARE(store::nameKey(QStringLiteral("Œuvray-Núñez O'Brien Sæther Ørjan Łódź Đặng ß")),
+                 QStringLiteral("OEUVRAY NUNEZ OBRIEN SAETHER ORJAN LODZ DANG SS"));
+        QSqlQuery q(data()->db().sqlDatabase());
+        for (const QString& text : {latin, QStringLiteral("Hélène"), QStringLiteral("o'brien-smith")}) {
+            q.prepare(QStringLiteral("SELECT ") + typedSearchKeySql());
+            q.addBindValue(text);
+            QVERIFY2(q.exec() && q.next(), qPrintable(q.lastError().text()));
+            const QString folded = q.value(0).toString();
+            if (folded != store::nameKey(text)) {
+                for (qsizetype i = 0; i < text.size(); ++i) {
+                    q.addBindValue(QString(text.at(i)));
+                    q.exec();
+                    q.next();
+                    if (q.value(0).toString() != store::nameKey(text.at(i)))
+                        QFAIL(qPrintable(QStringLiteral("U+%1: %2 in the database, %3 in the program")
+                                             .arg(text.at(i).unicode(), 4, 16, QLatin1Char('0'))
+                                             .arg(q.value(0).toString(), store::nameKey(text.at(i)))));
+                }
+                QFAIL("the texts differ");
+            }
+        }
+    }
+
+    // A database whose index folds by an older rule (an earlier version's expression; on a server, a
+    // function of another rule) is brought up to date when the program opens it: the names it did not fold
+    // are found.
+    void olderSearchIndexIsRebuilt_data() {
+        QTest::addColumn<QString>("older");
+        QTest::newRow("older expression") << "expression";
+        QTest::newRow("function of another rule") << "function";
+    }
+    void olderSearchIndexIsRebuilt() {
+        QFETCH(QString, older);
+        const bool sqlite = testsupport::currentBackend() == testsupport::Backend::SQLite;
+        if (older == QLatin1String("function") && sqlite) QSKIP("the rule of SQLite is the program's own");
+        {
+            QSqlQuery q(data()->db().sqlDatabase());
+            QVERIFY(q.exec(QStringLiteral("DROP INDEX patient_search_key")));
+            if (older == QLatin1String("expression")) {
+                if (!sqlite) QVERIFY(q.exec(QStringLiteral("DROP FUNCTION name_key(text)")));
+                QVERIFY(q.exec(
+                    QStringLiteral("CREATE INDEX patient_search_key ON patient (upper(replace(trim(NOM) "
+                                   "|| ' ' || trim(PRENOM), 'é', 'E')), PK_PAT, NOM, PRENOM)")));
+            } else {
+                QVERIFY(q.exec(QStringLiteral("CREATE OR REPLACE FUNCTION name_key(t text) RETURNS text "
+                                              "LANGUAGE sql IMMUTABLE AS 'SELECT upper(t)'")));
+                QVERIFY(q.exec(QStringLiteral("CREATE INDEX patient_search_key ON patient (%1, PK_PAT, NOM, "
+                                              "PRENOM)")
+                                   .arg(patientSearchKeySql())));
+            }
+        }
+        m_startup.reset();
+        m_startup = std::make_unique<Startup>(m_home, *m_engine);
+        QCOMPARE(m_startup->run(), Startup::Ready);
+        const QString index =
+            scalar(data(),
+                   sqlite ? QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'patient_search_key'")
+                          : QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = "
+                                           "'patient_search_key' AND schemaname = current_schema()"))
+                .toString();
+        QVERIFY2(index.contains(QLatin1String("name_key")), qPrintable(index));
+        SearchDialog s(*data(), *m_engine, win());
+        typeText(s.searchField(), QStringLiteral("nunez"));
+        QCOMPARE(s.currentPatientKey(), m_keys.value(QStringLiteral("NUÑEZ Pilar")));
+        s.searchField()->clear();
+        typeText(s.searchField(), QStringLiteral("oeuvray"));
+        QCOMPARE(s.currentPatientKey(), m_keys.value(QStringLiteral("Œuvray Marc")));
     }
 
     // Typing, moving with the arrow keys, clicking: one highlighted row at every step, and what opens is

@@ -559,8 +559,17 @@ private slots:
     void usersWindow() {
         apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 0, 0,
                             1); // refers to ADMIN
-        m_dialogs->inputAnswers.enqueue({QStringLiteral("durand"), QStringLiteral("pw.1")});
-        m_dialogs->inputAnswers.enqueue({QStringLiteral("boss"), QString()});
+        // The user's window, then the entry of a new user and the renaming of ADMIN.
+        auto entry = [](const QString& name, const QString& password) {
+            return [name, password](QDialog* d) {
+                auto* e = static_cast<UserEntryDialog*>(d);
+                e->nameField()->setText(name);
+                QTest::keyClicks(e->passwordField(), password);
+                QTest::keyClicks(e->confirmationField(), password);
+                e->accept();
+                return e->result();
+            };
+        };
         m_dialogs->scripts.enqueue([&](QDialog* d) {
             auto* w = static_cast<UsersDialog*>(d);
             QTest::keyClick(w, Qt::Key_F2);
@@ -569,6 +578,8 @@ private slots:
             QTest::keyClick(w, Qt::Key_F4);
             return int(QDialog::Accepted);
         });
+        m_dialogs->scripts.enqueue(entry(QStringLiteral("durand"), QStringLiteral("pw.1")));
+        m_dialogs->scripts.enqueue(entry(QStringLiteral("boss"), QString()));
         win()->openUsers();
         QCOMPARE(scalar(data(), QStringLiteral("SELECT count(*) FROM USERS WHERE NOM='DURAND'")).toInt(), 1);
         QCOMPARE(m_dialogs->messages, QStringList({"Impossible de changer ou d'effacer ADMIN",

@@ -1,6 +1,7 @@
 #include "raw_connection.h"
 
 #include "store/database.h"
+#include "store/name_key.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -34,6 +35,7 @@ RawConnection::RawConnection(const QString& location)
                  .arg(QUrlQuery(url).queryItemValue(QStringLiteral("schema"))));
         exec(QStringLiteral("SET client_min_messages TO warning"));
     } else {
+        store::registerNameKeyFunction(); // the index of patient names calls it
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(QDir(location).filePath(QLatin1String(store::kDatabaseFileName)));
         if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());

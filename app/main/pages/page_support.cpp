@@ -3,6 +3,7 @@
 #include "captions.h"
 #include "data_module.h"
 #include "dialogs.h"
+#include "field_input.h"
 #include "page_host.h"
 #include "record_page.h"
 #include "reference_list.h"
@@ -17,18 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 
 namespace pelta::pages {
 
 namespace {
 using Kind = RecordPage::Kind;
 const char* const kContext = "pelta::RecordPage";
-
-// The shoe-size mask follows the decimal separator of the system.
-QString shoeMask() {
-    return QLocale().decimalPoint() == QLatin1String(".") ? QStringLiteral("99.9;_")
-                                                          : QStringLiteral("99,9;_");
-}
 
 } // namespace
 
@@ -81,11 +77,13 @@ QComboBox* lookup(bool editable) {
 }
 
 void addMeasurements(RecordPage* page, Captions& captions, QGridLayout* gm) {
+    // Digits only, without the blanks of a mask: what is typed is what is shown and stored ("39", never
+    // "39,_" or "_16").
     auto* shoe = line(page, 70);
-    shoe->setInputMask(shoeMask());
+    acceptInput(shoe, FieldInput::ShoeSize);
     auto* weight = new WeightEdit;
     auto* height = line(page, 90);
-    height->setInputMask(QStringLiteral("999;_"));
+    acceptInput(height, FieldInput::Height);
     page->bind(shoe, QStringLiteral("POINTURE"), Kind::Text);
     page->bind(weight, QStringLiteral("POIDS"), Kind::Weight);
     page->bind(height, QStringLiteral("TAILLE"), Kind::Text);
@@ -121,6 +119,11 @@ void showFailure(QWidget* parent, const Failure& failure) {
 bool resolveLookup(QWidget* parent, PageHost& host, int kind, QComboBox* box) {
     const QString text = box->currentText().trimmed();
     if (text.isEmpty() || box->findText(text, Qt::MatchFixedString) >= 0) return true;
+    // The question's window takes the focus from the field, which then reports its editing finished again:
+    // that second report is the same question, already being asked.
+    if (box->property("resolving").toBool()) return false;
+    box->setProperty("resolving", true);
+    const auto resolved = qScopeGuard([box] { box->setProperty("resolving", false); });
     const ReferenceInfo& info = referenceInfo(ReferenceKind(kind));
     ReferenceList list(host.data().db(), ReferenceKind(kind));
     const QString question = QStringLiteral("%1 : \"%2\"").arg(referenceText(info.addCaption), text);
@@ -131,16 +134,11 @@ bool resolveLookup(QWidget* parent, PageHost& host, int kind, QComboBox* box) {
             dialogs().askPair(parent, QCoreApplication::translate("pelta::RecordPage", "Prescripteurs"),
                               QCoreApplication::translate("pelta::RecordPage", "Nom"),
                               QCoreApplication::translate("pelta::RecordPage", "Prénom"), &name, &firstName,
-                              false)) {
+                              false) &&
+            !name.trimmed().isEmpty()) {
+            // A prescriber already in the list under that name and first name is the one meant.
             const Result<int> found = list.find(name.trimmed(), firstName.trimmed());
-            added = !found              ? found
-                    : found.value() > 0 ? Result<int>(-1)
-                                        : list.add(name.trimmed(), firstName.trimmed());
-            if (added && added.value() < 0)
-                dialogs().inform(
-                    parent, QCoreApplication::translate(
-                                "pelta::RecordPage",
-                                "Référence existante ! Changez le nom ou annuler les modifications ..."));
+            added = !found || found.value() > 0 ? found : list.add(name.trimmed(), firstName.trimmed());
         }
     } else if (dialogs().confirm(parent, question)) {
         added = list.add(text);

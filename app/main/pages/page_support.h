@@ -42,9 +42,10 @@ void markRequired(QWidget* page, QWidget* field);
 template <typename R> bool shown(QWidget* parent, const R& result);
 void showFailure(QWidget* parent, const Failure& failure);
 
-// A name typed in a lookup field that is not in its list: asks whether to add it to the list `kind`
-// (ReferenceKind) and adds it; false when the user declines or the store fails (the field is then cleared).
-// True when the field is empty or already names an entry.
+// A name typed in a lookup field that is not in its list: asks once whether to add it to the list `kind`
+// (ReferenceKind) and adds it (a prescriber already listed under the name and first name given is chosen
+// instead); the entry then stays chosen in the field. False when the user declines or the store fails (the
+// field is then cleared). True when the field is empty or already names an entry.
 bool resolveLookup(QWidget* parent, PageHost& host, int kind, QComboBox* box);
 
 template <typename R> bool shown(QWidget* parent, const R& result) {

@@ -5,6 +5,7 @@
 #include "app_settings.h"
 #include "data_module.h"
 #include "dialogs.h"
+#include "field_input.h"
 #include "page_host.h"
 #include "page_support.h"
 #include "record_browser.h"
@@ -112,6 +113,7 @@ PatientRecordPage::PatientRecordPage(PageHost& host, QWidget* parent)
     m_city->setInsertPolicy(QComboBox::NoInsert);
     m_city->setObjectName(QStringLiteral("cityBox"));
     m_city->lineEdit()->setMaxLength(30);
+    acceptInput(m_city->lineEdit(), FieldInput::OneLine);
     bind(street, QStringLiteral("ADRESSE"), Kind::Text);
     bind(postcode, QStringLiteral("CP"), Kind::Text);
     ga->addWidget(street, 0, 0, 1, 4);
@@ -127,6 +129,8 @@ PatientRecordPage::PatientRecordPage(PageHost& host, QWidget* parent)
     auto* privateLine = line(this);
     bind(office, QStringLiteral("TELOFF"), Kind::Text);
     bind(privateLine, QStringLiteral("TELPRV"), Kind::Text);
+    acceptInput(office, FieldInput::Phone);
+    acceptInput(privateLine, FieldInput::Phone);
     addRow(c, gt, 0, kContext, QT_TR_NOOP("Bureau"), office);
     addRow(c, gt, 1, kContext, QT_TR_NOOP("Privé"), privateLine);
 
