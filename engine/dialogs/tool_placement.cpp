@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace pelta::engine {
+namespace pelta {
 
 namespace {
 constexpr int kGap = 8;           // between the picture and the window
@@ -47,4 +47,4 @@ void placeBeside(QWidget* tool, const QWidget* picture) {
     tool->move(std::max(room.left(), room.right() + 1 - size.width()), top);
 }
 
-} // namespace pelta::engine
+} // namespace pelta

@@ -1,10 +1,10 @@
-// Where the engine's small tool windows (measuring tool, progress) open: beside the picture they work on,
-// wide enough for their title.
+// Where small tool windows (measuring tool, progress, isopressures, type of measurement) open: beside the
+// picture they work on, wide enough for their title.
 #pragma once
 
 class QWidget;
 
-namespace pelta::engine {
+namespace pelta {
 
 // The width a window needs for its title bar to show the whole title: the title's text and the room the
 // frame keeps for its icon and buttons.
@@ -15,4 +15,4 @@ int titleBarWidth(const QWidget* window);
 // `picture` is null or not shown.
 void placeBeside(QWidget* tool, const QWidget* picture);
 
-} // namespace pelta::engine
+} // namespace pelta
