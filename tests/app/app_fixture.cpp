@@ -1,5 +1,8 @@
 #include "app_fixture.h"
 
+#include "data_module.h"
+#include "store/query.h"
+
 #include "practice_setup.h"
 #include "store/aliases.h"
 #include "store/database.h"
@@ -73,6 +76,11 @@ int addPatient(const QString& home, const QString& name, const QString& firstNam
         pat.flush();
     }
     return key;
+}
+
+QVariant scalar(pelta::DataModule* data, const QString& sql, const QVariantList& params) {
+    store::Query q = data->db().query(sql, params);
+    return q.next() ? q.value(0) : QVariant();
 }
 
 } // namespace apptest

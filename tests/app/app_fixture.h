@@ -2,6 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace pelta {
+class DataModule;
+}
 
 namespace apptest {
 
@@ -15,5 +21,8 @@ QString databaseOf(const QString& home);
 // records are numbered from `firstRecord`.
 int addPatient(const QString& home, const QString& name, const QString& firstName, int exams, int measures,
                int firstRecord);
+
+// The first column of the first row of `sql` on the program's database (a null value when there is no row).
+QVariant scalar(pelta::DataModule* data, const QString& sql, const QVariantList& params = {});
 
 } // namespace apptest

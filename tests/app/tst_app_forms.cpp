@@ -10,6 +10,7 @@
 #include "store/database.h"
 #include "store/query.h"
 #include "testbackend.h"
+#include "typing.h"
 #include "users.h"
 
 #include <QApplication>
@@ -29,19 +30,9 @@ using namespace pelta;
 
 namespace {
 
-QVariant scalar(DataModule* data, const QString& sql, const QVariantList& params = {}) {
-    store::Query q = data->db().query(sql, params);
-    return q.next() ? q.value(0) : QVariant();
-}
+using apptest::scalar;
 
-void typeText(QWidget* w, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    }
-}
+using apptest::typeText;
 
 void paste(QLineEdit* field, const QString& text) {
     QApplication::clipboard()->setText(text);

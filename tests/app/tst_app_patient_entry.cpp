@@ -15,6 +15,7 @@
 #include "store/database.h"
 #include "store/query.h"
 #include "testbackend.h"
+#include "typing.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -37,21 +38,9 @@ using namespace pelta;
 
 namespace {
 
-QVariant scalar(DataModule* data, const QString& sql, const QVariantList& params = {}) {
-    store::Query q = data->db().query(sql, params);
-    return q.next() ? q.value(0) : QVariant();
-}
+using apptest::scalar;
 
-// QTest::keyClicks for any text: a character outside ASCII ("é") is sent as the key a French keyboard has
-// for it, with its text.
-void typeText(QWidget* w, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    }
-}
+using apptest::typeText;
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "store/name_key.h"
 #include "store/query.h"
 #include "testbackend.h"
+#include "typing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,20 +33,9 @@ using namespace pelta;
 
 namespace {
 
-QVariant scalar(DataModule* data, const QString& sql, const QVariantList& params = {}) {
-    store::Query q = data->db().query(sql, params);
-    return q.next() ? q.value(0) : QVariant();
-}
+using apptest::scalar;
 
-// Typed as a French keyboard does: a character outside ASCII is sent with its text.
-void typeText(QWidget* w, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    }
-}
+using apptest::typeText;
 
 // The patients of a practice whose names were typed by several hands.
 const char* const kPatients[][2] = {{"ARNAUD", "Luc"},      {"Dupont", "Jean"}, {"dupuis", "Marie"},

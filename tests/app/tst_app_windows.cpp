@@ -60,10 +60,7 @@ using namespace pelta;
 
 namespace {
 
-QVariant scalar(DataModule* data, const QString& sql, const QVariantList& params = {}) {
-    store::Query q = data->db().query(sql, params);
-    return q.next() ? q.value(0) : QVariant();
-}
+using apptest::scalar;
 
 } // namespace
 
