@@ -291,7 +291,14 @@ void MainWindow::paintPanel(int n) {
         panel->blank();
         return;
     }
-    if (m_slots->draw(slot, panel, panel->rect()) < 0) panel->blank();
+    // The measurement page's panel is as wide as the page: its picture takes the largest square in the
+    // middle, as on the analysis pages, so that the feet keep their shape.
+    QRect area = panel->rect();
+    if (n == 1) {
+        const int side = std::min(area.width(), area.height());
+        area = QRect((area.width() - side) / 2, (area.height() - side) / 2, side, side);
+    }
+    if (m_slots->draw(slot, panel, area) < 0) panel->blank();
 }
 
 void MainWindow::buildPages() {

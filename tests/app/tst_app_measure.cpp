@@ -273,6 +273,17 @@ private slots:
         auto* images = page()->findChild<QLineEdit*>(QStringLiteral("NBIMAGE"));
         if (images) QCOMPARE(images->text(), QString::number(q.value(1).toInt()));
         QVERIFY(win()->button(2, MainWindow::Modify)->isEnabled());
+        // The stored picture takes the panel's largest square, in its middle, as on the analysis pages: the
+        // page is wider than high, and a picture drawn over all of it stretched the feet.
+        QWidget* stored = page()->acquisitionPanel()->pictureSurface();
+        QVERIFY(stored);
+        const QRect storedArea = stored->geometry();
+        QVERIFY2(
+            storedArea.width() == storedArea.height() &&
+                storedArea.width() == std::min(panelArea.width(), panelArea.height()) &&
+                qAbs(storedArea.center().x() - panelArea.center().x()) <= 1,
+            qPrintable(
+                QStringLiteral("stored picture %1 in %2").arg(rectText(storedArea), rectText(panelArea))));
         page()->grab().save(QDir(testTmp()).filePath(QStringLiteral("screenshots/measure_stored.png")));
     }
 
