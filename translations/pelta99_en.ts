@@ -329,10 +329,6 @@ Click Finish to make the change.</translation>
         <translation>Print</translation>
     </message>
     <message>
-        <source>L&apos;impression des rapports n&apos;est pas encore disponible</source>
-        <translation>Printing reports is not available yet</translation>
-    </message>
-    <message>
         <source>Mesure</source>
         <translation>Measure</translation>
     </message>

@@ -1,5 +1,7 @@
 #include "earlier_exams_dialog.h"
 
+#include "not_yet_available.h"
+
 #include "record_rules.h"
 
 #include <QDialogButtonBox>
@@ -37,7 +39,10 @@ EarlierExamsDialog::EarlierExamsDialog(const PatientDetails& patient, const QLis
     }
     layout->addWidget(m_table);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(tr("Imprimer"), QDialogButtonBox::ActionRole)->setEnabled(false);
+    QPushButton* print = buttons->addButton(tr("Imprimer"), QDialogButtonBox::ActionRole);
+    print->setEnabled(false);
+    print->setToolTip(notYetAvailableText());
+    print->setStatusTip(notYetAvailableText());
     connect(buttons->addButton(tr("&Fermer"), QDialogButtonBox::RejectRole), &QPushButton::clicked, this,
             &QDialog::reject);
     layout->addWidget(buttons);

@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace pelta;
 
@@ -172,7 +173,8 @@ private slots:
             QVERIFY2(b, text);
             controls << b;
         }
-        controls << win()->options()->findChild<QComboBox*>(QStringLiteral("cbMeasureSystem"))
+        controls << win()->findChild<QToolButton*>(QStringLiteral("btnPrint"))
+                 << win()->options()->findChild<QComboBox*>(QStringLiteral("cbMeasureSystem"))
                  << win()->options()->findChild<QComboBox*>(QStringLiteral("cbPressureUnit"));
         for (QWidget* w : controls) {
             QVERIFY(w && !w->isEnabled());

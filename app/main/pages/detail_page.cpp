@@ -1,5 +1,7 @@
 #include "detail_page.h"
 
+#include "not_yet_available.h"
+
 #include "analysis_pages.h"
 #include "analysis_texts.h"
 #include "analysis_toolbar.h"
@@ -140,9 +142,7 @@ QWidget* DetailPage::buildToolBar() {
     };
     connect(tool("btnSearch", QT_TR_NOOP("Recherche")), &QToolButton::clicked, this,
             [this] { m_pages.host().openSearch(); });
-    QToolButton* print = tool("btnPrint", QT_TR_NOOP("Imprimer"));
-    print->setEnabled(false);
-    m_captions.toolTip(print, ctx, QT_TR_NOOP("L'impression des rapports n'est pas encore disponible"));
+    markNotYetAvailable(tool("btnPrint", QT_TR_NOOP("Imprimer")), m_captions);
     connect(tool("btnMeasure", QT_TR_NOOP("Mesure")), &QToolButton::clicked, this,
             &DetailPage::openMeasuringTool);
     m_modes = new ModeButtons(true, bar);
