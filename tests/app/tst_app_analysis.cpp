@@ -16,6 +16,7 @@
 #include "main_window.h"
 #include "mosaic_window.h"
 #include "options_dialog.h"
+#include "program_fixture.h"
 #include "scripted_dialogs.h"
 #include "series_export.h"
 #include "startup.h"
@@ -88,10 +89,7 @@ class TestAppAnalysis : public QObject {
         win()->resize(1280, 1024);
         win()->show();
         QVERIFY(QTest::qWaitForWindowExposed(win()));
-        m_startup->data()->tMes().first();
-        const int measure = m_startup->data()->tMes().asInteger(QStringLiteral("PK_MES"));
-        QVERIFY(win()->selectRecords(m_startup->data()->tPat().asInteger(QStringLiteral("PK_PAT")),
-                                     m_startup->data()->tExa().asInteger(QStringLiteral("PK_EXA")), measure));
+        QVERIFY(apptest::selectFirstMeasurement(*m_startup));
     }
 
 private slots:

@@ -10,6 +10,7 @@
 #include "display_panel.h"
 #include "fake_engine.h"
 #include "main_window.h"
+#include "program_fixture.h"
 #include "scripted_dialogs.h"
 #include "search_dialog.h"
 #include "startup.h"
@@ -51,11 +52,7 @@ class TestAppCompare : public QObject {
         win()->resize(1280, 900);
         win()->show();
         QVERIFY(QTest::qWaitForWindowExposed(win()));
-        DataModule* data = m_startup->data();
-        data->tMes().first();
-        QVERIFY(win()->selectRecords(data->tPat().asInteger(QStringLiteral("PK_PAT")),
-                                     data->tExa().asInteger(QStringLiteral("PK_EXA")),
-                                     data->tMes().asInteger(QStringLiteral("PK_MES"))));
+        QVERIFY(apptest::selectFirstMeasurement(*m_startup));
         QVERIFY(win()->showPage(MainWindow::ComparePage));
     }
 

@@ -8,6 +8,7 @@
 #include "main_window.h"
 #include "mosaic_window.h"
 #include "options_dialog.h"
+#include "program_fixture.h"
 #include "scripted_dialogs.h"
 #include "series_export.h"
 #include "startup.h"
@@ -61,11 +62,7 @@ class TestAppLocale : public QObject {
         }
         m_startup = std::make_unique<Startup>(m_home, *m_engine);
         QCOMPARE(m_startup->run(), Startup::Ready);
-        DataModule* data = m_startup->data();
-        data->tMes().first();
-        QVERIFY(win()->selectRecords(data->tPat().asInteger(QStringLiteral("PK_PAT")),
-                                     data->tExa().asInteger(QStringLiteral("PK_EXA")),
-                                     data->tMes().asInteger(QStringLiteral("PK_MES"))));
+        QVERIFY(apptest::selectFirstMeasurement(*m_startup));
     }
 
     QLabel* labelEndingWith(QWidget* in, const QString& end) {

@@ -10,6 +10,7 @@
 #include "measure_type_dialog.h"
 #include "options_dialog.h"
 #include "practice/ini_file.h"
+#include "program_fixture.h"
 #include "scripted_dialogs.h"
 #include "startup.h"
 #include "store/table.h"
@@ -66,11 +67,7 @@ class TestAppSettings : public QObject {
         win()->resize(1100, 800);
         win()->show();
         QVERIFY(QTest::qWaitForWindowExposed(win()));
-        DataModule* data = m_startup->data();
-        data->tMes().first();
-        QVERIFY(win()->selectRecords(data->tPat().asInteger(QStringLiteral("PK_PAT")),
-                                     data->tExa().asInteger(QStringLiteral("PK_EXA")),
-                                     data->tMes().asInteger(QStringLiteral("PK_MES"))));
+        QVERIFY(apptest::selectFirstMeasurement(*m_startup));
     }
 
     int storedSpeed() {
