@@ -458,6 +458,55 @@ Click Finish to make the change.</translation>
     </message>
 </context>
 <context>
+    <name>pelta::DevicesDialog</name>
+    <message>
+        <source>Appareils simulés : démonstration, aucune mesure n&apos;est celle d&apos;un patient</source>
+        <translation>Simulated devices: a demonstration, no measurement is a patient&apos;s</translation>
+    </message>
+    <message>
+        <source>Les appareils du cabinet</source>
+        <translation>The practice&apos;s own devices</translation>
+    </message>
+    <message>
+        <source>Premier démarrage</source>
+        <translation>First start</translation>
+    </message>
+    <message>
+        <source>Pelta crée le dossier du cabinet :
+%1
+
+Avec quels appareils travaillez-vous ?</source>
+        <translation>Pelta is creating the practice folder:
+%1
+
+Which devices do you work with?</translation>
+    </message>
+    <message>
+        <source>Plate-forme</source>
+        <translation>Platform</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <source>Port de la plate-forme de force</source>
+        <translation>Force platform port</translation>
+    </message>
+    <message>
+        <source>Les options de configuration disent ensuite quels appareils sont utilisés.</source>
+        <translation>The configuration options then say which devices are in use.</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+</context>
+<context>
     <name>pelta::Dialogs</name>
     <message>
         <source>&amp;Ok</source>
@@ -999,6 +1048,10 @@ Type your password to carry on where you left off.</translation>
     <message>
         <source>L&apos;impression n&apos;est pas encore disponible.</source>
         <translation>Printing is not available yet.</translation>
+    </message>
+    <message>
+        <source>(démonstration)</source>
+        <translation>(demonstration)</translation>
     </message>
 </context>
 <context>
@@ -1618,6 +1671,18 @@ Type your password to carry on where you left off.</translation>
     <message>
         <source>Pressions plantaires : niveau %1 sur 20</source>
         <translation>Plantar pressures: level %1 of 20</translation>
+    </message>
+    <message>
+        <source>Appareils</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>Appareils simulés</source>
+        <translation>Simulated devices</translation>
+    </message>
+    <message>
+        <source>Plate-forme %1 (%2), plate-forme de force : %3</source>
+        <translation>Platform %1 (%2), force platform: %3</translation>
     </message>
 </context>
 <context>
@@ -2415,6 +2480,18 @@ Select a static, dynamic or postural measurement</translation>
     <message>
         <source>Practice home</source>
         <translation>Practice home</translation>
+    </message>
+    <message>
+        <source>On a new practice home, use these devices without asking (&quot;simulated&quot;)</source>
+        <translation>On a new practice home, use these devices without asking (&quot;simulated&quot;)</translation>
+    </message>
+    <message>
+        <source>Start, print the devices in use once the main window is shown, and quit (an installation check)</source>
+        <translation>Start, print the devices in use once the main window is shown, and quit (an installation check)</translation>
+    </message>
+    <message>
+        <source>pelta99: --devices takes &quot;simulated&quot;</source>
+        <translation>pelta99: --devices takes &quot;simulated&quot;</translation>
     </message>
 </context>
 <context>

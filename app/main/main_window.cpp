@@ -77,6 +77,20 @@ const char* const kPageCaptions[] = {
 
 } // namespace
 
+QString MainWindow::programTitle() const {
+    return m_demonstration ? QApplication::applicationName() + QLatin1Char(' ') + tr("(démonstration)")
+                           : QApplication::applicationName();
+}
+
+void MainWindow::setDemonstration(bool on) {
+    if (m_demonstration == on) return;
+    // The title keeps what follows the program's name (the patient and measurement shown).
+    const QString before = programTitle();
+    m_demonstration = on;
+    const QString title = windowTitle();
+    if (title.startsWith(before)) setWindowTitle(programTitle() + title.mid(before.size()));
+}
+
 MainWindow::MainWindow(AppSettings& settings, DataModule& data, EngineApi& engine, QWidget* parent)
     : QMainWindow(parent)
     , m_settings(settings)

@@ -85,6 +85,12 @@ public:
     DisplayPanel* panel(int n) const { return n >= 1 && n <= 7 ? m_panels[n - 1] : nullptr; }
     int lastPrintRequest() const { return m_lastPrint; }
     QString weightUnit() const override { return m_weightUnit; }
+    // The program's name as the title bar shows it: "pelta", and "(démonstration)" on simulated devices.
+    QString programTitle() const;
+    // Said by the start-up once it knows the home's devices: on simulated devices every title says
+    // "(démonstration)", so that no one takes the numbers for a patient's.
+    void setDemonstration(bool on);
+    bool demonstration() const { return m_demonstration; }
     QString heightUnit() const override { return m_heightUnit; }
 
     // Page change as the tab bar asks it; refused (false) while a record is being edited.
@@ -188,6 +194,7 @@ private:
     QPointer<OptionsDialog> m_options;
     QPointer<IdleLock> m_idleLock;
     QString m_weightUnit = QStringLiteral("Kg"), m_heightUnit = QStringLiteral("cm");
+    bool m_demonstration = false;
     int m_initResult = 0;
     int m_editPage = -1;
     bool m_inserting = false;

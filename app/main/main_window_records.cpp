@@ -145,8 +145,7 @@ void MainWindow::reloadSelectedSlot() {
     // A walk fills a pair of frames from its first one: the selection moves there.
     if (m_slots->slot(n).type == ViewSlots::kDynamic && n % 2 == 0) m_slots->setSelected(n - 1);
     const QString caption = m_slots->caption(m_slots->selected(), m_weightUnit);
-    setWindowTitle(caption.isEmpty() ? QApplication::applicationName()
-                                     : QApplication::applicationName() + QStringLiteral(" - ") + caption);
+    setWindowTitle(caption.isEmpty() ? programTitle() : programTitle() + QStringLiteral(" - ") + caption);
     refreshRecords();
     // The comparison page shows the new frame, its selection and the doors its measurement opens.
     if (m_tabs->currentIndex() == ComparePage)

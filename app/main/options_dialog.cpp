@@ -13,6 +13,8 @@
 #include "users.h"
 #include "window_message.h"
 
+#include <practice/devices_in_use.h>
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -197,6 +199,24 @@ OptionsDialog::OptionsDialog(AppSettings& settings, DataModule& data, EngineApi&
     addCheck(cl, "cbCenterSta", QT_TR_NOOP("Statique"));
     addCheck(cl, "cbCenterDyn", QT_TR_NOOP("Dynamique"));
     g->addWidget(centre, 3, 0, 1, 2);
+    // Which devices the measurements come from: the simulated ones of a new home, or the practice's own.
+    auto* devices = m_captions.group("pelta::OptionsDialog", QT_TR_NOOP("Appareils"));
+    auto* devicesText = new QLabel;
+    devicesText->setObjectName(QStringLiteral("lbDevices"));
+    devicesText->setWordWrap(true);
+    (new QVBoxLayout(devices))->addWidget(devicesText);
+    const practice::DevicesInUse inUse = practice::devicesInUse(m_settings.home());
+    m_captions.add(devicesText, "pelta::OptionsDialog",
+                   inUse.simulated ? QT_TR_NOOP("Appareils simulés")
+                                   : QT_TR_NOOP("Plate-forme %1 (%2), plate-forme de force : %3"),
+                   [devicesText, inUse](const QString& t) {
+                       devicesText->setText(inUse.simulated ? t
+                                                            : t.arg(inUse.plateName, inUse.interfaceName,
+                                                                    inUse.forcePlatePort.isEmpty()
+                                                                        ? QStringLiteral("-")
+                                                                        : inUse.forcePlatePort));
+                   });
+    g->addWidget(devices, 4, 0, 1, 2);
     addTab(general, QT_TR_NOOP("Générales"));
 
     // Couleurs

@@ -4,6 +4,7 @@
 #include "app_settings.h"
 #include "check_messages.h"
 #include "data_module.h"
+#include "devices_dialog.h"
 #include "dialogs.h"
 #include "engine_api.h"
 #include "instance_channel.h"
@@ -18,6 +19,7 @@
 #include "wait_window.h"
 #include "window_message.h"
 
+#include <practice/devices_in_use.h>
 #include <practice/files.h>
 #include <practice/home.h>
 #include <practice/ini_file.h>
@@ -26,6 +28,11 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTextStream>
+#include <QTimer>
+
+#include <optional>
 
 namespace pelta {
 
@@ -42,11 +49,22 @@ Startup::Outcome Startup::run() {
     QString error;
     // The engine works in the same practice home.
     qputenv("PELTA_HOME", QFile::encodeName(m_home));
-    if (!QFileInfo::exists(QDir(m_home).filePath(QStringLiteral("DATA"))) &&
-        !ensurePracticeHome(m_home, &error)) {
-        dialogs().error(nullptr, error, programCaption());
-        m_exitCode = 1;
-        return Failed;
+    if (!QFileInfo::exists(QDir(m_home).filePath(QStringLiteral("DATA")))) {
+        std::optional<practice::DevicesInUse> devices;
+        if (m_askDevices) {
+            DevicesDialog question(m_home);
+            if (dialogs().run(&question) != QDialog::Accepted) {
+                m_exitCode = 6;
+                return Failed;
+            }
+            devices = question.devices();
+        }
+        if (!ensurePracticeHome(m_home, &error) ||
+            (devices && !devices->simulated && !practice::useRealDevices(m_home, *devices, &error))) {
+            dialogs().error(nullptr, error, programCaption());
+            m_exitCode = 1;
+            return Failed;
+        }
     }
 
     // 1. Settings.
@@ -124,6 +142,7 @@ Startup::Outcome Startup::run() {
         return Failed;
     }
     splash.advance(10);
+    m_window->setDemonstration(practice::devicesInUse(m_home).simulated);
     QObject::connect(m_channel.get(), &InstanceChannel::raiseRequested, m_window.get(), [w = m_window.get()] {
         w->showNormal();
         w->raise();
@@ -173,11 +192,36 @@ int runPelta(int argc, char** argv) {
     QCommandLineOption homeOption(QStringLiteral("home"), Startup::tr("Practice home"),
                                   QStringLiteral("DIR"));
     parser.addOption(homeOption);
+    QCommandLineOption devicesOption(QStringLiteral("devices"),
+                                     Startup::tr("On a new practice home, use these devices without asking "
+                                                 "(\"simulated\")"),
+                                     QStringLiteral("simulated"));
+    parser.addOption(devicesOption);
+    QCommandLineOption checkOption(
+        QStringLiteral("check-start"),
+        Startup::tr("Start, print the devices in use once the main window is shown, "
+                    "and quit (an installation check)"));
+    parser.addOption(checkOption);
     parser.process(app);
+    if (parser.isSet(devicesOption) && parser.value(devicesOption) != QLatin1String("simulated")) {
+        QTextStream(stderr) << Startup::tr("pelta99: --devices takes \"simulated\"") << Qt::endl;
+        return 64;
+    }
     const QString home = practice::resolveHome(parser.value(homeOption));
     QDir().mkpath(home);
     std::unique_ptr<EngineApi> engine = createPeltaboxEngine();
     Startup startup(home, *engine);
+    // However the program ends (quit, a start that failed after the engine began, --check-start), the engine
+    // closes its tables here, while Qt's database drivers are loaded: left to the end of the process, its
+    // session would close them after Qt is gone, and the exit would crash.
+    const auto closeEngine = qScopeGuard([&startup, &engine] {
+        if (startup.window()) engine->exit();
+    });
+    // An installed program (share/pelta beside its folder) does not decide for the practice which devices a
+    // new home uses; the build tree starts on simulated ones.
+    const QDir programs(QCoreApplication::applicationDirPath());
+    startup.askDevicesOnNewHome(!parser.isSet(devicesOption) &&
+                                programs.exists(QStringLiteral("../share/pelta")));
     switch (startup.run()) {
     case Startup::AlreadyRunning:
         return 0;
@@ -185,6 +229,18 @@ int runPelta(int argc, char** argv) {
         return startup.exitCode();
     case Startup::Ready:
         break;
+    }
+    if (parser.isSet(checkOption)) {
+        QTimer::singleShot(0, &app, [&startup] {
+            const practice::DevicesInUse d = practice::devicesInUse(startup.home());
+            QTextStream(stdout) << "pelta99: main window shown: "
+                                << (startup.window() && startup.window()->isVisible() ? "yes" : "no")
+                                << "\npelta99: title: " << startup.window()->windowTitle()
+                                << "\npelta99: plate: " << d.plateName << " on " << d.interfaceName
+                                << (d.simulated ? " (simulated)" : "") << Qt::endl;
+            // exit(), not quit(): quit() first asks the windows to close, and the main window asks the user.
+            QCoreApplication::exit(0);
+        });
     }
     return app.exec();
 }

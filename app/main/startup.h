@@ -28,6 +28,10 @@ public:
     // was asked to come forward, nothing else was touched. Failed: a message was shown, or the login box
     // asked for by the options was left (exit code 5); exitCode() tells why.
     Outcome run();
+    // On a new home (no database yet), first ask which devices the practice works with (an installed
+    // program does; the build tree and the tests start on simulated devices). "&Quitter" ends the start
+    // before anything is made (exit code 6).
+    void askDevicesOnNewHome(bool ask) { m_askDevices = ask; }
     int exitCode() const { return m_exitCode; }
     MainWindow* window() const { return m_window.get(); }
     DataModule* data() const { return m_data.get(); }
@@ -43,9 +47,10 @@ private:
     std::unique_ptr<InstanceChannel> m_channel;
     std::unique_ptr<MainWindow> m_window;
     int m_exitCode = 0;
+    bool m_askDevices = false;
 };
 
-// The command line: pelta99 [--home DIR]. Returns the exit status.
+// The command line: pelta99 [--home DIR] [--devices simulated] [--check-start]. Returns the exit status.
 int runPelta(int argc, char** argv);
 
 } // namespace pelta

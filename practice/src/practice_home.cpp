@@ -61,6 +61,8 @@ bool completePracticeHome(const QString& home, QString* error) {
     if (!engine.has(QStringLiteral("PLATE"), QStringLiteral("Interface"))) {
         engine.setText(QStringLiteral("PLATE"), QStringLiteral("Interface"), QStringLiteral("PCI"));
         engine.setText(QStringLiteral("PLATE"), QStringLiteral("NAME"), QStringLiteral("SL40"));
+        // Said in the title bar and the options (devices_in_use.h) until the practice names its own.
+        engine.setText(QStringLiteral("PLATE"), QStringLiteral("Simulated"), QStringLiteral("1"));
         const QString section = QStringLiteral("PlatePosturo"), port = QStringLiteral("PortName");
         if (engine.text(section, port).trimmed().isEmpty())
             engine.setText(section, port, QDir(home).filePath(QString::fromLatin1(kForcePlateLinkName)));

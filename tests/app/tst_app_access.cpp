@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 #include "app_settings.h"
 #include "data_module.h"
+#include "devices_dialog.h"
 #include "fake_engine.h"
 #include "idle_lock.h"
 #include "login_dialog.h"
@@ -20,8 +21,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +98,56 @@ private slots:
         m_startup.reset();
         m_dialogs.reset();
         m_engine.reset();
+    }
+
+    // The first start of an installed program on a new home asks which devices the practice works with.
+    // "&Quitter" makes nothing; the simulated devices put "(démonstration)" in the title; the practice's own
+    // plate and port, chosen and typed in the window, go into the home and the options name them.
+    void firstStartAsksForTheDevices() {
+        const auto firstStart = [this](const QString& home, std::function<int(QDialog*)> answer) {
+            m_dialogs->scripts.enqueue(std::move(answer));
+            m_startup = std::make_unique<Startup>(home, *m_engine);
+            m_startup->askDevicesOnNewHome(true);
+            return m_startup->run();
+        };
+        const QString left = testsupport::scratchDir(QStringLiteral("first-start-left"));
+        QCOMPARE(firstStart(left, [](QDialog*) { return int(QDialog::Rejected); }), Startup::Failed);
+        QCOMPARE(m_startup->exitCode(), 6);
+        QVERIFY(!QFileInfo::exists(left + QStringLiteral("/DATA")));
+        m_startup.reset();
+
+        const QString demo = testsupport::scratchDir(QStringLiteral("first-start-demo"));
+        QCOMPARE(firstStart(demo,
+                            [](QDialog* d) {
+                                d->show();
+                                QTest::keyClick(d, Qt::Key_Return); // "&Ok" on the simulated devices
+                                return d->result();
+                            }),
+                 Startup::Ready);
+        QVERIFY2(win()->windowTitle().startsWith(QStringLiteral("pelta (démonstration)")),
+                 qPrintable(win()->windowTitle()));
+        QCOMPARE(win()->options()->findChild<QLabel*>(QStringLiteral("lbDevices"))->text(),
+                 QStringLiteral("Appareils simulés"));
+        m_startup.reset();
+
+        const QString own = testsupport::scratchDir(QStringLiteral("first-start-own"));
+        QCOMPARE(firstStart(own,
+                            [](QDialog* d) {
+                                auto* q = static_cast<DevicesDialog*>(d);
+                                q->show();
+                                // On the round button: the rest of the row does not take the click.
+                                QTest::mouseClick(q->ownChoice(), Qt::LeftButton, {},
+                                                  QPoint(6, q->ownChoice()->height() / 2));
+                                q->plateList()->setCurrentText(QStringLiteral("WIN_SL"));
+                                q->interfaceList()->setCurrentText(QStringLiteral("USB"));
+                                QTest::keyClicks(q->portField(), QStringLiteral("/dev/ttyUSB0"));
+                                QTest::keyClick(q->portField(), Qt::Key_Return);
+                                return q->result();
+                            }),
+                 Startup::Ready);
+        QCOMPARE(win()->windowTitle(), QStringLiteral("pelta"));
+        QCOMPARE(win()->options()->findChild<QLabel*>(QStringLiteral("lbDevices"))->text(),
+                 QStringLiteral("Plate-forme WIN_SL (USB), plate-forme de force : /dev/ttyUSB0"));
     }
 
     // Off by default: the program starts without a login box and never locks.

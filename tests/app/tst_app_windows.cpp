@@ -695,8 +695,8 @@ private slots:
         QTRY_COMPARE(win()->currentPage(), int(MainWindow::MeasurePage));
         QTRY_COMPARE(data()->tMes().asInteger(QStringLiteral("PK_MES")), mes);
         QCOMPARE(data()->tPat().asInteger(QStringLiteral("PK_PAT")), zola);
-        // The program's name comes first in the title.
-        QVERIFY2(win()->windowTitle().startsWith(QStringLiteral("pelta - ")),
+        // The program's name comes first in the title, saying that the home works on simulated devices.
+        QVERIFY2(win()->windowTitle().startsWith(QStringLiteral("pelta (démonstration) - ")),
                  qPrintable(win()->windowTitle()));
         QVERIFY(win()->windowTitle().contains(QStringLiteral("ZOLA Emile")));
     }

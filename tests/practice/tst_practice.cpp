@@ -2,6 +2,7 @@
 // that keep the old file when they fail), the case-blind file lookup, and the alias of the practice database
 // on a SQLite home and on a PostgreSQL home.
 #include <practice/database_location.h>
+#include <practice/devices_in_use.h>
 #include <practice/files.h>
 #include <practice/home.h>
 #include <practice/ini_file.h>
@@ -457,6 +458,55 @@ private slots:
                  QStringLiteral("USB"));
         QCOMPARE(engineAgain.text(QStringLiteral("PlatePosturo"), QStringLiteral("PortName")),
                  QStringLiteral("/dev/ttyUSB0"));
+    }
+
+    // Which devices a home works with, as its engine settings say: the key written when the devices are
+    // chosen decides; older homes are judged by the board library their plate is on.
+    void devicesInUse_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("simulated");
+        QTest::addColumn<QString>("plate");
+        QTest::newRow("no settings") << QByteArray() << true << QString();
+        QTest::newRow("older home, PCI board")
+            << QByteArray("[PLATE]\nInterface=pci\nNAME=SL40\n") << true << QStringLiteral("SL40");
+        QTest::newRow("older home, USB plate")
+            << QByteArray("[PLATE]\nInterface=USB\nNAME=WIN_SL\n") << false << QStringLiteral("WIN_SL");
+        QTest::newRow("chosen real PCI board")
+            << QByteArray("[PLATE]\nInterface=PCI\nNAME=QOR38PCI\nSimulated=0\n") << false
+            << QStringLiteral("QOR38PCI");
+        QTest::newRow("simulated USB device")
+            << QByteArray("[plate]\ninterface=USB\nname=WIN_SL\nsimulated=yes\n") << true
+            << QStringLiteral("WIN_SL");
+    }
+    void devicesInUse() {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, simulated);
+        QFETCH(QString, plate);
+        const QString home = testsupport::scratchDir(QStringLiteral("devices-in-use"));
+        if (!settings.isEmpty()) writeFile(home + QStringLiteral("/PELTABOX.INI"), settings);
+        const practice::DevicesInUse d = practice::devicesInUse(home);
+        QCOMPARE(d.simulated, simulated);
+        QCOMPARE(d.plateName, plate);
+    }
+
+    // A new home runs on simulated devices and says so; the practice's own devices, once chosen, are kept
+    // when the home is completed again.
+    void choosingRealDevices() {
+        const QString home = testsupport::scratchDir(QStringLiteral("real-devices-home"));
+        QString error;
+        QVERIFY2(practice::ensurePracticeHome(home, &error), qPrintable(error));
+        QVERIFY(practice::devicesInUse(home).simulated);
+        practice::DevicesInUse own;
+        own.plateName = QStringLiteral("qor38");
+        own.interfaceName = QStringLiteral("usb");
+        own.forcePlatePort = QStringLiteral("/dev/ttyUSB0");
+        QVERIFY2(practice::useRealDevices(home, own, &error), qPrintable(error));
+        QVERIFY2(practice::ensurePracticeHome(home, &error), qPrintable(error));
+        const practice::DevicesInUse d = practice::devicesInUse(home);
+        QVERIFY(!d.simulated);
+        QCOMPARE(d.plateName, QStringLiteral("QOR38"));
+        QCOMPARE(d.interfaceName, QStringLiteral("USB"));
+        QCOMPARE(d.forcePlatePort, QStringLiteral("/dev/ttyUSB0"));
     }
 
     // A home holding a database but nothing around it (made by an older tool) is completed, its database

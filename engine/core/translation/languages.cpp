@@ -63,8 +63,12 @@ QStringList translationDirectories(const QString& home) {
         if (!dir.isEmpty() && !dirs.contains(dir)) dirs << dir;
     };
     if (!home.isEmpty()) add(QDir(home).filePath(QStringLiteral("translations")));
-    if (QCoreApplication::instance())
-        add(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")));
+    if (QCoreApplication::instance()) {
+        const QDir programs(QCoreApplication::applicationDirPath());
+        add(programs.filePath(QStringLiteral("translations")));
+        // An installed program: bin/ and share/pelta/translations under one prefix.
+        add(QDir::cleanPath(programs.filePath(QStringLiteral("../share/pelta/translations"))));
+    }
 #ifdef PELTA_BUILD_TRANSLATIONS_DIR
     add(QStringLiteral(PELTA_BUILD_TRANSLATIONS_DIR));
 #endif

@@ -19,7 +19,7 @@ inline constexpr const char* kMoviesDirName = "movies";
 //  - PELTA.INI [Options] RepSauvegarde_Text: the backup folder DATA.SAV of the home (made when missing);
 //  - the folder movies;
 //  - PELTABOX.INI without a plate ([PLATE] Interface): the simulated 40 x 40 plate behind the stub driver
-//    library (Interface PCI, NAME SL40), and the force-platform emulator's link in the home as the force
+//    library (Interface PCI, NAME SL40, Simulated 1), and the force-platform emulator's link in the home as the force
 //    platform's port when no port is named.
 // Returns false with `error` (may be null) naming the file or folder that could not be written.
 bool completePracticeHome(const QString& home, QString* error);
