@@ -166,6 +166,10 @@
         <source>Place insuffisante pour extraire l&apos;archive</source>
         <translation>Not enough space to extract the archive</translation>
     </message>
+    <message>
+        <source>L&apos;archive contient %1 entrées</source>
+        <translation>The archive holds %1 entries</translation>
+    </message>
 </context>
 <context>
     <name>exchange::ExportWizard</name>

@@ -71,8 +71,11 @@ struct Source {
     QString archive;
 };
 
+// Built at the first benchmark, released before the application object goes.
+std::unique_ptr<Source> g_source;
+
 Source& source() {
-    static std::unique_ptr<Source> s;
+    std::unique_ptr<Source>& s = g_source;
     if (s) return *s;
     s = std::make_unique<Source>();
     s->home = makeHome();
@@ -203,5 +206,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_source.reset();
     return 0;
 }

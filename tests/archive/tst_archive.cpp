@@ -377,12 +377,26 @@ private slots:
     // Bad archives are refused whole: the database and movies/ stay as they were, DATA.BAK is untouched.
     void badArchives_data() {
         QTest::addColumn<QString>("kind");
-        for (const char* kind :
-             {"dot-dot with slashes", "dot-dot with backslashes", "absolute name", "drive name", "link",
-              "same name twice", "same name in another case", "declared 4 GB", "absurd compression ratio",
-              "CRC error", "truncated", "not a zip", "missing TmpData", "missing TmpPat", "two patient rows",
-              "record missing after a stored video", "newer format", "counts differ from manifest",
-              "not .PLX"})
+        for (const char* kind : {"dot-dot with slashes",
+                                 "dot-dot with backslashes",
+                                 "absolute name",
+                                 "drive name",
+                                 "link",
+                                 "same name twice",
+                                 "same name in another case",
+                                 "declared 4 GB",
+                                 "absurd compression ratio",
+                                 "CRC error",
+                                 "truncated",
+                                 "not a zip",
+                                 "missing TmpData",
+                                 "missing TmpPat",
+                                 "two patient rows",
+                                 "record missing after a stored video",
+                                 "newer format",
+                                 "counts differ from manifest",
+                                 "not .PLX",
+                                 "10 001 entries"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
     void badArchives() {
@@ -472,6 +486,10 @@ private slots:
                     e.bytes = kind == QLatin1String("newer format")
                                   ? QByteArray(R"({"format": 99, "examinations": 2, "measurements": 5})")
                                   : QByteArray(R"({"format": 1, "examinations": 2, "measurements": 4})");
+            made = writeZip(path, entries);
+        } else if (kind == QLatin1String("10 001 entries")) {
+            for (int i = 0; i < 10001 - 5; ++i)
+                entries << ZipEntry{QStringLiteral("f%1.avi").arg(i), "x"};
             made = writeZip(path, entries);
         } else if (kind == QLatin1String("not .PLX"))
             made = QFile::copy(m_good, path);

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <atomic>
@@ -256,13 +257,16 @@ void writeZip(const QString& path, const QString& tablesFile, const QByteArray& 
                 QCoreApplication::translate("exchange::ArchiveExport", "Impossible d'ajouter %1 : %2")
                     .arg(name, zipMessage(z.get()))};
         }
-        if (store && zip_set_file_compression(z.get(), zip_uint64_t(index), ZIP_CM_STORE, 0) < 0)
+        if (zip_set_file_compression(z.get(), zip_uint64_t(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) <
+            0)
             throw Failure{
                 QCoreApplication::translate("exchange::ArchiveExport", "Impossible d'ajouter %1 : %2")
                     .arg(name, zipMessage(z.get()))};
     };
+    // The tables are stored as well: their long records are compressed already, and deflating them again
+    // took most of an export's time to save a few percent.
     add(zip_source_file(z.get(), QFile::encodeName(tablesFile).constData(), 0, 0),
-        QLatin1String(kTablesEntry), false);
+        QLatin1String(kTablesEntry), true);
     add(zip_source_buffer(z.get(), manifest.constData(), zip_uint64_t(manifest.size()), 0),
         QLatin1String(kManifestEntry), false);
     for (const QString& video : videos)
@@ -314,6 +318,11 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
         try {
             store::Database out(alias, alias);
             out.connect(store::Database::OpenMode::Create);
+            {
+                // A scratch file thrown away on failure: nothing to make durable on the way.
+                QSqlQuery pragma(out.sqlDatabase());
+                pragma.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+            }
             for (const char* t :
                  {schema::kPatient, schema::kExamen, schema::kMesure, schema::kData, schema::kPosturo,
                   schema::kProf, schema::kPath, schema::kPres, schema::kNorme})

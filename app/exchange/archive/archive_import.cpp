@@ -79,6 +79,9 @@ QList<Entry> checkedEntries(zip_t* z, const ArchiveLimits& limits, qint64* total
     QSet<QString> seen;
     *total = 0;
     const zip_int64_t count = zip_get_num_entries(z, 0);
+    if (count > limits.maxEntries)
+        throw Failure{QCoreApplication::translate("exchange::ArchiveImport", "L'archive contient %1 entrées")
+                          .arg(count)};
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);

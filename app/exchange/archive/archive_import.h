@@ -25,6 +25,7 @@ struct ArchiveLimits {
     qint64 maxEntrySize = qint64(2) << 30; // bytes of one entry once extracted
     qint64 maxTotalSize = qint64(16) << 30;
     double maxRatio = 500.0; // extracted size over stored size, for entries above 1 MB
+    qint64 maxEntries = 10000;
 };
 
 // Imports the archive at `path` into `db`, videos into movies/ of `home`, every added row given the user
