@@ -2,6 +2,64 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="fr_FR">
 <context>
+    <name>basetool::DatabaseImport</name>
+    <message>
+        <source>Aucune base de données n&apos;est choisie</source>
+        <translation>No database is chosen</translation>
+    </message>
+    <message>
+        <source>Le dossier %1 n&apos;existe pas</source>
+        <translation>The folder %1 does not exist</translation>
+    </message>
+    <message>
+        <source>%1 ne contient pas les huit tables d&apos;une base de données du cabinet</source>
+        <translation>%1 does not hold the eight tables of a practice database</translation>
+    </message>
+    <message>
+        <source>%1 montre %2 des tables d&apos;une base de données du cabinet au lieu de huit</source>
+        <translation>%1 shows %2 of the tables of a practice database instead of eight</translation>
+    </message>
+    <message>
+        <source>%1 ne contient aucune base de données du cabinet</source>
+        <translation>%1 holds no practice database</translation>
+    </message>
+    <message>
+        <source>%1 est la base de données courante</source>
+        <translation>%1 is the current database</translation>
+    </message>
+    <message>
+        <source>The video name %1 is refused: it leaves the folder of the videos</source>
+        <translation>The video name %1 is refused: it leaves the folder of the videos</translation>
+    </message>
+    <message>
+        <source>No measurement record %1 in %2</source>
+        <translation>No measurement record %1 in %2</translation>
+    </message>
+    <message>
+        <source>No force-platform record %1 in the source</source>
+        <translation>No force-platform record %1 in the source</translation>
+    </message>
+    <message>
+        <source>The force-platform record %1 is gone</source>
+        <translation>The force-platform record %1 is gone</translation>
+    </message>
+    <message>
+        <source>La source n&apos;a pas d&apos;identification du cabinet</source>
+        <translation>The source has no practice identification</translation>
+    </message>
+    <message>
+        <source>Aucune base de données source n&apos;est ouverte</source>
+        <translation>No source database is open</translation>
+    </message>
+</context>
+<context>
+    <name>basetool::SourceTables</name>
+    <message>
+        <source>Le dossier %1 n&apos;existe pas</source>
+        <translation>The directory %1 does not exist</translation>
+    </message>
+</context>
+<context>
     <name>exchange::ArchiveExport</name>
     <message>
         <source>Structure de table inconnue : %1</source>
