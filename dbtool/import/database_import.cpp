@@ -382,7 +382,8 @@ private:
     const ImportEvents& m_events;
     ImportLog& m_log;
     CopyOptions m_options;
-    QStringList m_allStored; // the videos stored by measurements that went through
+    QStringList
+        m_allStored; // every video stored by this run (a whole-or-nothing run removes them on failure)
     Table tPatient, tExamen, tMesure, tData, tUsers, tPath, tPres, tProf, tPosturo, tJeu, tNorme, tType,
         tClefs;
     std::unique_ptr<SourceCursor> sPatient, sExamen, sMesure, sData, sUsers, sProf, sPath, sPres, sClefs,
@@ -774,6 +775,7 @@ QStringList Run::copyVideos(const QString& left, const QString& right, QStringLi
         ++tally.created;
         names[i] = newName;
         *stored << QDir(media.moviesDir()).filePath(newName);
+        m_allStored << stored->last();
     }
     return names;
 }
@@ -870,7 +872,6 @@ void Run::importMeasurement() {
         counted();
         return;
     }
-    m_allStored << stored;
     created(ImportKind::Measurement);
     if ((w || (c && m_options.normForCoupled)) && sNorme && sPosturo) linkNorm(posturoKey);
 }

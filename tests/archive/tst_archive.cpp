@@ -396,7 +396,8 @@ private slots:
                                  "newer format",
                                  "counts differ from manifest",
                                  "not .PLX",
-                                 "10 001 entries"})
+                                 "10 001 entries",
+                                 "video name leaving its folder beside a stored one"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
     void badArchives() {
@@ -487,6 +488,12 @@ private slots:
                                   ? QByteArray(R"({"format": 99, "examinations": 2, "measurements": 5})")
                                   : QByteArray(R"({"format": 1, "examinations": 2, "measurements": 4})");
             made = writeZip(path, entries);
+        } else if (kind == QLatin1String("video name leaving its folder beside a stored one")) {
+            // The left video of the row is stored before its right one is refused.
+            made = rewriteTables(m_good, path, [](store::Database& db) {
+                db.execute(QStringLiteral("UPDATE TmpMes SET Video_right = ? WHERE Video_left = ?"),
+                           {QStringLiteral("../evil.avi"), QStringLiteral("media1.avi")});
+            });
         } else if (kind == QLatin1String("10 001 entries")) {
             for (int i = 0; i < 10001 - 5; ++i)
                 entries << ZipEntry{QStringLiteral("f%1.avi").arg(i), "x"};
