@@ -764,7 +764,8 @@ QStringList Run::copyVideos(const QString& left, const QString& right, QStringLi
             continue;
         }
         QString error;
-        const QString newName = media.store(path, &error);
+        const QString newName =
+            m_options.moveVideos ? media.storeByMoving(path, &error) : media.store(path, &error);
         if (newName.isEmpty()) {
             failed(ImportKind::Video,
                    QStringLiteral("Erreur à l'importation de la mesure : ") +

@@ -36,6 +36,8 @@ struct CopyOptions {
     // The force-platform record of a "C" row is linked to its norm (found by name or added) as that of a "W"
     // row always is.
     bool normForCoupled = false;
+    // The source's video files are moved into movies/ rather than copied (files extracted for the copy).
+    bool moveVideos = false;
     // IMPORT.log of the home receives the entries (the report callback only when false).
     bool writeLog = true;
 };

@@ -509,6 +509,7 @@ private slots:
         const QByteArray moviesBefore = moviesChecksum(b.home);
         const QStringList bakBefore = dirListing(b.home + QStringLiteral("/DATA.BAK"));
         const QStringList outsideBefore = dirListing(m_out.path());
+        const QStringList homeBefore = dirListing(b.home);
         QString error;
         QVERIFY(!importInto(b, path, nullptr, &error));
         QVERIFY(!error.isEmpty());
@@ -516,6 +517,7 @@ private slots:
         QCOMPARE(moviesChecksum(b.home), moviesBefore);
         QCOMPARE(dirListing(b.home + QStringLiteral("/DATA.BAK")), bakBefore);
         QCOMPARE(dirListing(m_out.path()), outsideBefore);
+        QCOMPARE(dirListing(b.home), homeBefore); // the extraction folder went with the failure
         QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/evil.avi")));
     }
 

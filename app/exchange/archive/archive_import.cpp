@@ -243,7 +243,9 @@ bool importArchive(store::Database& db, const QString& home, const QString& path
         qint64 total = 0;
         const QList<Entry> entries = checkedEntries(z.get(), limits, &total);
 
-        QTemporaryDir work;
+        // A private folder in the home, on the file system of movies/: the videos are moved from it, not
+        // copied again. Never DATA.BAK.
+        QTemporaryDir work(QDir(home).filePath(QStringLiteral(".exchange-XXXXXX")));
         if (!work.isValid())
             throw Failure{QCoreApplication::translate("exchange::ArchiveImport",
                                                       "Impossible de créer un dossier temporaire : %1")
@@ -269,6 +271,7 @@ bool importArchive(store::Database& db, const QString& home, const QString& path
         options.user = userKey;
         options.keepFlag = true;
         options.normForCoupled = true;
+        options.moveVideos = true;
         options.writeLog = false;
         basetool::ImportSummary summary;
         QString message;
