@@ -2,6 +2,348 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="fr_FR">
 <context>
+    <name>basetool::DatabaseImport</name>
+    <message>
+        <source>Aucune base de données n&apos;est choisie</source>
+        <translation>No database is chosen</translation>
+    </message>
+    <message>
+        <source>Le dossier %1 n&apos;existe pas</source>
+        <translation>The folder %1 does not exist</translation>
+    </message>
+    <message>
+        <source>%1 ne contient pas les huit tables d&apos;une base de données du cabinet</source>
+        <translation>%1 does not hold the eight tables of a practice database</translation>
+    </message>
+    <message>
+        <source>%1 montre %2 des tables d&apos;une base de données du cabinet au lieu de huit</source>
+        <translation>%1 shows %2 of the tables of a practice database instead of eight</translation>
+    </message>
+    <message>
+        <source>%1 ne contient aucune base de données du cabinet</source>
+        <translation>%1 holds no practice database</translation>
+    </message>
+    <message>
+        <source>%1 est la base de données courante</source>
+        <translation>%1 is the current database</translation>
+    </message>
+    <message>
+        <source>The video name %1 is refused: it leaves the folder of the videos</source>
+        <translation>The video name %1 is refused: it leaves the folder of the videos</translation>
+    </message>
+    <message>
+        <source>No measurement record %1 in %2</source>
+        <translation>No measurement record %1 in %2</translation>
+    </message>
+    <message>
+        <source>No force-platform record %1 in the source</source>
+        <translation>No force-platform record %1 in the source</translation>
+    </message>
+    <message>
+        <source>The force-platform record %1 is gone</source>
+        <translation>The force-platform record %1 is gone</translation>
+    </message>
+    <message>
+        <source>La source n&apos;a pas d&apos;identification du cabinet</source>
+        <translation>The source has no practice identification</translation>
+    </message>
+    <message>
+        <source>Aucune base de données source n&apos;est ouverte</source>
+        <translation>No source database is open</translation>
+    </message>
+</context>
+<context>
+    <name>basetool::SourceTables</name>
+    <message>
+        <source>Le dossier %1 n&apos;existe pas</source>
+        <translation>The directory %1 does not exist</translation>
+    </message>
+</context>
+<context>
+    <name>exchange::ArchiveExport</name>
+    <message>
+        <source>Structure de table inconnue : %1</source>
+        <translation>Unknown table structure: %1</translation>
+    </message>
+    <message>
+        <source>Le patient %1 n&apos;existe pas</source>
+        <translation>Patient %1 does not exist</translation>
+    </message>
+    <message>
+        <source>L&apos;examen %1 n&apos;est pas un examen du patient</source>
+        <translation>Examination %1 is not one of the patient&apos;s</translation>
+    </message>
+    <message>
+        <source>Impossible de créer %1 : %2</source>
+        <translation>Cannot create %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ajouter %1 : %2</source>
+        <translation>Cannot add %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire %1 : %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>L&apos;archive écrite est illisible : %1</source>
+        <translation>The archive written is unreadable: %1</translation>
+    </message>
+    <message>
+        <source>Une table d&apos;échange manque dans l&apos;archive écrite</source>
+        <translation>An exchange table is missing from the archive written</translation>
+    </message>
+    <message>
+        <source>Le fichier de destination doit finir par .PLX</source>
+        <translation>The destination file must end with .PLX</translation>
+    </message>
+    <message>
+        <source>%1 est un dossier</source>
+        <translation>%1 is a folder</translation>
+    </message>
+    <message>
+        <source>Impossible de créer un dossier temporaire : %1</source>
+        <translation>Cannot create a temporary folder: %1</translation>
+    </message>
+    <message>
+        <source>Une table d&apos;échange n&apos;a pas pu être fermée</source>
+        <translation>An exchange table could not be closed</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire dans %1 : %2</source>
+        <translation>Cannot write in %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>exchange::ArchiveImport</name>
+    <message>
+        <source>Une entrée de l&apos;archive n&apos;a pas de nom</source>
+        <translation>An entry of the archive has no name</translation>
+    </message>
+    <message>
+        <source>Nom d&apos;entrée refusé : %1</source>
+        <translation>Entry name refused: %1</translation>
+    </message>
+    <message>
+        <source>Nom d&apos;entrée absolu refusé : %1</source>
+        <translation>Absolute entry name refused: %1</translation>
+    </message>
+    <message>
+        <source>Entrée %1 illisible : %2</source>
+        <translation>Entry %1 unreadable: %2</translation>
+    </message>
+    <message>
+        <source>Lien refusé : %1</source>
+        <translation>Link refused: %1</translation>
+    </message>
+    <message>
+        <source>Nom présent deux fois dans l&apos;archive : %1</source>
+        <translation>Name found twice in the archive: %1</translation>
+    </message>
+    <message>
+        <source>Entrée chiffrée refusée : %1</source>
+        <translation>Encrypted entry refused: %1</translation>
+    </message>
+    <message>
+        <source>Taille déclarée démesurée : %1</source>
+        <translation>Absurd declared size: %1</translation>
+    </message>
+    <message>
+        <source>Taux de compression démesuré : %1</source>
+        <translation>Absurd compression ratio: %1</translation>
+    </message>
+    <message>
+        <source>Taille totale déclarée démesurée</source>
+        <translation>Absurd total declared size</translation>
+    </message>
+    <message>
+        <source>Impossible de lire %1 : %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;extraire %1 : %2</source>
+        <translation>Cannot extract %1: %2</translation>
+    </message>
+    <message>
+        <source>Entrée %1 endommagée : %2</source>
+        <translation>Entry %1 damaged: %2</translation>
+    </message>
+    <message>
+        <source>Entrée %1 plus longue que déclarée</source>
+        <translation>Entry %1 longer than declared</translation>
+    </message>
+    <message>
+        <source>Entrée %1 tronquée</source>
+        <translation>Entry %1 truncated</translation>
+    </message>
+    <message>
+        <source>Impossible de préparer les tables d&apos;échange</source>
+        <translation>Cannot prepare the exchange tables</translation>
+    </message>
+    <message>
+        <source>Une table d&apos;échange manque ou est illisible : TmpPat</source>
+        <translation>An exchange table is missing or unreadable: TmpPat</translation>
+    </message>
+    <message>
+        <source>Une table d&apos;échange manque ou est illisible : %1</source>
+        <translation>An exchange table is missing or unreadable: %1</translation>
+    </message>
+    <message>
+        <source>L&apos;archive doit contenir un patient, elle en contient %1</source>
+        <translation>The archive must hold one patient; it holds %1</translation>
+    </message>
+    <message>
+        <source>Le manifeste de l&apos;archive est illisible</source>
+        <translation>The archive&apos;s manifest is unreadable</translation>
+    </message>
+    <message>
+        <source>L&apos;archive vient d&apos;une version plus récente du programme</source>
+        <translation>The archive comes from a newer version of the program</translation>
+    </message>
+    <message>
+        <source>Les tables d&apos;échange ne correspondent pas au manifeste</source>
+        <translation>The exchange tables do not match the manifest</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;existe pas</source>
+        <translation>File %1 does not exist</translation>
+    </message>
+    <message>
+        <source>Le fichier doit finir par .PLX</source>
+        <translation>The file must end with .PLX</translation>
+    </message>
+    <message>
+        <source>Archive illisible : %1</source>
+        <translation>Unreadable archive: %1</translation>
+    </message>
+    <message>
+        <source>Impossible de créer un dossier temporaire : %1</source>
+        <translation>Cannot create a temporary folder: %1</translation>
+    </message>
+    <message>
+        <source>Place insuffisante pour extraire l&apos;archive</source>
+        <translation>Not enough space to extract the archive</translation>
+    </message>
+    <message>
+        <source>L&apos;archive contient %1 entrées</source>
+        <translation>The archive holds %1 entries</translation>
+    </message>
+</context>
+<context>
+    <name>exchange::ExportWizard</name>
+    <message>
+        <source>Assistant pour l&apos;exportation</source>
+        <translation>Export wizard</translation>
+    </message>
+    <message>
+        <source>Choix du patient</source>
+        <translation>Choice of the patient</translation>
+    </message>
+    <message>
+        <source>Recherche</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Choix de l&apos;examen</source>
+        <translation>Choice of the examination</translation>
+    </message>
+    <message>
+        <source>Cochez les examens à exporter :</source>
+        <translation>Check the examinations to export:</translation>
+    </message>
+    <message>
+        <source>Choix de la destination</source>
+        <translation>Choice of the destination</translation>
+    </message>
+    <message>
+        <source>Fichier de destination</source>
+        <translation>Destination file</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Précédent</source>
+        <translation>&lt; &amp;Previous</translation>
+    </message>
+    <message>
+        <source>&amp;Suivant &gt;</source>
+        <translation>&amp;Next &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Exporter</source>
+        <translation>&amp;Export</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Choisissez un patient</source>
+        <translation>Choose a patient</translation>
+    </message>
+    <message>
+        <source>Fichiers échange Pelta (*.PLX)</source>
+        <translation>Pelta exchange files (*.PLX)</translation>
+    </message>
+    <message>
+        <source>Cochez au moins un examen</source>
+        <translation>Check at least one examination</translation>
+    </message>
+    <message>
+        <source>Echec à l&apos;exportation !</source>
+        <translation>Export failed!</translation>
+    </message>
+    <message>
+        <source>Export réussi dans le fichier</source>
+        <translation>Export succeeded into the file</translation>
+    </message>
+    <message>
+        <source>%1 examen(s)</source>
+        <translation>%1 examination(s)</translation>
+    </message>
+    <message>
+        <source>%1 mesure(s)</source>
+        <translation>%1 measurement(s)</translation>
+    </message>
+</context>
+<context>
+    <name>exchange::ImportWindow</name>
+    <message>
+        <source>Importation examens</source>
+        <translation>Import examinations</translation>
+    </message>
+    <message>
+        <source>Fichier à importer</source>
+        <translation>File to import</translation>
+    </message>
+    <message>
+        <source>&amp;Importer</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Fichiers échange Pelta (*.PLX)</source>
+        <translation>Pelta exchange files (*.PLX)</translation>
+    </message>
+    <message>
+        <source>Echec à l&apos;importation !</source>
+        <translation>Import failed!</translation>
+    </message>
+    <message>
+        <source>Importation réussie !</source>
+        <translation>Import succeeded!</translation>
+    </message>
+    <message>
+        <source>%1 examen(s)</source>
+        <translation>%1 examination(s)</translation>
+    </message>
+    <message>
+        <source>%1 mesure(s)</source>
+        <translation>%1 measurement(s)</translation>
+    </message>
+</context>
+<context>
     <name>pelta::AboutWindow</name>
     <message>
         <source>A propos de %1</source>

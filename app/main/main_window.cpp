@@ -29,6 +29,11 @@
 #include "translation/languages.h"
 #include "wait_window.h"
 #include "window_message.h"
+#if __has_include("export_wizard.h")
+#include "export_wizard.h"
+#include "import_window.h"
+#define PELTA_WITH_ARCHIVES 1
+#endif
 
 #include <QAction>
 #include <QApplication>
@@ -198,8 +203,31 @@ void MainWindow::buildMenus() {
     files->addSeparator();
     connect(item(files, QT_TR_NOOP("&Quitter")), &QAction::triggered, this, &QWidget::close);
     QMenu* tools = menu(nullptr, QT_TR_NOOP("&Utilitaires"));
+#ifdef PELTA_WITH_ARCHIVES
+    // Exchange archives: the windows show their messages through the program's message service.
+    const auto archiveMessage = [](QWidget* parent, const QString& text, bool failure) {
+        if (failure)
+            dialogs().error(parent, text, QString());
+        else
+            dialogs().inform(parent, text);
+    };
+    connect(item(tools, QT_TR_NOOP("Exportation examens")), &QAction::triggered, this,
+            [this, archiveMessage] {
+                exchange::ExportWizard wizard(m_data.db(), m_data.home(), m_data.userFilter(), this);
+                wizard.setMessage(archiveMessage);
+                dialogs().run(&wizard);
+            });
+    connect(item(tools, QT_TR_NOOP("Importation examens")), &QAction::triggered, this,
+            [this, archiveMessage] {
+                exchange::ImportWindow window(m_data.db(), m_data.home(), currentUser(), this);
+                window.setMessage(archiveMessage);
+                dialogs().run(&window);
+                if (window.imported()) refreshRecords();
+            });
+#else
     markNotYetAvailable(item(tools, QT_TR_NOOP("Exportation examens")));
     markNotYetAvailable(item(tools, QT_TR_NOOP("Importation examens")));
+#endif
     markNotYetAvailable(item(tools, QT_TR_NOOP("&Publipostage")));
     item(tools, QT_TR_NOOP("&Maintenance"))->setVisible(false);
     item(tools, QT_TR_NOOP("&Internet"))->setVisible(false);

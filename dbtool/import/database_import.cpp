@@ -263,12 +263,20 @@ namespace {
 using legacy::SourceCursor;
 using store::Table;
 
+// Thrown by a whole-or-nothing run at its first failure; the run undoes everything and reports the message.
+struct StopRun : std::runtime_error {
+    explicit StopRun(const QString& message)
+        : std::runtime_error(message.toStdString())
+        , text(message) {}
+    QString text;
+};
+
 // One run over an opened source.
 class Run {
 public:
     Run(store::Database& target, const QString& home, SourceTables& source, const QString& userTable,
         const QString& movies, int adultAge, const QDate& today, ImportSummary& summary,
-        const ImportEvents& events, ImportLog& log)
+        const ImportEvents& events, ImportLog& log, const CopyOptions& options = {})
         : m_db(target)
         , m_home(home)
         , m_source(source)
@@ -278,6 +286,7 @@ public:
         , m_summary(summary)
         , m_events(events)
         , m_log(log)
+        , m_options(options)
         , tPatient(target, QLatin1String(schema::kPatient))
         , tExamen(target, QLatin1String(schema::kExamen))
         , tMesure(target, QLatin1String(schema::kMesure))
@@ -297,11 +306,12 @@ public:
         sExamen = source.open(QStringLiteral("Examen"));
         sMesure = source.open(QStringLiteral("Mesure"));
         sData = source.open(QStringLiteral("Data"));
-        sUsers = source.open(userTable);
-        sProf = source.open(QStringLiteral("Prof"));
-        sPath = source.open(QStringLiteral("Path"));
-        sPres = source.open(QStringLiteral("Pres"));
-        sClefs = source.open(QStringLiteral("Clefs"));
+        // The reference tables are optional: a row whose key finds no name there is copied without it.
+        if (!options.user && source.has(userTable)) sUsers = source.open(userTable);
+        if (source.has(QStringLiteral("Prof"))) sProf = source.open(QStringLiteral("Prof"));
+        if (source.has(QStringLiteral("Path"))) sPath = source.open(QStringLiteral("Path"));
+        if (source.has(QStringLiteral("Pres"))) sPres = source.open(QStringLiteral("Pres"));
+        if (source.has(QStringLiteral("Clefs"))) sClefs = source.open(QStringLiteral("Clefs"));
         if (source.has(QStringLiteral("Posturo"))) {
             sPosturo = source.open(QStringLiteral("Posturo"));
             if (source.has(QStringLiteral("Type"))) sType = source.open(QStringLiteral("Type"));
@@ -326,6 +336,7 @@ public:
     }
 
     bool run(bool practice, bool protocols, QString* error);
+    bool runWhole(QString* error);
 
 private:
     QList<Table*> targets() {
@@ -336,6 +347,7 @@ private:
         if (m_events.counted) m_events.counted(m_summary);
     }
     void failed(ImportKind kind, const QString& text, const QString& message) {
+        if (m_options.wholeOrNothing) throw StopRun(text + QStringLiteral(" (") + message + QLatin1Char(')'));
         m_log.error(text, message);
         KindTally& t = m_summary[kind];
         ++t.failed;
@@ -369,6 +381,9 @@ private:
     ImportSummary& m_summary;
     const ImportEvents& m_events;
     ImportLog& m_log;
+    CopyOptions m_options;
+    QStringList
+        m_allStored; // every video stored by this run (a whole-or-nothing run removes them on failure)
     Table tPatient, tExamen, tMesure, tData, tUsers, tPath, tPres, tProf, tPosturo, tJeu, tNorme, tType,
         tClefs;
     std::unique_ptr<SourceCursor> sPatient, sExamen, sMesure, sData, sUsers, sProf, sPath, sPres, sClefs,
@@ -413,6 +428,7 @@ bool Run::run(bool practice, bool protocols, QString* error) {
     const qint64 total = sPatient->rowCount();
     qint64 done = 0;
     if (m_events.progress) m_events.progress(0, total);
+    if (m_options.wholeOrNothing) return runWhole(error);
     for (bool more = sPatient->first(); more; more = sPatient->next()) {
         const ImportSummary before = m_summary;
         const QString who = sourceText(*sPatient, QStringLiteral("Nom")) + QLatin1Char(' ') +
@@ -478,6 +494,48 @@ bool Run::run(bool practice, bool protocols, QString* error) {
     return true;
 }
 
+// Every patient, with the examinations and measurements copied for it, in one transaction: the first failure
+// undoes all of it and removes the videos stored.
+bool Run::runWhole(QString* error) {
+    const qint64 total = sPatient->rowCount();
+    qint64 done = 0;
+    try {
+        m_db.transaction();
+        for (bool more = sPatient->first(); more; more = sPatient->next()) {
+            if (!importPatient())
+                throw StopRun(QStringLiteral("Erreur à l'importation du patient : ") +
+                              sourceText(*sPatient, QStringLiteral("Nom")));
+            sExamen->select({QStringLiteral("FK_PAT")}, {sPatient->value(QStringLiteral("PK_PAT"))});
+            for (bool e = !sExamen->atEnd(); e; e = sExamen->next())
+                importExam();
+            ++done;
+            if (m_events.progress) m_events.progress(done, total);
+        }
+        m_db.commit();
+    } catch (const std::exception& e) {
+        QString message = QString::fromUtf8(e.what());
+        if (const auto* le = dynamic_cast<const legacy::LegacyError*>(&e)) message = le->message();
+        if (const auto* se = dynamic_cast<const store::StoreError*>(&e)) message = se->message();
+        if (const auto* sr = dynamic_cast<const StopRun*>(&e)) message = sr->text;
+        try {
+            if (m_db.inTransaction()) m_db.rollback();
+        } catch (const store::StoreError&) {
+        }
+        for (Table* t : targets())
+            if (t->state() != Table::State::Browse && t->state() != Table::State::Inactive) t->cancel();
+        for (const QString& file : std::as_const(m_allStored))
+            QFile::remove(file);
+        m_allStored.clear();
+        m_summary.clear();
+        m_log.reportOnly(message);
+        if (error) *error = message;
+        return false;
+    }
+    for (Table* t : targets())
+        t->flush();
+    return true;
+}
+
 bool Run::importPatient() {
     const QString nom = sourceText(*sPatient, QStringLiteral("Nom"));
     const QString prenom = sourceText(*sPatient, QStringLiteral("Prenom"));
@@ -500,6 +558,7 @@ bool Run::importPatient() {
         [&] {
             tPatient.append();
             tPatient.setString(QStringLiteral("FLAG"), QStringLiteral("A"));
+            if (m_options.keepFlag) copyText(tPatient, *sPatient, QStringLiteral("FLAG"));
             copyDate(tPatient, QStringLiteral("DATE_PAT"), *sPatient,
                      sPatient->hasField(QStringLiteral("DATE_PAT")) ? QStringLiteral("DATE_PAT")
                                                                     : QStringLiteral("DATE"));
@@ -522,7 +581,7 @@ bool Run::importPatient() {
                 tPatient.setInteger(QStringLiteral("FK_USE"), 0);
             // Profession.
             const bool hasProf =
-                sPatient->hasField(QStringLiteral("FK_PRO")) &&
+                sProf && sPatient->hasField(QStringLiteral("FK_PRO")) &&
                 !sPatient->value(QStringLiteral("FK_PRO")).isNull() &&
                 sProf->find({QStringLiteral("PK_PRO")}, {sPatient->value(QStringLiteral("FK_PRO"))});
             const QString prof = hasProf ? sourceText(*sProf, QStringLiteral("Nom")) : QString();
@@ -554,6 +613,11 @@ bool Run::importPatient() {
 // no user (0).
 void Run::importUser() {
     m_currentUser = 0;
+    if (m_options.user) {
+        m_currentUser = *m_options.user;
+        return;
+    }
+    if (!sUsers) return;
     const QVariant fk =
         sPatient->hasField(QStringLiteral("FK_USE")) ? sPatient->value(QStringLiteral("FK_USE")) : QVariant();
     if (fk.isNull() || !sUsers->find({QStringLiteral("PK_USE")}, {fk})) return;
@@ -622,7 +686,7 @@ void Run::importExam() {
             const QVariant pth = sExamen->hasField(QStringLiteral("FK_PTH"))
                                      ? sExamen->value(QStringLiteral("FK_PTH"))
                                      : QVariant();
-            if (!pth.isNull() && sPath->find({QStringLiteral("PK_PTH")}, {pth})) {
+            if (!pth.isNull() && sPath && sPath->find({QStringLiteral("PK_PTH")}, {pth})) {
                 const QString nom = sourceText(*sPath, QStringLiteral("NOM"));
                 if (!nom.isEmpty()) {
                     const int key = lookUp(
@@ -635,7 +699,7 @@ void Run::importExam() {
             const QVariant pre = sExamen->hasField(QStringLiteral("FK_PRE"))
                                      ? sExamen->value(QStringLiteral("FK_PRE"))
                                      : QVariant();
-            if (!pre.isNull() && sPres->find({QStringLiteral("PK_PRE")}, {pre})) {
+            if (!pre.isNull() && sPres && sPres->find({QStringLiteral("PK_PRE")}, {pre})) {
                 const QString nom = sourceText(*sPres, QStringLiteral("NOM"));
                 const QString prenom = sourceText(*sPres, QStringLiteral("PRENOM"));
                 if (!nom.isEmpty() || !prenom.isEmpty()) {
@@ -700,7 +764,8 @@ QStringList Run::copyVideos(const QString& left, const QString& right, QStringLi
             continue;
         }
         QString error;
-        const QString newName = media.store(path, &error);
+        const QString newName =
+            m_options.moveVideos ? media.storeByMoving(path, &error) : media.store(path, &error);
         if (newName.isEmpty()) {
             failed(ImportKind::Video,
                    QStringLiteral("Erreur à l'importation de la mesure : ") +
@@ -711,6 +776,7 @@ QStringList Run::copyVideos(const QString& left, const QString& right, QStringLi
         ++tally.created;
         names[i] = newName;
         *stored << QDir(media.moviesDir()).filePath(newName);
+        m_allStored << stored->last();
     }
     return names;
 }
@@ -808,7 +874,7 @@ void Run::importMeasurement() {
         return;
     }
     created(ImportKind::Measurement);
-    if (w && sNorme && sPosturo) linkNorm(posturoKey);
+    if ((w || (c && m_options.normForCoupled)) && sNorme && sPosturo) linkNorm(posturoKey);
 }
 
 // The target norm of the source norm `norm` stands on, found by name or added (guarded). Empty when the
@@ -900,7 +966,7 @@ void Run::importPractice() {
     const bool ok = guardedWrite(
         m_db, tClefs.name(), {&tClefs},
         [&] {
-            if (!sClefs->first())
+            if (!sClefs || !sClefs->first())
                 throw legacy::LegacyError(
                     sClefs->sourceName(), {},
                     QCoreApplication::translate("basetool::DatabaseImport",
@@ -971,6 +1037,29 @@ void Run::importProtocol() {
 }
 
 } // namespace
+
+bool DatabaseImport::copyPatients(store::Database& target, const QString& home, SourceTables& source,
+                                  const QString& movies, const CopyOptions& options, ImportSummary& summary,
+                                  const ImportEvents& events, QString* error) {
+    summary.clear();
+    std::unique_ptr<ImportLog> log = options.writeLog ? std::make_unique<ImportLog>(home, events.report)
+                                                      : std::make_unique<ImportLog>(events.report);
+    const QString userTable =
+        source.has(QStringLiteral("User")) ? QStringLiteral("User") : QString::fromLatin1(schema::kUsers);
+    QString message;
+    bool ok = false;
+    try {
+        Run run(target, home, source, userTable, movies, basetool::adultAge(home), QDate::currentDate(),
+                summary, events, *log, options);
+        ok = run.run(false, false, &message);
+    } catch (const legacy::LegacyError& e) {
+        message = e.message();
+    } catch (const store::StoreError& e) {
+        message = e.message();
+    }
+    if (!ok && error) *error = message;
+    return ok;
+}
 
 bool DatabaseImport::run(const ImportEvents& events, QString* error) {
     d->summary.clear();

@@ -12,12 +12,35 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace store {
 class Database;
 }
 
 namespace basetool {
+
+class SourceTables;
+
+// How a copy of a source's patients goes; the defaults are those of the import of another database.
+struct CopyOptions {
+    // Everything or nothing: the whole run in one transaction; the first row or video that cannot be written
+    // stops it, undoes every row and removes every video stored. Otherwise each patient is committed whole
+    // and a row that cannot be written is counted as failed while the run goes on.
+    bool wholeOrNothing = false;
+    // The user of every row added, instead of the source patient's user found by name or added.
+    std::optional<int> user;
+    // A new patient keeps the source's FLAG when the source has the field ("A" otherwise, and always when
+    // false).
+    bool keepFlag = false;
+    // The force-platform record of a "C" row is linked to its norm (found by name or added) as that of a "W"
+    // row always is.
+    bool normForCoupled = false;
+    // The source's video files are moved into movies/ rather than copied (files extracted for the copy).
+    bool moveVideos = false;
+    // IMPORT.log of the home receives the entries (the report callback only when false).
+    bool writeLog = true;
+};
 
 // The whole-table counts of a source, and what it holds.
 struct DatabaseSourceContents {
@@ -72,6 +95,16 @@ public:
     bool run(const ImportEvents& events, QString* error = nullptr);
 
     const ImportSummary& summary() const;
+
+    // The copy routine of run(), over any source: the patients of `source` (its tables Patient, Examen,
+    // Mesure, Data and, when present, Posturo, Prof, Path, Pres, Norme, the users' table, under the names
+    // SourceTables maps them to) with their videos found in `movies`, into `target`, under `options`. The
+    // adult age is read from `home` (its PELTA.INI also numbers the videos). `summary` receives what was
+    // done. Returns false with `error` when the run stopped (with wholeOrNothing: when anything failed, and
+    // then nothing stays).
+    static bool copyPatients(store::Database& target, const QString& home, SourceTables& source,
+                             const QString& movies, const CopyOptions& options, ImportSummary& summary,
+                             const ImportEvents& events, QString* error);
 
     // The eleven counters of the progress page, in its order: patients, examinations, measurements,
     // prescribers, professions, users, pathologies, exercises, norms, protocols, patients found existing.

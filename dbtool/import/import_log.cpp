@@ -10,7 +10,13 @@ ImportLog::ImportLog(const QString& home, ReportLine report)
     : m_log(home, QStringLiteral("IMPORT.log"))
     , m_report(std::move(report)) {}
 
+ImportLog::ImportLog(ReportLine report)
+    : m_log(QString(), QStringLiteral("IMPORT.log"))
+    , m_report(std::move(report))
+    , m_toFile(false) {}
+
 void ImportLog::write(const QString& text) {
+    if (!m_toFile) return;
     if (!m_log.entry(text) && !m_warned) {
         m_warned = true;
         reportOnly(m_log.error());

@@ -17,6 +17,8 @@ public:
     using ReportLine = std::function<void(const QString& line)>;
 
     ImportLog(const QString& home, ReportLine report);
+    // A log that writes no file: its entries go to the report callback only.
+    explicit ImportLog(ReportLine report);
 
     void entry(const QString& text);
     void error(const QString& text, const QString& message);
@@ -33,6 +35,7 @@ private:
 
     UpgradeLog m_log;
     ReportLine m_report;
+    bool m_toFile = true;
     bool m_warned = false;
 };
 

@@ -59,8 +59,13 @@ SourceTables::~SourceTables() {
     if (!m_alias.isEmpty()) store::aliases::remove(m_alias);
 }
 
-bool SourceTables::has(const QString& table) const {
+QString SourceTables::mapped(const QString& table) const {
     const QString name = store::tableNameOf(table);
+    return m_names.value(name.toLower(), name);
+}
+
+bool SourceTables::has(const QString& table) const {
+    const QString name = mapped(table);
     switch (m_kind) {
     case Kind::Paradox:
         return QFileInfo(practice::findFileNoCase(m_location, name + QStringLiteral(".db"))).isFile();
@@ -74,7 +79,7 @@ bool SourceTables::has(const QString& table) const {
 }
 
 std::unique_ptr<legacy::SourceCursor> SourceTables::open(const QString& table) const {
-    const QString name = store::tableNameOf(table);
+    const QString name = mapped(table);
     switch (m_kind) {
     case Kind::Paradox:
         return std::make_unique<legacy::ParadoxCursor>(

@@ -4,6 +4,7 @@
 
 #include "legacy/source_cursor.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -28,6 +29,11 @@ public:
     ~SourceTables();
     Kind kind() const { return m_kind; }
     const QString& location() const { return m_location; }
+    // Other names for tables: has() and open() of a key of `names` (lower case, as "patient") read the table
+    // it maps to ("TmpPat"), and only that one. An exchange archive holds the practice tables under such
+    // names.
+    void setTableNames(const QHash<QString, QString>& names) { m_names = names; }
+
     // True when the source has the table (names compare without regard to case; ".db" may be given).
     bool has(const QString& table) const;
     // A cursor on the whole table, in primary order. Owned by the caller; valid while this object lives.
@@ -40,7 +46,10 @@ private:
     QString m_location;
     QString m_alias;
     QStringList m_accessTables;
+    QHash<QString, QString> m_names;
     std::unique_ptr<store::Database> m_db;
+
+    QString mapped(const QString& table) const;
 };
 
 } // namespace basetool

@@ -42,6 +42,14 @@ QString MediaStore::moviesDir() const {
 }
 
 QString MediaStore::store(const QString& sourcePath, QString* error) {
+    return place(sourcePath, false, error);
+}
+
+QString MediaStore::storeByMoving(const QString& sourcePath, QString* error) {
+    return place(sourcePath, true, error);
+}
+
+QString MediaStore::place(const QString& sourcePath, bool move, QString* error) {
     auto fail = [&](const QString& message) {
         if (error) *error = message;
         return QString();
@@ -76,9 +84,12 @@ QString MediaStore::store(const QString& sourcePath, QString* error) {
         const QString name = QStringLiteral("media%1%2").arg(n).arg(ext);
         const QString target = dir.filePath(name);
         if (QFileInfo::exists(target)) continue;
-        // QFile::copy never replaces an existing file; a file made meanwhile by another program fails the
-        // copy, and the next number is tried.
-        if (!QFile::copy(source.absoluteFilePath(), target)) {
+        // QFile::rename and QFile::copy never replace an existing file; a file made meanwhile by another
+        // program fails them, and the next number is tried. A rename across file systems fails too: the file
+        // is copied then.
+        bool placed = move && QFile::rename(source.absoluteFilePath(), target);
+        if (!placed && !QFileInfo::exists(target)) placed = QFile::copy(source.absoluteFilePath(), target);
+        if (!placed) {
             if (QFileInfo::exists(target)) continue;
             return fail(
                 QCoreApplication::translate("practice::MediaStore", "The video %1 cannot be copied to %2")

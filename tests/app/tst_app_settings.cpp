@@ -158,8 +158,7 @@ private slots:
             QCOMPARE(a->toolTip(), tip);
             QCOMPARE(a->statusTip(), tip);
         }
-        for (const char* expected : {"Exportation examens", "Importation examens", "&Publipostage",
-                                     "Pointures", "Patients par pro&fession", "&Rechercher"})
+        for (const char* expected : {"&Publipostage", "Pointures", "Patients par pro&fession", "&Rechercher"})
             QVERIFY2(disabled.contains(QString::fromUtf8(expected)), expected);
 
         QList<QWidget*> controls;

@@ -28,10 +28,16 @@ public:
     // be written (a copy whose number could not be recorded is removed again).
     QString store(const QString& sourcePath, QString* error = nullptr);
 
+    // As store(), taking the file away instead of copying it when it lies on the same file system (a copy
+    // otherwise): for files that are thrown away afterwards, such as those extracted from an archive.
+    QString storeByMoving(const QString& sourcePath, QString* error = nullptr);
+
     // The folder the files go to.
     QString moviesDir() const;
 
 private:
+    QString place(const QString& sourcePath, bool move, QString* error);
+
     QString m_home;
 };
 

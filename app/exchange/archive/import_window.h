@@ -1,0 +1,51 @@
+// The import window: an exchange archive chosen among existing ".PLX" files, imported by importArchive()
+// with a progress bar.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace store {
+class Database;
+}
+
+namespace exchange {
+
+class ImportWindow : public QDialog {
+    Q_OBJECT
+public:
+    using Message = std::function<void(QWidget* parent, const QString& text, bool failure)>;
+
+    // `db` and `home` are the practice's; rows added are given the user `userKey`.
+    ImportWindow(store::Database& db, const QString& home, int userKey, QWidget* parent = nullptr);
+
+    void setMessage(Message message) { m_message = std::move(message); }
+    // True once an import went through (the caller reloads its views).
+    bool imported() const { return m_imported; }
+
+    QLineEdit* source() const { return m_source; }
+    QProgressBar* progress() const { return m_progress; }
+    QPushButton* startButton() const { return m_start; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+private:
+    void chooseFile();
+    void runImport();
+    void tell(const QString& text, bool failure);
+
+    store::Database& m_db;
+    QString m_home;
+    int m_user;
+    QLineEdit* m_source = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton *m_browse = nullptr, *m_start = nullptr, *m_cancel = nullptr;
+    Message m_message;
+    bool m_imported = false;
+    bool m_running = false;
+};
+
+} // namespace exchange
