@@ -17,10 +17,9 @@ namespace pelta::documents {
 
 namespace {
 
-QString tr(const char* source) {
+QString text(const char* source) {
     return QCoreApplication::translate("pelta::documents::ExamReports", source);
 }
-#define TR_NOOP(text) QT_TRANSLATE_NOOP("pelta::documents::ExamReports", text)
 
 // Pictures are shared by the page functions, which may be called more than once.
 using Picture = std::shared_ptr<const QImage>;
@@ -68,7 +67,8 @@ Quarters quarters(ReportEngine& e, int id, int image, int foot) {
 }
 
 QString footName(int foot) {
-    return foot == 1 ? tr(TR_NOOP("Pied gauche")) : tr(TR_NOOP("Pied droit"));
+    return foot == 1 ? text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Pied gauche"))
+                     : text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Pied droit"));
 }
 
 // The header block every examination report starts with: title, patient, common fields, notes.
@@ -84,14 +84,18 @@ CommonBlock commonBlock(const QString& title, const ExamContext& c, const FieldU
     b.patient = (c.patient.name + QLatin1Char(' ') + c.patient.firstName).trimmed();
     // The examination's prescription date; the patient's record date only when the examination has none.
     const QDate prescription = c.exam.prescription.isValid() ? c.exam.prescription : QDate();
-    b.fields = {{tr(TR_NOOP("Age :")), ageText(c.patient.birth, QDate::currentDate())},
-                {tr(TR_NOOP("Poids :")), withUnit(c.exam.weight, u.weight)},
-                {tr(TR_NOOP("Taille :")), withUnit(c.exam.height, u.height)},
-                {tr(TR_NOOP("Pointure :")), c.exam.shoeSize},
-                {tr(TR_NOOP("Prescription :")), dateText(prescription)},
-                {tr(TR_NOOP("Pathologie :")), c.exam.pathology},
-                {tr(TR_NOOP("Prescripteur :")), c.exam.prescriber},
-                {tr(TR_NOOP("Profession :")), c.patient.profession}};
+    b.fields = {
+        {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Age :")),
+         ageText(c.patient.birth, QDate::currentDate())},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Poids :")),
+         withUnit(c.exam.weight, u.weight)},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Taille :")),
+         withUnit(c.exam.height, u.height)},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Pointure :")), c.exam.shoeSize},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Prescription :")), dateText(prescription)},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Pathologie :")), c.exam.pathology},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Prescripteur :")), c.exam.prescriber},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Profession :")), c.patient.profession}};
     b.examTitle = c.exam.title;
     b.examNote = c.exam.note;
     b.measureNote = c.measure.note;
@@ -143,9 +147,9 @@ void paintRows(PageFrame& page, QRectF box, const QList<QPair<QString, QString>>
 }
 
 QList<QPair<QString, QString>> valueRows(const Values& v) {
-    return {{tr(TR_NOOP("Surface :")), v.surface},
-            {tr(TR_NOOP("P. maximale :")), v.peak},
-            {tr(TR_NOOP("P. moyenne :")), v.mean}};
+    return {{text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface :")), v.surface},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "P. maximale :")), v.peak},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "P. moyenne :")), v.mean}};
 }
 
 // Surface, thrust and distribution of the upper (Avant) and lower (Arrière) part of a foot, and the thrust.
@@ -153,24 +157,32 @@ void paintQuarters(PageFrame& page, QRectF box, const Quarters& q) {
     if (!q.ok) return;
     const double w = box.width() / 3;
     const double h = 4.5;
-    page.text(QRectF(box.left() + w, box.top(), w, h), tr(TR_NOOP("Avant")), 8, Qt::AlignCenter, true);
-    page.text(QRectF(box.left() + 2 * w, box.top(), w, h), tr(TR_NOOP("Arrière")), 8, Qt::AlignCenter, true);
-    const QString rows[3][3] = {{tr(TR_NOOP("Surface :")), q.upperSurface, q.lowerSurface},
-                                {tr(TR_NOOP("Poussée :")), q.upperThrust, q.lowerThrust},
-                                {tr(TR_NOOP("Répartition :")), q.upperShare, q.lowerShare}};
+    page.text(QRectF(box.left() + w, box.top(), w, h),
+              text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Avant")), 8, Qt::AlignCenter, true);
+    page.text(QRectF(box.left() + 2 * w, box.top(), w, h),
+              text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Arrière")), 8, Qt::AlignCenter, true);
+    const QString rows[3][3] = {
+        {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface :")), q.upperSurface,
+         q.lowerSurface},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Poussée :")), q.upperThrust, q.lowerThrust},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Répartition :")), q.upperShare,
+         q.lowerShare}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             page.text(QRectF(box.left() + c * w, box.top() + (r + 1) * h, w, h), rows[r][c], 8,
                       c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-    page.field(QRectF(box.left(), box.top() + 4 * h, box.width(), h), tr(TR_NOOP("Poussée totale :")),
-               q.thrust, 8);
+    page.field(QRectF(box.left(), box.top() + 4 * h, box.width(), h),
+               text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Poussée totale :")), q.thrust, 8);
 }
 
 // A picture of the engine in `file` for a box of `mm`, or a null picture with a problem noted.
 QImage render(PictureFolder& folder, Report& report, const QString& what,
               const std::function<bool(const QString&)>& make) {
     QImage image = folder.take(make);
-    if (image.isNull()) report.problems << tr(TR_NOOP("Impossible de créer l'image : %1")).arg(what);
+    if (image.isNull())
+        report.problems << text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports",
+                                                  "Impossible de créer l'image : %1"))
+                               .arg(what);
     return image;
 }
 
@@ -203,13 +215,17 @@ Result<MeasureView> loadMeasureView(store::Database& db, const QString& home, Re
     v.context = c.value();
     v.id = c.value().measure.engineId;
     v.type = engine.type(v.id);
-    if (v.type < 0) return Failure{tr(TR_NOOP("La mesure %1 ne peut pas être chargée.")).arg(measureKey)};
+    if (v.type < 0)
+        return Failure{
+            text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "La mesure %1 ne peut pas être chargée."))
+                .arg(measureKey)};
     v.iso = engine.isoPercentages();
     return v;
 }
 
 Report staticReport(ReportEngine& e, const MeasureView& v, const FieldUnits& units) {
-    Report report = baseReport(tr(TR_NOOP("Analyse statique")), v.context);
+    Report report =
+        baseReport(text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Analyse statique")), v.context);
     const CommonBlock common = commonBlock(report.title, v.context, units);
     PictureFolder folder;
     // Results of each foot, then the parts of each foot.
@@ -225,14 +241,17 @@ Report staticReport(ReportEngine& e, const MeasureView& v, const FieldUnits& uni
         e.setIsoPercentages(v.iso);
     }
     const QSizeF pictureMm(110, 135);
-    const Picture foot = keep(render(folder, report, tr(TR_NOOP("empreinte")), [&](const QString& file) {
-        return e.savePicture(v.id, v.image, v.foot, v.mode, pixelsFor(pictureMm), file);
-    }));
+    const Picture foot =
+        keep(render(folder, report, text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "empreinte")),
+                    [&](const QString& file) {
+                        return e.savePicture(v.id, v.image, v.foot, v.mode, pixelsFor(pictureMm), file);
+                    }));
     // The colour scale in the normal mode, with its "-" and "+" ends.
     const bool scale = v.mode == PB_MODE_NORMAL;
     const QSizeF scaleMm(100, 8);
     const Picture scalePicture =
-        keep(scale ? render(folder, report, tr(TR_NOOP("échelle des couleurs")),
+        keep(scale ? render(folder, report,
+                            text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "échelle des couleurs")),
                             [&](const QString& file) { return e.saveColorScale(pixelsFor(scaleMm), file); })
                    : QImage());
     report.pages.push_back([=](PageFrame& page) {
@@ -272,7 +291,8 @@ Report staticReport(ReportEngine& e, const MeasureView& v, const FieldUnits& uni
 
 Report dynamicReport(ReportEngine& e, const MeasureView& left, const MeasureView& right,
                      const FieldUnits& units) {
-    Report report = baseReport(tr(TR_NOOP("Analyse dynamique")), left.context);
+    Report report = baseReport(text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Analyse dynamique")),
+                               left.context);
     const CommonBlock common = commonBlock(report.title, left.context, units);
     PictureFolder folder;
     const QSizeF pictureMm(90, 120);
@@ -291,7 +311,8 @@ Report dynamicReport(ReportEngine& e, const MeasureView& left, const MeasureView
         if (v.isEmpty()) continue;
         out.values = footValues(e, v.id, v.image, footNumber);
         const int duration = e.time(v.id, e.imagesPerFoot(v.id));
-        out.time = QString::asprintf("%d/%d ", e.time(v.id, v.image), duration) + tr(TR_NOOP("ms"));
+        out.time = QString::asprintf("%d/%d ", e.time(v.id, v.image), duration) +
+                   text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "ms"));
         out.picture = keep(render(folder, report, out.name, [&](const QString& file) {
             return e.savePicture(v.id, v.image, footNumber, v.mode, pixelsFor(pictureMm), file);
         }));
@@ -299,8 +320,10 @@ Report dynamicReport(ReportEngine& e, const MeasureView& left, const MeasureView
     // The marks of the gait line and of the line of maxima, each only when its colour is not white.
     QList<QPair<QColor, QString>> marks;
     const QColor gait = e.color(PB_COLOR_GAIT_LINE), maxima = e.color(PB_COLOR_MAX_LINE);
-    if (gait != QColor(Qt::white)) marks.append({gait, tr(TR_NOOP("Ligne de marche"))});
-    if (maxima != QColor(Qt::white)) marks.append({maxima, tr(TR_NOOP("Ligne des maxima"))});
+    if (gait != QColor(Qt::white))
+        marks.append({gait, text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Ligne de marche"))});
+    if (maxima != QColor(Qt::white))
+        marks.append({maxima, text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Ligne des maxima"))});
     report.pages.push_back([=](PageFrame& page) {
         const double top = paintCommon(page, common, true);
         for (int f = 0; f < 2; ++f) {
@@ -312,7 +335,8 @@ Report dynamicReport(ReportEngine& e, const MeasureView& left, const MeasureView
             if (foot.picture) page.picture(box, *foot.picture);
             if (!foot.picture || foot.picture->isNull()) page.frame(box, 0.1);
             double y = box.bottom() + 2;
-            page.field(QRectF(x, y, pictureMm.width(), 5), tr(TR_NOOP("Temps :")), foot.time, 9);
+            page.field(QRectF(x, y, pictureMm.width(), 5),
+                       text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Temps :")), foot.time, 9);
             paintRows(page, QRectF(x, y + 5, pictureMm.width(), 15), valueRows(foot.values));
         }
         double y = top + 7 + pictureMm.height() + 24;
@@ -330,7 +354,8 @@ Report dynamicReport(ReportEngine& e, const MeasureView& left, const MeasureView
 }
 
 Report postureReport(ReportEngine& e, const MeasureView& v, const FieldUnits& units, bool traceWindowOpen) {
-    Report report = baseReport(tr(TR_NOOP("Analyse posturologique")), v.context);
+    Report report = baseReport(
+        text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Analyse posturologique")), v.context);
     const CommonBlock common = commonBlock(report.title, v.context, units);
     PictureFolder folder;
     PBPostureParameters p{};
@@ -343,26 +368,37 @@ Report postureReport(ReportEngine& e, const MeasureView& v, const FieldUnits& un
     QList<QPair<QString, QString>> trace;
     if (haveTrace) {
         const double durationS = e.duration(v.id);
-        trace = {{tr(TR_NOOP("Longueur trace :")), withUnit(n(p.PathLength), length)},
-                 {tr(TR_NOOP("Surface trace :")), withUnit(n(p.SurfaceColumns), area)},
-                 {tr(TR_NOOP("Longueur/Surface :")), ratio(p.PathLength, p.SurfaceColumns)},
-                 {tr(TR_NOOP("Surface enveloppe :")), withUnit(n(p.SurfaceEnvelope), area)},
-                 {tr(TR_NOOP("Surface rectangle :")), withUnit(n(p.SurfaceRectangle), area)},
-                 {tr(TR_NOOP("Surface RMS :")), withUnit(n(p.SurfaceCircle), area)},
-                 {tr(TR_NOOP("Long./Surf. Env. :")), ratio(p.PathLength, p.SurfaceEnvelope)},
-                 {tr(TR_NOOP("Long./Durée :")),
+        trace = {{text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Longueur trace :")),
+                  withUnit(n(p.PathLength), length)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface trace :")),
+                  withUnit(n(p.SurfaceColumns), area)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Longueur/Surface :")),
+                  ratio(p.PathLength, p.SurfaceColumns)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface enveloppe :")),
+                  withUnit(n(p.SurfaceEnvelope), area)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface rectangle :")),
+                  withUnit(n(p.SurfaceRectangle), area)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface RMS :")),
+                  withUnit(n(p.SurfaceCircle), area)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Long./Surf. Env. :")),
+                  ratio(p.PathLength, p.SurfaceEnvelope)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Long./Durée :")),
                   durationS > 0 ? withUnit(n(p.PathLength / durationS), speed) : QStringLiteral("#")},
-                 {tr(TR_NOOP("Vit. Moy. Quad. :")), withUnit(n(p.MeanSpeed), speed)},
-                 {tr(TR_NOOP("Vit.Lat.:")), withUnit(n(p.MeanSpeedX), speed)},
-                 {tr(TR_NOOP("Vit.Ant.:")), withUnit(n(p.MeanSpeedY), speed)},
-                 {tr(TR_NOOP("Var.Lat.:")), n(p.SpeedVarianceX)},
-                 {tr(TR_NOOP("Var.Ant.:")), n(p.SpeedVarianceY)},
-                 {tr(TR_NOOP("X moy. :")), n(p.MeanX)},
-                 {tr(TR_NOOP("Y moy. :")), n(p.MeanY)},
-                 {tr(TR_NOOP("X0 :")), n(p.FirstX)},
-                 {tr(TR_NOOP("Y0 :")), n(p.FirstY)}};
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Vit. Moy. Quad. :")),
+                  withUnit(n(p.MeanSpeed), speed)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Vit.Lat.:")),
+                  withUnit(n(p.MeanSpeedX), speed)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Vit.Ant.:")),
+                  withUnit(n(p.MeanSpeedY), speed)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Var.Lat.:")), n(p.SpeedVarianceX)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Var.Ant.:")), n(p.SpeedVarianceY)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "X moy. :")), n(p.MeanX)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Y moy. :")), n(p.MeanY)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "X0 :")), n(p.FirstX)},
+                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Y0 :")), n(p.FirstY)}};
     } else {
-        report.problems << tr(TR_NOOP("Les valeurs du tracé ne peuvent pas être calculées."));
+        report.problems << text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports",
+                                                  "Les valeurs du tracé ne peuvent pas être calculées."));
     }
     const Values feet[2] = {footValues(e, v.id, v.image, 1), footValues(e, v.id, v.image, 2)};
     const Quarters parts[2] = {quarters(e, v.id, v.image, 1), quarters(e, v.id, v.image, 2)};
@@ -370,18 +406,21 @@ Report postureReport(ReportEngine& e, const MeasureView& v, const FieldUnits& un
     const QSizeF traceMm(90, 90), footMm(90, 90);
     QImage traceImage;
     if (traceWindowOpen || e.openTrace(v.id) == 1) {
-        traceImage = render(folder, report, tr(TR_NOOP("tracé")),
+        traceImage = render(folder, report, text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "tracé")),
                             [&](const QString& file) { return e.saveTrace(file); });
         if (!traceWindowOpen) e.closeTrace();
     } else {
-        report.problems << tr(TR_NOOP("Impossible de créer l'image : %1")).arg(tr(TR_NOOP("tracé")));
+        report.problems << text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports",
+                                                  "Impossible de créer l'image : %1"))
+                               .arg(text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "tracé")));
     }
     const Picture tracePicture = keep(traceImage);
-    const Picture footPicture =
-        keep(render(folder, report, tr(TR_NOOP("empreinte")), [&](const QString& file) {
-            return e.savePicture(v.id, v.image, v.foot, v.mode == kMode3D ? PB_MODE_NORMAL : v.mode,
-                                 pixelsFor(footMm), file);
-        }));
+    const Picture footPicture = keep(
+        render(folder, report, text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "empreinte")),
+               [&](const QString& file) {
+                   return e.savePicture(v.id, v.image, v.foot, v.mode == kMode3D ? PB_MODE_NORMAL : v.mode,
+                                        pixelsFor(footMm), file);
+               }));
     report.pages.push_back([=](PageFrame& page) {
         const double top = paintCommon(page, common, true);
         const double left = page.body().left();
@@ -400,7 +439,8 @@ Report postureReport(ReportEngine& e, const MeasureView& v, const FieldUnits& un
             const double x = left + side * 100;
             page.text(QRectF(x, y, 90, 6), footName(side + 1), 10, Qt::AlignLeft | Qt::AlignVCenter, true);
             QList<QPair<QString, QString>> rows = valueRows(feet[side]);
-            rows.append({tr(TR_NOOP("Poussée :")), parts[side].ok ? parts[side].thrust : QString()});
+            rows.append({text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Poussée :")),
+                         parts[side].ok ? parts[side].thrust : QString()});
             paintRows(page, QRectF(x, y + 6, 90, 20), rows, 4.6, 8.5);
             paintQuarters(page, QRectF(x, y + 26, 90, 23), parts[side]);
         }
@@ -412,7 +452,9 @@ Report comparisonReport(ReportEngine& e, Layout layout, const std::vector<Measur
                         const FieldUnits& units) {
     const bool four = layout == Layout::FourImages;
     const bool dynamic = layout == Layout::Dyn2;
-    const QString title = dynamic ? tr(TR_NOOP("Comparaison dynamique")) : tr(TR_NOOP("Comparaison"));
+    const QString title =
+        dynamic ? text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Comparaison dynamique"))
+                : text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Comparaison"));
     const ExamContext context = views.empty() ? ExamContext() : views.front().context;
     Report report = baseReport(title, context);
     const CommonBlock common = commonBlock(title, context, units);
@@ -438,7 +480,7 @@ Report comparisonReport(ReportEngine& e, Layout layout, const std::vector<Measur
         c.values = footValues(e, v.id, v.image, v.foot);
         if (v.type == PB_TYPE_DYNAMIC)
             c.time = QString::asprintf("%d/%d ", e.time(v.id, v.image), e.time(v.id, e.imagesPerFoot(v.id))) +
-                     tr(TR_NOOP("ms"));
+                     text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "ms"));
         c.picture = keep(render(folder, report, c.caption, [&](const QString& file) {
             if (v.mode >= 2 && v.mode <= 4) e.setIsoPercentages(v.iso);
             return e.savePicture(v.id, v.image, v.foot, v.mode == kMode3D ? PB_MODE_NORMAL : v.mode,
@@ -457,7 +499,8 @@ Report comparisonReport(ReportEngine& e, Layout layout, const std::vector<Measur
             if (c.picture) page.picture(box, *c.picture);
             page.frame(box, 0.1);
             QList<QPair<QString, QString>> rows = valueRows(c.values);
-            if (!c.time.isEmpty()) rows.append({tr(TR_NOOP("Temps :")), c.time});
+            if (!c.time.isEmpty())
+                rows.append({text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Temps :")), c.time});
             paintRows(page, QRectF(x, box.bottom() + 1, cellMm.width(), 20), rows, 4.5, 8);
         }
     });
@@ -466,7 +509,8 @@ Report comparisonReport(ReportEngine& e, Layout layout, const std::vector<Measur
 
 Report mosaicReport(ReportEngine& e, const MeasureView& v, int first, int last, const FieldUnits& units,
                     int perPage) {
-    Report report = baseReport(tr(TR_NOOP("Mosaïque")), v.context);
+    Report report =
+        baseReport(text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Mosaïque")), v.context);
     const CommonBlock common = commonBlock(report.title, v.context, units);
     PictureFolder folder;
     perPage = std::max(1, perPage);
@@ -478,10 +522,13 @@ Report mosaicReport(ReportEngine& e, const MeasureView& v, int first, int last, 
         // The engine draws a band of images a..b; a band of one image is drawn as two (its mosaic needs a
         // range) and cut.
         const int drawnLast = b > a ? b : std::min(last + 1, a + 1);
-        const Picture band = keep(render(folder, report, tr(TR_NOOP("mosaïque")), [&](const QString& file) {
-            return e.saveMosaic(v.id, a, drawnLast, pixelsFor(bandMm, 200), file);
-        }));
-        const QString range = tr(TR_NOOP("Images %1 à %2")).arg(a).arg(b);
+        const Picture band =
+            keep(render(folder, report, text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "mosaïque")),
+                        [&](const QString& file) {
+                            return e.saveMosaic(v.id, a, drawnLast, pixelsFor(bandMm, 200), file);
+                        }));
+        const QString range =
+            text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Images %1 à %2")).arg(a).arg(b);
         report.pages.push_back([=](PageFrame& page) {
             const double top = paintCommon(page, common, p == 0);
             page.text(QRectF(page.body().left(), top, kBodyWidth, 6), range, 9);
@@ -494,7 +541,7 @@ Report mosaicReport(ReportEngine& e, const MeasureView& v, int first, int last, 
 }
 
 Report windowReport(ReportEngine& e, Layout layout, const MeasureView& slot1, int detail, qint64 argument,
-                    const FieldUnits& units) {
+                    const FieldUnits& units, const QImage& window) {
     QString title;
     struct Chart {
         QString what;
@@ -502,56 +549,69 @@ Report windowReport(ReportEngine& e, Layout layout, const MeasureView& slot1, in
     };
     std::vector<Chart> charts;
     const auto chart = [&](const char* what, std::function<bool(QSize, const QString&)> save) {
-        charts.push_back({tr(what), std::move(save)});
+        charts.push_back({text(what), std::move(save)});
     };
     switch (layout) {
     case Layout::GrDyn:
     case Layout::GrDynComp:
-        title = layout == Layout::GrDyn ? tr(TR_NOOP("Courbes dynamiques"))
-                                        : tr(TR_NOOP("Comparaison des courbes"));
-        chart(TR_NOOP("Pied gauche"), [&e](QSize s, const QString& f) { return e.saveDynCurves(1, s, f); });
-        chart(TR_NOOP("Pied droit"), [&e](QSize s, const QString& f) { return e.saveDynCurves(2, s, f); });
+        title = layout == Layout::GrDyn
+                    ? text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Courbes dynamiques"))
+                    : text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Comparaison des courbes"));
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Pied gauche"),
+              [&e](QSize s, const QString& f) { return e.saveDynCurves(1, s, f); });
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Pied droit"),
+              [&e](QSize s, const QString& f) { return e.saveDynCurves(2, s, f); });
         break;
     case Layout::StabGraph:
-        title = tr(TR_NOOP("Stabilogramme"));
-        chart(TR_NOOP("Antéro-postérieur"),
+        title = text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Stabilogramme"));
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Antéro-postérieur"),
               [&e](QSize s, const QString& f) { return e.saveStabilogram(0, s, f); });
-        chart(TR_NOOP("Latéral"), [&e](QSize s, const QString& f) { return e.saveStabilogram(1, s, f); });
-        chart(TR_NOOP("Instabilité posturale"),
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Latéral"),
+              [&e](QSize s, const QString& f) { return e.saveStabilogram(1, s, f); });
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Instabilité posturale"),
               [&e](QSize s, const QString& f) { return e.saveStabilogram(2, s, f); });
         break;
     case Layout::Repart:
-        title = tr(TR_NOOP("Répartition des charges"));
-        chart(TR_NOOP("Empreinte"), [&e](QSize, const QString& f) { return e.saveDistribution(1, f); });
-        chart(TR_NOOP("Profil des colonnes"),
+        title = text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Répartition des charges"));
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Empreinte"),
+              [&e](QSize, const QString& f) { return e.saveDistribution(1, f); });
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Profil des colonnes"),
               [&e](QSize, const QString& f) { return e.saveDistribution(3, f); });
-        chart(TR_NOOP("Répartition gauche"),
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Répartition gauche"),
               [&e](QSize, const QString& f) { return e.saveDistribution(2, f); });
-        chart(TR_NOOP("Répartition droite"),
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Répartition droite"),
               [&e](QSize, const QString& f) { return e.saveDistribution(6, f); });
         break;
     case Layout::GrDynSP:
-        title = tr(TR_NOOP("Surface, P. moyenne et P. maximale"));
-        chart(TR_NOOP("Superposition"), [&e](QSize s, const QString& f) { return e.saveDynSP(s, f); });
+        title =
+            text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface, P. moyenne et P. maximale"));
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Superposition"),
+              [&e](QSize s, const QString& f) { return e.saveDynSP(s, f); });
         break;
     case Layout::GrDynLR:
-        title = tr(TR_NOOP("Pied gauche et pied droit"));
-        chart(TR_NOOP("Surface"), [&e](QSize s, const QString& f) { return e.saveDynLR(1, s, f); });
-        chart(TR_NOOP("P. moyenne"), [&e](QSize s, const QString& f) { return e.saveDynLR(2, s, f); });
-        chart(TR_NOOP("P. maximale"), [&e](QSize s, const QString& f) { return e.saveDynLR(3, s, f); });
+        title = text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Pied gauche et pied droit"));
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface"),
+              [&e](QSize s, const QString& f) { return e.saveDynLR(1, s, f); });
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "P. moyenne"),
+              [&e](QSize s, const QString& f) { return e.saveDynLR(2, s, f); });
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "P. maximale"),
+              [&e](QSize s, const QString& f) { return e.saveDynLR(3, s, f); });
         break;
     case Layout::GraphFFT:
-        title = tr(TR_NOOP("Analyse spectrale"));
-        chart(TR_NOOP("Antéro-postérieur"),
+        title = text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Analyse spectrale"));
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Antéro-postérieur"),
               [&e](QSize s, const QString& f) { return e.saveSpectrum(0, s, f); });
-        chart(TR_NOOP("Latéral"), [&e](QSize s, const QString& f) { return e.saveSpectrum(1, s, f); });
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Latéral"),
+              [&e](QSize s, const QString& f) { return e.saveSpectrum(1, s, f); });
         break;
     case Layout::ThreeD:
-        title = tr(TR_NOOP("Vue 3D"));
-        chart(TR_NOOP("Vue 3D"), [&e](QSize s, const QString& f) { return e.save3D(s, f); });
+        title = text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Vue 3D"));
+        chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Vue 3D"),
+              [&e](QSize s, const QString& f) { return e.save3D(s, f); });
         break;
     case Layout::PostComp:
-        title = tr(TR_NOOP("Comparaison posturologique"));
+        title = text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Comparaison posturologique"));
+        charts.push_back({title, [window](QSize, const QString& file) { return window.save(file, "BMP"); }});
         break;
     default:
         return postureReport(e, slot1, units);

@@ -48,8 +48,9 @@ Report mosaicReport(ReportEngine& engine, const MeasureView& view, int first, in
 // The report of an engine window's print request (kinds 0-8), made while the window is open. `detail` is
 // the high byte of the request (the curve kind), `argument` its second value. `slot1` is the detail page's
 // first slot (kinds 2, 3, 4). A picture the engine could not make is an empty box and a line in `problems`.
+// `window` is the asking window as shown: the posture comparison, which has no picture export, prints it.
 Report windowReport(ReportEngine& engine, Layout layout, const MeasureView& slot1, int detail,
-                    qint64 argument, const FieldUnits& units);
+                    qint64 argument, const FieldUnits& units, const QImage& window = {});
 
 // The formatted values: `value` through a printf format of the engine ("%5.1f"), in the interface's decimal
 // separator, blanks of the width trimmed; "#" for a value that is not finite.

@@ -16,10 +16,9 @@ namespace pelta::documents {
 
 namespace {
 
-QString tr(const char* source) {
+QString text(const char* source) {
     return QCoreApplication::translate("pelta::documents::RecordReports", source);
 }
-#define TR_NOOP(text) QT_TRANSLATE_NOOP("pelta::documents::RecordReports", text)
 
 QDate dateOf(const QVariant& v) {
     if (v.isNull()) return {};
@@ -73,23 +72,26 @@ QStringList wrapLines(const QString& text, double widthMm) {
 
 Report patientCardReport(const PracticeHeader& practice, const PatientFields& p, const FieldUnits& units) {
     Report report;
-    report.title = tr(TR_NOOP("Fiche patient"));
+    report.title = text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Fiche patient"));
     report.practice = practice;
     const QString heading = report.title;
-    const QList<QPair<QString, QString>> rows = {{tr(TR_NOOP("Nom :")), p.name},
-                                                 {tr(TR_NOOP("Prénom :")), p.firstName},
-                                                 {tr(TR_NOOP("Adresse :")), p.address},
-                                                 {tr(TR_NOOP("Code postal :")), p.postcode},
-                                                 {tr(TR_NOOP("Ville :")), p.city},
-                                                 {tr(TR_NOOP("Date de nais. :")), dateText(p.birth)},
-                                                 {tr(TR_NOOP("Lieu de naissance :")), p.birthPlace},
-                                                 {tr(TR_NOOP("Tél. Privé :")), p.phonePrivate},
-                                                 {tr(TR_NOOP("Tél. Prof. :")), p.phoneWork},
-                                                 {tr(TR_NOOP("Profession :")), p.profession},
-                                                 {tr(TR_NOOP("Sexe :")), p.sex},
-                                                 {tr(TR_NOOP("Taille :")), withUnit(p.height, units.height)},
-                                                 {tr(TR_NOOP("Poids :")), withUnit(p.weight, units.weight)},
-                                                 {tr(TR_NOOP("Pointure :")), p.shoeSize}};
+    const QList<QPair<QString, QString>> rows = {
+        {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Nom :")), p.name},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Prénom :")), p.firstName},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Adresse :")), p.address},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Code postal :")), p.postcode},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Ville :")), p.city},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Date de nais. :")), dateText(p.birth)},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Lieu de naissance :")), p.birthPlace},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Tél. Privé :")), p.phonePrivate},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Tél. Prof. :")), p.phoneWork},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Profession :")), p.profession},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Sexe :")), p.sex},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Taille :")),
+         withUnit(p.height, units.height)},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Poids :")),
+         withUnit(p.weight, units.weight)},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Pointure :")), p.shoeSize}};
     report.pages.push_back([=](PageFrame& page) {
         double y = title(page, heading) + 4;
         const double left = page.body().left();
@@ -106,15 +108,19 @@ Report patientCardReport(const PracticeHeader& practice, const PatientFields& p,
 Report patientListReport(const PracticeHeader& practice, const QList<PatientListRow>& rows,
                          const QDate& today) {
     Report report;
-    report.title = tr(TR_NOOP("Liste des patients"));
+    report.title = text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Liste des patients"));
     report.practice = practice;
     // Rows per page: the body of an A4 page under the header and the headings.
     constexpr double kListRow = 5.5;
     const int perPage = int((297.0 - 20 - 28 - 8 - 11 - 8) / kListRow);
     const int pages = pagesFor(int(rows.size()), perPage);
     const QString heading = report.title;
-    const QStringList headings = {tr(TR_NOOP("Nom")), tr(TR_NOOP("Prénom")), tr(TR_NOOP("Date de nais.")),
-                                  tr(TR_NOOP("Age")), tr(TR_NOOP("Ville")),  tr(TR_NOOP("Téléphone"))};
+    const QStringList headings = {text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Nom")),
+                                  text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Prénom")),
+                                  text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Date de nais.")),
+                                  text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Age")),
+                                  text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Ville")),
+                                  text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Téléphone"))};
     const double widths[] = {45, 40, 25, 15, 35, 30};
     auto shared = std::make_shared<const QList<PatientListRow>>(rows);
     for (int p = 0; p < pages; ++p) {
@@ -151,7 +157,7 @@ Report patientListReport(const PracticeHeader& practice, const QList<PatientList
 Report notesReport(const PracticeHeader& practice, const PatientFields& patient,
                    const QList<EarlierExam>& exams) {
     Report report;
-    report.title = tr(TR_NOOP("Examens antérieurs"));
+    report.title = text(QT_TRANSLATE_NOOP("pelta::documents::RecordReports", "Examens antérieurs"));
     report.practice = practice;
     const QString heading = report.title;
     const QString name = (patient.name + QLatin1Char(' ') + patient.firstName).trimmed();

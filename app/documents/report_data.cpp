@@ -151,6 +151,20 @@ Result<ExamContext> loadExamContext(store::Database& db, const QString& home, in
     });
 }
 
+Result<Platform> loadPlatform(store::Database& db, int engineId) {
+    return guarded([&]() -> Result<Platform> {
+        store::Query q =
+            db.query(QStringLiteral("SELECT p.ID_Pla, p.NbCol, p.NbLig, p.PasX, p.PasY FROM Data d JOIN "
+                                    "Plates p ON p.ID_Pla = d.ID_Pla WHERE d.ID_Acq = ?"),
+                     {engineId});
+        if (!q.next() || q.value(3).toDouble() <= 0 || q.value(4).toDouble() <= 0)
+            return Failure{text(
+                QT_TRANSLATE_NOOP("pelta::documents::Report", "La plate-forme de la mesure est inconnue."))};
+        return Platform{q.value(0).toInt(), QSizeF(q.value(1).toInt() * q.value(3).toDouble(),
+                                                   q.value(2).toInt() * q.value(4).toDouble())};
+    });
+}
+
 int ageInYears(const QDate& birth, const QDate& on) {
     if (!birth.isValid() || !on.isValid() || birth > on) return -1;
     int years = on.year() - birth.year();

@@ -7,6 +7,7 @@
 #include "result.h"
 
 #include <QDate>
+#include <QSizeF>
 #include <QString>
 #include <QTime>
 
@@ -58,6 +59,13 @@ Result<PracticeHeader> loadPracticeHeader(store::Database& db, const QString& ho
 // the prescriber and the profession).
 Result<ExamContext> loadExamContext(store::Database& db, const QString& home, int measureKey);
 Result<PatientFields> loadPatient(store::Database& db, int patientKey);
+
+// The platform of the engine's record `engineId`: its plate kind and its size in mm (sensors × pitch).
+struct Platform {
+    int kind = 0;
+    QSizeF sizeMm;
+};
+Result<Platform> loadPlatform(store::Database& db, int engineId);
 
 // The age in whole years on `on`: the years passed, less one when the birthday of that year is still to
 // come (born on 29 February: the birthday of a common year is 1 March, so on 28 February the year is not

@@ -63,10 +63,6 @@ void ReportPreview::askPdfPath() {
 }
 
 void previewReport(const Report& report, QWidget* parent) {
-    if (!report.problems.isEmpty())
-        QMessageBox::information(
-            parent, QCoreApplication::translate("pelta::documents::ReportPreview", "Aperçu avant impression"),
-            report.problems.join(QLatin1Char('\n')));
     ReportPreview preview(report, parent);
     preview.exec();
 }

@@ -26,8 +26,8 @@ private:
     Report m_report;
 };
 
-// Shows the preview (modal) of `report`; the problems of the report (pictures the engine could not make)
-// are said first. Returns once the preview is closed.
+// Shows the preview (modal) of `report` and returns once it is closed. The caller says the report's problems
+// (pictures the engine could not make) first, through its own message service.
 void previewReport(const Report& report, QWidget* parent);
 // Prints without preview on the system's default printer; false with a message when there is none.
 Status printReport(const Report& report, QWidget* parent);

@@ -16,6 +16,7 @@
 #include "practice/ini_file.h"
 #include "practice_dialog.h"
 #include "reference_dialog.h"
+#include "report_printing.h"
 #include "schema/locations.h"
 #include "scripted_dialogs.h"
 #include "search_dialog.h"
@@ -678,7 +679,9 @@ private slots:
         WindowMessage print(kMsgPrintRequest, 0x0103, 0);
         QCoreApplication::sendEvent(win(), &print);
         QCOMPARE(win()->lastPrintRequest(), 3);
-        QCOMPARE(m_dialogs->messages.last(), QStringLiteral("L'impression n'est pas encore disponible."));
+        // The posture report of slot 1: with no measurement shown there is nothing to print, and nothing
+        // said.
+        QCOMPARE(win()->printing().lastLayout(), documents::Layout::None);
         // Through the local socket, as another program sends them.
         const int exam =
             scalar(data(), QStringLiteral("SELECT max(PK_EXA) FROM Examen WHERE FK_PAT=?"), {zola}).toInt();

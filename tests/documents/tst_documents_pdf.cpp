@@ -4,7 +4,9 @@
 #include "app_fixture.h"
 #include "document_home.h"
 
+#include <app_settings.h>
 #include <exam_reports.h>
+#include <real_size_window.h>
 #include <record_reports.h>
 #include <report_engine.h>
 
@@ -295,6 +297,104 @@ private slots:
         t = text(pdf).simplified();
         QVERIFY(t.contains(QStringLiteral("Bilan podologique")));
         QVERIFY(t.contains(longText(200).simplified().left(40)));
+    }
+
+    // Real size: the footprint printed on A3 and rasterised at 10 pixels per mm is as long as the loaded rows
+    // of the record on the plate's pitch (within 1 mm), and the window's crop follows the formats.
+    void realSize() {
+        store::aliases::add(QStringLiteral("DOCUMENTS_REAL"), apptest::databaseOf(h_.home));
+        store::Database db(QStringLiteral("DOCUMENTS_REAL"), QStringLiteral("documents-real"));
+        db.connect();
+        const auto platform = loadPlatform(db, h_.staticId);
+        QVERIFY2(platform.ok(), qPrintable(platform.message()));
+        QCOMPARE(platform.value().kind, 9);
+        QCOMPARE(platform.value().sizeMm, QSizeF(64 * 6.0, 64 * 6.0));
+        // Whole cells, nothing drawn over the pressure.
+        for (int code :
+             {PB_CONFIG_SMOOTH_2, PB_CONFIG_SMOOTH_4, PB_CONFIG_SMOOTH_8, PB_CONFIG_SHOW_CG,
+              PB_CONFIG_SHOW_CG_LEFT, PB_CONFIG_SHOW_CG_RIGHT, PB_CONFIG_SHOW_MAX_POS, PB_CONFIG_SHOW_AXES,
+              PB_CONFIG_SHOW_OVERLAYS, PB_CONFIG_SHOW_LENGTH_GAUGE, PB_CONFIG_SHOW_POSITIONER,
+              PB_CONFIG_SHOW_PERCENTAGES, PB_CONFIG_SHOW_IMAGE_LABEL, PB_CONFIG_SHOW_BACKGROUND})
+            PBConfig(uint8_t(code), 0);
+        PBConfig(PB_CONFIG_FULL_CELLS, 1);
+        PBConfig(PB_CONFIG_SQUARE_CELLS, 1);
+        pelta::AppSettings settings(h_.home);
+        QString error;
+        settings.load(&error);
+        ReportEngine engine;
+        RealSizeWindow w(engine, settings, h_.staticId, 1, 0, PB_MODE_NORMAL, platform.value().sizeMm,
+                         platform.value().kind, QStringLiteral("Pelta"), QStringLiteral("39"));
+        QCOMPARE(w.documentTitle(), QStringLiteral("Pelta Pointures 39"));
+        const double scale = 1.7;
+        // The rectangle of each format at the panel's scale, kept inside the panel.
+        const QList<QSizeF> areas{{190, 270}, {270, 190}, {270, 380}, {320, 320}};
+        for (int f = 0; f < 4; ++f) {
+            w.setFormat(f);
+            QCOMPARE(w.printedRect().size(), areas[f] * scale);
+            w.moveRectTo(QPointF(1e6, 1e6));
+            const QRectF r = w.printedRect();
+            QVERIFY2(
+                r.right() <= 384 * scale + 0.5 && r.bottom() <= 384 * scale + 0.5 && r.left() >= 0 &&
+                    r.top() >= 0,
+                qPrintable(
+                    QStringLiteral("%1 %2 %3 %4").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom())));
+        }
+        // The edits reduce the area, never widen it.
+        w.setFormat(0);
+        w.setPageSize(500, 100);
+        QCOMPARE(w.printedRect().size(), QSizeF(190, 100) * scale);
+        w.setFormat(2); // A3 portrait: 270 x 380 mm from the top-left corner of the plate
+        w.moveRectTo(QPointF(0, 0));
+        const Report r = w.makeReport();
+        QVERIFY(r.problems.isEmpty());
+        const QString pdf = QDir(out_).filePath(QStringLiteral("realsize.pdf"));
+        QVERIFY(writePdf(r, pdf).ok());
+        QVERIFY(text(pdf).contains(QStringLiteral("Pelta Pointures 39")));
+        const QString page = QDir(out_).filePath(QStringLiteral("realsize-page"));
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, page});
+        const QImage raster = QImage(page + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+        // A3 at 10 pixels per mm (poppler rounds the page's points up).
+        QVERIFY(std::abs(raster.width() - 2970) <= 2 && std::abs(raster.height() - 4200) <= 2);
+        // The rows of the left foot (the left half of the plate) that carry a pressure colour.
+        const int left = qRound((297 - 270) / 2.0 * 10), top = qRound((420 - 380) / 2.0 * 10);
+        int first = -1, last = -1;
+        for (int y = top; y < raster.height(); ++y)
+            for (int x = left; x < left + 1920; x += 2) {
+                const QColor c = raster.pixelColor(x, y);
+                if (c.hsvSaturationF() > 0.35 && c.valueF() > 0.3) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+            }
+        QVERIFY(first >= 0);
+        const double printedMm = (last - first + 1) / 10.0;
+        // The record's own loaded rows of the left half.
+        int32_t bytes = 0;
+        QCOMPARE(PBGetDataSizes(h_.staticId, &bytes, nullptr), 1);
+        QCOMPARE(bytes, 64 * 64);
+        QByteArray image(bytes, '\0');
+        QVERIFY(PBLoadData(h_.staticId, reinterpret_cast<uint8_t*>(image.data())) >= 0);
+        const int threshold = PBGetUsbFilter();
+        int firstRow = -1, lastRow = -1;
+        for (int row = 0; row < 64; ++row)
+            for (int col = 0; col < 32; ++col)
+                if (uint8_t(image[row * 64 + col]) > threshold) {
+                    if (firstRow < 0) firstRow = row;
+                    lastRow = row;
+                    break;
+                }
+        const double sampledMm = (lastRow - firstRow + 1) * 6.0;
+        QVERIFY2(
+            std::abs(printedMm - sampledMm) <= 1.0,
+            qPrintable(
+                QStringLiteral("printed %1 mm, rows of the record %2 mm").arg(printedMm).arg(sampledMm)));
+        // (The model's foot is 250 mm long; its unloaded toe tips and heel edge leave 39 loaded rows, 234
+        // mm.)
+        QVERIFY(sampledMm > 200 && sampledMm <= 250);
+        PBConfig(PB_CONFIG_FULL_CELLS, 0);
+        PBConfig(PB_CONFIG_SQUARE_CELLS, 0);
     }
 
     void badKeys() {
