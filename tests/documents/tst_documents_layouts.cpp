@@ -4,9 +4,14 @@
 #include <record_reports.h>
 #include <report.h>
 #include <report_data.h>
+#include <report_preview.h>
 
+#include <QPrinterInfo>
+
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -208,6 +213,68 @@ private slots:
         QVERIFY(done.open(QIODevice::ReadOnly));
         QVERIFY(done.readAll().startsWith("%PDF"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // The outside-software link closes every open preview; "Enregistrer en PDF" of a preview writes its
+    // report.
+    void previewsClosedOnRequest() {
+        Report r;
+        r.title = QStringLiteral("Aperçu");
+        r.pages.push_back([](PageFrame& page) { page.text(page.body(), QStringLiteral("Bonjour")); });
+        auto* a = new ReportPreview(r);
+        auto* b = new ReportPreview(r);
+        a->setAttribute(Qt::WA_DeleteOnClose);
+        b->setAttribute(Qt::WA_DeleteOnClose);
+        a->show();
+        b->show();
+        QCOMPARE(a->windowTitle(), QStringLiteral("Aperçu avant impression"));
+        QVERIFY(a->findChild<QAction*>(QStringLiteral("actionSavePdf")));
+        QTemporaryDir dir;
+        QVERIFY(a->saveAsPdf(dir.filePath(QStringLiteral("a.pdf"))).ok());
+        QCOMPARE(openPreviewCount(), 2);
+        closeOpenPreviews();
+        QTRY_COMPARE(openPreviewCount(), 0);
+    }
+
+    // Without a printer, a print without preview says so instead of printing nothing.
+    void noPrinter() {
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this computer has a printer");
+        Report r;
+        r.pages.push_back([](PageFrame&) {});
+        const pelta::Status s = printReport(r, nullptr);
+        QVERIFY(!s.ok());
+        QCOMPARE(s.message(), QStringLiteral("Aucune imprimante n'est installée."));
+    }
+
+    // Text given more than its box holds is made smaller, then cut at the box: nothing is painted outside.
+    void textKeepsToItsBox_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("flags");
+        QTest::newRow("200 characters on one line") << QString(200, QLatin1Char('W')) << int(Qt::AlignLeft);
+        QTest::newRow("200 characters wrapped")
+            << QStringLiteral("mot ").repeated(50) << int(Qt::AlignLeft | Qt::TextWordWrap);
+        QTest::newRow("quotes, % and _")
+            << QStringLiteral("\"%_%1%%\" '_' ").repeated(20) << int(Qt::AlignLeft);
+    }
+    void textKeepsToItsBox() {
+        QFETCH(QString, text);
+        QFETCH(int, flags);
+        QImage image(400, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            PageFrame page(p, QSizeF(100, 50), 4); // 4 pixels per mm
+            page.text(QRectF(10, 10, 40, 8), text, 10, flags);
+        }
+        int inside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                    QVERIFY2(QRect(40, 40, 160, 32).contains(x, y),
+                             qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    ++inside;
+                }
+        QVERIFY(inside > 100);
     }
 };
 

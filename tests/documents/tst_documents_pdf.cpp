@@ -397,6 +397,70 @@ private slots:
         PBConfig(PB_CONFIG_SQUARE_CELLS, 0);
     }
 
+    // The comparison layouts: one picture per loaded frame, each with its caption and values; a dynamic
+    // measurement fills a pair of frames (left and right foot).
+    void comparisons_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QList<int>>("which"); // 0 static, 1 dynamic, 2 posture, 3 coupled
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("two frames") << "pp2imgs" << QList<int>{0, 2} << 2 << "Comparaison";
+        QTest::newRow("two feet of a walk") << "ppDyn2" << QList<int>{1} << 2 << "Comparaison dynamique";
+        QTest::newRow("four frames") << "pp4imgs" << QList<int>{0, 2, 3, 0} << 4 << "Comparaison";
+        QTest::newRow("four frames, a walk and two more")
+            << "pp4imgs" << QList<int>{1, 2, 3} << 4 << "Comparaison";
+    }
+    void comparisons() {
+        QFETCH(QString, layout);
+        QFETCH(QList<int>, which);
+        QFETCH(int, pictures);
+        QFETCH(QString, heading);
+        const int keys[] = {h_.staticKey, h_.dynamicKey, h_.postureKey, h_.coupledKey};
+        QList<int> chosen;
+        for (int w : which)
+            chosen << keys[w];
+        const QString pdf = report(layout, chosen);
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(pdfImages(pdf).size(), pictures);
+        const QString t = text(pdf);
+        QVERIFY(t.contains(heading));
+        QCOMPARE(t.count(QStringLiteral("P. maximale :")), pictures);
+        QVERIFY(t.contains(QStringLiteral("05/03/2024 10:0")));
+        if (which.contains(1))
+            QVERIFY(t.contains(QStringLiteral("Pied gauche")) && t.contains(QStringLiteral("Pied droit")));
+    }
+
+    // The mosaic of a walk: its 40 images in pages of 12, each page one band of the engine's mosaic.
+    void mosaic() {
+        const QString pdf = report(QStringLiteral("ppMosaic"), {h_.dynamicKey});
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(pdfImages(pdf).size(), 4);
+        const QString t = text(pdf);
+        QVERIFY(t.contains(QStringLiteral("page 4 / 4")));
+        QVERIFY(t.contains(QStringLiteral("Images 37 à 40")));
+    }
+
+    // The logo of the header when LOGO names a readable picture; no header at all without the practice's row.
+    void practiceHeader() {
+        store::aliases::add(QStringLiteral("DOCUMENTS_CLEFS"), apptest::databaseOf(h_.home));
+        store::Database db(QStringLiteral("DOCUMENTS_CLEFS"), QStringLiteral("documents-clefs"));
+        db.connect();
+        QImage logo(120, 60, QImage::Format_RGB32);
+        logo.fill(QColor(20, 90, 160));
+        QVERIFY(logo.save(QDir(h_.home).filePath(QStringLiteral("logo.png"))));
+        db.execute(QStringLiteral("UPDATE Clefs SET LOGO = ?"), {QStringLiteral("logo.png")});
+        QString pdf = report(QStringLiteral("ppFichePatient"), {h_.patient});
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(pdfImages(pdf), QList<QSize>{QSize(120, 60)});
+        db.execute(QStringLiteral("DELETE FROM Clefs"));
+        pdf = report(QStringLiteral("ppFichePatient"), {h_.patient});
+        QVERIFY(!pdf.isEmpty());
+        const QString t = text(pdf);
+        QVERIFY(t.contains(QStringLiteral("Fiche patient")));
+        QVERIFY(!t.contains(QStringLiteral("Cabinet Lumière")));
+        QVERIFY(pdfImages(pdf).isEmpty());
+    }
+
     void badKeys() {
         int code = -1;
         const QString pdf = QDir(out_).filePath(QStringLiteral("nothing.pdf"));
