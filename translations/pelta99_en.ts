@@ -1283,10 +1283,6 @@ Type your password to carry on where you left off.</translation>
         <translation>At least one left foot and one right foot are needed</translation>
     </message>
     <message>
-        <source>L&apos;impression n&apos;est pas disponible dans cette version.</source>
-        <translation>Printing is not available in this version.</translation>
-    </message>
-    <message>
         <source>Voulez-vous quitter ?</source>
         <translation>Do you want to quit?</translation>
     </message>
