@@ -3,6 +3,7 @@
 // pbrender's picture of the same image; and the layouts when the engine fails a picture.
 #include "app_fixture.h"
 #include "document_home.h"
+#include "testbackend.h"
 
 #include <app_settings.h>
 #include <exam_reports.h>
@@ -14,6 +15,7 @@
 #include <store/aliases.h>
 #include <store/database.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -73,6 +75,7 @@ public:
 class TestDocumentsPdf : public QObject {
     Q_OBJECT
     DocumentHome h_;
+    bool engine_ = false;
     QString out_;
 
     QString report(const QString& layout, const QList<int>& keys, const QStringList& options = {}) {
@@ -105,13 +108,19 @@ private slots:
         QVERIFY(h_.staticId > 0 && h_.dynamicId > 0 && h_.postureId > 0 && h_.coupledId > 0);
         out_ = QDir(h_.home).filePath(QStringLiteral("pdf"));
         QDir().mkpath(out_);
-        // The engine of this process, for the values the documents must show.
+        // The engine of this process, for the values the documents must show: it keeps the first home it is
+        // given, so it runs with the first backend's home (SQLite); the other backend's run checks what the
+        // layouts read from its database.
+        engine_ = testsupport::currentBackend() == testsupport::Backend::SQLite;
+        if (!engine_) return;
         qputenv("PELTA_HOME", QFile::encodeName(h_.home));
         QCOMPARE(PBCheckDBVersion("PELTAQOR", 1), 1);
         const int started = PBInit(nullptr, nullptr, "PELTAQOR", PB_INIT_COUPLING);
         QVERIFY2(started == 1 || started == -5 || started == -6, qPrintable(QString::number(started)));
     }
-    void cleanupTestCase() { PBExit(); }
+    void cleanupTestCase() {
+        if (engine_) PBExit();
+    }
 
     // Headings, patient, age and the values of each foot and part, formatted as the engine formats them.
     void examinationReports_data() {
@@ -144,9 +153,8 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("Cabinet Lumière")));
         QVERIFY(t.contains(QStringLiteral("contact@lumiere.example")));
         QVERIFY(t.contains(QStringLiteral("page 1 / 1")));
-        char unit[16] = {};
+        if (!engine_) return;
         const QString pressure = PBGetUnitPressure() == 0 ? QStringLiteral("g/cm²") : QStringLiteral("KPa");
-        Q_UNUSED(unit);
         // Each foot's surface, peak and mean pressure.
         for (int foot = 1; foot <= 2; ++foot) {
             const int image = 1;
@@ -238,6 +246,7 @@ private slots:
 
     // A picture the engine cannot make is an empty box and a message; the values are still printed.
     void failedPictures() {
+        if (!engine_) QSKIP("needs this process's engine (run with SQLite)");
         store::aliases::add(QStringLiteral("DOCUMENTS_READ"), apptest::databaseOf(h_.home));
         store::Database db(QStringLiteral("DOCUMENTS_READ"), QStringLiteral("documents-read"));
         db.connect();
@@ -302,6 +311,7 @@ private slots:
     // Real size: the footprint printed on A3 and rasterised at 10 pixels per mm is as long as the loaded rows
     // of the record on the plate's pitch (within 1 mm), and the window's crop follows the formats.
     void realSize() {
+        if (!engine_) QSKIP("needs this process's engine (run with SQLite)");
         store::aliases::add(QStringLiteral("DOCUMENTS_REAL"), apptest::databaseOf(h_.home));
         store::Database db(QStringLiteral("DOCUMENTS_REAL"), QStringLiteral("documents-real"));
         db.connect();
@@ -476,5 +486,9 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocumentsPdf)
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TestDocumentsPdf test;
+    return testsupport::runOnBackends(test, argc, argv);
+}
 #include "tst_documents_pdf.moc"
