@@ -492,6 +492,78 @@ private slots:
         page->button(QStringLiteral("btnFourFrames"))->click();
     }
 
+    // "Imprimer" of the detail page prints the layout of slot 1's type, with every picture made.
+    void detailPrint_data() {
+        QTest::addColumn<int>("record"); // 0 static, 1 walk, 2 posture
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("static") << 0 << "ppStatic"
+                                << "Analyse statique";
+        QTest::newRow("walk, both feet") << 1 << "ppDyn1"
+                                         << "Analyse dynamique";
+        QTest::newRow("posture") << 2 << "ppPosturo"
+                                 << "Analyse posturologique";
+    }
+    void detailPrint() {
+        QFETCH(int, record);
+        QFETCH(QString, layout);
+        QFETCH(QString, heading);
+        showRecord(record);
+        QVERIFY(win()->showPage(MainWindow::DetailPage));
+        documents::Report printed;
+        win()->printing().setSink([&](const documents::Report& r) { printed = r; });
+        m_dialogs->messages.clear();
+        detail()->button(QStringLiteral("btnPrint"))->click();
+        win()->printing().setSink({});
+        QCOMPARE(documents::layoutName(win()->printing().lastLayout()), layout);
+        QCOMPARE(printed.title, heading);
+        QCOMPARE(printed.pages.size(), size_t(1));
+        QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('|'))));
+        QVERIFY(m_dialogs->messages.isEmpty());
+        // The walk without its right foot prints nothing.
+        if (record == 1) {
+            ViewSlots& views = win()->viewSlots();
+            views.clear(2);
+            detail()->button(QStringLiteral("btnPrint"))->click();
+            QCOMPARE(win()->printing().lastLayout(), documents::Layout::None);
+            showRecord(record);
+        }
+    }
+
+    // "Imprimer" of the comparison page by the score of its frames.
+    void comparisonPrint() {
+        ViewSlots& views = win()->viewSlots();
+        QVERIFY(win()->showPage(MainWindow::ComparePage));
+        ComparePage* page = win()->findChild<ComparePage*>();
+        documents::Report printed;
+        win()->printing().setSink([&](const documents::Report& r) { printed = r; });
+        const auto print = [&] {
+            printed = documents::Report();
+            page->button(QStringLiteral("btnPrint"))->click();
+            return documents::layoutName(win()->printing().lastLayout());
+        };
+        showRecord(0);
+        SlotSource source;
+        source.patientText = views.slot(1).patientText;
+        QVERIFY(views.load(2, m_posture, 25, 50, 75, source) > 0);
+        page->button(QStringLiteral("btnTwoFrames"))->click();
+        QCOMPARE(print(), QStringLiteral("pp2imgs"));
+        QVERIFY(printed.problems.isEmpty());
+        QVERIFY(views.load(3, m_stillerPosture, 25, 50, 75, source) > 0);
+        QCOMPARE(print(), QStringLiteral("pp2imgs")); // two frames: slot 3 does not count
+        page->button(QStringLiteral("btnFourFrames"))->click();
+        QCOMPARE(print(), QStringLiteral("pp4imgs"));
+        QVERIFY(printed.problems.isEmpty());
+        views.clear(3);
+        QCOMPARE(print(), QStringLiteral("pp2imgs"));
+        showRecord(1); // the walk fills slots 1 and 2
+        page->button(QStringLiteral("btnTwoFrames"))->click();
+        QCOMPARE(print(), QStringLiteral("ppDyn2"));
+        QVERIFY(printed.problems.isEmpty());
+        win()->printing().setSink({});
+        page->button(QStringLiteral("btnFourFrames"))->click();
+    }
+
     // "Imprimer" of every window that has one, opened as the program opens it: the window's report shows in
     // the preview (closed as its user would), the window stays until "Fermer", and afterwards nothing is left
     // modal or grabbing: the main window takes a click.
