@@ -5,6 +5,7 @@
 
 #include <exam_reports.h>
 #include <picture_folder.h>
+#include <record_reports.h>
 #include <report_engine.h>
 
 #include <peltabox/peltabox.h>
@@ -68,6 +69,40 @@ void BM_StaticReportToPdf(benchmark::State& state) {
     }
 }
 
+// The two halves of the static report: its engine work (values and pictures), then its painting into PDF.
+void BM_StaticReportBuild(benchmark::State& state) {
+    ReportEngine e;
+    for (auto _ : state) {
+        const Report r = staticReport(e, view(staticId, PB_TYPE_STATIC), {});
+        benchmark::DoNotOptimize(r.pages.size());
+    }
+}
+
+void BM_StaticReportPaint(benchmark::State& state) {
+    ReportEngine e;
+    const Report r = staticReport(e, view(staticId, PB_TYPE_STATIC), {});
+    const QString pdf = out->filePath(QStringLiteral("static-paint.pdf"));
+    for (auto _ : state)
+        if (!writePdf(r, pdf).ok()) state.SkipWithError("not written");
+}
+
+// A list of 10 000 patients (the rows already read) laid out and written to PDF.
+void BM_PatientList10000ToPdf(benchmark::State& state) {
+    QList<PatientListRow> rows;
+    for (int i = 0; i < 10000; ++i)
+        rows.append({QStringLiteral("PATIENT%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("Prénom"),
+                     QStringLiteral("Lyon"), QStringLiteral("01 23 45 67 89"),
+                     QDate(1940 + i % 70, 1 + i % 12, 1 + i % 28)});
+    const QString pdf = out->filePath(QStringLiteral("list.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        const Report r = patientListReport({}, rows, QDate(2024, 6, 1));
+        pages = int(r.pages.size());
+        if (!writePdf(r, pdf).ok()) state.SkipWithError("not written");
+    }
+    state.counters["pages"] = pages;
+}
+
 void BM_MosaicBandsAlone(benchmark::State& state) {
     ReportEngine e;
     for (auto _ : state) {
@@ -95,6 +130,9 @@ void BM_Mosaic20PagesToPdf(benchmark::State& state) {
 
 BENCHMARK(BM_StaticRenderingsAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StaticReportToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StaticReportBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StaticReportPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatientList10000ToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MosaicBandsAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mosaic20PagesToPdf)->Unit(benchmark::kMillisecond);
 
