@@ -682,6 +682,16 @@ private slots:
         // The posture report of slot 1: with no measurement shown there is nothing to print, and nothing
         // said.
         QCOMPARE(win()->printing().lastLayout(), documents::Layout::None);
+        // The superposition prints only with its picture: without its window, kind 5 says so and kind 6 is
+        // silent; the high byte (curve kind) and an unknown kind change nothing.
+        m_dialogs->messages.clear();
+        for (const qint64 w : {qint64(0x0205), qint64(0x0006), qint64(0x0009)}) {
+            WindowMessage request(kMsgPrintRequest, w, 7);
+            QCoreApplication::sendEvent(win(), &request);
+            QCOMPARE(win()->printing().lastLayout(), documents::Layout::None);
+        }
+        QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Impossible de créer le graphique !")});
+        QCOMPARE(win()->lastPrintRequest(), 9);
         // Through the local socket, as another program sends them.
         const int exam =
             scalar(data(), QStringLiteral("SELECT max(PK_EXA) FROM Examen WHERE FK_PAT=?"), {zola}).toInt();
