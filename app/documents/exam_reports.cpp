@@ -362,40 +362,48 @@ Report postureReport(ReportEngine& e, const MeasureView& v, const FieldUnits& un
     const bool haveTrace = e.resultPosture(v.id, &p) == 1;
     const QString f = e.traceFormat();
     const QString length = e.lengthUnit();
-    const QString area = length + QStringLiteral("²"), speed = length + QStringLiteral("/s");
+    // Lengths and speeds carry their unit; the trace's surfaces are printed as the engine gives them (some
+    // are in sensor units), the positions in centimetres from the plate centre (tenths of inches when
+    // imperial).
+    const QString speed = length + QStringLiteral("/s");
+    const QString distance = length == QLatin1String("mm") ? QStringLiteral("cm") : QStringLiteral("x10in");
     const auto n = [&](double x) { return engineNumber(f, x); };
     const auto ratio = [&](double a, double b) { return b != 0 ? n(a / b) : QStringLiteral("#"); };
     QList<QPair<QString, QString>> trace;
     if (haveTrace) {
         const double durationS = e.duration(v.id);
-        trace = {{text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Longueur trace :")),
-                  withUnit(n(p.PathLength), length)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface trace :")),
-                  withUnit(n(p.SurfaceColumns), area)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Longueur/Surface :")),
-                  ratio(p.PathLength, p.SurfaceColumns)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface enveloppe :")),
-                  withUnit(n(p.SurfaceEnvelope), area)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface rectangle :")),
-                  withUnit(n(p.SurfaceRectangle), area)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface RMS :")),
-                  withUnit(n(p.SurfaceCircle), area)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Long./Surf. Env. :")),
-                  ratio(p.PathLength, p.SurfaceEnvelope)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Long./Durée :")),
-                  durationS > 0 ? withUnit(n(p.PathLength / durationS), speed) : QStringLiteral("#")},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Vit. Moy. Quad. :")),
-                  withUnit(n(p.MeanSpeed), speed)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Vit.Lat.:")),
-                  withUnit(n(p.MeanSpeedX), speed)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Vit.Ant.:")),
-                  withUnit(n(p.MeanSpeedY), speed)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Var.Lat.:")), n(p.SpeedVarianceX)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Var.Ant.:")), n(p.SpeedVarianceY)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "X moy. :")), n(p.MeanX)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Y moy. :")), n(p.MeanY)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "X0 :")), n(p.FirstX)},
-                 {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Y0 :")), n(p.FirstY)}};
+        trace = {
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Longueur trace :")),
+             withUnit(n(p.PathLength), length)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface trace :")),
+             n(p.SurfaceColumns)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Longueur/Surface :")),
+             ratio(p.PathLength, p.SurfaceColumns)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface enveloppe :")),
+             n(p.SurfaceEnvelope)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface rectangle :")),
+             n(p.SurfaceRectangle)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface RMS :")), n(p.SurfaceCircle)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Long./Surf. Env. :")),
+             ratio(p.PathLength, p.SurfaceEnvelope)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Long./Durée :")),
+             durationS > 0 ? withUnit(n(p.PathLength / durationS), speed) : QStringLiteral("#")},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Vit. Moy. Quad. :")),
+             withUnit(n(p.MeanSpeed), speed)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Vit.Lat.:")),
+             withUnit(n(p.MeanSpeedX), speed)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Vit.Ant.:")),
+             withUnit(n(p.MeanSpeedY), speed)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Var.Lat.:")), n(p.SpeedVarianceX)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Var.Ant.:")), n(p.SpeedVarianceY)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "X moy. :")),
+             withUnit(n(p.MeanX), distance)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Y moy. :")),
+             withUnit(n(p.MeanY), distance)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "X0 :")),
+             withUnit(n(p.FirstX), distance)},
+            {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Y0 :")),
+             withUnit(n(p.FirstY), distance)}};
     } else {
         report.problems << text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports",
                                                   "Les valeurs du tracé ne peuvent pas être calculées."));

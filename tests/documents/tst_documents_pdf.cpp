@@ -189,7 +189,11 @@ private slots:
                   "Surface RMS :", "Long./Surf. Env. :", "Long./Durée :", "Vit.Lat.:", "Vit.Ant.:",
                   "Var.Lat.:", "Var.Ant.:", "X moy. :", "Y moy. :", "X0 :", "Y0 :"})
                 QVERIFY2(t.contains(QString::fromUtf8(label)), label);
-            QVERIFY(has(t, QStringLiteral("X0 :"), format(PBGetPathFieldFormat, p.FirstX)));
+            QVERIFY(has(t, QStringLiteral("X0 :"),
+                        format(PBGetPathFieldFormat, p.FirstX) + QStringLiteral(" cm")));
+            QVERIFY(has(t, QStringLiteral("Surface enveloppe :"),
+                        format(PBGetPathFieldFormat, p.SurfaceEnvelope)));
+            QVERIFY(has(t, QStringLiteral("Var.Ant.:"), format(PBGetPathFieldFormat, p.SpeedVarianceY)));
         }
     }
 
