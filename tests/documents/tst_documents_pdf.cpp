@@ -411,6 +411,25 @@ private slots:
         PBConfig(PB_CONFIG_SQUARE_CELLS, 0);
     }
 
+    // The real-size window opens where it was last left.
+    void realSizeWindowPosition() {
+        if (!engine_) QSKIP("needs this process's engine (run with SQLite)");
+        pelta::AppSettings settings(h_.home);
+        QString error;
+        settings.load(&error);
+        ReportEngine engine;
+        {
+            RealSizeWindow w(engine, settings, h_.staticId, 1, 0, PB_MODE_NORMAL, QSizeF(384, 384), 9,
+                             QStringLiteral("Pelta"), QStringLiteral("39"));
+            w.move(123, 45);
+        }
+        QCOMPARE(settings.integer("RealSize", "Left", -1), 123);
+        QCOMPARE(settings.integer("RealSize", "Top", -1), 45);
+        RealSizeWindow again(engine, settings, h_.staticId, 1, 0, PB_MODE_NORMAL, QSizeF(384, 384), 9,
+                             QStringLiteral("Pelta"), QStringLiteral("39"));
+        QCOMPARE(again.pos(), QPoint(123, 45));
+    }
+
     // The comparison layouts: one picture per loaded frame, each with its caption and values; a dynamic
     // measurement fills a pair of frames (left and right foot).
     void comparisons_data() {
