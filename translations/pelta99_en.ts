@@ -471,6 +471,14 @@ Click Finish to make the change.</translation>
         <source> Confirmation...</source>
         <translation> Confirmation...</translation>
     </message>
+    <message>
+        <source>&amp;Oui</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Non</source>
+        <translation>&amp;No</translation>
+    </message>
 </context>
 <context>
     <name>pelta::DisplayPage</name>
@@ -2514,6 +2522,28 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>Utilisateurs</source>
         <translation>Users</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::link::CommandFiles</name>
+    <message>
+        <source>Lecture impossible du fichier de commandes %1</source>
+        <translation>Cannot read the command file %1</translation>
+    </message>
+    <message>
+        <source>Le fichier de commandes %1 ne peut pas être vidé</source>
+        <translation>The command file %1 cannot be emptied</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::link::CommandRunner</name>
+    <message>
+        <source>Ce patient existe avec une autre date de naissance. OUI pour mettre à jour la date de naissance ou NON pour créer un autre patient</source>
+        <translation>This patient exists with another birth date. YES to update the birth date or NO to create another patient</translation>
+    </message>
+    <message>
+        <source>Introuvable : </source>
+        <translation>Not found: </translation>
     </message>
 </context>
 <context>
