@@ -7,8 +7,11 @@
 namespace pelta::link {
 
 QString channelName(const QString& home) {
-    const QByteArray hash =
-        QCryptographicHash::hash(QDir::cleanPath(home).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    // The same home named relatively or absolutely is one home.
+    const QByteArray hash = QCryptographicHash::hash(QDir::cleanPath(QDir(home).absolutePath()).toUtf8(),
+                                                     QCryptographicHash::Sha1)
+                                .toHex()
+                                .left(16);
     return QStringLiteral("pelta99-") + QString::fromLatin1(hash);
 }
 

@@ -15,7 +15,7 @@
 
 namespace pelta::link {
 
-// The socket's name for a practice home: the program's name and a hash of the home's path.
+// The socket's name for a practice home: the program's name and a hash of the home's absolute path.
 QString channelName(const QString& home);
 
 struct Reply {

@@ -138,7 +138,7 @@ std::optional<QList<LinkCommand>> parseExchangeText(const QString& text) {
     const QStringList lines = splitLines(text);
     if (lines.size() < 12) return std::nullopt;
     const auto line = [&](int n) { return cleanValue(lines.at(n - 1)); };
-    const QString letter = line(1).left(1).toUpper();
+    const QString letter = line(1).left(1);
     if (letter.isEmpty() || !QStringLiteral("AMRS").contains(letter)) return QList<LinkCommand>{};
     LinkCommand c;
     c.command = letter.at(0);
