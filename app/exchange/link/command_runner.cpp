@@ -14,8 +14,9 @@ namespace pelta::link {
 namespace {
 
 // The widths of the patient fields: a longer value is cut, so that the same command finds the same row again.
+// A missing value is written as an empty text, as the record pages write an empty field.
 QString fit(const QString& value, int width) {
-    return value.left(width);
+    return value.isNull() ? QStringLiteral("") : value.left(width);
 }
 
 void writeDetails(store::Table& pat, const LinkCommand& c) {
