@@ -2547,6 +2547,29 @@ Try again in a moment or cancel the changes.</translation>
     </message>
 </context>
 <context>
+    <name>pelta::link::Pictures</name>
+    <message>
+        <source>Directory création error: </source>
+        <translation>Directory creation error: </translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire l&apos;image %1</source>
+        <translation>Cannot write the picture %1</translation>
+    </message>
+    <message>
+        <source>L&apos;application d&apos;imagerie est introuvable : %1</source>
+        <translation>The imaging application cannot be found: %1</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier %1</source>
+        <translation>Cannot write the file %1</translation>
+    </message>
+    <message>
+        <source>L&apos;application d&apos;imagerie ne peut pas être lancée : %1</source>
+        <translation>The imaging application cannot be started: %1</translation>
+    </message>
+</context>
+<context>
     <name>pelta::zones::TfrmAnalZone</name>
     <message>
         <source>Analyse par zones</source>

@@ -122,7 +122,7 @@ public:
     // call returns (the socket is answered first).
     QByteArray runLinkCommands();
     // Whether the external link is on (the options window's box once it exists).
-    bool linkEnabled() const;
+    bool linkEnabled() const override;
 
 signals:
     void printRequested(int kind, qint64 argument);

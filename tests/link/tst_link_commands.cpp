@@ -2,6 +2,7 @@
 // taken from a practice home (emptied, left alone, run once per version).
 #include "command_files.h"
 #include "link_command.h"
+#include "picture_export.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -282,6 +283,53 @@ private slots:
         QVERIFY(QFile::remove(home.filePath(QStringLiteral("couplage.ini"))));
         t = takeCommands(home.path(), {});
         QVERIFY(t.commands.isEmpty() && t.file.isEmpty() && t.error.isEmpty());
+    }
+
+    void pictureNames() {
+        const struct {
+            const char* type;
+            bool back;
+            const char* format;
+            const char* name;
+        } cases[] = {
+            {"S", false, "bmp", "STA_1_2_3.bmp"}, {"D", true, "jpg", "DYN_1_2_3_back.jpg"},
+            {"P", false, "JPG", "POS_1_2_3.jpg"}, {"C", false, "png", "no1_2_3.bmp"},
+            {"W", true, "", "no1_2_3_back.bmp"},  {"s", false, " Jpg ", "STA_1_2_3.jpg"},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(pictureName(QString::fromLatin1(c.type), 1, 2, 3, c.back, QString::fromLatin1(c.format)),
+                     QString::fromLatin1(c.name));
+    }
+
+    // Folder names never leave the exchange directory and never vanish.
+    void patientFolders() {
+        const struct {
+            QString name, firstName, folder;
+        } cases[] = {
+            {QStringLiteral("DUPONT"), QStringLiteral("Zoé"), QStringLiteral("DUPONTZoé")},
+            {QStringLiteral("D'ARC"), QStringLiteral("Jeanne-Marie"), QStringLiteral("D'ARCJeanne-Marie")},
+            {QStringLiteral("../.."), QStringLiteral(""), QStringLiteral("patient_7")},
+            {QStringLiteral(".."), QStringLiteral("x"), QStringLiteral("__x")},
+            {QStringLiteral("/etc"), QStringLiteral("\\srv\\c$"), QStringLiteral("_etc_srv_c_")},
+            {QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("patient_7")},
+            {QStringLiteral("A\tB"), QStringLiteral("C:D"), QStringLiteral("A_BC_D")},
+            {QString(200, QLatin1Char('N')), QStringLiteral("P"), QString(100, QLatin1Char('N'))},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(patientFolderName(c.name, c.firstName, 7), c.folder);
+    }
+
+    void parameterFile() {
+        const QStringList plain = parameterLines(3, QStringLiteral("/x/a.bmp"), QString());
+        QCOMPARE(plain, (QStringList{"OUVERTURE STENZA PARAMETREE", "V1.1", "wsp: 1200", "hsp: 1200",
+                                     "res: 3", "fil: /x/a.bmp", "wpi: 1150", "hpi: 1150", "cen: 1", "iap: 1",
+                                     "ndl: ", "eoo: ", "eof: ", ""}));
+        const QStringList pair =
+            parameterLines(5, QStringLiteral("/x/a.bmp"), QStringLiteral("/x/a_back.bmp"));
+        QCOMPARE(pair, (QStringList{"OUVERTURE STENZA PARAMETREE", "V1.1", "wsp: 1200", "hsp: 1200", "res: 5",
+                                    "fil: /x/a_back.bmp", "wpi: 1150", "hpi: 1150", "cen: 1",
+                                    "hmm: ", "alt: ", "ndl: ", "eoo: ", "iap: 1", "fil: /x/a.bmp",
+                                    "ndl: ", "eoo: ", "eof: ", ""}));
     }
 };
 

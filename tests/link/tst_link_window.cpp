@@ -1,6 +1,7 @@
 // The main window's side of the link, with the program in this process and peltalink as the outside program:
 // the question for another birth date, edit mode, the keys of 0x7F17, the deletion and the start-up run.
 #include "app_fixture.h"
+#include "app_settings.h"
 #include "command_runner.h"
 #include "data_module.h"
 #include "fake_engine.h"
@@ -8,6 +9,7 @@
 #include "link_support.h"
 #include "main_window.h"
 #include "options_dialog.h"
+#include "picture_export.h"
 #include "scripted_dialogs.h"
 #include "startup.h"
 #include "store/database.h"
@@ -18,9 +20,39 @@
 #include <QLocalSocket>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace pelta;
 using apptest::scalar;
+
+namespace {
+
+// The engine of the tests, writing a small file where a picture is asked for.
+class PictureEngine : public FakeEngine {
+public:
+    QStringList pictures; // the files asked for, in order
+    int saveToFile(int id, int image, int foot, int mode, const QRect& r, const QString& file) override {
+        FakeEngine::saveToFile(id, image, foot, mode, r, file);
+        pictures << file;
+        QFile f(file);
+        if (r.size() != QSize(500, 500) || !f.open(QIODevice::WriteOnly)) return 0;
+        f.write("BM");
+        return 1;
+    }
+};
+
+// A stand-in for the imaging application: it notes the folder it runs in and its arguments.
+QString writeImagingStub(const QString& folder) {
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/imaging");
+    linktest::writeFile(
+        path,
+        "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > \"$(dirname \"$0\")/call.txt\"\n");
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    return path;
+}
+
+} // namespace
 using linktest::LinkRun;
 using linktest::peltalink;
 using linktest::textCommand;
@@ -28,7 +60,7 @@ using linktest::textCommand;
 class LinkWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeEngine> m_engine;
+    std::unique_ptr<PictureEngine> m_engine;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<Startup> m_startup;
     QString m_home;
@@ -55,9 +87,9 @@ class LinkWindowTest : public QObject {
 
 private slots:
     void init() {
-        m_engine = std::make_unique<FakeEngine>();
+        m_engine = std::make_unique<PictureEngine>();
         m_dialogs = std::make_unique<ScriptedDialogs>();
-        m_home = apptest::freshHome(QStringLiteral("link-window"));
+        m_home = QDir(apptest::freshHome(QStringLiteral("link-window"))).absolutePath();
         QVERIFY(linktest::enableLink(m_home));
         start();
     }
@@ -267,6 +299,125 @@ private slots:
         QCOMPARE(scalar(data(), QStringLiteral("SELECT POIDS FROM Patient")).toString(),
                  QStringLiteral("62"));
         QCOMPARE(patients(), 1);
+    }
+
+    // "Apri DTM 3D" with an imaging application: the picture and its back picture at 500 x 500 in the
+    // patient's folder (a name cleaned of separators, inside the exchange directory), overlays off around
+    // them and the grey rendering around the back picture, the patient file, "param.txt" in the
+    // application's folder, and the application started there on it.
+    void picturesForTheImagingApplication() {
+        const int pat =
+            apptest::addPatient(m_home, QStringLiteral("../ET/AL"), QStringLiteral("Zoé"), 1, 1, 20);
+        data()->db().execute(QStringLiteral("UPDATE Patient SET FLAG1=4711"));
+        m_engine->records.insert(20, FakeMeasurement{0, 1, 50});
+        const int exam = scalar(data(), QStringLiteral("SELECT PK_EXA FROM Examen")).toInt();
+        const int mes = scalar(data(), QStringLiteral("SELECT PK_MES FROM Mesure")).toInt();
+        const QString exchange = m_home + QStringLiteral("/exchange/link");
+        QVERIFY(QDir().mkpath(exchange));
+        const QString program = writeImagingStub(m_home + QStringLiteral("/imaging app"));
+        AppSettings& settings = *m_startup->settings();
+        settings.setText("External", "Dir", exchange);
+        settings.setText("External", "ImagingProgram", program);
+        QVERIFY(win()->selectRecords(pat, exam, mes));
+        QVERIFY(win()->showPage(MainWindow::DetailPage));
+        auto* pair = win()->findChild<QToolButton*>(QStringLiteral("btnImaging3D"));
+        QVERIFY(pair && pair->isVisible() && pair->isEnabled());
+        QVERIFY(win()->findChild<QToolButton*>(QStringLiteral("btnSaveImage"))->isVisible());
+        QVERIFY(win()->findChild<QToolButton*>(QStringLiteral("btnImaging"))->isVisible());
+        m_engine->configs.clear();
+        pair->click();
+        QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('\n'))));
+
+        const QString folder = exchange + QStringLiteral("/___ET_ALZoé");
+        const QString keys = QStringLiteral("%1_%2_%3").arg(pat).arg(exam).arg(mes);
+        const QString picture = folder + QStringLiteral("/STA_") + keys + QStringLiteral(".bmp");
+        const QString back = folder + QStringLiteral("/STA_") + keys + QStringLiteral("_back.bmp");
+        QCOMPARE(m_engine->pictures, (QStringList{picture, back}));
+        QCOMPARE(QDir(exchange).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("___ET_ALZoé")});
+        const QList<QPair<int, int>> around{{16, 0}, {28, 1}, {28, 0}, {16, 1}};
+        QList<QPair<int, int>> configs;
+        for (const auto& c : m_engine->configs)
+            if (c.first == 16 || c.first == 28) configs << c;
+        QCOMPARE(configs, around);
+
+        practice::IniFile patientFile;
+        QVERIFY(patientFile.load(folder + QStringLiteral("/INF_%1.ini").arg(pat)));
+        QCOMPARE(patientFile.integer(QStringLiteral("Patient"), QStringLiteral("CleUnique"), 0), 4711);
+        QCOMPARE(patientFile.text(QStringLiteral("Patient"), QStringLiteral("Nom")),
+                 QStringLiteral("../ET/AL"));
+        QCOMPARE(patientFile.text(QStringLiteral("Patient"), QStringLiteral("Prenom")),
+                 QStringLiteral("Zoé"));
+        QCOMPARE(patientFile.text(QStringLiteral("Patient"), QStringLiteral("DateNaissance")),
+                 QStringLiteral("01/01/1970"));
+        QCOMPARE(patientFile.text(QString::number(exam), QStringLiteral("TitreExamen")),
+                 QStringLiteral("Examen 1"));
+
+        const QString appFolder = QFileInfo(program).absolutePath();
+        QCOMPARE(QString::fromUtf8(linktest::readFile(appFolder + QStringLiteral("/param.txt"))),
+                 link::parameterLines(3, picture, back).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        const QString call = appFolder + QStringLiteral("/call.txt");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(call).size() > 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(linktest::readFile(call)),
+                                  appFolder + QStringLiteral("\nparam.txt\n"), 20000);
+
+        // "Enregistre l'image" in another format: one ".jpg" picture, no back picture; any other format
+        // writes ".bmp".
+        settings.setText("External", "img_format", QStringLiteral("JPG"));
+        m_engine->pictures.clear();
+        win()->findChild<QToolButton*>(QStringLiteral("btnSaveImage"))->click();
+        QCOMPARE(m_engine->pictures,
+                 QStringList{folder + QStringLiteral("/STA_") + keys + QStringLiteral(".jpg")});
+        QVERIFY(QFile::exists(appFolder + QStringLiteral("/param.txt")));
+    }
+
+    // What cannot be done is said, and nothing is left half-done: a missing application (pictures written,
+    // nothing started), an exchange directory that cannot take a folder or a file, no application at all
+    // (the pictures go into the exchange directory itself).
+    void picturesThatCannotGoOut() {
+        const int pat =
+            apptest::addPatient(m_home, QStringLiteral("MARTIN"), QStringLiteral("Paul"), 1, 1, 20);
+        m_engine->records.insert(20, FakeMeasurement{0, 1, 50});
+        const int exam = scalar(data(), QStringLiteral("SELECT PK_EXA FROM Examen")).toInt();
+        const int mes = scalar(data(), QStringLiteral("SELECT PK_MES FROM Mesure")).toInt();
+        const QString keys = QStringLiteral("%1_%2_%3").arg(pat).arg(exam).arg(mes);
+        AppSettings& settings = *m_startup->settings();
+        const QString exchange = m_home + QStringLiteral("/exchange");
+        QVERIFY(QDir().mkpath(exchange));
+        settings.setText("External", "Dir", exchange);
+        settings.setText("External", "ImagingProgram", m_home + QStringLiteral("/missing/imaging"));
+        QVERIFY(win()->selectRecords(pat, exam, mes));
+        QVERIFY(win()->showPage(MainWindow::DetailPage));
+        auto* save = win()->findChild<QToolButton*>(QStringLiteral("btnSaveImage"));
+        save->click();
+        QCOMPARE(m_dialogs->messages,
+                 QStringList{QStringLiteral("L'application d'imagerie est introuvable : ") + m_home +
+                             QStringLiteral("/missing/imaging")});
+        QVERIFY(QFile::exists(exchange + QStringLiteral("/MARTINPaul/STA_") + keys + QStringLiteral(".bmp")));
+        QVERIFY(!QFile::exists(m_home + QStringLiteral("/missing")));
+
+        // /proc takes neither a folder nor a file, whoever runs the test.
+        m_dialogs->messages.clear();
+        m_engine->configs.clear();
+        settings.setText("External", "Dir", QStringLiteral("/proc"));
+        save->click();
+        QCOMPARE(m_dialogs->messages.size(), 2);
+        QCOMPARE(m_dialogs->messages.value(0), QStringLiteral("Directory création error: /proc/MARTINPaul"));
+        QCOMPARE(m_dialogs->messages.value(1),
+                 QStringLiteral("Impossible d'écrire l'image /proc/STA_") + keys + QStringLiteral(".bmp"));
+        QCOMPARE(m_engine->configs.last(), (QPair<int, int>(16, 1)));
+
+        // No application: into the exchange directory, no folder, no parameters. A missing exchange
+        // directory is the home.
+        m_dialogs->messages.clear();
+        settings.setText("External", "ImagingProgram", QString());
+        settings.setText("External", "Dir", m_home + QStringLiteral("/nowhere"));
+        m_engine->pictures.clear();
+        save->click();
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QCOMPARE(m_engine->pictures,
+                 QStringList{m_home + QStringLiteral("/STA_") + keys + QStringLiteral(".bmp")});
+        QVERIFY(QFile::exists(m_home + QStringLiteral("/INF_%1.ini").arg(pat)));
     }
 };
 
