@@ -3,7 +3,7 @@
 // plate) and each iteration hands it an "A" command for a known patient (found, updated, saved, the
 // examination page and views reloaded) or an "R" command (found, made current).
 // Baseline, measured in the same run on the same socket: a request the program answers without touching the
-// database ("raise").
+// database (a message it does not take from outside).
 #include "command_files.h"
 #include "link_channel.h"
 #include "practice_setup.h"
@@ -142,8 +142,8 @@ void BM_CommandFileRetrieve(benchmark::State& state) {
 void BM_BaselineSocketRoundTrip(benchmark::State& state) {
     const QString home = g_program->dir.path();
     for (auto _ : state) {
-        const pelta::link::Reply reply = pelta::link::request(home, "raise");
-        if (reply.line != "ok") state.SkipWithError("no answer");
+        const pelta::link::Reply reply = pelta::link::request(home, "msg 0x7F11 0 0");
+        if (reply.word() != "error") state.SkipWithError("no answer");
     }
 }
 
