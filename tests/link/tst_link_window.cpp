@@ -14,7 +14,9 @@
 #include "startup.h"
 #include "store/database.h"
 #include "store/table.h"
+#include "testbackend.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QLocalSocket>
@@ -421,5 +423,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(LinkWindowTest)
+// On SQLite, and on the PostgreSQL server when the tests have one.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    LinkWindowTest test;
+    return testsupport::runOnBackends(test, argc, argv);
+}
 #include "tst_link_window.moc"
