@@ -398,6 +398,19 @@ private slots:
         QVERIFY(QFile::exists(exchange + QStringLiteral("/MARTINPaul/STA_") + keys + QStringLiteral(".bmp")));
         QVERIFY(!QFile::exists(m_home + QStringLiteral("/missing")));
 
+        // A patient folder that is a link to elsewhere is not followed: the pictures stay in the exchange
+        // directory.
+        const QString elsewhere = m_home + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QDir(exchange + QStringLiteral("/MARTINPaul")).removeRecursively());
+        QVERIFY(QFile::link(elsewhere, exchange + QStringLiteral("/MARTINPaul")));
+        m_dialogs->messages.clear();
+        save->click();
+        QCOMPARE(m_dialogs->messages.value(0),
+                 QStringLiteral("Directory création error: ") + exchange + QStringLiteral("/MARTINPaul"));
+        QVERIFY(QFile::exists(exchange + QStringLiteral("/STA_") + keys + QStringLiteral(".bmp")));
+        QVERIFY(QDir(elsewhere).isEmpty());
+
         // /proc takes neither a folder nor a file, whoever runs the test.
         m_dialogs->messages.clear();
         m_engine->configs.clear();
