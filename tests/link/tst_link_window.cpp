@@ -43,6 +43,16 @@ public:
     }
 };
 
+// The test's answers, with something to do while the question box would be open.
+class LinkDialogs : public ScriptedDialogs {
+public:
+    std::function<void()> whileAsking;
+    bool question(QWidget* parent, const QString& text) override {
+        if (whileAsking) whileAsking();
+        return ScriptedDialogs::question(parent, text);
+    }
+};
+
 // A stand-in for the imaging application: it notes the folder it runs in and its arguments.
 QString writeImagingStub(const QString& folder) {
     QDir().mkpath(folder);
@@ -63,7 +73,7 @@ class LinkWindowTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<PictureEngine> m_engine;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<LinkDialogs> m_dialogs;
     std::unique_ptr<Startup> m_startup;
     QString m_home;
 
@@ -90,7 +100,7 @@ class LinkWindowTest : public QObject {
 private slots:
     void init() {
         m_engine = std::make_unique<PictureEngine>();
-        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_dialogs = std::make_unique<LinkDialogs>();
         m_home = QDir(apptest::freshHome(QStringLiteral("link-window"))).absolutePath();
         QVERIFY(linktest::enableLink(m_home));
         start();
@@ -110,8 +120,16 @@ private slots:
         const QStringList command{QStringLiteral("A"), QStringLiteral("DUPONT"), QStringLiteral("Jean"),
                                   QStringLiteral("31/01/1980")};
         m_dialogs->confirmAnswers.enqueue(false);
+        // While the question is open, other requests are answered "busy" and do nothing.
+        LinkRun meanwhile;
+        m_dialogs->whileAsking = [&] {
+            meanwhile = peltalink(m_home, {QStringLiteral("show"), QString::number(known)});
+        };
         QVERIFY(linktest::writeFile(exchangeFile(), textCommand(command)));
         LinkRun r = peltalink(m_home, {QStringLiteral("run")});
+        m_dialogs->whileAsking = nullptr;
+        QCOMPARE(meanwhile.answer, QByteArray("busy"));
+        QCOMPARE(meanwhile.exitCode, 2);
         QCOMPARE(r.answer, QByteArray("ok"));
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(m_dialogs->confirmations, QStringList{link::CommandRunner::redateQuestion()});
