@@ -7,6 +7,7 @@
 #include "store/aliases.h"
 #include "store/database.h"
 #include "store/query.h"
+#include "testbackend.h"
 
 #include <QDate>
 #include <QDir>
@@ -84,6 +85,7 @@ private slots:
 
     void cleanupTestCase() {
         m_db.reset();
+        store::aliases::remove(QStringLiteral("LINK_PROGRAM"));
         if (m_program.state() != QProcess::NotRunning) {
             m_program.kill();
             m_program.waitForFinished(10000);
@@ -185,5 +187,10 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LinkProgramTest)
+// On SQLite, and on the PostgreSQL server when the tests have one.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    LinkProgramTest test;
+    return testsupport::runOnBackends(test, argc, argv);
+}
 #include "tst_link_program.moc"
