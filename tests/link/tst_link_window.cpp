@@ -381,6 +381,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(linktest::readFile(call)),
                                   appFolder + QStringLiteral("\nparam.txt\n"), 20000);
 
+        // "Apri DTM Imago": the application alone, in its folder, with no arguments.
+        QVERIFY(QFile::remove(call));
+        win()->findChild<QToolButton*>(QStringLiteral("btnImaging"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(linktest::readFile(call)),
+                                  appFolder + QStringLiteral("\n"), 20000);
+
         // "Enregistre l'image" in another format: one ".jpg" picture, no back picture; any other format
         // writes ".bmp".
         settings.setText("External", "img_format", QStringLiteral("JPG"));
