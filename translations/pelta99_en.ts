@@ -866,6 +866,14 @@ Which devices do you work with?</translation>
         <source> Confirmation...</source>
         <translation> Confirmation...</translation>
     </message>
+    <message>
+        <source>&amp;Oui</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Non</source>
+        <translation>&amp;No</translation>
+    </message>
 </context>
 <context>
     <name>pelta::DisplayPage</name>
@@ -3442,6 +3450,51 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>L&apos;impression a échoué sur %1.</source>
         <translation>Printing failed on %1.</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::link::CommandFiles</name>
+    <message>
+        <source>Lecture impossible du fichier de commandes %1</source>
+        <translation>Cannot read the command file %1</translation>
+    </message>
+    <message>
+        <source>Le fichier de commandes %1 ne peut pas être vidé</source>
+        <translation>The command file %1 cannot be emptied</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::link::CommandRunner</name>
+    <message>
+        <source>Ce patient existe avec une autre date de naissance. OUI pour mettre à jour la date de naissance ou NON pour créer un autre patient</source>
+        <translation>This patient exists with another birth date. YES to update the birth date or NO to create another patient</translation>
+    </message>
+    <message>
+        <source>Introuvable : </source>
+        <translation>Not found: </translation>
+    </message>
+</context>
+<context>
+    <name>pelta::link::Pictures</name>
+    <message>
+        <source>Directory création error: </source>
+        <translation>Directory creation error: </translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire l&apos;image %1</source>
+        <translation>Cannot write the picture %1</translation>
+    </message>
+    <message>
+        <source>L&apos;application d&apos;imagerie est introuvable : %1</source>
+        <translation>The imaging application cannot be found: %1</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier %1</source>
+        <translation>Cannot write the file %1</translation>
+    </message>
+    <message>
+        <source>L&apos;application d&apos;imagerie ne peut pas être lancée : %1</source>
+        <translation>The imaging application cannot be started: %1</translation>
     </message>
 </context>
 <context>

@@ -66,6 +66,14 @@ bool Dialogs::confirm(QWidget* parent, const QString& text) {
     return d.exec() == QDialog::Accepted;
 }
 
+bool Dialogs::question(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, programCaption(), text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.button(QMessageBox::Yes)->setText(tr("&Oui"));
+    box.button(QMessageBox::No)->setText(tr("&Non"));
+    return box.exec() == QMessageBox::Yes;
+}
+
 bool Dialogs::confirmDeletion(QWidget* parent, const QString& text) {
     QDialog d(parent);
     d.setWindowTitle(tr(" Confirmation..."));

@@ -24,6 +24,8 @@ public:
     // The same window for a deletion: "&Annuler" is its default button (Enter deletes nothing); true on
     // "&Ok".
     virtual bool confirmDeletion(QWidget* parent, const QString& text);
+    // A question box titled "Pelta" with "&Oui" and "&Non": true on "&Oui".
+    virtual bool question(QWidget* parent, const QString& text);
     // The input box: one edit; false when cancelled. `text` is the initial value and receives the answer.
     virtual bool askText(QWidget* parent, const QString& caption, const QString& label, QString* text);
     // A two-field entry ("Nom"/"Mot de passe" of the users, "Nom"/"Prénom" of a prescriber);

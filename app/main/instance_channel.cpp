@@ -1,9 +1,11 @@
 #include "instance_channel.h"
 
-#include <QCryptographicHash>
-#include <QDir>
+#include "link_channel.h"
+#include "window_message.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 
 namespace pelta {
 
@@ -13,9 +15,7 @@ InstanceChannel::InstanceChannel(QObject* parent)
 InstanceChannel::~InstanceChannel() = default;
 
 QString InstanceChannel::serverName(const QString& home) {
-    const QByteArray hash =
-        QCryptographicHash::hash(QDir::cleanPath(home).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QStringLiteral("pelta99-") + QString::fromLatin1(hash);
+    return link::channelName(home);
 }
 
 InstanceChannel::Reach InstanceChannel::send(const QString& home, const QByteArray& command, int timeoutMs) {
@@ -58,26 +58,42 @@ bool InstanceChannel::listen(const QString& home) {
     return true;
 }
 
+QByteArray InstanceChannel::answer(const QByteArray& line) {
+    const QList<QByteArray> words = line.trimmed().split(' ');
+    if (words.value(0) == "raise" && words.size() == 1) {
+        emit raiseRequested();
+        return "ok";
+    }
+    if (words.value(0) != "msg" || words.size() < 4 || words.size() > 5) return "error unknown request";
+    bool ok = false;
+    const int message = words[1].toInt(&ok, 0);
+    if (!ok) return "error unreadable number";
+    QList<qint64> parameters;
+    for (qsizetype i = 2; i < words.size(); ++i) {
+        parameters.append(words[i].toLongLong(&ok, 0));
+        if (!ok) return "error unreadable number";
+    }
+    // Only 0x7F17 has an unpacked form.
+    if (parameters.size() == 3 && message != kMsgSelectRecords) return "error unknown request";
+    return m_handler ? m_handler(message, parameters) : QByteArray("busy");
+}
+
 void InstanceChannel::onConnection() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                const QList<QByteArray> words = socket->readLine().trimmed().split(' ');
-                bool ok = true;
-                if (words.value(0) == "raise") {
-                    emit raiseRequested();
-                } else if (words.value(0) == "msg" && words.size() == 4) {
-                    bool a = false, b = false, c = false;
-                    const int message = words[1].toInt(&a, 0);
-                    const qint64 w = words[2].toLongLong(&b, 0), l = words[3].toLongLong(&c, 0);
-                    ok = a && b && c;
-                    if (ok) emit messageReceived(message, w, l);
-                } else {
-                    ok = false;
-                }
-                socket->write(ok ? "ok\n" : "error\n");
-                socket->flush();
+            // A command file may ask the user a question: the socket can go while that box is open.
+            QPointer<QLocalSocket> alive(socket);
+            while (alive && alive->canReadLine()) {
+                const QByteArray reply = answer(alive->readLine(4096));
+                if (!alive) return;
+                alive->write(reply + '\n');
+                alive->flush();
+            }
+            // A line without end that keeps growing is not one of ours.
+            if (alive && alive->bytesAvailable() > 65536) {
+                alive->write("error line too long\n");
+                alive->disconnectFromServer();
             }
         });
     }

@@ -1,10 +1,12 @@
 // One running program per practice home: the first instance listens on a local socket named after the
 // program and the home; a second start asks it to come forward and ends. Other programs reach the main
-// window through the same socket ("msg <number> <wParam> <lParam>" lines).
+// window through the same socket (the lines of link_channel.h).
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QLocalServer;
 
@@ -26,16 +28,23 @@ public:
     // Asks the sibling gait program to come forward; false when it does not run.
     static bool raiseSibling();
 
+    // Answers the window messages of other programs: the parameters as sent (wParam and lParam, or the three
+    // keys of the unpacked 0x7F17), the answer line returned ("ok", "busy", "error <reason>"). Until a
+    // handler is set (the program is still starting) every message is answered "busy".
+    using MessageHandler = std::function<QByteArray(int message, const QList<qint64>& parameters)>;
+    void setMessageHandler(MessageHandler handler) { m_handler = std::move(handler); }
+
     // Starts listening for `home`; a stale socket of a dead instance is removed. False when it cannot.
     bool listen(const QString& home);
 
 signals:
     void raiseRequested();
-    void messageReceived(int message, qint64 wParam, qint64 lParam);
 
 private:
     void onConnection();
+    QByteArray answer(const QByteArray& line);
     QLocalServer* m_server = nullptr;
+    MessageHandler m_handler;
 };
 
 } // namespace pelta

@@ -161,8 +161,11 @@ void MainWindow::createLongLivedWindows() {
     connect(m_options, &OptionsDialog::backupCountReset, this, [this] { m_backupIndexAtStart = 0; });
     connect(m_options, &OptionsDialog::displayChanged, this,
             [this] { m_slots->repaint(m_slots->selected(), m_slots->pageCode()); });
-    // With the external link the examination page comes first.
-    if (m_settings.linkEnabled()) showPage(ExamPage);
+    // With the external link its command files run and the examination page comes first.
+    if (linkEnabled()) {
+        runLinkCommands();
+        showPage(ExamPage);
+    }
     m_idleLock = new IdleLock(
         this,
         [this] {
@@ -612,17 +615,8 @@ void MainWindow::handleMessage(int message, qint64 wParam, qint64 lParam) {
             m_slots->repaint(m_slots->selected(), m_slots->pageCode());
         break;
     case kMsgSelectPatient:
-        if (isEditing()) break;
-        if (wParam != 0) {
-            selectRecords(int(wParam), 0, 0);
-        } else if (m_settings.linkEnabled()) {
-            showPage(ExamPage);
-            reloadSelectedSlot();
-        }
-        break;
     case kMsgSelectRecords:
-        if (isEditing()) break;
-        selectRecords(int(wParam), int((lParam >> 16) & 0xFFFF), int(lParam & 0xFFFF));
+        answerOutsideMessage(message, {wParam, lParam});
         break;
     default:
         break;

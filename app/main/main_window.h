@@ -123,8 +123,21 @@ public:
     void closeOpenPreviews();
     ReportPrinting& printing() override { return *m_printing; }
 
+    // A window message of another program through the local socket (0x7F13, 0x7F17: wParam and lParam, or
+    // the three keys of the unpacked 0x7F17): carried out, and answered "ok", "busy" (a record is being
+    // edited or a command file runs: nothing done) or "error <reason>".
+    QByteArray answerOutsideMessage(int message, const QList<qint64>& parameters);
+    // The external link's command files: run when the link is on, then the examination page and the views
+    // of the patient they leave current. The answer as above. Messages of the commands are shown after the
+    // call returns (the socket is answered first).
+    QByteArray runLinkCommands();
+    // Whether the external link is on (the options window's box once it exists).
+    bool linkEnabled() const override;
+
 signals:
     void printRequested(int kind, qint64 argument);
+    // Outside software's command files changed the patients: open print previews close.
+    void linkCommandsRun();
 
 protected:
     bool event(QEvent* e) override;
@@ -210,6 +223,7 @@ private:
     int m_iso[3] = {25, 50, 75};
     bool m_closing = false;
     int m_backupIndexAtStart = 1;
+    bool m_linkRunning = false;
 };
 
 } // namespace pelta

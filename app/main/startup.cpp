@@ -17,7 +17,6 @@
 #include "translation/languages.h"
 #include "unstored_recording.h"
 #include "wait_window.h"
-#include "window_message.h"
 
 #include <practice/devices_in_use.h>
 #include <practice/files.h>
@@ -28,6 +27,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTextStream>
 #include <QTimer>
@@ -148,12 +148,10 @@ Startup::Outcome Startup::run() {
         w->raise();
         w->activateWindow();
     });
-    QObject::connect(m_channel.get(), &InstanceChannel::messageReceived, m_window.get(),
-                     [w = m_window.get()](int message, qint64 wParam, qint64 lParam) {
-                         // sendEvent delivers at once and leaves the event to the caller.
-                         WindowMessage event(message, wParam, lParam);
-                         QApplication::sendEvent(w, &event);
-                     });
+    m_channel->setMessageHandler(
+        [w = QPointer<MainWindow>(m_window.get())](int message, const QList<qint64>& p) {
+            return w ? w->answerOutsideMessage(message, p) : QByteArray("error closing");
+        });
 
     // 8. The other long-lived windows.
     splash.advance(30);

@@ -26,6 +26,8 @@ public:
         confirmations << text;
         return confirmAnswers.isEmpty() ? true : confirmAnswers.dequeue();
     }
+    // A yes/no question is answered like a confirmation ("&Oui" for true).
+    bool question(QWidget* parent, const QString& text) override { return confirm(parent, text); }
     // A deletion is answered like any confirmation.
     bool confirmDeletion(QWidget* parent, const QString& text) override { return confirm(parent, text); }
     bool askText(QWidget*, const QString&, const QString&, QString* text) override {

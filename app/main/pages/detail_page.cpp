@@ -4,10 +4,12 @@
 #include "analysis_texts.h"
 #include "analysis_toolbar.h"
 #include "app_settings.h"
+#include "dialogs.h"
 #include "display_panel.h"
 #include "engine_api.h"
 #include "isopressure_window.h"
 #include "page_host.h"
+#include "picture_export.h"
 #include "report_printing.h"
 #include "view_slots.h"
 
@@ -169,10 +171,13 @@ QWidget* DetailPage::buildToolBar() {
             [this] { m_pages.openMosaic(shownSlot()); });
     m_lines = new LineBoxes(bar);
     row->addWidget(m_lines);
-    // The picture export for the external link and the imaging application are not part of this version.
-    tool("btnSaveImage", QT_TR_NOOP("Enregistre l'image"))->hide();
-    tool("btnImaging", QT_TR_NOOP("Apri DTM Imago"))->hide();
-    tool("btnImaging3D", QT_TR_NOOP("Apri DTM 3D"))->hide();
+    // The pictures for the external link and the imaging application: shown with the link (refreshStates).
+    connect(tool("btnSaveImage", QT_TR_NOOP("Enregistre l'image")), &QToolButton::clicked, this,
+            [this] { savePictures(false); });
+    connect(tool("btnImaging", QT_TR_NOOP("Apri DTM Imago")), &QToolButton::clicked, this,
+            &DetailPage::startImaging);
+    connect(tool("btnImaging3D", QT_TR_NOOP("Apri DTM 3D")), &QToolButton::clicked, this,
+            [this] { savePictures(true); });
     row->addStretch(1);
     return bar;
 }
@@ -419,6 +424,13 @@ void DetailPage::refreshStates() {
     button(QStringLiteral("btnGraphs"))->setEnabled(dynamic || posture);
     button(QStringLiteral("btnMosaic"))->setEnabled(dynamic || posture);
     button(QStringLiteral("btnDistribution"))->setEnabled(loaded);
+    const bool link = m_pages.host().linkEnabled();
+    const link::ExchangeSettings exchange = link::ExchangeSettings::fromSettings(m_pages.host().settings());
+    button(QStringLiteral("btnSaveImage"))->setVisible(link);
+    button(QStringLiteral("btnSaveImage"))->setEnabled(loaded && (mode == 1 || mode == 5 || mode == 6));
+    button(QStringLiteral("btnImaging3D"))->setVisible(link);
+    button(QStringLiteral("btnImaging3D"))->setEnabled(loaded);
+    button(QStringLiteral("btnImaging"))->setVisible(!exchange.imagingProgram.isEmpty());
     button(QStringLiteral("btn3D"))->setEnabled(loaded);
     button(QStringLiteral("btnTrace"))->setEnabled(m_pages.acceptsTrace(1));
     button(QStringLiteral("btnMeasure"))->setEnabled(loaded);
@@ -543,6 +555,27 @@ void DetailPage::changeEvent(QEvent* e) {
         refreshStates();
     }
     QWidget::changeEvent(e);
+}
+
+void DetailPage::savePictures(bool pair3D) {
+    m_pages.stopAnimation();
+    const ViewSlot& s = m_pages.views().slot(shownSlot());
+    if (s.isEmpty()) return;
+    PageHost& host = m_pages.host();
+    const link::PictureSource source{s.id,         s.currentImage, s.foot,      s.mode,
+                                     s.patientKey, s.examKey,      s.measureKey};
+    const link::PictureOutcome done = link::exportPictures(
+        host.data(), host.engine(), host.settings().home(),
+        link::ExchangeSettings::fromSettings(host.settings()), source, pair3D, link::detachedStarter());
+    for (const QString& message : done.messages)
+        dialogs().inform(this, message);
+    m_panel->update();
+}
+
+void DetailPage::startImaging() {
+    const QString problem = link::startImagingProgram(
+        link::ExchangeSettings::fromSettings(m_pages.host().settings()), link::detachedStarter());
+    if (!problem.isEmpty()) dialogs().inform(this, problem);
 }
 
 } // namespace pelta

@@ -71,6 +71,10 @@ private:
     void clearResults();
     void showResults();
     void showCursor(const QPoint& p);
+    // "Enregistre l'image" (the picture) and "Apri DTM 3D" (`pair3D`: with its back picture) for the
+    // external link; "Apri DTM Imago" starts the imaging application.
+    void savePictures(bool pair3D);
+    void startImaging();
 
     AnalysisPages& m_pages;
     Captions m_captions;

@@ -29,6 +29,8 @@ public:
     virtual bool isInserting() const = 0;
     // The "new" action of a page (a new patient goes on with a new examination).
     virtual void startNew(int page) = 0;
+    // Whether the link with outside software is on (the options window's box).
+    virtual bool linkEnabled() const = 0;
     virtual void reloadSelectedSlot() = 0;
     virtual void refreshRecords() = 0;
     virtual void loadFields() = 0;
