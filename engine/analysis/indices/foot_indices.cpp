@@ -47,16 +47,18 @@ std::vector<ZoneIndices> zoneIndices(const FootFrames& f, const std::vector<Zone
     const size_t n = static_cast<size_t>(f.columns) * static_cast<size_t>(f.rows);
     const double dt = f.secondsPerFrame, area = f.cellAreaCm2();
     std::vector<ZoneIndices> out(all.size());
+    std::vector<size_t> cells;
     for (size_t z = 0; z < all.size(); ++z) {
         const std::vector<bool>& mask = all[z].cells;
-        const bool whole = mask.size() != n;
+        cells.clear();
+        for (size_t c = 0; c < n; ++c)
+            if (mask.size() != n || mask[c]) cells.push_back(c);
         int firstLoaded = -1, lastLoaded = -1;
         ZoneIndices& r = out[z];
         for (int k = 0; k < f.frames; ++k) {
             const double* p = f.frame(k);
             double peak = 0, sum = 0;
-            for (size_t c = 0; c < n; ++c) {
-                if (!whole && !mask[c]) continue;
+            for (size_t c : cells) {
                 peak = std::max(peak, p[c]);
                 sum += p[c];
             }
