@@ -2,6 +2,7 @@
 // by a few lines of plain splitting here; peak, contact area, per-picture sums and the sums the file itself
 // prints must agree.  The maximum picture of each is written as a PNG into the scratch folder to be looked
 // at.
+#include "tiny_workbook.h"
 #include <freexl.h>
 #include <pressure_scale.h>
 #include <readers.h>
@@ -169,6 +170,36 @@ QByteArray movieHeader(int rows, int cols, int frames, const char* units = "KPa"
         .toLatin1();
 }
 
+// The plate workbook's layout: title lines, the foot, its rectangle (width × height), then the frames.
+interchangetest::SheetRows plateSheet(const char* foot, int width, int height,
+                                      const std::vector<std::vector<double>>& frames, double hz = 500) {
+    using R = std::vector<QVariant>;
+    interchangetest::SheetRows rows{
+        R{QStringLiteral("Dynamic Roll offfor measurement: test")},
+        R{QStringLiteral("Scanning speed;  for the left foot: %1 Hertz, for the right foot: %1 Hertz")
+              .arg(hz, 0, 'f', 2)},
+        R{},
+        R{QString::fromLatin1(foot)},
+        R{QStringLiteral("Rectangle width")},
+        R{double(width)},
+        R{QStringLiteral("Rectangle height")},
+        R{double(height)},
+        R{}};
+    for (size_t f = 0; f < frames.size(); ++f) {
+        rows.push_back(R{QStringLiteral("Frame %1 (%2 ms)").arg(f).arg(f * 1000.0 / hz, 0, 'f', 2)});
+        for (int y = 0; y < height; ++y) {
+            R row;
+            for (int x = 0; x < width; ++x) {
+                const size_t k = size_t(y) * width + x;
+                row.push_back(k < frames[f].size() ? QVariant(frames[f][k]) : QVariant());
+            }
+            rows.push_back(row);
+        }
+        rows.push_back(R{});
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestInterchangeReaders : public QObject {
@@ -326,6 +357,23 @@ private slots:
         QCOMPARE(QVector<float>(r.values.begin(), r.values.end()), expected);
     }
 
+    // A workbook written here: the frames of the foot's rectangle in order, at the sheet's rate.
+    void plateWorkbook() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plate.xls"));
+        writeFile(path,
+                  interchangetest::tinyWorkbook(
+                      QStringLiteral("s"), plateSheet("Left foot data", 3, 2,
+                                                      {{1, 2, 3, 4, 5, 6}, {0, 0.5, 0, 7.25, 0, 9}}, 250)));
+        const Recording r = readPlateWorkbook(path);
+        QCOMPARE(r.columns, 3);
+        QCOMPARE(r.rows, 2);
+        QCOMPARE(r.frames, 2);
+        QCOMPARE(r.secondsPerFrame, 0.004);
+        QCOMPARE(QVector<float>(r.values.begin(), r.values.end()),
+                 (QVector<float>{1, 2, 3, 4, 5, 6, 0, 0.5f, 0, 7.25f, 0, 9}));
+    }
+
     // A long recording within the limit reads whole; more announced than the engine holds is refused first.
     void longRecordings() {
         QTemporaryDir dir;
@@ -409,6 +457,33 @@ private slots:
         QFile xls(peers() + QStringLiteral("/footscan_test.xls"));
         QVERIFY(xls.open(QIODevice::ReadOnly));
         QTest::newRow("workbook cut short") << "cut.xls" << xls.read(200000) << 0 << "Excel";
+        using interchangetest::tinyWorkbook;
+        QTest::newRow("workbook with an empty sheet")
+            << "empty.xls" << tinyWorkbook(QStringLiteral("s"), {}) << 0 << "vide";
+        QTest::newRow("workbook without frames")
+            << "noframe.xls" << tinyWorkbook(QStringLiteral("s"), plateSheet("Right foot data", 2, 2, {}))
+            << 9 << "aucune image";
+        // Rows: 9 header rows, then "Frame 0" on row 10 and its values on rows 11–12.
+        auto textCell = plateSheet("Right foot data", 2, 2, {{1, 2, 3, 4}});
+        textCell[11][1] = QStringLiteral("4,5");
+        QTest::newRow("workbook text in a value cell")
+            << "text.xls" << tinyWorkbook(QStringLiteral("s"), textCell) << 12 << "« 4,5 »";
+        QTest::newRow("workbook rectangle wider than its values")
+            << "wide.xls"
+            << tinyWorkbook(QStringLiteral("s"), plateSheet("Right foot data", 3, 2, {{1, 2, 3, 4, 5}})) << 12
+            << "colonne 3";
+        auto cut = plateSheet("Right foot data", 2, 2, {{1, 2, 3, 4}, {1, 2, 3, 4}});
+        cut.resize(cut.size() - 2); // the last frame's second row and the blank row after it
+        QTest::newRow("workbook cut inside a frame")
+            << "cutframe.xls" << tinyWorkbook(QStringLiteral("s"), cut) << 15 << "image 1 est incomplète";
+        auto skipped = plateSheet("Right foot data", 2, 2, {{1, 2, 3, 4}, {1, 2, 3, 4}});
+        skipped[13][0] = QStringLiteral("Frame 2 (4.00 ms)");
+        QTest::newRow("workbook frame missing")
+            << "skip.xls" << tinyWorkbook(QStringLiteral("s"), skipped) << 14 << "image 1 attendue";
+        QTest::newRow("workbook without rate")
+            << "rate.xls"
+            << tinyWorkbook(QStringLiteral("s"), plateSheet("Right foot data", 2, 2, {{1, 2, 3, 4}}, 0)) << 10
+            << "fréquence";
         QTest::newRow("unknown suffix") << "a.txt" << QByteArray("1") << 0 << ".txt";
     }
     void badFiles() {
