@@ -7,7 +7,6 @@
 #include "readers.h"
 #include "text_lines.h"
 
-#include <QObject>
 #include <QRegularExpression>
 
 #include <freexl.h>
@@ -65,16 +64,16 @@ Recording readPlateWorkbook(const QString& path) {
     const QByteArray name = path.toLocal8Bit();
     if (const int rc = freexl_open(name.constData(), &book.handle); rc != FREEXL_OK) {
         book.handle = nullptr;
-        throw ReadError(path, 0, QObject::tr("classeur Excel illisible (FreeXL %1)").arg(rc));
+        throw ReadError(path, 0, Interchange::tr("classeur Excel illisible (FreeXL %1)").arg(rc));
     }
     unsigned sheets = 0;
     if (freexl_get_info(book.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0 ||
         freexl_select_active_worksheet(book.handle, 0) != FREEXL_OK)
-        throw ReadError(path, 0, QObject::tr("le classeur n'a pas de feuille"));
+        throw ReadError(path, 0, Interchange::tr("le classeur n'a pas de feuille"));
     unsigned nRows = 0;
     unsigned short nCols = 0;
     if (freexl_worksheet_dimensions(book.handle, &nRows, &nCols) != FREEXL_OK || nRows == 0 || nCols == 0)
-        throw ReadError(path, 0, QObject::tr("la première feuille est vide"));
+        throw ReadError(path, 0, Interchange::tr("la première feuille est vide"));
     const auto fail = [&](unsigned row, const QString& message) {
         return ReadError(path, static_cast<int>(row) + 1, message);
     };
@@ -86,8 +85,8 @@ Recording readPlateWorkbook(const QString& path) {
     r.unitText = QStringLiteral("N/cm²");
     r.pitchXmm = 5.08;
     r.pitchYmm = 7.62;
-    r.note =
-        QObject::tr("unité et taille des capteurs absentes du fichier : N/cm², capteurs de 5,08 × 7,62 mm");
+    r.note = Interchange::tr(
+        "unité et taille des capteurs absentes du fichier : N/cm², capteurs de 5,08 × 7,62 mm");
 
     static const QRegularExpression speed(
         QStringLiteral("left foot:\\s*([0-9.]+)\\s*Hertz.*right foot:\\s*([0-9.]+)\\s*Hertz"));
@@ -104,25 +103,26 @@ Recording readPlateWorkbook(const QString& path) {
             leftHz = m.captured(1).toDouble();
             rightHz = m.captured(2).toDouble();
         } else if (c.text == QLatin1String("Right foot data") || c.text == QLatin1String("Left foot data")) {
-            if (footFound) throw fail(row, QObject::tr("un seul pied par fichier est lu"));
+            if (footFound) throw fail(row, Interchange::tr("un seul pied par fichier est lu"));
             footFound = true;
             right = c.text.startsWith(QLatin1String("Right"));
         } else if (c.text == QLatin1String("Rectangle width") ||
                    c.text == QLatin1String("Rectangle height")) {
             const Cell v = cellAt(book.handle, row + 1, 0);
             if (!v.isNumber || v.value < 1 || v.value > 1024 || v.value != std::floor(v.value))
-                throw fail(row + 1, QObject::tr("dimension du rectangle illisible"));
+                throw fail(row + 1, Interchange::tr("dimension du rectangle illisible"));
             (c.text.endsWith(QLatin1String("width")) ? width : height) = static_cast<int>(v.value);
         } else if (c.text.startsWith(QLatin1String("Frame"))) {
             break;
         }
     }
-    if (row >= nRows) throw fail(row == 0 ? 0 : row - 1, QObject::tr("aucune image dans la feuille"));
+    if (row >= nRows) throw fail(row == 0 ? 0 : row - 1, Interchange::tr("aucune image dans la feuille"));
     const double hz = right ? rightHz : leftHz;
     if (!footFound || width == 0 || height == 0 || !(hz > 0))
-        throw fail(row, QObject::tr("l'en-tête ne donne pas le pied, son rectangle et sa fréquence"));
+        throw fail(row, Interchange::tr("l'en-tête ne donne pas le pied, son rectangle et sa fréquence"));
     if (width > nCols)
-        throw fail(row, QObject::tr("rectangle de %1 colonnes dans une feuille de %2").arg(width).arg(nCols));
+        throw fail(row,
+                   Interchange::tr("rectangle de %1 colonnes dans une feuille de %2").arg(width).arg(nCols));
     r.columns = width;
     r.rows = height;
     r.secondsPerFrame = 1.0 / hz;
@@ -136,14 +136,14 @@ Recording readPlateWorkbook(const QString& path) {
         }
         const auto m = frameLabel.match(label.text);
         if (label.isNumber || !m.hasMatch())
-            throw fail(row, QObject::tr("cellule « Frame K (T ms) » attendue"));
+            throw fail(row, Interchange::tr("cellule « Frame K (T ms) » attendue"));
         if (m.captured(1).toInt() != r.frames)
-            throw fail(row,
-                       QObject::tr("image %1 attendue, image %2 trouvée").arg(r.frames).arg(m.captured(1)));
+            throw fail(
+                row, Interchange::tr("image %1 attendue, image %2 trouvée").arg(r.frames).arg(m.captured(1)));
         if (r.frames >= kMaxFrames)
-            throw fail(row, QObject::tr("plus de %1 images : enregistrement trop long").arg(kMaxFrames));
+            throw fail(row, Interchange::tr("plus de %1 images : enregistrement trop long").arg(kMaxFrames));
         if (row + static_cast<unsigned>(height) >= nRows)
-            throw fail(nRows - 1, QObject::tr("l'image %1 est incomplète").arg(r.frames));
+            throw fail(nRows - 1, Interchange::tr("l'image %1 est incomplète").arg(r.frames));
         r.values.resize(r.values.size() + n);
         float* dst = r.values.data() + static_cast<size_t>(r.frames) * n;
         for (int y = 0; y < height; ++y) {
@@ -151,15 +151,16 @@ Recording readPlateWorkbook(const QString& path) {
             for (int x = 0; x < width; ++x) {
                 const Cell v = cellAt(book.handle, at, static_cast<unsigned short>(x));
                 if (!v.isNumber || v.value < 0)
-                    throw fail(at,
-                               QObject::tr("valeur illisible en colonne %1 : « %2 »").arg(x + 1).arg(v.text));
+                    throw fail(
+                        at,
+                        Interchange::tr("valeur illisible en colonne %1 : « %2 »").arg(x + 1).arg(v.text));
                 dst[static_cast<size_t>(y) * width + x] = static_cast<float>(v.value);
             }
         }
         ++r.frames;
         row += static_cast<unsigned>(height) + 1;
     }
-    if (r.frames == 0) throw fail(row, QObject::tr("aucune image dans la feuille"));
+    if (r.frames == 0) throw fail(row, Interchange::tr("aucune image dans la feuille"));
     return r;
 }
 
@@ -168,7 +169,7 @@ Recording readRecording(const QString& path) {
     if (suffix == QLatin1String("lst")) return readPlatformList(path);
     if (suffix == QLatin1String("asf") || suffix == QLatin1String("csv")) return readSensorMovie(path);
     if (suffix == QLatin1String("xls")) return readPlateWorkbook(path);
-    throw ReadError(path, 0, QObject::tr("format inconnu : « .%1 »").arg(suffix));
+    throw ReadError(path, 0, Interchange::tr("format inconnu : « .%1 »").arg(suffix));
 }
 
 } // namespace pelta::interchange

@@ -7,7 +7,6 @@
 #include "readers.h"
 #include "text_lines.h"
 
-#include <QObject>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -56,7 +55,7 @@ Recording readPlatformList(const QString& path) {
         if (t.empty()) continue;
         const QString s = text(t);
         if (s.startsWith(QLatin1String("Page "))) {
-            if (!page.closed) throw fail(QObject::tr("l'image %1 est incomplète").arg(page.picture));
+            if (!page.closed) throw fail(Interchange::tr("l'image %1 est incomplète").arg(page.picture));
             page = PageState{};
             page.startLine = lines.number();
             continue;
@@ -64,9 +63,9 @@ Recording readPlatformList(const QString& path) {
         if (const auto m = matrix.match(s); m.hasMatch()) {
             const int c = m.captured(1).toInt(), rows = m.captured(2).toInt();
             if (c < 1 || rows < 1 || c > 1024 || rows > 1024)
-                throw fail(QObject::tr("taille de matrice impossible : %1").arg(m.captured(0)));
+                throw fail(Interchange::tr("taille de matrice impossible : %1").arg(m.captured(0)));
             if (r.columns != 0 && (c != r.columns || rows != r.rows))
-                throw fail(QObject::tr("la taille de la matrice change d'une page à l'autre"));
+                throw fail(Interchange::tr("la taille de la matrice change d'une page à l'autre"));
             r.columns = c;
             r.rows = rows;
         }
@@ -79,8 +78,9 @@ Recording readPlatformList(const QString& path) {
         if (const auto m = picture.match(s); m.hasMatch()) {
             page.picture = m.captured(1).toInt();
             if (page.picture != r.frames + 1)
-                throw fail(
-                    QObject::tr("image %1 attendue, image %2 trouvée").arg(r.frames + 1).arg(page.picture));
+                throw fail(Interchange::tr("image %1 attendue, image %2 trouvée")
+                               .arg(r.frames + 1)
+                               .arg(page.picture));
             continue;
         }
         if (page.picture == 0) continue; // header text before the picture number
@@ -88,31 +88,31 @@ Recording readPlatformList(const QString& path) {
         if (page.columnNumbers.empty()) {
             // The column line: numbers, then "Force".
             if (f.size() < 2 || trimmed(f.back()) != "Force")
-                throw fail(QObject::tr("ligne des numéros de colonnes attendue"));
+                throw fail(Interchange::tr("ligne des numéros de colonnes attendue"));
             if (r.columns == 0 || r.rows == 0 || r.pitchXmm <= 0 || r.pitchYmm <= 0 || r.secondsPerFrame <= 0)
-                throw fail(
-                    QObject::tr("l'en-tête ne donne pas la matrice, la taille des capteurs et le temps par "
-                                "image"));
+                throw fail(Interchange::tr(
+                    "l'en-tête ne donne pas la matrice, la taille des capteurs et le temps par "
+                    "image"));
             for (size_t k = 0; k + 1 < f.size(); ++k) {
                 const auto c = wholeNumber(f[k]);
                 if (!c || *c < 1 || *c > r.columns)
-                    throw fail(QObject::tr("numéro de colonne hors de la matrice de %1 colonnes : « %2 »")
+                    throw fail(Interchange::tr("numéro de colonne hors de la matrice de %1 colonnes : « %2 »")
                                    .arg(r.columns)
                                    .arg(text(f[k])));
                 page.columnNumbers.push_back(*c);
             }
             if (r.frames >= kMaxFrames)
-                throw fail(QObject::tr("plus de %1 images : enregistrement trop long").arg(kMaxFrames));
+                throw fail(Interchange::tr("plus de %1 images : enregistrement trop long").arg(kMaxFrames));
             r.values.resize(r.values.size() + r.frameSize(), 0.0f);
             ++r.frames;
             page.closed = false;
             continue;
         }
         if (page.closed)
-            throw fail(QObject::tr("ligne inattendue après la fin de l'image %1").arg(page.picture));
+            throw fail(Interchange::tr("ligne inattendue après la fin de l'image %1").arg(page.picture));
         if (trimmed(f.front()) == "Force") {
             if (f.size() != page.columnNumbers.size() + 2)
-                throw fail(QObject::tr("%1 valeurs attendues sur la ligne des forces, %2 trouvées")
+                throw fail(Interchange::tr("%1 valeurs attendues sur la ligne des forces, %2 trouvées")
                                .arg(page.columnNumbers.size() + 1)
                                .arg(f.size() - 1));
             page.closed = true;
@@ -120,11 +120,11 @@ Recording readPlatformList(const QString& path) {
         }
         const auto row = wholeNumber(f.front());
         if (!row || *row < 1 || *row > r.rows)
-            throw fail(QObject::tr("numéro de ligne hors de la matrice de %1 lignes : « %2 »")
+            throw fail(Interchange::tr("numéro de ligne hors de la matrice de %1 lignes : « %2 »")
                            .arg(r.rows)
                            .arg(text(f.front())));
         if (f.size() != page.columnNumbers.size() + 2)
-            throw fail(QObject::tr("%1 valeurs attendues, %2 trouvées")
+            throw fail(Interchange::tr("%1 valeurs attendues, %2 trouvées")
                            .arg(page.columnNumbers.size() + 1)
                            .arg(f.size() - 1));
         float* dst = r.values.data() + static_cast<size_t>(r.frames - 1) * r.frameSize() +
@@ -132,13 +132,13 @@ Recording readPlatformList(const QString& path) {
         for (size_t k = 0; k < page.columnNumbers.size(); ++k) {
             const auto v = number(f[k + 1]);
             if (!v || *v < 0)
-                throw fail(QObject::tr("valeur illisible en colonne %1 : « %2 »")
+                throw fail(Interchange::tr("valeur illisible en colonne %1 : « %2 »")
                                .arg(page.columnNumbers[k])
                                .arg(text(f[k + 1])));
             dst[page.columnNumbers[k] - 1] = static_cast<float>(*v);
         }
         const auto rowForce = number(f.back());
-        if (!rowForce) throw fail(QObject::tr("force de ligne illisible : « %1 »").arg(text(f.back())));
+        if (!rowForce) throw fail(Interchange::tr("force de ligne illisible : « %1 »").arg(text(f.back())));
         printedForce += *rowForce;
         double rowSum = 0;
         for (int c : page.columnNumbers)
@@ -146,8 +146,8 @@ Recording readPlatformList(const QString& path) {
         sumTimesArea += rowSum * r.pitchXmm * r.pitchYmm / 100.0;
     }
     if (!page.closed)
-        throw ReadError(path, lines.number(), QObject::tr("l'image %1 est incomplète").arg(page.picture));
-    if (r.frames == 0) throw ReadError(path, lines.number(), QObject::tr("aucune image dans le fichier"));
+        throw ReadError(path, lines.number(), Interchange::tr("l'image %1 est incomplète").arg(page.picture));
+    if (r.frames == 0) throw ReadError(path, lines.number(), Interchange::tr("aucune image dans le fichier"));
     // The forces are printed to 0.01 N: a relative agreement of 1 % over the file is far above rounding.
     const auto near = [&](double k) {
         return std::abs(printedForce - k * sumTimesArea) <= 0.01 * k * sumTimesArea + 0.5;
@@ -161,12 +161,12 @@ Recording readPlatformList(const QString& path) {
     } else if (sumTimesArea > 0) {
         throw ReadError(
             path, lines.number(),
-            QObject::tr(
+            Interchange::tr(
                 "les forces imprimées (%1 N) ne correspondent pas aux pressions (somme × surface : %2)")
                 .arg(printedForce)
                 .arg(sumTimesArea));
     } else {
-        r.note = QObject::tr("aucune charge : unité indéterminée");
+        r.note = Interchange::tr("aucune charge : unité indéterminée");
     }
     return r;
 }

@@ -8,7 +8,6 @@
 #include "text_lines.h"
 
 #include <QHash>
-#include <QObject>
 
 #include <algorithm>
 
@@ -31,7 +30,7 @@ double spacingMm(const QString& value, const QString& path, int line) {
     else if (unit == QLatin1String("in") || unit == QLatin1String("inches"))
         k = 25.4;
     if (!ok || v <= 0 || k == 0)
-        throw ReadError(path, line, QObject::tr("espacement illisible : « %1 »").arg(value));
+        throw ReadError(path, line, Interchange::tr("espacement illisible : « %1 »").arg(value));
     return v * k;
 }
 
@@ -65,12 +64,12 @@ Recording readSensorMovie(const QString& path) {
             header.insert(key, {space < 0 ? QString() : s.mid(space + 1).trimmed(), lines.number()});
     }
     if (!dataStarts)
-        throw ReadError(path, lines.number(), QObject::tr("pas de données (ASCII_DATA manquant)"));
+        throw ReadError(path, lines.number(), Interchange::tr("pas de données (ASCII_DATA manquant)"));
     const auto need = [&](const char* key) {
         const auto it = header.constFind(QLatin1String(key));
         if (it == header.constEnd())
             throw ReadError(path, lines.number(),
-                            QObject::tr("clé %1 absente de l'en-tête").arg(QLatin1String(key)));
+                            Interchange::tr("clé %1 absente de l'en-tête").arg(QLatin1String(key)));
         return *it;
     };
     const auto wholeKey = [&](const char* key, int lo, int hi) {
@@ -78,7 +77,7 @@ Recording readSensorMovie(const QString& path) {
         bool ok = false;
         const int v = value.toInt(&ok);
         if (!ok || v < lo || v > hi)
-            throw ReadError(path, at, QObject::tr("%1 invalide : « %2 »").arg(QLatin1String(key), value));
+            throw ReadError(path, at, Interchange::tr("%1 invalide : « %2 »").arg(QLatin1String(key), value));
         return v;
     };
     r.rows = wholeKey("ROWS", 1, 1024);
@@ -90,12 +89,13 @@ Recording readSensorMovie(const QString& path) {
         bool ok = false;
         r.secondsPerFrame = value.toDouble(&ok);
         if (!ok || !(r.secondsPerFrame > 0))
-            throw ReadError(path, at, QObject::tr("SECONDS_PER_FRAME invalide : « %1 »").arg(value));
+            throw ReadError(path, at, Interchange::tr("SECONDS_PER_FRAME invalide : « %1 »").arg(value));
     }
     r.unitText = need("UNITS").first;
     r.unit = unitOf(r.unitText);
     if (r.unit == PressureUnit::Raw && r.unitText.toLower() != QLatin1String("raw"))
-        throw ReadError(path, need("UNITS").second, QObject::tr("unité inconnue : « %1 »").arg(r.unitText));
+        throw ReadError(path, need("UNITS").second,
+                        Interchange::tr("unité inconnue : « %1 »").arg(r.unitText));
     r.rowsMirrored = header.value(QStringLiteral("MIRROR_ROW")).first == QLatin1String("1");
     r.columnsMirrored = header.value(QStringLiteral("MIRROR_COL")).first == QLatin1String("1");
     int announced = -1;
@@ -103,7 +103,7 @@ Recording readSensorMovie(const QString& path) {
         announced = wholeKey("END_FRAME", 0, 1 << 30) - wholeKey("START_FRAME", 0, 1 << 30) + 1;
     if (announced > kMaxFrames)
         throw ReadError(path, need("END_FRAME").second,
-                        QObject::tr("%1 images annoncées, %2 au plus").arg(announced).arg(kMaxFrames));
+                        Interchange::tr("%1 images annoncées, %2 au plus").arg(announced).arg(kMaxFrames));
 
     const size_t n = r.frameSize();
     int rowInFrame = -1; // −1: between frames
@@ -115,11 +115,12 @@ Recording readSensorMovie(const QString& path) {
             if (t.empty()) continue;
             if (t == "@@") break;
             if (t.substr(0, 5) != "Frame")
-                throw ReadError(path, lines.number(),
-                                QObject::tr("ligne « Frame » attendue : « %1 »").arg(text(t.substr(0, 40))));
+                throw ReadError(
+                    path, lines.number(),
+                    Interchange::tr("ligne « Frame » attendue : « %1 »").arg(text(t.substr(0, 40))));
             if (r.frames >= kMaxFrames || (announced >= 0 && r.frames >= announced))
                 throw ReadError(path, lines.number(),
-                                QObject::tr("plus d'images que les %1 annoncées")
+                                Interchange::tr("plus d'images que les %1 annoncées")
                                     .arg(announced >= 0 ? announced : kMaxFrames));
             r.values.resize(r.values.size() + n);
             dst = r.values.data() + static_cast<size_t>(r.frames) * n;
@@ -132,9 +133,10 @@ Recording readSensorMovie(const QString& path) {
         if (cells.size() == static_cast<size_t>(r.columns) + 1 && trimmed(cells.back()).empty())
             cells.pop_back();
         if (cells.size() != static_cast<size_t>(r.columns))
-            throw ReadError(
-                path, lines.number(),
-                QObject::tr("%1 cellules attendues (COLS), %2 trouvées").arg(r.columns).arg(cells.size()));
+            throw ReadError(path, lines.number(),
+                            Interchange::tr("%1 cellules attendues (COLS), %2 trouvées")
+                                .arg(r.columns)
+                                .arg(cells.size()));
         const int row = r.rowsMirrored ? r.rows - 1 - rowInFrame : rowInFrame;
         for (int c = 0; c < r.columns; ++c) {
             const std::string_view cell = trimmed(cells[static_cast<size_t>(c)]);
@@ -148,22 +150,22 @@ Recording readSensorMovie(const QString& path) {
             if (!v || *v < 0)
                 throw ReadError(
                     path, lines.number(),
-                    QObject::tr("valeur illisible en colonne %1 : « %2 »").arg(c + 1).arg(text(cell)));
+                    Interchange::tr("valeur illisible en colonne %1 : « %2 »").arg(c + 1).arg(text(cell)));
             out = static_cast<float>(*v);
         }
         if (++rowInFrame == r.rows) rowInFrame = -1;
     }
     if (rowInFrame >= 0)
         throw ReadError(path, lines.number(),
-                        QObject::tr("l'image commencée ligne %1 n'a que %2 lignes sur %3")
+                        Interchange::tr("l'image commencée ligne %1 n'a que %2 lignes sur %3")
                             .arg(frameLine)
                             .arg(rowInFrame)
                             .arg(r.rows));
-    if (r.frames == 0) throw ReadError(path, lines.number(), QObject::tr("aucune image dans le fichier"));
+    if (r.frames == 0) throw ReadError(path, lines.number(), Interchange::tr("aucune image dans le fichier"));
     if (announced >= 0 && r.frames != announced)
         throw ReadError(
             path, lines.number(),
-            QObject::tr("%1 images annoncées par l'en-tête, %2 trouvées").arg(announced).arg(r.frames));
+            Interchange::tr("%1 images annoncées par l'en-tête, %2 trouvées").arg(announced).arg(r.frames));
     return r;
 }
 

@@ -1,7 +1,6 @@
 #include "text_lines.h"
 
 #include <QFile>
-#include <QObject>
 
 namespace pelta::interchange {
 
@@ -14,9 +13,9 @@ namespace detail {
 QByteArray readWholeFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw ReadError(path, 0, QObject::tr("impossible d'ouvrir le fichier (%1)").arg(f.errorString()));
+        throw ReadError(path, 0, Interchange::tr("impossible d'ouvrir le fichier (%1)").arg(f.errorString()));
     QByteArray data = f.readAll();
-    if (data.isEmpty()) throw ReadError(path, 0, QObject::tr("le fichier est vide"));
+    if (data.isEmpty()) throw ReadError(path, 0, Interchange::tr("le fichier est vide"));
     return data;
 }
 

@@ -3,12 +3,22 @@
 #include "recording.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include <charconv>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+namespace pelta::interchange {
+
+// The translation context of the readers' messages.
+class Interchange {
+    Q_DECLARE_TR_FUNCTIONS(Interchange)
+};
+
+} // namespace pelta::interchange
 
 namespace pelta::interchange::detail {
 
