@@ -152,6 +152,11 @@ private slots:
         const std::vector<bool> foot = printOf(
             20, 40, {{2, 11, 6, 13}, {12, 21, 8, 11}, {22, 31, 5, 14}, {34, 35, 6, 7}, {34, 35, 12, 13}});
         QTest::newRow("footprint with toes") << foot << 20 << 40 << 5.0 << 5.0 << 40.0 / 220 << 8;
+        std::vector<bool> across(foot.size());
+        for (int r = 0; r < 40; ++r)
+            for (int c = 0; c < 20; ++c)
+                across[size_t(c) * 40 + r] = foot[size_t(r) * 20 + c];
+        QTest::newRow("footprint along the columns") << across << 40 << 20 << 5.0 << 5.0 << 40.0 / 220 << 8;
         QTest::newRow("footprint, oblong sensors") << foot << 20 << 40 << 5.08 << 7.62 << 40.0 / 220 << 8;
         QTest::newRow("empty") << std::vector<bool>(800, false) << 20 << 40 << 5.0 << 5.0 << -1.0 << 0;
     }
