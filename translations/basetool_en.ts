@@ -2,6 +2,177 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>Interchange</name>
+    <message>
+        <source>classeur Excel illisible (FreeXL %1)</source>
+        <translation>unreadable Excel workbook (FreeXL %1)</translation>
+    </message>
+    <message>
+        <source>le classeur n&apos;a pas de feuille</source>
+        <translation>the workbook has no sheet</translation>
+    </message>
+    <message>
+        <source>la première feuille est vide</source>
+        <translation>the first sheet is empty</translation>
+    </message>
+    <message>
+        <source>unité et taille des capteurs absentes du fichier : N/cm², capteurs de 5,08 × 7,62 mm</source>
+        <translation>unit and sensor size not in the file: N/cm², sensors of 5.08 × 7.62 mm</translation>
+    </message>
+    <message>
+        <source>un seul pied par fichier est lu</source>
+        <translation>only one foot per file is read</translation>
+    </message>
+    <message>
+        <source>dimension du rectangle illisible</source>
+        <translation>unreadable rectangle size</translation>
+    </message>
+    <message>
+        <source>aucune image dans la feuille</source>
+        <translation>no picture in the sheet</translation>
+    </message>
+    <message>
+        <source>l&apos;en-tête ne donne pas le pied, son rectangle et sa fréquence</source>
+        <translation>the header does not give the foot, its rectangle and its rate</translation>
+    </message>
+    <message>
+        <source>rectangle de %1 colonnes dans une feuille de %2</source>
+        <translation>rectangle of %1 columns in a sheet of %2</translation>
+    </message>
+    <message>
+        <source>cellule « Frame K (T ms) » attendue</source>
+        <translation>cell “Frame K (T ms)” expected</translation>
+    </message>
+    <message>
+        <source>image %1 attendue, image %2 trouvée</source>
+        <translation>picture %1 expected, picture %2 found</translation>
+    </message>
+    <message>
+        <source>plus de %1 images : enregistrement trop long</source>
+        <translation>more than %1 pictures: recording too long</translation>
+    </message>
+    <message>
+        <source>l&apos;image %1 est incomplète</source>
+        <translation>picture %1 is incomplete</translation>
+    </message>
+    <message>
+        <source>valeur illisible en colonne %1 : « %2 »</source>
+        <translation>unreadable value in column %1: “%2”</translation>
+    </message>
+    <message>
+        <source>format inconnu : « .%1 »</source>
+        <translation>unknown format: “.%1”</translation>
+    </message>
+    <message>
+        <source>taille de matrice impossible : %1</source>
+        <translation>impossible matrix size: %1</translation>
+    </message>
+    <message>
+        <source>la taille de la matrice change d&apos;une page à l&apos;autre</source>
+        <translation>the matrix size changes from one page to another</translation>
+    </message>
+    <message>
+        <source>ligne des numéros de colonnes attendue</source>
+        <translation>line of column numbers expected</translation>
+    </message>
+    <message>
+        <source>l&apos;en-tête ne donne pas la matrice, la taille des capteurs et le temps par image</source>
+        <translation>the header does not give the matrix, the sensor size and the time per picture</translation>
+    </message>
+    <message>
+        <source>numéro de colonne hors de la matrice de %1 colonnes : « %2 »</source>
+        <translation>column number outside the matrix of %1 columns: “%2”</translation>
+    </message>
+    <message>
+        <source>ligne inattendue après la fin de l&apos;image %1</source>
+        <translation>unexpected line after the end of picture %1</translation>
+    </message>
+    <message>
+        <source>%1 valeurs attendues sur la ligne des forces, %2 trouvées</source>
+        <translation>%1 values expected on the force line, %2 found</translation>
+    </message>
+    <message>
+        <source>numéro de ligne hors de la matrice de %1 lignes : « %2 »</source>
+        <translation>row number outside the matrix of %1 rows: “%2”</translation>
+    </message>
+    <message>
+        <source>%1 valeurs attendues, %2 trouvées</source>
+        <translation>%1 values expected, %2 found</translation>
+    </message>
+    <message>
+        <source>force de ligne illisible : « %1 »</source>
+        <translation>unreadable row force: “%1”</translation>
+    </message>
+    <message>
+        <source>aucune image dans le fichier</source>
+        <translation>no picture in the file</translation>
+    </message>
+    <message>
+        <source>les forces imprimées (%1 N) ne correspondent pas aux pressions (somme × surface : %2)</source>
+        <translation>the printed forces (%1 N) do not match the pressures (sum × area: %2)</translation>
+    </message>
+    <message>
+        <source>aucune charge : unité indéterminée</source>
+        <translation>no load: unit undetermined</translation>
+    </message>
+    <message>
+        <source>espacement illisible : « %1 »</source>
+        <translation>unreadable spacing: “%1”</translation>
+    </message>
+    <message>
+        <source>pas de données (ASCII_DATA manquant)</source>
+        <translation>no data (ASCII_DATA missing)</translation>
+    </message>
+    <message>
+        <source>clé %1 absente de l&apos;en-tête</source>
+        <translation>key %1 missing from the header</translation>
+    </message>
+    <message>
+        <source>%1 invalide : « %2 »</source>
+        <translation>invalid %1: “%2”</translation>
+    </message>
+    <message>
+        <source>SECONDS_PER_FRAME invalide : « %1 »</source>
+        <translation>invalid SECONDS_PER_FRAME: “%1”</translation>
+    </message>
+    <message>
+        <source>unité inconnue : « %1 »</source>
+        <translation>unknown unit: “%1”</translation>
+    </message>
+    <message>
+        <source>%1 images annoncées, %2 au plus</source>
+        <translation>%1 pictures announced, %2 at most</translation>
+    </message>
+    <message>
+        <source>ligne « Frame » attendue : « %1 »</source>
+        <translation>“Frame” line expected: “%1”</translation>
+    </message>
+    <message>
+        <source>plus d&apos;images que les %1 annoncées</source>
+        <translation>more pictures than the %1 announced</translation>
+    </message>
+    <message>
+        <source>%1 cellules attendues (COLS), %2 trouvées</source>
+        <translation>%1 cells expected (COLS), %2 found</translation>
+    </message>
+    <message>
+        <source>l&apos;image commencée ligne %1 n&apos;a que %2 lignes sur %3</source>
+        <translation>the picture begun on line %1 has only %2 rows of %3</translation>
+    </message>
+    <message>
+        <source>%1 images annoncées par l&apos;en-tête, %2 trouvées</source>
+        <translation>%1 pictures announced by the header, %2 found</translation>
+    </message>
+    <message>
+        <source>impossible d&apos;ouvrir le fichier (%1)</source>
+        <translation>cannot open the file (%1)</translation>
+    </message>
+    <message>
+        <source>le fichier est vide</source>
+        <translation>the file is empty</translation>
+    </message>
+</context>
+<context>
     <name>basetool</name>
     <message>
         <source>%1, row %2: %3</source>
