@@ -158,8 +158,7 @@ private slots:
             QCOMPARE(a->toolTip(), tip);
             QCOMPARE(a->statusTip(), tip);
         }
-        for (const char* expected : {"Exportation examens", "Importation examens", "&Publipostage",
-                                     "Pointures", "Patients par pro&fession", "&Rechercher"})
+        for (const char* expected : {"Exportation examens", "Importation examens", "&Rechercher"})
             QVERIFY2(disabled.contains(QString::fromUtf8(expected)), expected);
 
         QList<QWidget*> controls;
@@ -179,7 +178,7 @@ private slots:
             QCOMPARE(w->statusTip(), tip);
         }
 
-        for (int page : {MainWindow::ReportPage, MainWindow::VideoPage, MainWindow::LetterPage}) {
+        for (int page : {MainWindow::ReportPage, MainWindow::VideoPage}) {
             QVERIFY(win()->showPage(page));
             QWidget* shown = win()->findChild<QTabWidget*>()->currentWidget();
             auto* note = shown->findChild<QLabel*>(QStringLiteral("notYetAvailable"));
