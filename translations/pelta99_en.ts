@@ -187,6 +187,10 @@ Fax: +33 1 53 73 22 00</translation>
         <source>Recherche</source>
         <translation>Search</translation>
     </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
 </context>
 <context>
     <name>pelta::DatabaseBackup</name>
@@ -988,10 +992,6 @@ Type your password to carry on where you left off.</translation>
         <source>Sauvegarde en cours ... Patientez</source>
         <translation>Backup in progress ... Please wait</translation>
     </message>
-    <message>
-        <source>L&apos;impression n&apos;est pas encore disponible.</source>
-        <translation>Printing is not available yet.</translation>
-    </message>
 </context>
 <context>
     <name>pelta::MeasureRecordPage</name>
@@ -1203,10 +1203,6 @@ Type your password to carry on where you left off.</translation>
         <source>PBDrawMulti error code </source>
         <translation>PBDrawMulti error code </translation>
     </message>
-    <message>
-        <source>L&apos;impression n&apos;est pas encore disponible.</source>
-        <translation>Printing is not available yet.</translation>
-    </message>
 </context>
 <context>
     <name>pelta::MultipleDynamicWindow</name>
@@ -1277,10 +1273,6 @@ Type your password to carry on where you left off.</translation>
     <message>
         <source>Il faut au moins un pied gauche et un pied droit</source>
         <translation>At least one left foot and one right foot are needed</translation>
-    </message>
-    <message>
-        <source>L&apos;impression n&apos;est pas disponible dans cette version.</source>
-        <translation>Printing is not available in this version.</translation>
     </message>
     <message>
         <source>Voulez-vous quitter ?</source>
@@ -2215,6 +2207,17 @@ That measurement and those still to be deleted are kept, with their examination 
     </message>
 </context>
 <context>
+    <name>pelta::ReportPrinting</name>
+    <message>
+        <source>La vue 3D n&apos;est pas disponible sur cet ordinateur.</source>
+        <translation>The 3D view is not available on this computer.</translation>
+    </message>
+    <message>
+        <source>Impossible de créer le graphique !</source>
+        <translation>Cannot create the chart!</translation>
+    </message>
+</context>
+<context>
     <name>pelta::SearchDialog</name>
     <message>
         <source>Statique</source>
@@ -2506,6 +2509,512 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>Utilisateurs</source>
         <translation>Users</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::documents::ExamReports</name>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
+    </message>
+    <message>
+        <source>Age :</source>
+        <translation>Age:</translation>
+    </message>
+    <message>
+        <source>Poids :</source>
+        <translation>Weight:</translation>
+    </message>
+    <message>
+        <source>Taille :</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>Pointure :</source>
+        <translation>Shoe size:</translation>
+    </message>
+    <message>
+        <source>Prescription :</source>
+        <translation>Prescription:</translation>
+    </message>
+    <message>
+        <source>Pathologie :</source>
+        <translation>Pathology:</translation>
+    </message>
+    <message>
+        <source>Prescripteur :</source>
+        <translation>Prescriber:</translation>
+    </message>
+    <message>
+        <source>Profession :</source>
+        <translation>Profession:</translation>
+    </message>
+    <message>
+        <source>Surface :</source>
+        <translation>Surface:</translation>
+    </message>
+    <message>
+        <source>P. maximale :</source>
+        <translation>Peak pressure:</translation>
+    </message>
+    <message>
+        <source>P. moyenne :</source>
+        <translation>Mean pressure:</translation>
+    </message>
+    <message>
+        <source>Avant</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Arrière</source>
+        <translation>Rear</translation>
+    </message>
+    <message>
+        <source>Poussée :</source>
+        <translation>Thrust:</translation>
+    </message>
+    <message>
+        <source>Répartition :</source>
+        <translation>Distribution:</translation>
+    </message>
+    <message>
+        <source>Poussée totale :</source>
+        <translation>Total thrust:</translation>
+    </message>
+    <message>
+        <source>Impossible de créer l&apos;image : %1</source>
+        <translation>Cannot create the picture: %1</translation>
+    </message>
+    <message>
+        <source>La mesure %1 ne peut pas être chargée.</source>
+        <translation>Measurement %1 cannot be loaded.</translation>
+    </message>
+    <message>
+        <source>Analyse statique</source>
+        <translation>Static analysis</translation>
+    </message>
+    <message>
+        <source>empreinte</source>
+        <translation>footprint</translation>
+    </message>
+    <message>
+        <source>échelle des couleurs</source>
+        <translation>colour scale</translation>
+    </message>
+    <message>
+        <source>Analyse dynamique</source>
+        <translation>Dynamic analysis</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Ligne de marche</source>
+        <translation>Gait line</translation>
+    </message>
+    <message>
+        <source>Ligne des maxima</source>
+        <translation>Line of maxima</translation>
+    </message>
+    <message>
+        <source>Temps :</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Analyse posturologique</source>
+        <translation>Posture analysis</translation>
+    </message>
+    <message>
+        <source>Longueur trace :</source>
+        <translation>Trace length:</translation>
+    </message>
+    <message>
+        <source>Surface trace :</source>
+        <translation>Trace surface:</translation>
+    </message>
+    <message>
+        <source>Longueur/Surface :</source>
+        <translation>Length/Surface:</translation>
+    </message>
+    <message>
+        <source>Surface enveloppe :</source>
+        <translation>Envelope surface:</translation>
+    </message>
+    <message>
+        <source>Surface rectangle :</source>
+        <translation>Rectangle surface:</translation>
+    </message>
+    <message>
+        <source>Surface RMS :</source>
+        <translation>RMS surface:</translation>
+    </message>
+    <message>
+        <source>Long./Surf. Env. :</source>
+        <translation>Length/Env. surface:</translation>
+    </message>
+    <message>
+        <source>Long./Durée :</source>
+        <translation>Length/Duration:</translation>
+    </message>
+    <message>
+        <source>Vit. Moy. Quad. :</source>
+        <translation>Root mean square speed:</translation>
+    </message>
+    <message>
+        <source>Vit.Lat.:</source>
+        <translation>Lat. speed:</translation>
+    </message>
+    <message>
+        <source>Vit.Ant.:</source>
+        <translation>A-P speed:</translation>
+    </message>
+    <message>
+        <source>Var.Lat.:</source>
+        <translation>Lat. variance:</translation>
+    </message>
+    <message>
+        <source>Var.Ant.:</source>
+        <translation>A-P variance:</translation>
+    </message>
+    <message>
+        <source>X moy. :</source>
+        <translation>Mean X:</translation>
+    </message>
+    <message>
+        <source>Y moy. :</source>
+        <translation>Mean Y:</translation>
+    </message>
+    <message>
+        <source>X0 :</source>
+        <translation>X0:</translation>
+    </message>
+    <message>
+        <source>Y0 :</source>
+        <translation>Y0:</translation>
+    </message>
+    <message>
+        <source>Les valeurs du tracé ne peuvent pas être calculées.</source>
+        <translation>The trace values cannot be computed.</translation>
+    </message>
+    <message>
+        <source>tracé</source>
+        <translation>trace</translation>
+    </message>
+    <message>
+        <source>Comparaison dynamique</source>
+        <translation>Dynamic comparison</translation>
+    </message>
+    <message>
+        <source>Comparaison</source>
+        <translation>Comparison</translation>
+    </message>
+    <message>
+        <source>Mosaïque</source>
+        <translation>Mosaic</translation>
+    </message>
+    <message>
+        <source>mosaïque</source>
+        <translation>mosaic</translation>
+    </message>
+    <message>
+        <source>Images %1 à %2</source>
+        <translation>Images %1 to %2</translation>
+    </message>
+    <message>
+        <source>Courbes dynamiques</source>
+        <translation>Dynamic curves</translation>
+    </message>
+    <message>
+        <source>Comparaison des courbes</source>
+        <translation>Comparison of curves</translation>
+    </message>
+    <message>
+        <source>Stabilogramme</source>
+        <translation>Stabilogram</translation>
+    </message>
+    <message>
+        <source>Antéro-postérieur</source>
+        <translation>Antero-posterior</translation>
+    </message>
+    <message>
+        <source>Latéral</source>
+        <translation>Lateral</translation>
+    </message>
+    <message>
+        <source>Instabilité posturale</source>
+        <translation>Postural instability</translation>
+    </message>
+    <message>
+        <source>Répartition des charges</source>
+        <translation>Load distribution</translation>
+    </message>
+    <message>
+        <source>Empreinte</source>
+        <translation>Footprint</translation>
+    </message>
+    <message>
+        <source>Profil des colonnes</source>
+        <translation>Column profile</translation>
+    </message>
+    <message>
+        <source>Répartition gauche</source>
+        <translation>Left distribution</translation>
+    </message>
+    <message>
+        <source>Répartition droite</source>
+        <translation>Right distribution</translation>
+    </message>
+    <message>
+        <source>Surface, P. moyenne et P. maximale</source>
+        <translation>Surface, mean and peak pressure</translation>
+    </message>
+    <message>
+        <source>Superposition</source>
+        <translation>Superposition</translation>
+    </message>
+    <message>
+        <source>Pied gauche et pied droit</source>
+        <translation>Left and right foot</translation>
+    </message>
+    <message>
+        <source>Surface</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>P. moyenne</source>
+        <translation>Mean pressure</translation>
+    </message>
+    <message>
+        <source>P. maximale</source>
+        <translation>Peak pressure</translation>
+    </message>
+    <message>
+        <source>Analyse spectrale</source>
+        <translation>Spectral analysis</translation>
+    </message>
+    <message>
+        <source>Vue 3D</source>
+        <translation>3D view</translation>
+    </message>
+    <message>
+        <source>Comparaison posturologique</source>
+        <translation>Posture comparison</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::documents::RealSize</name>
+    <message>
+        <source>210 mm/297 mm - A4 Portrait</source>
+        <translation>210 mm/297 mm - A4 Portrait</translation>
+    </message>
+    <message>
+        <source>297 mm/210 mm - A4 Paysage</source>
+        <translation>297 mm/210 mm - A4 Landscape</translation>
+    </message>
+    <message>
+        <source>297 mm/420 mm - A3 Portrait</source>
+        <translation>297 mm/420 mm - A3 Portrait</translation>
+    </message>
+    <message>
+        <source>340 mm/340 mm - Personnalisé</source>
+        <translation>340 mm/340 mm - Custom</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::documents::RealSizeWindow</name>
+    <message>
+        <source>Cadrage de l&apos;impression taille réelle</source>
+        <translation>Framing of the real-size print</translation>
+    </message>
+    <message>
+        <source>Format papier</source>
+        <translation>Paper format</translation>
+    </message>
+    <message>
+        <source>Largeur page (mm)</source>
+        <translation>Page width (mm)</translation>
+    </message>
+    <message>
+        <source>Hauteur page (mm)</source>
+        <translation>Page height (mm)</translation>
+    </message>
+    <message>
+        <source>Taille plate-forme</source>
+        <translation>Platform size</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimer</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Pointures</source>
+        <translation>Shoe sizes</translation>
+    </message>
+    <message>
+        <source>Impossible de créer l&apos;image de l&apos;empreinte.</source>
+        <translation>Cannot create the picture of the footprint.</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::documents::RecordReports</name>
+    <message>
+        <source>Fiche patient</source>
+        <translation>Patient card</translation>
+    </message>
+    <message>
+        <source>Nom :</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Prénom :</source>
+        <translation>First name:</translation>
+    </message>
+    <message>
+        <source>Adresse :</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>Code postal :</source>
+        <translation>Postcode:</translation>
+    </message>
+    <message>
+        <source>Ville :</source>
+        <translation>City:</translation>
+    </message>
+    <message>
+        <source>Date de nais. :</source>
+        <translation>Date of birth:</translation>
+    </message>
+    <message>
+        <source>Lieu de naissance :</source>
+        <translation>Place of birth:</translation>
+    </message>
+    <message>
+        <source>Tél. Privé :</source>
+        <translation>Private tel.:</translation>
+    </message>
+    <message>
+        <source>Tél. Prof. :</source>
+        <translation>Work tel.:</translation>
+    </message>
+    <message>
+        <source>Profession :</source>
+        <translation>Profession:</translation>
+    </message>
+    <message>
+        <source>Sexe :</source>
+        <translation>Sex:</translation>
+    </message>
+    <message>
+        <source>Taille :</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>Poids :</source>
+        <translation>Weight:</translation>
+    </message>
+    <message>
+        <source>Pointure :</source>
+        <translation>Shoe size:</translation>
+    </message>
+    <message>
+        <source>Liste des patients</source>
+        <translation>List of patients</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Date de nais.</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>Age</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>Ville</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>Téléphone</source>
+        <translation>Telephone</translation>
+    </message>
+    <message>
+        <source>Examens antérieurs</source>
+        <translation>Earlier examinations</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::documents::Report</name>
+    <message>
+        <source>Tél. : </source>
+        <translation>Tel.: </translation>
+    </message>
+    <message>
+        <source>page %1 / %2</source>
+        <translation>page %1 / %2</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier %1.</source>
+        <translation>Cannot write the file %1.</translation>
+    </message>
+    <message>
+        <source>Patient introuvable (%1).</source>
+        <translation>Patient not found (%1).</translation>
+    </message>
+    <message>
+        <source>Mesure introuvable (%1).</source>
+        <translation>Measurement not found (%1).</translation>
+    </message>
+    <message>
+        <source>Examen introuvable (%1).</source>
+        <translation>Examination not found (%1).</translation>
+    </message>
+    <message>
+        <source>La plate-forme de la mesure est inconnue.</source>
+        <translation>The measurement&apos;s platform is unknown.</translation>
+    </message>
+    <message>
+        <source>ans</source>
+        <translation>years</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::documents::ReportPreview</name>
+    <message>
+        <source>Aperçu avant impression</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <source>Enregistrer en PDF</source>
+        <translation>Save as PDF</translation>
+    </message>
+    <message>
+        <source>Documents PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Aucune imprimante n&apos;est installée.</source>
+        <translation>No printer is installed.</translation>
+    </message>
+    <message>
+        <source>L&apos;impression a échoué sur %1.</source>
+        <translation>Printing failed on %1.</translation>
     </message>
 </context>
 <context>
@@ -2888,10 +3397,6 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>PIED DROIT</source>
         <translation>RIGHT FOOT</translation>
-    </message>
-    <message>
-        <source>Aperçu avant impression</source>
-        <translation>Print preview</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,5 @@
 #include "earlier_exams_dialog.h"
 
-#include "not_yet_available.h"
-
 #include "record_rules.h"
 
 #include <QDialogButtonBox>
@@ -14,7 +12,7 @@
 namespace pelta {
 
 EarlierExamsDialog::EarlierExamsDialog(const PatientDetails& patient, const QList<ExamRow>& exams,
-                                       QWidget* parent)
+                                       QWidget* parent, std::function<void(QWidget*)> print)
     : QDialog(parent)
     , m_table(new QTableWidget(this)) {
     setWindowTitle(tr("Examens antérieurs"));
@@ -39,10 +37,10 @@ EarlierExamsDialog::EarlierExamsDialog(const PatientDetails& patient, const QLis
     }
     layout->addWidget(m_table);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* print = buttons->addButton(tr("Imprimer"), QDialogButtonBox::ActionRole);
-    print->setEnabled(false);
-    print->setToolTip(notYetAvailableText());
-    print->setStatusTip(notYetAvailableText());
+    QPushButton* printButton = buttons->addButton(tr("Imprimer"), QDialogButtonBox::ActionRole);
+    printButton->setObjectName(QStringLiteral("btnPrint"));
+    printButton->setEnabled(bool(print));
+    connect(printButton, &QPushButton::clicked, this, [this, print] { print(this); });
     connect(buttons->addButton(tr("&Fermer"), QDialogButtonBox::RejectRole), &QPushButton::clicked, this,
             &QDialog::reject);
     layout->addWidget(buttons);

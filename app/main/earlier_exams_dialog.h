@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class QTableWidget;
 
 namespace pelta {
@@ -14,8 +16,9 @@ namespace pelta {
 class EarlierExamsDialog : public QDialog {
     Q_OBJECT
 public:
-    // The window shows what it is given (RecordLists reads it).
-    EarlierExamsDialog(const PatientDetails& patient, const QList<ExamRow>& exams, QWidget* parent = nullptr);
+    // The window shows what it is given (RecordLists reads it). "Imprimer" calls `print` (disabled without).
+    EarlierExamsDialog(const PatientDetails& patient, const QList<ExamRow>& exams, QWidget* parent = nullptr,
+                       std::function<void(QWidget* dialog)> print = {});
     QTableWidget* table() const { return m_table; }
 
 private:

@@ -25,11 +25,14 @@
 #include "pages/measure_page.h"
 #include "pages/patient_page.h"
 #include "record_browser.h"
+#include "report_printing.h"
 #include "schema/locations.h"
 #include "store/masked_location.h"
 #include "translation/languages.h"
 #include "wait_window.h"
 #include "window_message.h"
+
+#include <report_preview.h>
 
 #include <QAction>
 #include <QApplication>
@@ -88,6 +91,7 @@ MainWindow::MainWindow(AppSettings& settings, DataModule& data, EngineApi& engin
     m_backupIndexAtStart = settings.backupIndex();
     m_lock = std::make_unique<EditLock>(data, settings.lockTables());
     m_browser = std::make_unique<RecordBrowser>(data);
+    m_printing = std::make_unique<ReportPrinting>(static_cast<PageHost&>(*this));
     m_slots = std::make_unique<ViewSlots>(engine, [this](int panel) {
         ++m_repaints;
         paintPanel(panel);
@@ -560,10 +564,10 @@ void MainWindow::handleMessage(int message, qint64 wParam, qint64 lParam) {
     case kMsgPrintRequest: {
         m_lastPrint = int(wParam & 0xFF);
         emit printRequested(m_lastPrint, lParam);
-        // The reports are not built yet: the window that asked hears so, over itself.
+        // The report of the window that asked, previewed over it while it waits.
         QWidget* asking = QApplication::activeModalWidget();
         if (!asking) asking = QApplication::activeWindow();
-        dialogs().inform(asking ? asking : this, tr("L'impression n'est pas encore disponible."));
+        m_printing->printRequest(asking ? asking : this, m_lastPrint, int((wParam >> 8) & 0xFF), lParam);
         break;
     }
     case kMsgMeasureChanged:
@@ -675,4 +679,8 @@ namespace pelta {
 OptionsDialog* MainWindow::options() const {
     return m_options;
 }
+void MainWindow::closeOpenPreviews() {
+    documents::closeOpenPreviews();
+}
+
 } // namespace pelta

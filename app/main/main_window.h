@@ -38,6 +38,7 @@ class OptionsDialog;
 class PatientRecordPage;
 class RecordBrowser;
 class RecordPage;
+class ReportPrinting;
 struct Failure;
 
 // The frame of the practice program: menus, the page tabs and page switching, the keys, the display
@@ -122,6 +123,9 @@ public:
     // The captions of the menu bar and of the pages as shown.
     QStringList menuCaptions() const;
     QStringList pageCaptions() const;
+    // Closes every open print preview (the outside-software link takes the main window).
+    void closeOpenPreviews();
+    ReportPrinting& printing() override { return *m_printing; }
 
 signals:
     void printRequested(int kind, qint64 argument);
@@ -181,6 +185,7 @@ private:
     std::unique_ptr<ViewSlots> m_slots;
     std::unique_ptr<EditLock> m_lock;
     std::unique_ptr<RecordBrowser> m_browser;
+    std::unique_ptr<ReportPrinting> m_printing;
     Switches m_switches;
     QTabWidget* m_tabs = nullptr;
     QList<QMenu*> m_lockedMenus;

@@ -107,7 +107,9 @@ void MainWindow::updateButtons() {
         page->setEditing(mine);
     }
     cityBox()->setEnabled(m_editPage == 0);
-    if (auto* b = m_pages[0]->findChild<QPushButton*>(QStringLiteral("printList"))) b->setEnabled(false);
+    if (auto* b = m_pages[0]->findChild<QPushButton*>(QStringLiteral("printList"))) b->setEnabled(!editing);
+    if (auto* b = m_pages[0]->findChild<QPushButton*>(QStringLiteral("printCard")))
+        b->setEnabled(!editing && state.patient);
     if (auto* b = m_pages[1]->findChild<QPushButton*>(QStringLiteral("earlierExams")))
         b->setEnabled(!editing && state.exam);
     for (QMenu* m : std::as_const(m_lockedMenus))

@@ -3,10 +3,11 @@
 #include "engine_api.h"
 #include "foot_panel.h"
 
+#include <report_preview.h>
+
 #include <schema/plates.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QDateTime>
@@ -20,11 +21,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -260,64 +257,76 @@ void TfrmAnalZone::drawFootprint(FootView& v) {
     v.panel->raiseZones();
 }
 
-void TfrmAnalZone::printReport(QPrinter* printer) {
-    QTextDocument doc;
-    auto esc = [](const QString& s) { return s.toHtmlEscaped(); };
-    QString html;
-    html +=
-        QStringLiteral("<table width='100%'><tr><td><b>%1</b><br>%2<br>%3</td></tr></table><hr>")
-            .arg(esc(header_.practiceName), esc(header_.practiceAddress).replace(QLatin1Char('\n'), "<br>"),
-                 esc(header_.practiceTelephone));
-    html += QStringLiteral("<h3>%1</h3>").arg(esc(header_.patientName));
-    const QPair<QString, QString> fields[] = {
+documents::Report TfrmAnalZone::report() {
+    documents::Report r;
+    r.title = tr("Analyse par zones");
+    r.practice.name = header_.practiceName;
+    r.practice.address = header_.practiceAddress;
+    r.practice.phone = header_.practiceTelephone;
+    const QList<QPair<QString, QString>> fields = {
         {tr("Poids :"), header_.weight},         {tr("Taille :"), header_.height},
         {tr("Pointure :"), header_.shoeSize},    {tr("Prescription :"), header_.prescription},
         {tr("Pathologie :"), header_.pathology}, {tr("Age :"), header_.age}};
-    html += QStringLiteral("<table>");
-    for (const auto& [label, value] : fields)
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(esc(label), esc(value));
-    html += QStringLiteral("</table>");
-    int n = 0;
+    // Each foot: its footprint with the zones, then its four charts as the window shows them.
+    struct FootPage {
+        QString title;
+        QImage footprint;
+        std::array<QImage, kCharts> charts;
+    };
+    std::vector<FootPage> feet;
     for (FootView* v : feet_) {
-        html += QStringLiteral("<h3>%1</h3><table><tr>")
-                    .arg(v->foot == Foot::Left ? tr("PIED GAUCHE") : tr("PIED DROIT"));
-        const QString footprint = QStringLiteral("zone-image-%1").arg(n++);
-        doc.addResource(QTextDocument::ImageResource, QUrl(footprint), v->panel->snapshot());
-        html += QStringLiteral("<td><img src='%1' width='130'></td>").arg(footprint);
+        FootPage f;
+        f.title = v->foot == Foot::Left ? tr("PIED GAUCHE") : tr("PIED DROIT");
+        f.footprint = v->panel->snapshot();
         for (int c = 0; c < kCharts; ++c) {
             QChartView* view = v->views[size_t(c)];
-            QImage picture(QSize(360, 260), QImage::Format_RGB32);
+            QImage picture(QSize(720, 520), QImage::Format_RGB32);
             picture.fill(Qt::white);
             {
                 QPainter p(&picture);
                 view->render(&p, QRectF(picture.rect()), view->rect());
             }
-            const QString name = QStringLiteral("zone-image-%1").arg(n++);
-            doc.addResource(QTextDocument::ImageResource, QUrl(name), picture);
-            html += QStringLiteral("<td><img src='%1' width='150'></td>").arg(name);
-            if (c == 1) html += QStringLiteral("</tr><tr><td></td>");
+            f.charts[size_t(c)] = picture;
         }
-        html += QStringLiteral("</tr></table>");
+        feet.push_back(std::move(f));
     }
-    doc.setHtml(html);
-    doc.print(printer);
+    const QString title = r.title, patient = header_.patientName;
+    r.pages.push_back([=](documents::PageFrame& page) {
+        const QRectF body = page.body();
+        double y = body.top() + 1;
+        page.text(QRectF(body.left(), y, body.width(), 8), title, 15, Qt::AlignHCenter | Qt::AlignVCenter,
+                  true);
+        y += 9;
+        page.text(QRectF(body.left(), y, body.width(), 6), patient, 11, Qt::AlignLeft | Qt::AlignVCenter,
+                  true);
+        y += 7;
+        const double column = body.width() / 3;
+        for (int i = 0; i < fields.size(); ++i)
+            page.field(QRectF(body.left() + (i % 3) * column, y + (i / 3) * 5, column - 1, 5),
+                       fields[i].first, fields[i].second, 8);
+        y += 12;
+        const double footHeight = (body.bottom() - y) / 2;
+        for (const FootPage& f : feet) {
+            page.text(QRectF(body.left(), y, body.width(), 6), f.title, 11, Qt::AlignLeft | Qt::AlignVCenter,
+                      true);
+            const double top = y + 7, height = footHeight - 9;
+            page.picture(QRectF(body.left(), top, 45, height), f.footprint);
+            const double w = (body.width() - 48) / 2, h = height / 2;
+            for (int c = 0; c < kCharts; ++c)
+                page.picture(QRectF(body.left() + 48 + (c % 2) * w, top + (c / 2) * h, w - 1, h - 1),
+                             f.charts[size_t(c)]);
+            y += footHeight;
+        }
+    });
+    return r;
 }
 
 bool TfrmAnalZone::printToPdf(const QString& path) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printReport(&printer);
-    QFile f(path);
-    return f.exists() && f.size() > 0;
+    return documents::writePdf(report(), path).ok();
 }
 
 void TfrmAnalZone::preview() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dialog(&printer, this);
-    dialog.setWindowTitle(tr("Aperçu avant impression"));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { printReport(p); });
-    dialog.exec();
+    documents::previewReport(report(), this);
 }
 
 } // namespace pelta::zones

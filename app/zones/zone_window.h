@@ -6,6 +6,8 @@
 #include "zone_curves.h"
 #include "zone_layout.h"
 
+#include <report.h>
+
 #include <QDialog>
 
 #include <array>
@@ -13,7 +15,6 @@
 class QChart;
 class QChartView;
 class QLineSeries;
-class QPrinter;
 
 namespace pelta {
 class EngineApi;
@@ -49,8 +50,9 @@ public:
     // Recomputes one foot's curves from its layout (after a drop, or a resize of the panel).
     void recompute(Foot foot);
 
-    // The printed page: to a printer (the preview's), or to a PDF file (false when it cannot be written).
-    void printReport(QPrinter* printer);
+    // The printed page (the footprints and charts as shown now), and that page as a PDF file (false when it
+    // cannot be written).
+    documents::Report report();
     bool printToPdf(const QString& path);
     // "Imprimer": the page in the preview window "Aperçu avant impression".
     void preview();

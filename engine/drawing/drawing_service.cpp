@@ -23,8 +23,8 @@ QSize rectSize(const DrawingRect& r) {
 QRect toQRect(const DrawingRect& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
+} // namespace
 
-// Print colours: white background, black texts, axes and outlines, black traces where they are white.
 void setPrintColours(ColourTable& t, bool tracesAlwaysBlack) {
     t.set(kSlotBackground, 0xFFFFFF);
     for (int s : {kSlotText, kSlotAxes, kSlotOutline})
@@ -32,7 +32,6 @@ void setPrintColours(ColourTable& t, bool tracesAlwaysBlack) {
     for (int s : {kSlotGaitLine, kSlotMaxLine})
         if (tracesAlwaysBlack || t.get(s) == 0xFFFFFF) t.set(s, 0x000000);
 }
-} // namespace
 
 void setDrawingCanvas(bool canvas) {
     drawingSettings(session()).canvas = canvas;

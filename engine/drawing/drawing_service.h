@@ -32,6 +32,9 @@ int drawMulti(int32_t id, int first, int last);
 // the current measurement is drawn from a private measurement object.
 int drawMultiSave(int32_t id, int first, int last, int height, int width, const QString* file);
 // File (clipboard false) or clipboard output of one picture; 1 when it was delivered, 0 otherwise.
+// Print colours: white background, black texts, axes and outlines, black traces where they are white (all
+// traces black with `tracesAlwaysBlack`, as the clipboard copy draws them).
+void setPrintColours(ColourTable& t, bool tracesAlwaysBlack);
 int drawToOutput(int32_t id, int image, int foot, int mode, QRect rect, const QString& file, bool clipboard);
 // Sets a force-platform view for measurement `m`: the placement's offset of the reference origin, pan,
 // zoom, placement, and the last sample drawn (sample − 1 as 16 bits: sample 0 draws the whole recording).

@@ -15,6 +15,7 @@
 #include "mosaic_window.h"
 #include "peltabox/peltabox.h"
 #include "practice_setup.h"
+#include "report_printing.h"
 #include "scripted_dialogs.h"
 #include "startup.h"
 #include "store/table.h"
@@ -146,7 +147,7 @@ void printThenClose(QWidget* w, Printed* p) {
         return;
     }
     const QPointer<QWidget> window(w);
-    if (p->className.endsWith(QLatin1String("TfrmAnalZone"))) closePreviewWhenShown();
+    closePreviewWhenShown();
     QTest::mouseClick(print, Qt::LeftButton);
     QTimer::singleShot(50, [=] {
         p->shownAfterPrint = window && window->isVisible();
@@ -491,33 +492,106 @@ private slots:
         page->button(QStringLiteral("btnFourFrames"))->click();
     }
 
-    // "Imprimer" of every window that has one, opened as the program opens it: the window says that
-    // printing is not there yet (or, for the zones, shows its preview), stays until "Fermer", and afterwards
-    // nothing is left modal or grabbing: the main window takes a click.
+    // "Imprimer" of the detail page prints the layout of slot 1's type, with every picture made.
+    void detailPrint_data() {
+        QTest::addColumn<int>("record"); // 0 static, 1 walk, 2 posture
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("static") << 0 << "ppStatic"
+                                << "Analyse statique";
+        QTest::newRow("walk, both feet") << 1 << "ppDyn1"
+                                         << "Analyse dynamique";
+        QTest::newRow("posture") << 2 << "ppPosturo"
+                                 << "Analyse posturologique";
+    }
+    void detailPrint() {
+        QFETCH(int, record);
+        QFETCH(QString, layout);
+        QFETCH(QString, heading);
+        showRecord(record);
+        QVERIFY(win()->showPage(MainWindow::DetailPage));
+        documents::Report printed;
+        win()->printing().setSink([&](const documents::Report& r) { printed = r; });
+        m_dialogs->messages.clear();
+        detail()->button(QStringLiteral("btnPrint"))->click();
+        win()->printing().setSink({});
+        QCOMPARE(documents::layoutName(win()->printing().lastLayout()), layout);
+        QCOMPARE(printed.title, heading);
+        QCOMPARE(printed.pages.size(), size_t(1));
+        QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('|'))));
+        QVERIFY(m_dialogs->messages.isEmpty());
+        // The walk without its right foot prints nothing.
+        if (record == 1) {
+            ViewSlots& views = win()->viewSlots();
+            views.clear(2);
+            detail()->button(QStringLiteral("btnPrint"))->click();
+            QCOMPARE(win()->printing().lastLayout(), documents::Layout::None);
+            showRecord(record);
+        }
+    }
+
+    // "Imprimer" of the comparison page by the score of its frames.
+    void comparisonPrint() {
+        ViewSlots& views = win()->viewSlots();
+        QVERIFY(win()->showPage(MainWindow::ComparePage));
+        ComparePage* page = win()->findChild<ComparePage*>();
+        documents::Report printed;
+        win()->printing().setSink([&](const documents::Report& r) { printed = r; });
+        const auto print = [&] {
+            printed = documents::Report();
+            page->button(QStringLiteral("btnPrint"))->click();
+            return documents::layoutName(win()->printing().lastLayout());
+        };
+        showRecord(0);
+        SlotSource source;
+        source.patientText = views.slot(1).patientText;
+        QVERIFY(views.load(2, m_posture, 25, 50, 75, source) > 0);
+        page->button(QStringLiteral("btnTwoFrames"))->click();
+        QCOMPARE(print(), QStringLiteral("pp2imgs"));
+        QVERIFY(printed.problems.isEmpty());
+        QVERIFY(views.load(3, m_stillerPosture, 25, 50, 75, source) > 0);
+        QCOMPARE(print(), QStringLiteral("pp2imgs")); // two frames: slot 3 does not count
+        page->button(QStringLiteral("btnFourFrames"))->click();
+        QCOMPARE(print(), QStringLiteral("pp4imgs"));
+        QVERIFY(printed.problems.isEmpty());
+        views.clear(3);
+        QCOMPARE(print(), QStringLiteral("pp2imgs"));
+        showRecord(1); // the walk fills slots 1 and 2
+        page->button(QStringLiteral("btnTwoFrames"))->click();
+        QCOMPARE(print(), QStringLiteral("ppDyn2"));
+        QVERIFY(printed.problems.isEmpty());
+        win()->printing().setSink({});
+        page->button(QStringLiteral("btnFourFrames"))->click();
+    }
+
+    // "Imprimer" of every window that has one, opened as the program opens it: the window's report shows in
+    // the preview (closed as its user would), the window stays until "Fermer", and afterwards nothing is left
+    // modal or grabbing: the main window takes a click.
     void printLeavesTheProgramUsable_data() {
         QTest::addColumn<QString>("door");
         QTest::addColumn<QString>("window");
-        QTest::addColumn<bool>("sayNotYet");
-        const auto row = [](const char* door, const char* window, bool sayNotYet = true) {
-            QTest::newRow(door) << QString::fromLatin1(door) << QString::fromLatin1(window) << sayNotYet;
+        QTest::addColumn<QString>("layout");
+        const auto row = [](const char* door, const char* window, const char* layout) {
+            QTest::newRow(door) << QString::fromLatin1(door) << QString::fromLatin1(window)
+                                << QString::fromLatin1(layout);
         };
-        row("3D", "Tfm3D");
-        row("curves", "TfmGraphDyn");
-        row("superposition", "TfmGraphDynSP");
-        row("left-right", "TfmGraphDynLR");
-        row("trace", "TfmPosturo");
-        row("stabilogram", "TfmStabilo");
-        row("spectrum", "TfmFFT");
-        row("distribution", "TfmRepart");
-        row("posture comparison", "TfmPostComp");
-        row("zones", "TfrmAnalZone", false);
-        row("mosaic", "MosaicWindow");
+        row("3D", "Tfm3D", "pp3D");
+        row("curves", "TfmGraphDyn", "ppGrDyn");
+        row("superposition", "TfmGraphDynSP", "ppGrDynSP");
+        row("left-right", "TfmGraphDynLR", "ppGrDynLR");
+        row("trace", "TfmPosturo", "ppPosturo");
+        row("stabilogram", "TfmStabilo", "ppStabGraph");
+        row("spectrum", "TfmFFT", "ppGraphFFT");
+        row("distribution", "TfmRepart", "ppRepart");
+        row("posture comparison", "TfmPostComp", "ppPostComp");
+        row("zones", "TfrmAnalZone", "");
+        row("mosaic", "MosaicWindow", "ppMosaic");
     }
 
     void printLeavesTheProgramUsable() {
         QFETCH(QString, door);
         QFETCH(QString, window);
-        QFETCH(bool, sayNotYet);
+        QFETCH(QString, layout);
         if (door == QLatin1String("3D") && QGuiApplication::platformName() == QLatin1String("offscreen"))
             QSKIP("the 3D window needs OpenGL (run on a display by test_app_analysis_engine_3d)");
         DetailPage* page = detail();
@@ -591,8 +665,9 @@ private slots:
         QVERIFY(printed.printFound);
         QVERIFY2(printed.shownAfterPrint, "the window went away on \"Imprimer\"");
         QVERIFY(printed.closed);
-        const QStringList notYet{QStringLiteral("L'impression n'est pas encore disponible.")};
-        QCOMPARE(m_dialogs->messages, sayNotYet ? notYet : QStringList());
+        // Every picture of the report was made (nothing to say) and the report was the window's.
+        QCOMPARE(m_dialogs->messages, QStringList());
+        if (!layout.isEmpty()) QCOMPARE(documents::layoutName(win()->printing().lastLayout()), layout);
 
         // Nothing is left modal, nothing grabs, and a click on the main window lands.
         QTRY_VERIFY2(

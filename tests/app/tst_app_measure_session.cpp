@@ -29,6 +29,7 @@
 #include <QLineSeries>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -126,11 +127,28 @@ private slots:
             QCOMPARE(second->count(), 7);
             QCOMPARE(second->at(0).y(), 120.0);
             QVERIFY(w.scanIndicator()->isVisible());
-            // "Imprimer" says that printing is not there and leaves the window as it was.
+            // "Imprimer" prints the steps held (two left, one right) and the charts, and leaves the window
+            // as it was.
             m_dialogs->messages.clear();
+            int printedPages = 0, printedPictures = 0;
+            w.setPrintSink([&](const documents::Report& r) {
+                printedPages = int(r.pages.size());
+                QImage page(210 * 4, 297 * 4, QImage::Format_RGB32);
+                page.fill(Qt::white);
+                QPainter p(&page);
+                documents::PageFrame frame(p, QSizeF(210, 297), 4);
+                r.pages.front()(frame);
+                p.end();
+                // Steps and charts leave their pictures on the page.
+                for (int y = 0; y < page.height(); y += 8)
+                    for (int x = 0; x < page.width(); x += 8)
+                        if (page.pixel(x, y) != qRgb(255, 255, 255)) ++printedPictures;
+            });
             QTest::mouseClick(w.printButton(), Qt::LeftButton);
-            QCOMPARE(m_dialogs->messages,
-                     QStringList{QStringLiteral("L'impression n'est pas disponible dans cette version.")});
+            QCOMPARE(printedPages, 1);
+            QVERIFY(printedPictures > 100);
+            QCOMPARE(w.stepsReport().title, w.windowTitle());
+            QVERIFY(m_dialogs->messages.isEmpty());
             QVERIFY(w.isVisible() && w.printButton()->isEnabled());
             w.quitButton()->click();
         });

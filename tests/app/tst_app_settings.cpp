@@ -161,16 +161,17 @@ private slots:
         for (const char* expected : {"Exportation examens", "Importation examens", "&Rechercher"})
             QVERIFY2(disabled.contains(QString::fromUtf8(expected)), expected);
 
-        QList<QWidget*> controls;
+        // The prints are there: their buttons carry no such tip.
         for (const char* text : {"Imprimer la fiche de ce patient", "Imprimer la liste des patients"}) {
             QPushButton* b = nullptr;
             for (QPushButton* p : win()->findChildren<QPushButton*>())
                 if (p->text() == QString::fromUtf8(text)) b = p;
             QVERIFY2(b, text);
-            controls << b;
+            QVERIFY(b->toolTip() != tip);
         }
-        controls << win()->findChild<QToolButton*>(QStringLiteral("btnPrint"))
-                 << win()->options()->findChild<QComboBox*>(QStringLiteral("cbMeasureSystem"))
+        QVERIFY(win()->findChild<QToolButton*>(QStringLiteral("btnPrint"))->toolTip() != tip);
+        QList<QWidget*> controls;
+        controls << win()->options()->findChild<QComboBox*>(QStringLiteral("cbMeasureSystem"))
                  << win()->options()->findChild<QComboBox*>(QStringLiteral("cbPressureUnit"));
         for (QWidget* w : controls) {
             QVERIFY(w && !w->isEnabled());

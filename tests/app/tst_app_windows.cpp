@@ -16,6 +16,7 @@
 #include "practice/ini_file.h"
 #include "practice_dialog.h"
 #include "reference_dialog.h"
+#include "report_printing.h"
 #include "schema/locations.h"
 #include "scripted_dialogs.h"
 #include "search_dialog.h"
@@ -678,7 +679,19 @@ private slots:
         WindowMessage print(kMsgPrintRequest, 0x0103, 0);
         QCoreApplication::sendEvent(win(), &print);
         QCOMPARE(win()->lastPrintRequest(), 3);
-        QCOMPARE(m_dialogs->messages.last(), QStringLiteral("L'impression n'est pas encore disponible."));
+        // The posture report of slot 1: with no measurement shown there is nothing to print, and nothing
+        // said.
+        QCOMPARE(win()->printing().lastLayout(), documents::Layout::None);
+        // The superposition prints only with its picture: without its window, kind 5 says so and kind 6 is
+        // silent; the high byte (curve kind) and an unknown kind change nothing.
+        m_dialogs->messages.clear();
+        for (const qint64 w : {qint64(0x0205), qint64(0x0006), qint64(0x0009)}) {
+            WindowMessage request(kMsgPrintRequest, w, 7);
+            QCoreApplication::sendEvent(win(), &request);
+            QCOMPARE(win()->printing().lastLayout(), documents::Layout::None);
+        }
+        QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Impossible de créer le graphique !")});
+        QCOMPARE(win()->lastPrintRequest(), 9);
         // Through the local socket, as another program sends them.
         const int exam =
             scalar(data(), QStringLiteral("SELECT max(PK_EXA) FROM Examen WHERE FK_PAT=?"), {zola}).toInt();

@@ -6,6 +6,7 @@
 //   --zoom Z        zoom factor (default 1)
 //   --placement P   way the feet are placed, 0 … 4 (default 0)
 //   --parts BITS    optional parts: 1 ellipse, 2 grid, 4 sample boxes, 8 axes, 16 target (default 0)
+//   --print 1       in print colours, as the picture-file exports and the printed documents draw it
 #include <drawing_service.h>
 #include <drawing_settings.h>
 #include <picture_output.h>
@@ -26,7 +27,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: pbrender --home DIR [--sample S] [--pan X,Y] [--zoom Z] [--placement P] "
-                         "[--parts BITS] ID IMAGE FOOT MODE WxH out.png\n");
+                         "[--parts BITS] [--print 1] ID IMAGE FOOT MODE WxH out.png\n");
     return 1;
 }
 
@@ -36,6 +37,7 @@ struct ViewOptions {
     float zoom = 1.0f;
     int placement = 0;
     int parts = 0;
+    bool print = false;
 };
 
 // Takes the view options out of `args` (after "--home DIR"); false on an unknown option or a bad value.
@@ -65,6 +67,8 @@ bool takeViewOptions(QStringList& args, ViewOptions& v) {
         } else if (name == QLatin1String("--parts")) {
             v.parts = value.toInt(&ok);
             ok = ok && v.parts >= 0 && v.parts <= 31;
+        } else if (name == QLatin1String("--print")) {
+            v.print = value.toInt(&ok) != 0;
         }
         if (!ok) return false;
     }
@@ -132,7 +136,11 @@ int main(int argc, char** argv) {
     v.points = view.parts & 4;
     v.axes = view.parts & 8;
     v.target = view.parts & 16;
-    PictureContext ctx = sessionContext(m, false);
+    // In print colours as the picture-file export draws them (the session's colours are put back after).
+    ColourTable& colours = drawingSettings(s).colours;
+    ColourSlotsSaver saved(colours);
+    if (view.print) setPrintColours(colours, false);
+    PictureContext ctx = sessionContext(m, view.print);
     const QImage picture = renderPicture(ctx, m, index, frameKind, mode, QSize(width, height));
     if (picture.isNull()) {
         std::fprintf(stderr, "pbrender: mode %d draws nothing for this measurement\n", mode);

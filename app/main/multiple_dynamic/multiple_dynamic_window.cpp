@@ -5,6 +5,8 @@
 #include "step_panel.h"
 #include "unstored_recording.h"
 
+#include <report_preview.h>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QChart>
@@ -365,8 +367,51 @@ void MultipleDynamicWindow::printSteps() {
     m_printPending = true;
     m_interrupted = m_inStep;
     m_engine.cancel();
-    dialogs().inform(this, tr("L'impression n'est pas disponible dans cette version."));
+    const documents::Report report = stepsReport();
+    if (m_printSink)
+        m_printSink(report);
+    else
+        documents::previewReport(report, this);
     m_printPending = false;
+}
+
+documents::Report MultipleDynamicWindow::stepsReport() const {
+    documents::Report r;
+    r.title = windowTitle();
+    struct Row {
+        QString foot;
+        QList<QImage> steps;
+        QImage chart;
+    };
+    QList<Row> rows;
+    for (int foot : {1, 2}) {
+        Row row;
+        row.foot = foot == 1 ? tr("Pied gauche") : tr("Pied droit");
+        for (int i = 0; i < StepBoard::kPerFoot; ++i)
+            if (StepPanel* p = panel(foot, i); p && p->step() > 0) row.steps << p->grab().toImage();
+        if (QChartView* c = chartView(foot)) row.chart = c->grab().toImage();
+        rows << row;
+    }
+    const QString title = r.title;
+    r.pages.push_back([=](documents::PageFrame& page) {
+        const QRectF body = page.body();
+        double y = body.top() + 1;
+        page.text(QRectF(body.left(), y, body.width(), 8), title, 14, Qt::AlignHCenter | Qt::AlignVCenter,
+                  true);
+        y += 10;
+        const double cell = body.width() / StepBoard::kPerFoot;
+        for (const Row& row : rows) {
+            page.text(QRectF(body.left(), y, body.width(), 6), row.foot, 11, Qt::AlignLeft | Qt::AlignVCenter,
+                      true);
+            y += 7;
+            for (int i = 0; i < row.steps.size(); ++i)
+                page.picture(QRectF(body.left() + i * cell, y, cell - 1, 45), row.steps[i]);
+            y += 47;
+            page.picture(QRectF(body.left(), y, body.width(), 55), row.chart);
+            y += 58;
+        }
+    });
+    return r;
 }
 
 void MultipleDynamicWindow::quit() {

@@ -7,8 +7,11 @@
 #include "step_board.h"
 #include "step_curves.h"
 
+#include <report.h>
+
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QButtonGroup;
 class QChart;
@@ -38,6 +41,10 @@ public:
 
     const StepBoard& board() const { return m_board; }
     StepPanel* panel(int foot, int position) const { return m_panels[foot == 1 ? 1 : 0][size_t(position)]; }
+    // The page "&Imprimer" makes: the steps held for each foot and the charts as shown. It goes to the
+    // preview, or to `sink` when one is set (tests).
+    documents::Report stepsReport() const;
+    void setPrintSink(std::function<void(const documents::Report&)> sink) { m_printSink = std::move(sink); }
     QChartView* chartView(int foot) const { return m_charts[foot == 1 ? 1 : 0]; }
     QPushButton* validateButton() const { return m_validate; }
     QPushButton* printButton() const { return m_print; }
@@ -81,6 +88,7 @@ private:
     const double m_weight;
     const int m_unit;
     StepBoard m_board;
+    std::function<void(const documents::Report&)> m_printSink;
     StepCurveKind m_kind = StepCurveKind::Force;
     std::array<std::array<StepPanel*, StepBoard::kPerFoot>, 2> m_panels{};
     std::array<QChartView*, 2> m_charts{};

@@ -12,14 +12,17 @@
 #include "mosaic_window.h"
 #include "page_host.h"
 #include "record_lists.h"
+#include "report_printing.h"
 #include "series_export.h"
 #include "translation/number_text.h"
 #include "view_slots.h"
 
+#include <report_data.h>
 #include <zone_window.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
@@ -341,6 +344,21 @@ void AnalysisPages::openZones(int n) {
     header.patientName = s.patientText;
     if (s.weight > 0)
         header.weight = engine::shownNumber(s.weight, 1) + QLatin1Char(' ') + m_host.weightUnit();
+    // The practice and the examination as every report prints them (left empty when they cannot be read).
+    const Result<documents::ExamContext> c =
+        documents::loadExamContext(m_host.data().db(), m_host.data().home(), s.measureKey);
+    if (c) {
+        const documents::ExamContext& x = c.value();
+        header.practiceName = x.practice.name;
+        header.practiceAddress = x.practice.address;
+        header.practiceTelephone = x.practice.phone;
+        header.patientName = (x.patient.name + QLatin1Char(' ') + x.patient.firstName).trimmed();
+        header.height = documents::withUnit(x.exam.height, m_host.heightUnit());
+        header.shoeSize = x.exam.shoeSize;
+        header.prescription = documents::dateText(x.exam.prescription);
+        header.pathology = x.exam.pathology;
+        header.age = documents::ageText(x.patient.birth, QDate::currentDate());
+    }
     {
         zones::TfrmAnalZone window(engine(), s.id, header, m_window);
         window.setWindowTitle(windowCaption(n));
@@ -367,6 +385,9 @@ void AnalysisPages::openMosaic(int n) {
     {
         MosaicWindow mosaic(engine(), s.id, s.type, s.imageCount, s.type == kDynamicType ? s.foot : 0,
                             windowCaption(n), m_window);
+        mosaic.setPrint([this, n, &mosaic](int first, int last) {
+            host().printing().printMosaic(&mosaic, n, first, last);
+        });
         dialogs().run(&mosaic);
         chosen = mosaic.chosenImage();
     }

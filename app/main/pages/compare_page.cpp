@@ -8,6 +8,7 @@
 #include "isopressure_window.h"
 #include "page_host.h"
 #include "record_browser.h"
+#include "report_printing.h"
 #include "view_slots.h"
 
 #include <QEvent>
@@ -52,6 +53,12 @@ ComparePage::ComparePage(AnalysisPages& pages, QWidget* parent)
         push("btnPostureCompare", QT_TR_NOOP("Comparaison données posturographiques"), tools);
     connect(posture, &QPushButton::clicked, this, [this] { m_pages.openPostureComparison(); });
     row->addWidget(posture);
+    QPushButton* print = push("btnPrint", QT_TR_NOOP("Imprimer"), tools);
+    connect(print, &QPushButton::clicked, this, [this] {
+        m_pages.stopAnimation();
+        m_pages.host().printing().printComparison(window(), m_four);
+    });
+    row->addWidget(print);
     m_lines = new LineBoxes(tools);
     row->addWidget(m_lines);
     row->addStretch(1);

@@ -1,7 +1,5 @@
 #include "detail_page.h"
 
-#include "not_yet_available.h"
-
 #include "analysis_pages.h"
 #include "analysis_texts.h"
 #include "analysis_toolbar.h"
@@ -10,6 +8,7 @@
 #include "engine_api.h"
 #include "isopressure_window.h"
 #include "page_host.h"
+#include "report_printing.h"
 #include "view_slots.h"
 
 #include <QCheckBox>
@@ -142,7 +141,10 @@ QWidget* DetailPage::buildToolBar() {
     };
     connect(tool("btnSearch", QT_TR_NOOP("Recherche")), &QToolButton::clicked, this,
             [this] { m_pages.host().openSearch(); });
-    markNotYetAvailable(tool("btnPrint", QT_TR_NOOP("Imprimer")), m_captions);
+    connect(tool("btnPrint", QT_TR_NOOP("Imprimer")), &QToolButton::clicked, this, [this] {
+        m_pages.stopAnimation();
+        m_pages.host().printing().printDetail(window());
+    });
     connect(tool("btnMeasure", QT_TR_NOOP("Mesure")), &QToolButton::clicked, this,
             &DetailPage::openMeasuringTool);
     m_modes = new ModeButtons(true, bar);

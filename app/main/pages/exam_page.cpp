@@ -7,6 +7,7 @@
 #include "page_support.h"
 #include "record_browser.h"
 #include "record_rules.h"
+#include "report_printing.h"
 #include "store_guard.h"
 
 #include <QComboBox>
@@ -116,7 +117,10 @@ void ExamRecordPage::openEarlierExams() {
     if (!shown(window(), patient)) return;
     const Result<QList<ExamRow>> exams = lists.examsOf(keys.value().patient);
     if (!shown(window(), exams)) return;
-    EarlierExamsDialog d(patient.value(), exams.value(), window());
+    const int patientKey = keys.value().patient;
+    EarlierExamsDialog d(patient.value(), exams.value(), window(), [this, patientKey](QWidget* dialog) {
+        m_host.printing().printNotes(dialog, patientKey);
+    });
     dialogs().run(&d);
 }
 

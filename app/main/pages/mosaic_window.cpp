@@ -48,9 +48,10 @@ MosaicWindow::MosaicWindow(EngineApi& engine, int id, int type, int images, int 
     m_zoomOut = button(QT_TR_NOOP("Zoom -"), QStringLiteral("btnZoomOut"));
     connect(m_zoomIn, &QPushButton::clicked, this, &MosaicWindow::zoomIn);
     connect(m_zoomOut, &QPushButton::clicked, this, &MosaicWindow::zoomOut);
-    // The reports are not built yet: "Imprimer" says so.
-    connect(button(QT_TR_NOOP("Imprimer"), QStringLiteral("btnPrint")), &QPushButton::clicked, this,
-            [this] { dialogs().inform(this, tr("L'impression n'est pas encore disponible.")); });
+    // "Imprimer": the images of the page shown.
+    connect(button(QT_TR_NOOP("Imprimer"), QStringLiteral("btnPrint")), &QPushButton::clicked, this, [this] {
+        if (m_print) m_print(m_first, m_last);
+    });
     if (m_type == kDynamicType) {
         m_markerChoice = new QComboBox(this);
         m_markerChoice->setObjectName(QStringLiteral("cbMarker"));

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QComboBox;
@@ -23,6 +25,8 @@ public:
     MosaicWindow(EngineApi& engine, int id, int type, int images, int foot, const QString& title,
                  QWidget* parent = nullptr);
     ~MosaicWindow() override;
+    // What "Imprimer" does with the images first..last of the foot shown.
+    void setPrint(std::function<void(int first, int last)> print) { m_print = std::move(print); }
 
     // Grid side n (images per page n x n) and the page shown (images first..last of the foot).
     static int sideFor(int first, int last);
@@ -52,6 +56,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    std::function<void(int, int)> m_print;
     void showPage(int first);
     void draw();
     void showMarkers();

@@ -15,6 +15,7 @@ class DataModule;
 class EditLock;
 class EngineApi;
 class RecordBrowser;
+class ReportPrinting;
 class ViewSlots;
 
 class PageHost {
@@ -57,6 +58,8 @@ public:
     virtual int animationInterval() const = 0;
     virtual bool legendShown() const = 0;
     virtual std::array<int, 3> defaultIso() const = 0;
+    // The documents the pages print (preview "Aperçu avant impression").
+    virtual ReportPrinting& printing() = 0;
 };
 
 } // namespace pelta

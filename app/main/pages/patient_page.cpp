@@ -1,7 +1,5 @@
 #include "patient_page.h"
 
-#include "not_yet_available.h"
-
 #include "app_settings.h"
 #include "data_module.h"
 #include "dialogs.h"
@@ -9,6 +7,7 @@
 #include "page_host.h"
 #include "page_support.h"
 #include "record_browser.h"
+#include "report_printing.h"
 #include "store_guard.h"
 #include "window_message.h"
 
@@ -43,10 +42,15 @@ PatientRecordPage::PatientRecordPage(PageHost& host, QWidget* parent)
     auto* printList = new QPushButton;
     m_captions.text(printCard, kContext, QT_TR_NOOP("Imprimer la fiche de ce patient"));
     m_captions.text(printList, kContext, QT_TR_NOOP("Imprimer la liste des patients"));
-    // Printing comes with the reports: the buttons say so instead of doing nothing.
-    for (QPushButton* b : {printCard, printList})
-        markNotYetAvailable(b, m_captions);
+    printCard->setObjectName(QStringLiteral("printCard"));
     printList->setObjectName(QStringLiteral("printList"));
+    connect(printCard, &QPushButton::clicked, this, [this] {
+        const Result<CurrentKeys> keys = m_host.browser().currentKeys();
+        if (keys && keys.value().patient > 0)
+            m_host.printing().printPatientCard(window(), keys.value().patient);
+    });
+    connect(printList, &QPushButton::clicked, this,
+            [this, printList] { m_host.printing().printPatientList(window(), printList); });
     toolbar()->addWidget(printCard);
     toolbar()->addWidget(printList);
 

@@ -1,0 +1,59 @@
+// The examination reports: static, dynamic and posture analyses, comparisons, the mosaic and the pages of
+// the engine's windows. Each builder asks the engine for every value and picture first (pictures through
+// a private temporary folder, at 300 dpi for their box) and returns a Report that can then be painted any
+// number of times (preview, printer, PDF) without the engine.
+#pragma once
+
+#include "layouts.h"
+#include "report.h"
+#include "report_data.h"
+
+#include <array>
+#include <vector>
+
+namespace pelta::documents {
+
+class ReportEngine;
+
+// A measurement as a view slot shows it.
+struct MeasureView {
+    int id = 0;   // the engine's record; 0 or less: empty
+    int type = 0; // PB_TYPE_*
+    int image = 1;
+    int foot = 0; // 0 whole image, 1 left, 2 right (the feet of a dynamic pair)
+    int mode = 1; // display mode 1-6, 7 the 3D view
+    std::array<int, 3> iso{25, 50, 75};
+    ExamContext context;
+    bool isEmpty() const { return id <= 0; }
+};
+
+// A view of `measureKey` read from the database and the engine: type, first image, whole image.
+Result<MeasureView> loadMeasureView(store::Database& db, const QString& home, ReportEngine& engine,
+                                    int measureKey);
+
+Report staticReport(ReportEngine& engine, const MeasureView& view, const FieldUnits& units);
+// The two feet of a dynamic measurement: `left` and `right` are the two views of the pair.
+Report dynamicReport(ReportEngine& engine, const MeasureView& left, const MeasureView& right,
+                     const FieldUnits& units);
+// With `traceWindowOpen` the trace comes from the engine's open trace window (its print request); otherwise
+// a hidden trace window is made for the report and closed again.
+Report postureReport(ReportEngine& engine, const MeasureView& view, const FieldUnits& units,
+                     bool traceWindowOpen = false);
+// pp2imgs, pp4imgs or ppDyn2 over the comparison views (empty ones are left blank).
+Report comparisonReport(ReportEngine& engine, Layout layout, const std::vector<MeasureView>& views,
+                        const FieldUnits& units);
+// The images first..last (over both feet) of a dynamic measurement, `perPage` images a page.
+Report mosaicReport(ReportEngine& engine, const MeasureView& view, int first, int last,
+                    const FieldUnits& units, int perPage = 12);
+// The report of an engine window's print request (kinds 0-8), made while the window is open. `detail` is
+// the high byte of the request (the curve kind), `argument` its second value. `slot1` is the detail page's
+// first slot (kinds 2, 3, 4). A picture the engine could not make is an empty box and a line in `problems`.
+// `window` is the asking window as shown: the posture comparison, which has no picture export, prints it.
+Report windowReport(ReportEngine& engine, Layout layout, const MeasureView& slot1, int detail,
+                    qint64 argument, const FieldUnits& units, const QImage& window = {});
+
+// The formatted values: `value` through a printf format of the engine ("%5.1f"), in the interface's decimal
+// separator, blanks of the width trimmed; "#" for a value that is not finite.
+QString engineNumber(const QString& format, double value);
+
+} // namespace pelta::documents
