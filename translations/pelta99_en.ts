@@ -3114,6 +3114,10 @@ Try again in a moment or cancel the changes.</translation>
         <source>Voulez-vous supprimer la phrase sélectionnée ?</source>
         <translation>Do you want to delete the selected phrase?</translation>
     </message>
+    <message>
+        <source>Courrier</source>
+        <translation>Letter</translation>
+    </message>
 </context>
 <context>
     <name>pelta::letters::MailingWindow</name>

@@ -5,11 +5,13 @@
 #include "dialogs.h"
 #include "letter_fields.h"
 #include "letter_files.h"
+#include "letter_report.h"
 #include "letter_values.h"
-#include "not_yet_available.h"
 #include "pages/page_host.h"
 #include "practice/files.h"
 #include "record_browser.h"
+#include "report_data.h"
+#include "report_preview.h"
 
 #include <QDir>
 #include <QEvent>
@@ -85,14 +87,12 @@ LetterPage::LetterPage(PageHost& host, QWidget* parent)
     page->addLayout(tools);
     page->addLayout(body, 1);
 
-    // Printing needs the report module, which this version does not have yet.
-    markNotYetAvailable(print, m_captions);
-
     connect(button(QStringLiteral("B_Lettre_raz")), &QToolButton::clicked, m_text, &QPlainTextEdit::clear);
     connect(button(QStringLiteral("B_Lettre_Load")), &QToolButton::clicked, this, &LetterPage::openModel);
     connect(button(QStringLiteral("B_Lettre_Save")), &QToolButton::clicked, this, &LetterPage::saveModel);
     connect(button(QStringLiteral("SpeedButton1")), &QToolButton::clicked, this, &LetterPage::saveLetter);
     connect(button(QStringLiteral("B_Courrier_Font")), &QToolButton::clicked, this, &LetterPage::chooseFont);
+    connect(print, &QToolButton::clicked, this, &LetterPage::printLetter);
     connect(button(QStringLiteral("B_Courrier_New")), &QToolButton::clicked, this, &LetterPage::addPhrase);
     connect(button(QStringLiteral("B_Courrier_Del")), &QToolButton::clicked, this, &LetterPage::deletePhrase);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &LetterPage::insertItem);
@@ -229,6 +229,22 @@ void LetterPage::saveLetter() {
     if (dialogs().run(&d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
     if (const Status s = writeText(d.selectedFiles().constFirst(), letter); !s)
         dialogs().error(this, s.message(), programCaption());
+}
+
+void LetterPage::printLetter() {
+    QString error;
+    const QString letter = producedLetter(&error);
+    if (!error.isEmpty()) {
+        dialogs().error(this, error, programCaption());
+        return;
+    }
+    const Result<documents::PracticeHeader> practice =
+        documents::loadPracticeHeader(m_host.data().db(), m_host.settings().home());
+    const documents::Report report = letterReport(practice.valueOr({}), letter, m_text->font());
+    if (m_sink)
+        m_sink(report);
+    else
+        documents::previewReport(report, this);
 }
 
 void LetterPage::chooseFont() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "captions.h"
+#include "report.h"
 
 #include <QWidget>
 
@@ -37,6 +38,10 @@ public:
     // they cannot be read.
     QString producedLetter(QString* error) const;
 
+    // "Imprimer le courrier": the produced letter in the preview (or given to the sink, for tests).
+    void printLetter();
+    void setReportSink(std::function<void(const documents::Report&)> sink) { m_sink = std::move(sink); }
+
     // A record chosen through the search window: the letter text is cleared.
     void clearLetter();
     // At the end of the program: the letter to "Default.ltr" of the home, the phrases to "courrier.ini" when
@@ -67,6 +72,7 @@ private:
     QPlainTextEdit* m_text = nullptr;
     QListWidget* m_list = nullptr;
     QList<QToolButton*> m_buttons;
+    std::function<void(const documents::Report&)> m_sink;
 };
 
 } // namespace pelta::letters

@@ -3,7 +3,8 @@
 #include "data_module.h"
 #include "dialogs.h"
 #include "letter_files.h"
-#include "not_yet_available.h"
+#include "patient_list_report.h"
+#include "report_preview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,8 +97,7 @@ MailingWindow::MailingWindow(DataModule& data, QWidget* parent)
     auto* print = m_captions.text(new QPushButton(this), kContext,
                                   QT_TRANSLATE_NOOP("pelta::letters::MailingWindow", "Imprimer"));
     print->setObjectName(QStringLiteral("btnPrint"));
-    // The patients by pathology are printed by the report module, which this version does not have yet.
-    markNotYetAvailable(print, m_captions);
+    connect(print, &QPushButton::clicked, this, &MailingWindow::print);
     connect(m_ok, &QPushButton::clicked, this, &MailingWindow::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -170,6 +170,17 @@ MailingCriteria MailingWindow::criteria(QString* error) const {
             *error = tr("Format de date incorrect");
     }
     return c;
+}
+
+void MailingWindow::print() {
+    const Result<documents::Report> report = statistics::patientListReport(
+        m_data, statistics::ListKind::ByPathology, QString(), m_data.userFilter());
+    if (!report)
+        dialogs().error(this, report.message(), programCaption());
+    else if (m_sink)
+        m_sink(report.value());
+    else
+        documents::previewReport(report.value(), this);
 }
 
 void MailingWindow::accept() {

@@ -5,6 +5,7 @@
 
 #include "captions.h"
 #include "mailing.h"
+#include "report.h"
 
 #include <QDialog>
 
@@ -39,6 +40,9 @@ public:
     MailingCriteria criteria(QString* error) const;
     // The date a masked field holds (day, month, year); invalid when it holds none.
     static QDate dateOf(const QString& text);
+    // "Imprimer": the patients by pathology, in the preview (or given to the sink, for tests).
+    void print();
+    void setReportSink(std::function<void(const documents::Report&)> sink) { m_sink = std::move(sink); }
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -57,6 +61,7 @@ private:
     QLineEdit* m_from = nullptr;
     QLineEdit* m_to = nullptr;
     QPushButton* m_ok = nullptr;
+    std::function<void(const documents::Report&)> m_sink;
 };
 
 } // namespace pelta::letters

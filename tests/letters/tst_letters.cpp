@@ -8,10 +8,12 @@
 #include "letter_fields.h"
 #include "letter_files.h"
 #include "letter_page.h"
+#include "letter_report.h"
 #include "letter_values.h"
 #include "mailing.h"
 #include "mailing_window.h"
 #include "main_window.h"
+#include "printed_pdf.h"
 #include "record_browser.h"
 #include "scripted_dialogs.h"
 #include "search_dialog.h"
@@ -548,6 +550,28 @@ private slots:
                 "ADAM;Zoé;\"12, rue \"\"Haute\"\"; bât. B\";75001;Paris\nÉVRARD;Zoé;1 rue A;75001;Paris\n"));
     }
 
+    // The window's "Imprimer": the patients by pathology.
+    void mailingWindowPrintsThePatientsByPathology() {
+        start();
+        addMailingPatients();
+        QList<documents::Report> printed;
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* w = static_cast<MailingWindow*>(d);
+            w->setReportSink([&](const documents::Report& r) { printed << r; });
+            w->findChild<QPushButton*>(QStringLiteral("btnPrint"))->click();
+            return int(QDialog::Rejected);
+        });
+        win()->openMailing();
+        QCOMPARE(printed.size(), 1);
+        const lettertest::PrintedPdf pdf = lettertest::printToPdf(printed[0], QStringLiteral("by_pathology"));
+        QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+        for (const char* expected : {"Liste des patients par pathologie", "Hallux valgus", "ÉVRARD Zoé",
+                                     "Pied plat", "ADAM Zoé", "O'Brien \"%_\" syndrome", "DUBOIS Zoé"})
+            QVERIFY2(pdf.text.contains(QString::fromUtf8(expected)), expected);
+        // ÉVRARD's three examinations of one pathology: one line.
+        QCOMPARE(pdf.text.count(QStringLiteral("ÉVRARD Zoé")), 1);
+    }
+
     // ---- the page --------------------------------------------------------------------------------------
 
     // Typed text, a placeholder inserted at the caret by a double-click, the letter produced for the
@@ -646,13 +670,55 @@ private slots:
                                                {"B_Courrier_New", "Ajout d'une phrase type"},
                                                {"B_Courrier_Del", "Supprimer"},
                                                {"B_Courrier_Font", "Police du courrier"},
-                                               {"B_Lettre_Print", "Pas encore disponible"}};
+                                               {"B_Lettre_Print", "Imprimer le courrier"}};
         for (auto it = hints.cbegin(); it != hints.cend(); ++it) {
             QToolButton* b = page()->button(it.key());
             QVERIFY2(b, qPrintable(it.key()));
             QCOMPARE(b->toolTip(), it.value());
         }
-        QVERIFY(!page()->button(QStringLiteral("B_Lettre_Print"))->isEnabled());
+        for (QToolButton* b : page()->findChildren<QToolButton*>())
+            QVERIFY2(b->isEnabled() || b->objectName() == QLatin1String("B_Courrier_Del"),
+                     qPrintable(b->objectName()));
+    }
+
+    // "Imprimer le courrier": the produced letter under the practice's header, continued over the pages it
+    // takes.
+    void letterPrinted() {
+        start();
+        lettertest::setPracticeName(data().db(), QStringLiteral("Cabinet de podologie du Parc"));
+        QVERIFY(win()->showPage(MainWindow::LetterPage));
+        QList<documents::Report> printed;
+        page()->setReportSink([&](const documents::Report& r) { printed << r; });
+        QString letter = QStringLiteral("Chère consœur,\nJ'ai examiné [ Nom / Prénom patient ] ce jour.\n");
+        for (int i = 1; i <= 70; ++i)
+            letter += QStringLiteral("Ligne %1 de la lettre.\n").arg(i);
+        letter += QStringLiteral("Bien confraternellement.");
+        page()->editor()->setPlainText(letter);
+        page()->button(QStringLiteral("B_Lettre_Print"))->click();
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(int(printed[0].pages.size()), 2);
+        const lettertest::PrintedPdf pdf = lettertest::printToPdf(printed[0], QStringLiteral("letter"));
+        QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+        for (const char* expected :
+             {"Cabinet de podologie du Parc", "J'ai examiné Paul MARTIN ce jour.", "Ligne 1 de la",
+              "Ligne 70 de la lettre.", "Bien confraternellement.", "page 2 / 2"})
+            QVERIFY2(pdf.text.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(!pdf.text.contains(QLatin1String("[ Nom")));
+        QCOMPARE(pdf.text.count(QLatin1String("Cabinet de podologie du Parc")), 2);
+    }
+
+    // A line wider than the page is wrapped at the words, a word wider than the line is cut.
+    void letterLinesWrapped() {
+        const QFont font(QStringLiteral("Sans Serif"), 12);
+        const QStringList lines = wrapLetter(QStringLiteral("un deux trois quatre cinq six sept\n\n") +
+                                                 QString(200, QLatin1Char('x')),
+                                             font, 40);
+        QVERIFY(lines.size() > 4);
+        QVERIFY(lines.contains(QString()));
+        QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')),
+                 QStringLiteral("undeuxtroisquatrecinqsixsept") + QString(200, QLatin1Char('x')));
+        for (const QString& l : lines)
+            QVERIFY2(l.size() < 60, qPrintable(l));
     }
 
     // The fixed items cannot be deleted; the user's phrases can, after the question; the list reaches

@@ -8,6 +8,7 @@
 #include "main_window.h"
 #include "patient_list_window.h"
 #include "patient_lists.h"
+#include "printed_pdf.h"
 #include "scripted_dialogs.h"
 #include "startup.h"
 #include "statistics_service.h"
@@ -15,6 +16,7 @@
 #include "store/database.h"
 #include "store/query.h"
 #include "store/table.h"
+#include "table_report.h"
 #include "testbackend.h"
 #include "typing.h"
 
@@ -27,7 +29,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -409,6 +413,90 @@ private slots:
         }
         QCOMPARE(m_engine->hides, 4);
         QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('|'))));
+    }
+
+    // "Imprimer": the chart page with the counts and the chart painted as vectors (no picture in the file),
+    // or the list page, each from the view shown.
+    void statisticsPrinted() {
+        start();
+        lettertest::setPracticeName(db(), QStringLiteral("Cabinet du Parc"));
+        QList<documents::Report> printed;
+        m_dialogs->scripts.enqueue([&](QDialog* d) {
+            auto* w = static_cast<StatisticsWindow*>(d);
+            w->show();
+            w->setReportSink([&](const documents::Report& r) { printed << r; });
+            auto* print = w->findChild<QPushButton*>(QStringLiteral("btnPrint"));
+            print->click();
+            w->option(QStringLiteral("rbWomen"))->click();
+            w->option(QStringLiteral("rbList"))->click();
+            print->click();
+            return int(QDialog::Accepted);
+        });
+        menuEntry(QStringLiteral("Pathologies"))->trigger();
+        QCOMPARE(printed.size(), 2);
+        const lettertest::PrintedPdf chart = lettertest::printToPdf(printed[0], QStringLiteral("stat_chart"));
+        QVERIFY2(chart.error.isEmpty(), qPrintable(chart.error));
+        for (const char* expected :
+             {"Cabinet du Parc", "Pathologies", "Nombre de patients : 7", "Nombre d'examens : 11",
+              "Nombre de mesures : 7", "Hallux valgus", "Épine calcanéenne", "37.5 %", "12.5 %"})
+            QVERIFY2(chart.text.contains(QString::fromUtf8(expected)), expected);
+        QCOMPARE(chart.pictures, 0);
+        const lettertest::PrintedPdf list = lettertest::printToPdf(printed[1], QStringLiteral("stat_list"));
+        QVERIFY2(list.error.isEmpty(), qPrintable(list.error));
+        QVERIFY(list.text.contains(QStringLiteral("Pathologies - Femmes")));
+        QVERIFY(list.text.contains(QRegularExpression(QStringLiteral("Pied plat\\s+3"))));
+        QVERIFY(list.text.contains(QRegularExpression(QStringLiteral("Hallux valgus\\s+1"))));
+        QVERIFY(!list.text.contains(QStringLiteral("Épine")));
+    }
+
+    // The lists print every row of the filter as typed, with their headings on every page.
+    void listsPrinted_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("prescribers, Hélie") << 0 << "hé"
+                                            << QStringList{"Liste des patients par prescripteur", "Hélie",
+                                                           "BLANC Zoé", "CARON Zoé", "29/02/1980"}
+                                            << QStringList{"LEROY", "ÉVRARD"};
+        QTest::newRow("professions") << 2 << ""
+                                     << QStringList{"Liste des patients par profession", "Boulanger",
+                                                    "Infirmière", "GIRARD Zoé"}
+                                     << QStringList{"ADAM"};
+    }
+    void listsPrinted() {
+        QFETCH(int, kind);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        start();
+        PatientListWindow w(*m_startup->data(), ListKind(kind), 0);
+        QList<documents::Report> printed;
+        w.setReportSink([&](const documents::Report& r) { printed << r; });
+        w.filterField()->setText(filter);
+        w.findChild<QPushButton*>(QStringLiteral("btnPrint"))->click();
+        QCOMPARE(printed.size(), 1);
+        const lettertest::PrintedPdf pdf = lettertest::printToPdf(printed[0], QStringLiteral("list"));
+        QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+        for (const QString& p : present)
+            QVERIFY2(pdf.text.contains(p), qPrintable(p));
+        for (const QString& a : absent)
+            QVERIFY2(!pdf.text.contains(a), qPrintable(a));
+    }
+
+    // A long list goes over several pages, each with its headings.
+    void longTablesRepeatTheirHeadings() {
+        QList<QStringList> rows;
+        for (int i = 0; i < 120; ++i)
+            rows << QStringList{QStringLiteral("Groupe %1").arg(i), QStringLiteral("PATIENT%1").arg(i)};
+        const documents::Report report =
+            tableReport({}, QStringLiteral("Titre"),
+                        {{QStringLiteral("Groupe"), 60}, {QStringLiteral("Patient"), 60}}, rows);
+        const int perPage = tableRowsPerPage(false);
+        QCOMPARE(int(report.pages.size()), (120 + perPage - 1) / perPage);
+        const lettertest::PrintedPdf pdf = lettertest::printToPdf(report, QStringLiteral("long"));
+        QCOMPARE(pdf.text.count(QStringLiteral("Groupe ")), 120 + int(report.pages.size()) - 0);
+        QVERIFY(pdf.text.contains(QStringLiteral("PATIENT119")));
     }
 
     // Typing in the list window's filter runs the list again at each key.

@@ -2,7 +2,8 @@
 
 #include "data_module.h"
 #include "dialogs.h"
-#include "not_yet_available.h"
+#include "patient_list_report.h"
+#include "report_preview.h"
 #include "result.h"
 
 #include <QEvent>
@@ -48,11 +49,7 @@ PatientListWindow::PatientListWindow(DataModule& data, ListKind kind, int user, 
     , m_kind(kind)
     , m_user(user) {
     setObjectName(QStringLiteral("fmListe"));
-    const char* titles[] = {
-        QT_TRANSLATE_NOOP("pelta::statistics::ListWindow", "Liste des patients par prescripteur"),
-        QT_TRANSLATE_NOOP("pelta::statistics::ListWindow", "Liste des patients par pathologie"),
-        QT_TRANSLATE_NOOP("pelta::statistics::ListWindow", "Liste des patients par profession")};
-    m_captions.windowTitle(this, kContext, titles[int(kind)]);
+    m_captions.windowTitle(this, kContext, listTitle(kind));
     resize(960, 600);
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("edFiltre"));
@@ -70,8 +67,8 @@ PatientListWindow::PatientListWindow(DataModule& data, ListKind kind, int user, 
     auto* print = m_captions.text(new QPushButton(this), kContext,
                                   QT_TRANSLATE_NOOP("pelta::statistics::ListWindow", "Imprimer"));
     print->setObjectName(QStringLiteral("btnPrint"));
-    // Printing needs the report module, which this version does not have yet.
-    markNotYetAvailable(print, m_captions);
+    m_print = print;
+    connect(print, &QPushButton::clicked, this, &PatientListWindow::print);
     auto* close = m_captions.text(new QPushButton(this), kContext,
                                   QT_TRANSLATE_NOOP("pelta::statistics::ListWindow", "&Fermer"));
     close->setObjectName(QStringLiteral("btnClose"));
@@ -110,6 +107,18 @@ Status PatientListWindow::load() {
     m_model->setQuery(std::move(q));
     setHeadings();
     return {};
+}
+
+void PatientListWindow::print() {
+    m_print->setEnabled(false);
+    const Result<documents::Report> report = patientListReport(m_data, m_kind, m_filter->text(), m_user);
+    if (!report)
+        dialogs().error(this, report.message(), programCaption());
+    else if (m_sink)
+        m_sink(report.value());
+    else
+        documents::previewReport(report.value(), this);
+    m_print->setEnabled(true);
 }
 
 void PatientListWindow::applyFilter() {

@@ -4,11 +4,13 @@
 
 #include "captions.h"
 #include "patient_lists.h"
+#include "report.h"
 #include "result.h"
 
 #include <QDialog>
 
 class QLineEdit;
+class QPushButton;
 class QSqlQueryModel;
 class QTableView;
 
@@ -31,6 +33,9 @@ public:
     QLineEdit* filterField() const { return m_filter; }
     QTableView* grid() const { return m_grid; }
     QSqlQueryModel* model() const { return m_model; }
+    // "Imprimer": the whole list with the filter as typed, in the preview (or given to the sink, for tests).
+    void print();
+    void setReportSink(std::function<void(const documents::Report&)> sink) { m_sink = std::move(sink); }
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -46,6 +51,8 @@ private:
     QLineEdit* m_filter = nullptr;
     QTableView* m_grid = nullptr;
     QSqlQueryModel* m_model = nullptr;
+    QPushButton* m_print = nullptr;
+    std::function<void(const documents::Report&)> m_sink;
 };
 
 } // namespace pelta::statistics

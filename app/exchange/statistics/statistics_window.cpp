@@ -2,7 +2,9 @@
 
 #include "data_module.h"
 #include "dialogs.h"
-#include "not_yet_available.h"
+#include "report_data.h"
+#include "report_preview.h"
+#include "statistics_report.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -28,26 +30,6 @@ namespace pelta::statistics {
 namespace {
 
 constexpr const char* kContext = "pelta::statistics::StatisticsWindow";
-
-QColor paletteColour(int i) {
-    static const QColor colours[] = {QColor(0x4e, 0x79, 0xa7), QColor(0xf2, 0x8e, 0x2b),
-                                     QColor(0xe1, 0x57, 0x59), QColor(0x76, 0xb7, 0xb2),
-                                     QColor(0x59, 0xa1, 0x4f), QColor(0xed, 0xc9, 0x48),
-                                     QColor(0xb0, 0x7a, 0xa1), QColor(0xff, 0x9d, 0xa7),
-                                     QColor(0x9c, 0x75, 0x5f), QColor(0xba, 0xb0, 0xac)};
-    return colours[i % int(std::size(colours))];
-}
-
-// A bar with depth: lit on its left side, in shade on its right.
-QBrush brushOf(const QColor& colour, bool relief) {
-    if (!relief) return colour;
-    QLinearGradient g(0, 0, 1, 0);
-    g.setCoordinateMode(QGradient::ObjectMode);
-    g.setColorAt(0, colour.lighter(150));
-    g.setColorAt(0.45, colour);
-    g.setColorAt(1, colour.darker(170));
-    return g;
-}
 
 } // namespace
 
@@ -137,8 +119,8 @@ StatisticsWindow::StatisticsWindow(DataModule& data, Kind kind, int user, QWidge
     auto* print = m_captions.text(new QPushButton(this), kContext,
                                   QT_TRANSLATE_NOOP("pelta::statistics::StatisticsWindow", "Imprimer"));
     print->setObjectName(QStringLiteral("btnPrint"));
-    // Printing needs the report module, which this version does not have yet.
-    markNotYetAvailable(print, m_captions);
+    m_print = print;
+    connect(print, &QPushButton::clicked, this, &StatisticsWindow::print);
     auto* close = m_captions.text(new QPushButton(this), kContext,
                                   QT_TRANSLATE_NOOP("pelta::statistics::StatisticsWindow", "&Fermer"));
     close->setObjectName(QStringLiteral("btnClose"));
@@ -228,101 +210,41 @@ void StatisticsWindow::setPopulation(Population p) {
     rebuild();
 }
 
+ChartOptions StatisticsWindow::chartOptions() const {
+    ChartOptions o;
+    o.population = int(m_population);
+    o.labels = check(QStringLiteral("cbLabels"))->isChecked();
+    o.percent = check(QStringLiteral("cbPercent"))->isChecked();
+    o.relief = check(QStringLiteral("cb3D"))->isChecked();
+    o.colour = check(QStringLiteral("cbColour"))->isChecked();
+    return o;
+}
+
 void StatisticsWindow::rebuild() {
     if (!m_table || !m_view) return; // options set while the window is built
     fillTable();
-    const QList<Count>& rows = shown();
-    qint64 sum = 0;
-    for (const Count& c : rows)
-        sum += c.count;
-    const bool labels = check(QStringLiteral("cbLabels"))->isChecked();
-    const bool percent = check(QStringLiteral("cbPercent"))->isChecked();
-    const bool relief = check(QStringLiteral("cb3D"))->isChecked();
-    const bool colour = check(QStringLiteral("cbColour"))->isChecked();
-    const char* seriesNames[] = {QT_TRANSLATE_NOOP("pelta::statistics::StatisticsWindow", "Hommes et femmes"),
-                                 QT_TRANSLATE_NOOP("pelta::statistics::StatisticsWindow", "Hommes"),
-                                 QT_TRANSLATE_NOOP("pelta::statistics::StatisticsWindow", "Femmes")};
-    const QString seriesName = tr(seriesNames[m_population]);
-
-    // With percentages the bars stand for the share of the population, which keeps their proportions; the
-    // labels then read as the bars do.
-    QList<qreal> values;
-    QStringList categories;
-    for (const Count& c : rows) {
-        categories << (c.item.isEmpty() ? QStringLiteral("-") : c.item);
-        values << (labels && percent ? (sum > 0 ? std::round(1000.0 * c.count / sum) / 10.0 : 0.0)
-                                     : qreal(c.count));
-    }
-    QAbstractBarSeries* series = nullptr;
-    if (colour) {
-        // One set per bar, each in its own colour, stacked so that each bar keeps its place.
-        auto* stacked = new QStackedBarSeries;
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            auto* set = new QBarSet(categories[i]);
-            for (qsizetype j = 0; j < values.size(); ++j)
-                *set << (i == j ? values[i] : 0.0);
-            set->setBrush(brushOf(paletteColour(int(i)), relief));
-            set->setPen(Qt::NoPen);
-            stacked->append(set);
-        }
-        series = stacked;
-    } else {
-        auto* bars = new QBarSeries;
-        auto* set = new QBarSet(seriesName);
-        for (qreal v : values)
-            *set << v;
-        set->setBrush(brushOf(paletteColour(m_population), relief));
-        set->setPen(Qt::NoPen);
-        bars->append(set);
-        series = bars;
-    }
-    series->setName(seriesName);
-    series->setLabelsVisible(labels);
-    series->setLabelsFormat(percent ? QStringLiteral("@value %") : QStringLiteral("@value"));
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    series->setBarWidth(0.7);
-
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    chart->setTitle(tr(kindName(m_kind)) + QStringLiteral(" - ") + seriesName);
-    chart->legend()->setVisible(false);
-    chart->setDropShadowEnabled(relief);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    x->setLabelsAngle(categories.size() > 8 ? -60 : 0);
-    auto* y = new QValueAxis;
-    y->setLabelFormat(QStringLiteral("%g"));
-    qreal top = 0;
-    for (qreal v : values)
-        top = std::max(top, v);
-    y->setRange(0, top > 0 ? top * 1.15 : 1);
-    y->setTitleText(labels && percent ? QStringLiteral("%") : tr("Patients"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
     QChart* old = m_view->chart();
-    m_view->setChart(chart);
+    m_view->setChart(buildChart(m_kind, m_counts, chartOptions()));
     delete old;
 }
 
 QStringList StatisticsWindow::barLabels() const {
-    QStringList out;
-    const auto barSeries = chart()->series();
-    if (barSeries.isEmpty()) return out;
-    auto* series = static_cast<QAbstractBarSeries*>(barSeries.constFirst());
-    if (!series->isLabelsVisible()) return out;
-    const QList<QBarSet*> sets = series->barSets();
-    const int n = sets.isEmpty() ? 0 : int(sets.constFirst()->count());
-    for (int i = 0; i < n; ++i) {
-        qreal v = 0;
-        for (QBarSet* s : sets)
-            v += s->at(i);
-        QString text = series->labelsFormat();
-        text.replace(QLatin1String("@value"), QString::number(v));
-        out << text;
-    }
-    return out;
+    return chartLabels(chart());
+}
+
+void StatisticsWindow::print() {
+    m_print->setEnabled(false);
+    const Result<documents::PracticeHeader> practice =
+        documents::loadPracticeHeader(m_data.db(), m_data.home());
+    const documents::Report report =
+        m_stack->currentIndex() == 0
+            ? statisticsChartReport(practice.valueOr({}), m_kind, m_totals, m_counts, chartOptions())
+            : statisticsListReport(practice.valueOr({}), m_kind, m_counts, int(m_population));
+    if (m_sink)
+        m_sink(report);
+    else
+        documents::previewReport(report, this);
+    m_print->setEnabled(true);
 }
 
 void StatisticsWindow::fillTable() {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "captions.h"
+#include "report.h"
+#include "statistics_chart.h"
 #include "statistics_service.h"
 
 #include <QDialog>
@@ -47,6 +49,12 @@ public:
     QCheckBox* check(const QString& name) const;     // "cb3D", "cbLabels", "cbPercent", "cbColour"
     // The texts of the bar labels as shown ("25 %" or "3"), in category order; empty when hidden.
     QStringList barLabels() const;
+    // The options of the chart as set.
+    ChartOptions chartOptions() const;
+    // "Imprimer": the chart page when the chart is shown, the list page otherwise, in the preview (or given
+    // to the sink, for tests).
+    void print();
+    void setReportSink(std::function<void(const documents::Report&)> sink) { m_sink = std::move(sink); }
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -69,6 +77,8 @@ private:
     QTableWidget* m_table = nullptr;
     QList<QRadioButton*> m_options;
     QList<QCheckBox*> m_checks;
+    QPushButton* m_print = nullptr;
+    std::function<void(const documents::Report&)> m_sink;
 };
 
 } // namespace pelta::statistics
