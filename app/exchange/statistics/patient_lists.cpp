@@ -20,42 +20,42 @@ QString likePattern(const QString& typed) {
 
 ListStatement listStatement(ListKind kind, const QString& filter, int user) {
     const QString patientName = QStringLiteral("trim(coalesce(p.NOM, '') || ' ' || coalesce(p.PRENOM, ''))");
-    QString sql;
-    QString group;
+    // The groups in the order of their names, and inside each group its patients in the order of the
+    // patient index (name, first name): the rows come in the order they are shown, so that a window reads
+    // its first screen without the whole list being sorted first. A patient is in a group when one of their
+    // examinations names it (once, however many do).
+    QString sql, order;
     if (kind == ListKind::ByPrescriber) {
-        group = QStringLiteral("g.NOM");
         sql = QStringLiteral(
-                  "SELECT DISTINCT g.NOM AS grp, g.IDENT, g.ADRESSE, g.CP, g.VILLE, g.TEL, %1 AS patient, "
-                  "p.BIRTHDT, g.PRENOM AS grp2, p.PK_PAT FROM Pres g INNER JOIN Examen e ON e.FK_PRE = "
-                  "g.PK_PRE INNER JOIN Patient p ON p.PK_PAT = e.FK_PAT")
+                  "SELECT g.NOM AS grp, g.IDENT, g.ADRESSE, g.CP, g.VILLE, g.TEL, %1 AS patient, p.BIRTHDT, "
+                  "g.PK_PRE AS grp_key, p.PK_PAT FROM Pres g CROSS JOIN Patient p WHERE EXISTS (SELECT 1 "
+                  "FROM Examen e WHERE e.FK_PAT = p.PK_PAT AND e.FK_PRE = g.PK_PRE)")
                   .arg(patientName);
+        order = QStringLiteral(" ORDER BY g.NOM, g.PRENOM, g.PK_PRE, p.NOM, p.PRENOM, p.PK_PAT");
     } else if (kind == ListKind::ByPathology) {
-        group = QStringLiteral("g.NOM");
-        sql = QStringLiteral(
-                  "SELECT DISTINCT g.NOM AS grp, %1 AS patient, p.BIRTHDT, p.ADRESSE, p.CP, p.VILLE, "
-                  "p.TELPRV, g.PK_PTH AS grp2, p.PK_PAT FROM Path g INNER JOIN Examen e ON e.FK_PTH = "
-                  "g.PK_PTH INNER JOIN Patient p ON p.PK_PAT = e.FK_PAT")
-                  .arg(patientName);
-    } else {
-        group = QStringLiteral("g.NOM");
         sql = QStringLiteral(
                   "SELECT g.NOM AS grp, %1 AS patient, p.BIRTHDT, p.ADRESSE, p.CP, p.VILLE, p.TELPRV, "
-                  "g.PK_PRO AS grp2, p.PK_PAT FROM Prof g INNER JOIN Patient p ON p.FK_PRO = g.PK_PRO")
+                  "g.PK_PTH AS grp_key, p.PK_PAT FROM Path g CROSS JOIN Patient p WHERE EXISTS (SELECT 1 "
+                  "FROM Examen e WHERE e.FK_PAT = p.PK_PAT AND e.FK_PTH = g.PK_PTH)")
                   .arg(patientName);
+        order = QStringLiteral(" ORDER BY g.NOM, g.PK_PTH, p.NOM, p.PRENOM, p.PK_PAT");
+    } else {
+        sql = QStringLiteral(
+                  "SELECT g.NOM AS grp, %1 AS patient, p.BIRTHDT, p.ADRESSE, p.CP, p.VILLE, p.TELPRV, "
+                  "g.PK_PRO AS grp_key, p.PK_PAT FROM Prof g CROSS JOIN Patient p WHERE p.FK_PRO = g.PK_PRO")
+                  .arg(patientName);
+        order = QStringLiteral(" ORDER BY g.NOM, g.PK_PRO, p.NOM, p.PRENOM, p.PK_PAT");
     }
     ListStatement out;
-    QStringList where;
     if (!filter.isEmpty()) {
-        where << QStringLiteral("name_key(%1) LIKE ? ESCAPE '\\'").arg(group);
+        sql += QStringLiteral(" AND name_key(g.NOM) LIKE ? ESCAPE '\\'");
         out.params << likePattern(filter);
     }
     if (user > 0) {
-        where << QStringLiteral("p.FK_USE = ?");
+        sql += QStringLiteral(" AND p.FK_USE = ?");
         out.params << user;
     }
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY grp, grp2, patient, PK_PAT");
-    out.sql = sql;
+    out.sql = sql + order;
     return out;
 }
 
