@@ -31,20 +31,20 @@ ListStatement listStatement(ListKind kind, const QString& filter, int user) {
                   "g.PK_PRE AS grp_key, p.PK_PAT FROM Pres g CROSS JOIN Patient p WHERE EXISTS (SELECT 1 "
                   "FROM Examen e WHERE e.FK_PAT = p.PK_PAT AND e.FK_PRE = g.PK_PRE)")
                   .arg(patientName);
-        order = QStringLiteral(" ORDER BY g.NOM, g.PRENOM, g.PK_PRE, p.NOM, p.PRENOM, p.PK_PAT");
+        order = QStringLiteral(" ORDER BY g.NOM, g.PRENOM, g.PK_PRE, p.NOM, p.PRENOM, p.BIRTHDT, p.PK_PAT");
     } else if (kind == ListKind::ByPathology) {
         sql = QStringLiteral(
                   "SELECT g.NOM AS grp, %1 AS patient, p.BIRTHDT, p.ADRESSE, p.CP, p.VILLE, p.TELPRV, "
                   "g.PK_PTH AS grp_key, p.PK_PAT FROM Path g CROSS JOIN Patient p WHERE EXISTS (SELECT 1 "
                   "FROM Examen e WHERE e.FK_PAT = p.PK_PAT AND e.FK_PTH = g.PK_PTH)")
                   .arg(patientName);
-        order = QStringLiteral(" ORDER BY g.NOM, g.PK_PTH, p.NOM, p.PRENOM, p.PK_PAT");
+        order = QStringLiteral(" ORDER BY g.NOM, g.PK_PTH, p.NOM, p.PRENOM, p.BIRTHDT, p.PK_PAT");
     } else {
         sql = QStringLiteral(
                   "SELECT g.NOM AS grp, %1 AS patient, p.BIRTHDT, p.ADRESSE, p.CP, p.VILLE, p.TELPRV, "
                   "g.PK_PRO AS grp_key, p.PK_PAT FROM Prof g CROSS JOIN Patient p WHERE p.FK_PRO = g.PK_PRO")
                   .arg(patientName);
-        order = QStringLiteral(" ORDER BY g.NOM, g.PK_PRO, p.NOM, p.PRENOM, p.PK_PAT");
+        order = QStringLiteral(" ORDER BY g.NOM, g.PK_PRO, p.NOM, p.PRENOM, p.BIRTHDT, p.PK_PAT");
     }
     ListStatement out;
     if (!filter.isEmpty()) {
