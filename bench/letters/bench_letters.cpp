@@ -63,26 +63,29 @@ struct Home {
                                                 "Gonalgie",          "Lombalgie"};
             static const char* professions[] = {"Boulanger",   "Infirmière", "Enseignant",
                                                 "Agriculteur", "Étudiant",   "Retraité"};
+            // The practice's own names come after the starter lists of a new home, which stay (unused).
+            constexpr int kFirstKey = 1000;
             QSqlQuery ins(db);
             ins.prepare(QStringLiteral("INSERT INTO Path (PK_PTH, NOM) VALUES (?, ?)"));
             for (int i = 0; i < 8; ++i) {
-                ins.addBindValue(i + 1);
+                ins.addBindValue(kFirstKey + i);
                 ins.addBindValue(QString::fromUtf8(pathologies[i]));
-                ins.exec();
+                if (!ins.exec()) qFatal("%s", qPrintable(ins.lastError().text()));
             }
             ins.prepare(QStringLiteral("INSERT INTO Prof (PK_PRO, Nom) VALUES (?, ?)"));
             for (int i = 0; i < 6; ++i) {
-                ins.addBindValue(i + 1);
+                ins.addBindValue(kFirstKey + i);
                 ins.addBindValue(QString::fromUtf8(professions[i]));
-                ins.exec();
+                if (!ins.exec()) qFatal("%s", qPrintable(ins.lastError().text()));
             }
             ins.prepare(
                 QStringLiteral("INSERT INTO Pres (PK_PRE, NOM, PRENOM, VILLE) VALUES (?, ?, ?, 'Paris')"));
             for (int i = 0; i < 200; ++i) {
-                ins.addBindValue(i + 1);
-                ins.addBindValue(QStringLiteral("PRESCRIPTEUR%1").arg(i, 3, 10, QLatin1Char('0')));
+                ins.addBindValue(kFirstKey + i);
+                static const char* names[] = {"PIERRE", "ÉMERY", "MARTIN", "DURAND", "LEROY"};
+                ins.addBindValue(QString::fromUtf8(names[i % 5]) + QString::number(i));
                 ins.addBindValue(QStringLiteral("Jean"));
-                ins.exec();
+                if (!ins.exec()) qFatal("%s", qPrintable(ins.lastError().text()));
             }
             QRandomGenerator r(42);
             QSqlQuery pat(db), exa(db);
@@ -97,14 +100,14 @@ struct Home {
                 pat.addBindValue(QStringLiteral("NOM%1").arg(r.bounded(50000)));
                 pat.addBindValue(i % 2 ? QStringLiteral("M") : QStringLiteral("F"));
                 pat.addBindValue(QString::number(35 + r.bounded(12)));
-                pat.addBindValue(1 + r.bounded(6));
+                pat.addBindValue(kFirstKey + r.bounded(6));
                 pat.exec();
                 const int exams = 1 + r.bounded(3);
                 for (int e = 0; e < exams; ++e) {
                     exa.addBindValue(i);
                     exa.addBindValue(QDate(2020, 1, 1).addDays(r.bounded(1500)).toString(Qt::ISODate));
-                    exa.addBindValue(1 + r.bounded(8));
-                    exa.addBindValue(1 + r.bounded(200));
+                    exa.addBindValue(kFirstKey + r.bounded(8));
+                    exa.addBindValue(kFirstKey + r.bounded(200));
                     exa.exec();
                 }
             }
