@@ -24,29 +24,32 @@ ListStatement listStatement(ListKind kind, const QString& filter, int user) {
     // patient index (name, first name): the rows come in the order they are shown, so that a window reads
     // its first screen without the whole list being sorted first. A patient is in a group when one of their
     // examinations names it (once, however many do). Groups nobody belongs to are left out first: the
-    // practice's lists hold many a name no patient has, and each would cost a pass over the patients.
+    // practice's lists hold many a name no patient has, and each would cost a pass over the patients (the
+    // test stops at the first examination of a group in use).
     QString sql, order;
     if (kind == ListKind::ByPrescriber) {
-        sql = QStringLiteral(
-                  "SELECT g.NOM AS grp, g.IDENT, g.ADRESSE, g.CP, g.VILLE, g.TEL, %1 AS patient, p.BIRTHDT, "
-                  "g.PK_PRE AS grp_key, p.PK_PAT FROM Pres g CROSS JOIN Patient p WHERE EXISTS (SELECT 1 "
-                  "FROM Examen e WHERE e.FK_PAT = p.PK_PAT AND e.FK_PRE = g.PK_PRE) AND g.PK_PRE IN (SELECT "
-                  "FK_PRE FROM Examen)")
-                  .arg(patientName);
+        sql =
+            QStringLiteral(
+                "SELECT g.NOM AS grp, g.IDENT, g.ADRESSE, g.CP, g.VILLE, g.TEL, %1 AS patient, p.BIRTHDT, "
+                "g.PK_PRE AS grp_key, p.PK_PAT FROM Pres g CROSS JOIN Patient p WHERE EXISTS (SELECT 1 "
+                "FROM Examen e WHERE e.FK_PAT = p.PK_PAT AND e.FK_PRE = g.PK_PRE) AND EXISTS (SELECT 1 FROM "
+                "Examen x WHERE x.FK_PRE = g.PK_PRE)")
+                .arg(patientName);
         order = QStringLiteral(" ORDER BY g.NOM, g.PRENOM, g.PK_PRE, p.NOM, p.PRENOM, p.BIRTHDT, p.PK_PAT");
     } else if (kind == ListKind::ByPathology) {
-        sql = QStringLiteral(
-                  "SELECT g.NOM AS grp, %1 AS patient, p.BIRTHDT, p.ADRESSE, p.CP, p.VILLE, p.TELPRV, "
-                  "g.PK_PTH AS grp_key, p.PK_PAT FROM Path g CROSS JOIN Patient p WHERE EXISTS (SELECT 1 "
-                  "FROM Examen e WHERE e.FK_PAT = p.PK_PAT AND e.FK_PTH = g.PK_PTH) AND g.PK_PTH IN (SELECT "
-                  "FK_PTH FROM Examen)")
-                  .arg(patientName);
+        sql =
+            QStringLiteral(
+                "SELECT g.NOM AS grp, %1 AS patient, p.BIRTHDT, p.ADRESSE, p.CP, p.VILLE, p.TELPRV, "
+                "g.PK_PTH AS grp_key, p.PK_PAT FROM Path g CROSS JOIN Patient p WHERE EXISTS (SELECT 1 "
+                "FROM Examen e WHERE e.FK_PAT = p.PK_PAT AND e.FK_PTH = g.PK_PTH) AND EXISTS (SELECT 1 FROM "
+                "Examen x WHERE x.FK_PTH = g.PK_PTH)")
+                .arg(patientName);
         order = QStringLiteral(" ORDER BY g.NOM, g.PK_PTH, p.NOM, p.PRENOM, p.BIRTHDT, p.PK_PAT");
     } else {
         sql = QStringLiteral(
                   "SELECT g.NOM AS grp, %1 AS patient, p.BIRTHDT, p.ADRESSE, p.CP, p.VILLE, p.TELPRV, "
                   "g.PK_PRO AS grp_key, p.PK_PAT FROM Prof g CROSS JOIN Patient p WHERE p.FK_PRO = g.PK_PRO "
-                  "AND g.PK_PRO IN (SELECT FK_PRO FROM Patient)")
+                  "AND EXISTS (SELECT 1 FROM Patient x WHERE x.FK_PRO = g.PK_PRO)")
                   .arg(patientName);
         order = QStringLiteral(" ORDER BY g.NOM, g.PK_PRO, p.NOM, p.PRENOM, p.BIRTHDT, p.PK_PAT");
     }
