@@ -1057,20 +1057,12 @@ Which devices do you work with?</translation>
         <translation>Video</translation>
     </message>
     <message>
-        <source>Courrier</source>
-        <translation>Letter</translation>
-    </message>
-    <message>
         <source>Le rapport de l&apos;examen n&apos;est pas encore disponible dans cette version : il ne peut être ni préparé ni imprimé.</source>
         <translation>The examination report is not available yet in this version: it can be neither prepared nor printed.</translation>
     </message>
     <message>
         <source>L&apos;enregistrement et la lecture des vidéos ne sont pas encore disponibles dans cette version : la page montre la mesure courante.</source>
         <translation>Recording and playing videos is not available yet in this version: the page shows the current measurement.</translation>
-    </message>
-    <message>
-        <source>Les courriers ne sont pas encore disponibles dans cette version : aucune lettre ne peut être écrite ni imprimée.</source>
-        <translation>Letters are not available yet in this version: no letter can be written or printed.</translation>
     </message>
 </context>
 <context>
@@ -3624,6 +3616,167 @@ Try again in a moment or cancel the changes.</translation>
     </message>
 </context>
 <context>
+    <name>pelta::letters::Files</name>
+    <message>
+        <source>Impossible de lire le fichier %1</source>
+        <translation>Cannot read the file %1</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;est pas un modèle de lettre : il est trop grand.</source>
+        <translation>The file %1 is not a letter template: it is too large.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;est pas un modèle de lettre : il ne contient pas de texte.</source>
+        <translation>The file %1 is not a letter template: it holds no text.</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier %1</source>
+        <translation>Cannot write the file %1</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::letters::LetterPage</name>
+    <message>
+        <source>Nouveau</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Ouvrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Ouvrir un modèle</source>
+        <translation>Open a template</translation>
+    </message>
+    <message>
+        <source>Modèle</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>Enregistrer le modèle</source>
+        <translation>Save the template</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Enregistrer le courrier</source>
+        <translation>Save the letter</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Imprimer le courrier</source>
+        <translation>Print the letter</translation>
+    </message>
+    <message>
+        <source>Police</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Police du courrier</source>
+        <translation>Letter font</translation>
+    </message>
+    <message>
+        <source>Ajouter</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Ajout d&apos;une phrase type</source>
+        <translation>Add a stock phrase</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Champs / Phrases types</source>
+        <translation>Fields / Stock phrases</translation>
+    </message>
+    <message>
+        <source>Modèle de lettre (*.ltr)</source>
+        <translation>Letter template (*.ltr)</translation>
+    </message>
+    <message>
+        <source>Fichier texte (*.txt)</source>
+        <translation>Text file (*.txt)</translation>
+    </message>
+    <message>
+        <source>Phrase :</source>
+        <translation>Phrase:</translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer la phrase sélectionnée ?</source>
+        <translation>Do you want to delete the selected phrase?</translation>
+    </message>
+    <message>
+        <source>Courrier</source>
+        <translation>Letter</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::letters::MailingWindow</name>
+    <message>
+        <source>Publipostage</source>
+        <translation>Mail merge</translation>
+    </message>
+    <message>
+        <source> Critères </source>
+        <translation> Criteria </translation>
+    </message>
+    <message>
+        <source>Tous les patients</source>
+        <translation>All patients</translation>
+    </message>
+    <message>
+        <source>Par pathologie</source>
+        <translation>By pathology</translation>
+    </message>
+    <message>
+        <source>Par prescripteur</source>
+        <translation>By prescriber</translation>
+    </message>
+    <message>
+        <source>Par date d&apos;examen :</source>
+        <translation>By examination date:</translation>
+    </message>
+    <message>
+        <source>au</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Format de date incorrect</source>
+        <translation>Incorrect date format</translation>
+    </message>
+    <message>
+        <source>Aucune pathologie n&apos;est choisie.</source>
+        <translation>No pathology is chosen.</translation>
+    </message>
+    <message>
+        <source>Aucun prescripteur n&apos;est choisi.</source>
+        <translation>No prescriber is chosen.</translation>
+    </message>
+    <message>
+        <source>Fichier texte (*.txt)</source>
+        <translation>Text file (*.txt)</translation>
+    </message>
+</context>
+<context>
     <name>pelta::link::CommandFiles</name>
     <message>
         <source>Lecture impossible du fichier de commandes %1</source>
@@ -3666,6 +3819,160 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>L&apos;application d&apos;imagerie ne peut pas être lancée : %1</source>
         <translation>The imaging application cannot be started: %1</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::statistics::ListWindow</name>
+    <message>
+        <source>Liste des patients par prescripteur</source>
+        <translation>Patients by prescriber</translation>
+    </message>
+    <message>
+        <source>Liste des patients par pathologie</source>
+        <translation>Patients by pathology</translation>
+    </message>
+    <message>
+        <source>Liste des patients par profession</source>
+        <translation>Patients by profession</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Filtre :</source>
+        <translation>Filter:</translation>
+    </message>
+    <message>
+        <source>Prescripteur</source>
+        <translation>Prescriber</translation>
+    </message>
+    <message>
+        <source>Identification</source>
+        <translation>Identification</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>CP</source>
+        <translation>Postcode</translation>
+    </message>
+    <message>
+        <source>Ville</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>Téléphone</source>
+        <translation>Telephone</translation>
+    </message>
+    <message>
+        <source>Patient</source>
+        <translation>Patient</translation>
+    </message>
+    <message>
+        <source>Date de naissance</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>Pathologie</source>
+        <translation>Pathology</translation>
+    </message>
+    <message>
+        <source>Profession</source>
+        <translation>Profession</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::statistics::StatisticsWindow</name>
+    <message>
+        <source>Hommes et femmes</source>
+        <translation>Men and women</translation>
+    </message>
+    <message>
+        <source>Hommes</source>
+        <translation>Men</translation>
+    </message>
+    <message>
+        <source>Femmes</source>
+        <translation>Women</translation>
+    </message>
+    <message>
+        <source>Patients</source>
+        <translation>Patients</translation>
+    </message>
+    <message>
+        <source>Pathologies</source>
+        <translation>Pathologies</translation>
+    </message>
+    <message>
+        <source>Pointures</source>
+        <translation>Shoe sizes</translation>
+    </message>
+    <message>
+        <source>Prescripteurs</source>
+        <translation>Prescribers</translation>
+    </message>
+    <message>
+        <source>Professions</source>
+        <translation>Professions</translation>
+    </message>
+    <message>
+        <source>Nombre de patients</source>
+        <translation>Number of patients</translation>
+    </message>
+    <message>
+        <source>Nombre d&apos;examens</source>
+        <translation>Number of examinations</translation>
+    </message>
+    <message>
+        <source>Nombre de mesures</source>
+        <translation>Number of measurements</translation>
+    </message>
+    <message>
+        <source>Graphique</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Liste</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>Libellés</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>Pourcentages</source>
+        <translation>Percentages</translation>
+    </message>
+    <message>
+        <source>Colorier</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Nombre</source>
+        <translation>Number</translation>
     </message>
 </context>
 <context>

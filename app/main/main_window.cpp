@@ -13,6 +13,7 @@
 #include "idle_lock.h"
 #include "instance_channel.h"
 #include "language_dialog.h"
+#include "letter_page.h"
 #include "login_dialog.h"
 #include "not_yet_available.h"
 #include "options_dialog.h"
@@ -235,18 +236,30 @@ void MainWindow::buildMenus() {
     markNotYetAvailable(item(tools, QT_TR_NOOP("Exportation examens")));
     markNotYetAvailable(item(tools, QT_TR_NOOP("Importation examens")));
 #endif
-    markNotYetAvailable(item(tools, QT_TR_NOOP("&Publipostage")));
+    connect(item(tools, QT_TR_NOOP("&Publipostage")), &QAction::triggered, this, &MainWindow::openMailing);
     item(tools, QT_TR_NOOP("&Maintenance"))->setVisible(false);
     item(tools, QT_TR_NOOP("&Internet"))->setVisible(false);
     QMenu* stats = menu(nullptr, QT_TR_NOOP("&Statistiques"));
     QMenu* graphs = menu(stats, QT_TR_NOOP("Graphiques"));
-    for (const char* t : {QT_TR_NOOP("Pathologies"), QT_TR_NOOP("Prescripteurs"), QT_TR_NOOP("Pointures"),
-                          QT_TR_NOOP("Professions")})
-        markNotYetAvailable(item(graphs, t));
+    // Tags: 0 pathologies, 1 shoe sizes, 2 prescribers, 3 professions.
+    const std::pair<const char*, int> graphItems[] = {{QT_TR_NOOP("Pathologies"), 0},
+                                                      {QT_TR_NOOP("Prescripteurs"), 2},
+                                                      {QT_TR_NOOP("Pointures"), 1},
+                                                      {QT_TR_NOOP("Professions"), 3}};
+    for (const auto& [t, tag] : graphItems) {
+        QAction* a = item(graphs, t);
+        a->setData(tag);
+        connect(a, &QAction::triggered, this, [this, tag] { openStatistics(tag); });
+    }
     QMenu* lists = menu(stats, QT_TR_NOOP("Listes"));
+    int listTag = 0;
     for (const char* t : {QT_TR_NOOP("Patients par &prescripteur"), QT_TR_NOOP("Patients par pat&hologie"),
-                          QT_TR_NOOP("Patients par pro&fession")})
-        markNotYetAvailable(item(lists, t));
+                          QT_TR_NOOP("Patients par pro&fession")}) {
+        QAction* a = item(lists, t);
+        a->setData(listTag);
+        connect(a, &QAction::triggered, this, [this, tag = listTag] { openPatientList(tag); });
+        ++listTag;
+    }
     QMenu* config = menu(nullptr, QT_TR_NOOP("&Configuration"));
     connect(item(config, QT_TR_NOOP("&Options")), &QAction::triggered, this, &MainWindow::openOptions);
     connect(item(config, QT_TR_NOOP("&Cabinet médical")), &QAction::triggered, this,
@@ -378,13 +391,8 @@ void MainWindow::buildPages() {
                                                      "encore disponibles dans cette version : la page montre "
                                                      "la mesure courante.")),
                    QString());
-    m_tabs->addTab(
-        new DisplayPage(
-            host, QStringLiteral("letter"), 0, QT_TRANSLATE_NOOP("pelta::DisplayPage", "Courrier"),
-            QT_TRANSLATE_NOOP("pelta::DisplayPage", "Les courriers ne sont pas encore disponibles dans cette "
-                                                    "version : aucune lettre ne peut être écrite ni "
-                                                    "imprimée.")),
-        QString());
+    m_letterPage = new letters::LetterPage(host);
+    m_tabs->addTab(m_letterPage, QString());
     setCentralWidget(m_tabs);
     retranslateUi();
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
@@ -668,6 +676,9 @@ void MainWindow::writeStateOnClose() {
             dialogs().error(this, r.error, programCaption());
     }
     if (m_options) m_options->saveSettings();
+    QString letterError;
+    if (m_letterPage && !m_letterPage->writeOnExit(&letterError))
+        dialogs().error(this, letterError, programCaption());
     m_settings.setInteger("Options", "IndexSauvegarde", index);
     // The rows to show at the next start; when they cannot be read the next start opens on the first ones.
     const CurrentKeys keys = m_browser->currentKeys().valueOr({});

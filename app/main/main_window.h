@@ -19,6 +19,10 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 
+namespace pelta::letters {
+class LetterPage;
+}
+
 namespace pelta {
 
 class AppSettings;
@@ -110,6 +114,12 @@ public:
     void applyAccessOptions();
     void openPractice();
     void openEarlierExams();
+    // "&Publipostage", "Graphiques" (kind 0 pathologies, 1 shoe sizes, 2 prescribers, 3 professions) and
+    // "Listes" (kind 0 by prescriber, 1 by pathology, 2 by profession).
+    void openMailing();
+    void openStatistics(int kind);
+    void openPatientList(int kind);
+    letters::LetterPage* letterPage() const { return m_letterPage; }
     void copyPatientToClipboard();
     // "Langue": the language dialog; on acceptance, setLanguage() with the chosen number.
     void chooseLanguage();
@@ -208,6 +218,7 @@ private:
     ExamRecordPage* m_examPage = nullptr;
     MeasureRecordPage* m_measurePage = nullptr;
     AnalysisPages* m_analysis = nullptr;
+    letters::LetterPage* m_letterPage = nullptr;
     std::array<DisplayPanel*, 7> m_panels{};
     QPointer<OptionsDialog> m_options;
     QPointer<IdleLock> m_idleLock;

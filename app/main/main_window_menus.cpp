@@ -1,14 +1,31 @@
 // The windows the main window opens from its menus.
 #include "data_module.h"
 #include "dialogs.h"
+#include "engine_api.h"
+#include "mailing_window.h"
 #include "main_window.h"
 #include "options_dialog.h"
+#include "patient_list_window.h"
 #include "practice_dialog.h"
 #include "record_browser.h"
 #include "reference_dialog.h"
+#include "statistics_window.h"
 #include "users_dialog.h"
 
+#include <QApplication>
+
 namespace pelta {
+namespace {
+
+// The hourglass while a window gathers what it shows.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
 
 void MainWindow::openUsers() {
     UsersDialog d(m_data, this);
@@ -43,6 +60,43 @@ void MainWindow::openOptions() {
 
 void MainWindow::openPractice() {
     PracticeDialog d(m_data, this);
+    dialogs().run(&d);
+}
+
+void MainWindow::openMailing() {
+    letters::MailingWindow d(m_data, this);
+    dialogs().run(&d);
+}
+
+void MainWindow::openStatistics(int kind) {
+    if (kind < 0 || kind > 3) return;
+    m_engine.measureToolHide();
+    statistics::StatisticsWindow d(m_data, statistics::Kind(kind), m_data.userFilter(), this);
+    Status loaded;
+    {
+        WaitCursor wait;
+        loaded = d.load();
+    }
+    if (!loaded) {
+        showFailure(loaded.failure());
+        return;
+    }
+    dialogs().run(&d);
+}
+
+void MainWindow::openPatientList(int kind) {
+    if (kind < 0 || kind > 2) return;
+    m_engine.measureToolHide();
+    statistics::PatientListWindow d(m_data, statistics::ListKind(kind), m_data.userFilter(), this);
+    Status loaded;
+    {
+        WaitCursor wait;
+        loaded = d.load();
+    }
+    if (!loaded) {
+        showFailure(loaded.failure());
+        return;
+    }
     dialogs().run(&d);
 }
 

@@ -5,6 +5,7 @@
 #include "data_module.h"
 #include "dialogs.h"
 #include "engine_api.h"
+#include "letter_page.h"
 #include "main_window.h"
 
 #include "options_dialog.h"
@@ -227,6 +228,8 @@ void MainWindow::openSearch() {
         return;
     }
     if (const Status chosen = search.applyChoice(); !chosen) showFailure(chosen.failure());
+    // The letter was written for the records shown before.
+    if (m_letterPage) m_letterPage->clearLetter();
     m_engine.measureToolHide();
     m_engine.measureToolClear();
     if (m_tabs->currentIndex() != ComparePage) {

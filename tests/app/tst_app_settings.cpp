@@ -158,7 +158,7 @@ private slots:
             QCOMPARE(a->toolTip(), tip);
             QCOMPARE(a->statusTip(), tip);
         }
-        for (const char* expected : {"&Publipostage", "Pointures", "Patients par pro&fession", "&Rechercher"})
+        for (const char* expected : {"&Rechercher"})
             QVERIFY2(disabled.contains(QString::fromUtf8(expected)), expected);
 
         // The prints are there: their buttons carry no such tip.
@@ -179,7 +179,7 @@ private slots:
             QCOMPARE(w->statusTip(), tip);
         }
 
-        for (int page : {MainWindow::ReportPage, MainWindow::VideoPage, MainWindow::LetterPage}) {
+        for (int page : {MainWindow::ReportPage, MainWindow::VideoPage}) {
             QVERIFY(win()->showPage(page));
             QWidget* shown = win()->findChild<QTabWidget*>()->currentWidget();
             auto* note = shown->findChild<QLabel*>(QStringLiteral("notYetAvailable"));
