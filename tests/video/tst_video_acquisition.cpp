@@ -1,0 +1,143 @@
+// The engine's camera in a walking acquisition on the simulated mat: each foot filmed by the simulated
+// camera into "_left.avi" / "_right.avi", the films complete and decodable, and the place of each foot's
+// first pressure image in its film written into the film, so that the film shows the moment of every pressure
+// image.
+#include "../acquisition/test_home.h"
+
+#include <session/engine_session.h>
+#include <session/patient_cue.h>
+#include <simulation/patient.h>
+#include <video/capture_source.h>
+#include <video/frame_stamp.h>
+#include <video/sync_tag.h>
+#include <video/video_reader.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <QtTest>
+#include <cmath>
+
+using namespace pelta::engine;
+using namespace pelta::engine::acquisition;
+
+namespace {
+
+Acquisition& acq() {
+    return Acquisition::instance();
+}
+
+void writeMainSettings(const QString& home, int frameRate, int capWidth) {
+    QFile ini(QDir(home).filePath(QStringLiteral("PELTA.INI")));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+    ini.write(QStringLiteral("[Video]\nFrameRate=%1\nCapWidth=%2\n").arg(frameRate).arg(capWidth).toUtf8());
+}
+
+void patientStepsOff() {
+    cuePatient(EngineSession::instance(), PatientCue::Away);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 150) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
+
+} // namespace
+
+class TestVideoAcquisition : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        acqtest::installEngine();
+        qputenv("SENSOLINK_DEVICE", "simulated");
+        qunsetenv("SENSOLINK_CONFIG");
+        if (!pelta::video::captureDevices().first().simulated())
+            QSKIP("a camera is plugged in: device 0 is not the simulated camera");
+    }
+
+    // The engine's tables close while the database driver is still there.
+    void cleanup() { EngineSession::instance().load(); }
+
+    void walkingIsFilmedInStep_data() {
+        QTest::addColumn<int>("frameRate"); // [Video] FrameRate
+        QTest::addColumn<int>("capWidth");  // [Video] CapWidth
+        QTest::addColumn<int>("fps");       // the rate filmed
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("FrameRate 25 → 30, 320 × 240") << 25 << 0 << 30 << QSize(320, 240);
+        QTest::newRow("15, 640 × 480") << 15 << 640 << 15 << QSize(640, 480);
+    }
+    void walkingIsFilmedInStep() {
+        QFETCH(int, frameRate);
+        QFETCH(int, capWidth);
+        QFETCH(int, fps);
+        QFETCH(QSize, size);
+        EngineSession::instance().load();
+        const acqtest::Home h = acqtest::makeHome(
+            QStringLiteral("USB"), QStringLiteral("VYR4848S"), {QStringLiteral("sensolink")},
+            {QStringLiteral("DYNAMIC/FreqNorm=20"), QStringLiteral("DYNAMIC/Duration=1"),
+             QStringLiteral("DYNAMIC/Video=1")});
+        writeMainSettings(h.dir, frameRate, capWidth);
+        // Films of an earlier run are gone when the next one starts.
+        for (const char* stale : {"_left.avi", "_right.avi"}) {
+            QFile f(QDir(h.dir).filePath(QLatin1String(stale)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        QCOMPARE(acqtest::startEngine(h), 1);
+        EngineSession& s = session();
+        s.drawingInitialised = true;
+        s.drawingWindow = nullptr;
+        s.drawingRect = {0, 0, 200, 200};
+        patientStepsOff();
+        int16_t videoFlag = 0;
+        const int id = acq().create(1, 70, &videoFlag);
+        QVERIFY2(id > 0, qPrintable(QString::number(id) + acqtest::readLog(h)));
+        QCOMPARE(videoFlag, int16_t(1));
+
+        for (int foot = 1; foot <= 2; ++foot) {
+            const QString film = QDir(h.dir).filePath(foot == 1 ? "_left.avi" : "_right.avi");
+            pelta::video::VideoReader reader;
+            QVERIFY2(reader.open(film), qPrintable(film + ": " + reader.errorText()));
+            QCOMPARE(reader.size(), size);
+            QCOMPARE(qRound(reader.frameRate()), fps);
+            // Complete: as many pictures as its length at its rate.
+            const double expected = reader.lengthMs() * fps / 1000.0;
+            QVERIFY2(std::abs(reader.frameCount() - expected) <= 1.0,
+                     qPrintable(QStringLiteral("%1 pictures over %2 ms")
+                                    .arg(reader.frameCount())
+                                    .arg(reader.lengthMs())));
+            const qint64 offset = pelta::video::firstImageOf(reader.tag("comment"));
+            QVERIFY2(offset >= 0 && offset <= reader.lengthMs(), qPrintable(reader.tag("comment")));
+            // At the offset the film shows the moment the foot's first image was read.
+            const auto atOffset = pelta::video::readStamp(reader.frameAt(offset));
+            QVERIFY(atOffset);
+            const double firstImage = acq().firstImageMoment(foot);
+            const double period = 1000.0 / fps;
+            QVERIFY2(std::abs(double(atOffset->timeMs) - std::fmod(firstImage, 4294967296.0)) <= period + 1,
+                     qPrintable(QStringLiteral("foot %1: film shows %2 ms, first image at %3 ms")
+                                    .arg(foot)
+                                    .arg(atOffset->timeMs)
+                                    .arg(firstImage, 0, 'f', 1)));
+            if (foot != 2) continue;
+            // Every image of the last foot: the film at offset + its time shows its moment, within a picture.
+            const std::vector<double>& times = acq().lastImageTimes();
+            QVERIFY(times.size() >= 10);
+            for (size_t k = 0; k < times.size(); ++k) {
+                const auto stamp = pelta::video::readStamp(reader.frameAt(offset + std::llround(times[k])));
+                QVERIFY(stamp);
+                const double moment = std::fmod(firstImage + times[k], 4294967296.0);
+                QVERIFY2(std::abs(double(stamp->timeMs) - moment) <= period + 1,
+                         qPrintable(QStringLiteral("image %1: film %2 ms, image %3 ms")
+                                        .arg(k)
+                                        .arg(stamp->timeMs)
+                                        .arg(moment, 0, 'f', 1)));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestVideoAcquisition)
+#include "tst_video_acquisition.moc"
