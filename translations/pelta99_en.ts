@@ -479,20 +479,12 @@ Click Finish to make the change.</translation>
         <translation>Report</translation>
     </message>
     <message>
-        <source>Vidéo</source>
-        <translation>Video</translation>
-    </message>
-    <message>
         <source>Courrier</source>
         <translation>Letter</translation>
     </message>
     <message>
         <source>Le rapport de l&apos;examen n&apos;est pas encore disponible dans cette version : il ne peut être ni préparé ni imprimé.</source>
         <translation>The examination report is not available yet in this version: it can be neither prepared nor printed.</translation>
-    </message>
-    <message>
-        <source>L&apos;enregistrement et la lecture des vidéos ne sont pas encore disponibles dans cette version : la page montre la mesure courante.</source>
-        <translation>Recording and playing videos is not available yet in this version: the page shows the current measurement.</translation>
     </message>
     <message>
         <source>Les courriers ne sont pas encore disponibles dans cette version : aucune lettre ne peut être écrite ni imprimée.</source>
@@ -1098,6 +1090,14 @@ Type your password to carry on where you left off.</translation>
 %1</source>
         <translation>The Kinora program could not be started:
 %1</translation>
+    </message>
+    <message>
+        <source>Compression et enregistrement des vidéos en cours ... Patientez</source>
+        <translation>Compressing and saving the videos ... Please wait</translation>
+    </message>
+    <message>
+        <source>Vidéo</source>
+        <translation>Video</translation>
     </message>
 </context>
 <context>
@@ -2514,6 +2514,133 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>Utilisateurs</source>
         <translation>Users</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::VideoPageHost</name>
+    <message>
+        <source>Vidéo</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Associer une vidéo</source>
+        <translation>Attach a video</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::video</name>
+    <message>
+        <source>Caméra simulée</source>
+        <translation>Simulated camera</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::videos</name>
+    <message>
+        <source>La vidéo %1 ne peut pas être lue : %2</source>
+        <translation>The video %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>La vidéo %1 n&apos;a pas pu être compressée : %2</source>
+        <translation>The video %1 could not be compressed: %2</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::videos::CompressionDialog</name>
+    <message>
+        <source>Compression vidéo</source>
+        <translation>Video compression</translation>
+    </message>
+    <message>
+        <source>Aucune</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Compresseur</source>
+        <translation>Compressor</translation>
+    </message>
+    <message>
+        <source>Qualité</source>
+        <translation>Quality</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::videos::VideoPage</name>
+    <message>
+        <source>Associer</source>
+        <translation>Attach</translation>
+    </message>
+    <message>
+        <source>Associer une vidéo</source>
+        <translation>Attach a video</translation>
+    </message>
+    <message>
+        <source>Lecture</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Lire en boucle</source>
+        <translation>Play in a loop</translation>
+    </message>
+    <message>
+        <source>Taille Initiale</source>
+        <translation>Initial size</translation>
+    </message>
+    <message>
+        <source>Synchroniser la vidéo</source>
+        <translation>Synchronise the video</translation>
+    </message>
+    <message>
+        <source>Première image</source>
+        <translation>First image</translation>
+    </message>
+    <message>
+        <source>Précédent</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Animer</source>
+        <translation>Animate</translation>
+    </message>
+    <message>
+        <source>Suivant</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Fin</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Réglage fin de la vitesse</source>
+        <translation>Fine speed adjustment</translation>
+    </message>
+    <message>
+        <source>Vitesse Animation</source>
+        <translation>Animation speed</translation>
+    </message>
+    <message>
+        <source>Le fichier n&apos;existe pas. Voulez vous supprimer la référence</source>
+        <translation>The file does not exist. Do you want to delete the reference</translation>
+    </message>
+    <message>
+        <source>Durée (ms): </source>
+        <translation>Duration (ms): </translation>
+    </message>
+    <message>
+        <source>Fréq d&apos;img (img/s) : </source>
+        <translation>Frame rate (img/s) : </translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Un film existe pour cette mesure. Confirmez l&apos;effacement</source>
+        <translation>A video exists for this measurement. Confirm its deletion</translation>
+    </message>
+    <message>
+        <source>Vidéo Avi (*.avi *.AVI);;Vidéo Wmv (*.wmv *.WMV);;Autres vidéos (*.mp4 *.mkv *.mov *.mpg *.asf)</source>
+        <translation>AVI video (*.avi *.AVI);;WMV video (*.wmv *.WMV);;Other videos (*.mp4 *.mkv *.mov *.mpg *.asf)</translation>
     </message>
 </context>
 <context>

@@ -34,6 +34,10 @@ class OptionsDialog;
 class PatientRecordPage;
 class RecordBrowser;
 class RecordPage;
+class VideoPageHost;
+namespace videos {
+class VideoPage;
+}
 struct Failure;
 
 // The frame of the practice program: menus, the page tabs and page switching, the keys, the display
@@ -184,6 +188,8 @@ private:
     ExamRecordPage* m_examPage = nullptr;
     MeasureRecordPage* m_measurePage = nullptr;
     AnalysisPages* m_analysis = nullptr;
+    std::unique_ptr<VideoPageHost> m_videoHost;
+    videos::VideoPage* m_videoPage = nullptr;
     std::array<DisplayPanel*, 7> m_panels{};
     QPointer<OptionsDialog> m_options;
     QPointer<IdleLock> m_idleLock;

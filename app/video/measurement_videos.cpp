@@ -16,9 +16,6 @@
 namespace pelta::videos {
 
 namespace {
-QString tr(const char* text) {
-    return QCoreApplication::translate("pelta::videos", text);
-}
 Failure failure(const QString& message) {
     return Failure{message, 0, QString()};
 }
@@ -54,7 +51,9 @@ Result<QString> MeasurementVideos::store(const QString& file, int foot, const Co
         options.framesPerSecond = 0;
         QString error;
         if (!video::transcode(file, work, options, &error))
-            return failure(tr("La vidéo %1 n'a pas pu être compressée : %2").arg(file, error));
+            return failure(
+                QCoreApplication::translate("pelta::videos", "La vidéo %1 n'a pas pu être compressée : %2")
+                    .arg(file, error));
         source = work;
     }
     practice::MediaStore media(m_home);
@@ -117,7 +116,8 @@ AcquisitionVideos storeAcquisitionVideos(store::Table& mes, const QString& home,
         video::VideoReader reader;
         if (!reader.open(film)) {
             outcome.failures.append(
-                tr("La vidéo %1 ne peut pas être lue : %2").arg(film, reader.errorText()));
+                QCoreApplication::translate("pelta::videos", "La vidéo %1 ne peut pas être lue : %2")
+                    .arg(film, reader.errorText()));
             continue;
         }
         const qint64 offset = std::max<qint64>(0, video::firstImageOf(reader.tag(QStringLiteral("comment"))));
