@@ -137,6 +137,42 @@ private slots:
             }
         }
     }
+
+    // A camera that cannot record a foot (its file cannot be made: a folder stands in its place) is said
+    // in the log, and the acquisition goes on; the video flag is set only when a film was really recorded.
+    void cameraFailuresNeverStopTheAcquisition_data() {
+        QTest::addColumn<QStringList>("blocked");
+        QTest::addColumn<int>("flag");
+        QTest::newRow("left foot's file blocked") << QStringList{"_left.avi"} << 1;
+        QTest::newRow("both blocked") << QStringList{"_left.avi", "_right.avi"} << 0;
+    }
+    void cameraFailuresNeverStopTheAcquisition() {
+        QFETCH(QStringList, blocked);
+        QFETCH(int, flag);
+        EngineSession::instance().load();
+        const acqtest::Home h = acqtest::makeHome(
+            QStringLiteral("USB"), QStringLiteral("VYR4848S"), {QStringLiteral("sensolink")},
+            {QStringLiteral("DYNAMIC/FreqNorm=20"), QStringLiteral("DYNAMIC/Duration=1"),
+             QStringLiteral("DYNAMIC/Video=1")});
+        writeMainSettings(h.dir, 30, 0);
+        for (const QString& b : blocked) QVERIFY(QDir(h.dir).mkdir(b));
+        QFile log(QDir(h.dir).filePath("_peltabox.log"));
+        QVERIFY(log.open(QIODevice::WriteOnly)); // the engine writes its log when the file exists
+        log.close();
+        QCOMPARE(acqtest::startEngine(h), 1);
+        EngineSession& s = session();
+        s.drawingInitialised = true;
+        s.drawingWindow = nullptr;
+        s.drawingRect = {0, 0, 200, 200};
+        patientStepsOff();
+        int16_t videoFlag = 7;
+        const int id = acq().create(1, 70, &videoFlag);
+        QVERIFY2(id > 0, qPrintable(QString::number(id) + acqtest::readLog(h)));
+        QCOMPARE(int(videoFlag), flag);
+        QVERIFY(acqtest::readLog(h).contains(QStringLiteral("webcam: ")));
+        pelta::video::VideoReader reader;
+        QCOMPARE(reader.open(QDir(h.dir).filePath("_right.avi")), flag == 1);
+    }
 };
 
 QTEST_MAIN(TestVideoAcquisition)
