@@ -2546,6 +2546,65 @@ Try again in a moment or cancel the changes.</translation>
     </message>
 </context>
 <context>
+    <name>pelta::videos::CaptureSettingsDialog</name>
+    <message>
+        <source>Paramètre de capture Vidéo</source>
+        <translation>Video capture settings</translation>
+    </message>
+    <message>
+        <source>15 img/s</source>
+        <translation>15 img/s</translation>
+    </message>
+    <message>
+        <source>30 img/s</source>
+        <translation>30 img/s</translation>
+    </message>
+    <message>
+        <source>60 img/s</source>
+        <translation>60 img/s</translation>
+    </message>
+    <message>
+        <source>Test de compression</source>
+        <translation>Compression test</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Périphérique</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Vitesse</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Pas de dossier pour le test</source>
+        <translation>No folder for the test</translation>
+    </message>
+    <message>
+        <source>Le périphérique ne s&apos;ouvre pas : %1</source>
+        <translation>The device does not open: %1</translation>
+    </message>
+    <message>
+        <source>La compression a échoué : %1</source>
+        <translation>The compression failed: %1</translation>
+    </message>
+    <message>
+        <source>%1 images, %2 Ko compressées en %3 Ko en %4 ms</source>
+        <translation>%1 images, %2 KB compressed into %3 KB in %4 ms</translation>
+    </message>
+</context>
+<context>
     <name>pelta::videos::CompressionDialog</name>
     <message>
         <source>Compression vidéo</source>
@@ -2641,6 +2700,38 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>Vidéo Avi (*.avi *.AVI);;Vidéo Wmv (*.wmv *.WMV);;Autres vidéos (*.mp4 *.mkv *.mov *.mpg *.asf)</source>
         <translation>AVI video (*.avi *.AVI);;WMV video (*.wmv *.WMV);;Other videos (*.mp4 *.mkv *.mov *.mpg *.asf)</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Enregistrer une vidéo</source>
+        <translation>Record a video</translation>
+    </message>
+    <message>
+        <source>Arrêter</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Arrêter l&apos;enregistrement</source>
+        <translation>Stop the recording</translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Paramètres de capture Vidéo</source>
+        <translation>Video capture settings</translation>
+    </message>
+    <message>
+        <source>Le périphérique de capture ne s&apos;ouvre pas : %1</source>
+        <translation>The capture device does not open: %1</translation>
+    </message>
+    <message>
+        <source>Cliquez sur Oui pour démarrer l&apos;enregistrement</source>
+        <translation>Click Yes to start recording</translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,18 @@
 #include "video_page.h"
 
+#include "capture_settings.h"
+#include "compression_dialog.h"
 #include "video_timing.h"
 
 #include <practice/media_store.h>
+#include <simulation/patient.h>
 #include <store/table.h>
+#include <video/capture_source.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,7 +43,9 @@ VideoPage::VideoPage(VideoPageHost& host, int videoSpeed, QWidget* parent)
     clearVideo();
 }
 
-VideoPage::~VideoPage() = default;
+VideoPage::~VideoPage() {
+    if (m_recorder) m_recorder->close();
+}
 
 void VideoPage::build() {
     auto button = [this](const QString& name, const QString& text, const QString& hint) {
@@ -49,8 +57,19 @@ void VideoPage::build() {
     // Tool bar.
     m_attach = button(QStringLiteral("btLoadVideo"), tr("Associer"), tr("Associer une vidéo"));
     connect(m_attach, &QPushButton::clicked, this, [this] { attach(); });
+    m_record = button(QStringLiteral("btnVideoRec"), tr("Enregistrer"), tr("Enregistrer une vidéo"));
+    connect(m_record, &QPushButton::clicked, this, [this] { startRecording(); });
+    m_stop = button(QStringLiteral("BtnStopRec"), tr("Arrêter"), tr("Arrêter l'enregistrement"));
+    m_stop->setEnabled(false);
+    connect(m_stop, &QPushButton::clicked, this, [this] { stopRecording(); });
+    m_parameters =
+        button(QStringLiteral("btnVideoParam"), tr("Paramètres"), tr("Paramètres de capture Vidéo"));
+    connect(m_parameters, &QPushButton::clicked, this, [this] { openCaptureSettings(); });
     auto* tools = new QHBoxLayout;
+    tools->addWidget(m_record);
+    tools->addWidget(m_stop);
     tools->addWidget(m_attach);
+    tools->addWidget(m_parameters);
     tools->addStretch(1);
 
     // The film.
@@ -184,6 +203,16 @@ void VideoPage::build() {
     m_reporter->setInterval(kReportIntervalMs);
     connect(m_reporter, &QTimer::timeout, this, [this] { reportPosition(); });
     m_reporter->start();
+    // The camera's pictures while it previews or records.
+    m_previewTimer = new QTimer(this);
+    m_previewTimer->setInterval(66);
+    connect(m_previewTimer, &QTimer::timeout, this, [this] {
+        if (!m_recorder) return;
+        const QImage picture = m_recorder->preview();
+        if (!picture.isNull())
+            m_display->setPixmap(QPixmap::fromImage(
+                picture.scaled(m_display->size(), Qt::KeepAspectRatio, Qt::FastTransformation)));
+    });
 }
 
 int VideoPage::fineSpeed() const {
@@ -487,6 +516,100 @@ void VideoPage::attachFile(const QString& path) {
             .store(path, foot(), Compression{false}, 0, QStringLiteral("__left.avi"));
     if (!stored) m_host.tell(stored.message());
     showMeasurement();
+}
+
+bool VideoPage::recording() const {
+    return m_recorder && m_recorder->isRecording();
+}
+
+void VideoPage::startRecording() {
+    if (m_recorder) return;
+    const VideoPageHost::Shown sh = m_host.shown();
+    if (!sh.present) return;
+    m_type = sh.type;
+    m_foot = sh.foot;
+    QString existing;
+    try {
+        existing = m_host.measurementRow().asString(nameField(foot())).trimmed();
+    } catch (const std::exception&) {
+    }
+    if (!existing.isEmpty() && !m_host.ask(tr("Un film existe pour cette mesure. Confirmez l'effacement")))
+        return;
+    m_animationTimer->stop();
+    closeVideo();
+    const CaptureSettings settings = CaptureSettings::read(m_host.home());
+    const QList<video::CaptureDevice> devices = video::captureDevices();
+    const video::CaptureDevice device = devices.value(settings.deviceIndex, devices.first());
+    video::SimulatedCameraOptions simulated;
+    simulated.scriptPath = sim::patientScriptPath(m_host.home().toStdString());
+    m_recorder = std::make_unique<video::Recorder>(video::makeSource(device, simulated));
+    const QSize size = settings.large ? QSize(640, 480) : QSize(320, 240);
+    m_display->setFixedSize(displaySize(size, m_initialSize->isChecked()));
+    m_display->show();
+    QString error;
+    if (!m_recorder->open(size, settings.framesPerSecond, &error)) {
+        m_recorder.reset();
+        m_host.tell(tr("Le périphérique de capture ne s'ouvre pas : %1").arg(error));
+        showMeasurement();
+        return;
+    }
+    m_previewTimer->start();
+    if (!m_host.ask(tr("Cliquez sur Oui pour démarrer l'enregistrement"))) {
+        m_previewTimer->stop();
+        m_recorder->close();
+        m_recorder.reset();
+        showMeasurement();
+        return;
+    }
+    const QString file = QDir(m_host.home()).filePath(QStringLiteral("_left.avi"));
+    QFile::remove(file);
+    if (!m_recorder->startRecording(file, video::Codec::Mjpeg, 85, &error)) {
+        m_previewTimer->stop();
+        m_recorder->close();
+        m_recorder.reset();
+        m_host.tell(error);
+        showMeasurement();
+        return;
+    }
+    m_record->setEnabled(false);
+    m_attach->setEnabled(false);
+    m_stop->setEnabled(true);
+}
+
+void VideoPage::stopRecording() {
+    if (!m_recorder) return;
+    m_previewTimer->stop();
+    QString error;
+    const bool recorded = m_recorder->stopRecording(&error);
+    m_recorder->close();
+    m_recorder.reset();
+    m_stop->setEnabled(false);
+    m_record->setEnabled(true);
+    m_attach->setEnabled(true);
+    const QString file = QDir(m_host.home()).filePath(QStringLiteral("_left.avi"));
+    if (recorded && QFileInfo(file).isFile()) {
+        const std::optional<Compression> compression = askCompression(this);
+        if (compression) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const Result<QString> stored =
+                MeasurementVideos(m_host.measurementRow(), m_host.home())
+                    .store(file, foot(), *compression, 0, QStringLiteral("__left.avi"));
+            QApplication::restoreOverrideCursor();
+            if (!stored) {
+                if (compression->reencode) forgetCompression();
+                m_host.tell(stored.message());
+            }
+        }
+    } else if (!error.isEmpty()) {
+        m_host.tell(error);
+    }
+    showMeasurement();
+}
+
+void VideoPage::openCaptureSettings() {
+    CaptureSettingsDialog dialog(
+        m_host.home(), [this](int code, int value) { m_host.configureEngine(code, value); }, this);
+    dialog.exec();
 }
 
 } // namespace pelta::videos

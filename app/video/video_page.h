@@ -4,6 +4,7 @@
 
 #include "measurement_videos.h"
 
+#include <video/recorder.h>
 #include <video/video_reader.h>
 
 #include <QImage>
@@ -50,6 +51,11 @@ public:
     virtual void tell(const QString& text) = 0;
     // The file to attach (empty when cancelled), chosen with `filter`.
     virtual QString chooseFile(const QString& filter) = 0;
+    // Tells the engine a capture setting (43 rate, 44 size).
+    virtual void configureEngine(int code, int value) {
+        (void)code;
+        (void)value;
+    }
 };
 
 class VideoPage : public QWidget {
@@ -71,6 +77,15 @@ public:
     void seekVideo(qint64 ms);
     void setSynchronised(bool on);
     void attachFile(const QString& path);
+    // Recording with the configured capture device: the preview in the film's place, the question, then
+    // the recording into "_left.avi" of the home until stopRecording(), which compresses and stores it as the
+    // shown foot's film.
+    void startRecording();
+    void stopRecording();
+    bool recording() const;
+    // Pictures written by the recording under way (0 when none).
+    qint64 recordedPictures() const { return m_recorder ? m_recorder->written() : 0; }
+    void openCaptureSettings();
 
     // State, for the window's tests and the report.
     QString videoPath() const { return m_path; }
@@ -100,6 +115,8 @@ public:
     QPushButton* playButton() const { return m_play; }
     QPushButton* animateButton() const { return m_animate; }
     QPushButton* attachButton() const { return m_attach; }
+    QPushButton* recordButton() const { return m_record; }
+    QPushButton* stopButton() const { return m_stop; }
     QLabel* display() const { return m_display; }
 
 private:
@@ -153,6 +170,11 @@ private:
     QSlider* m_fineSpeed = nullptr;
     QLineEdit* m_fileBox = nullptr;
     QPushButton* m_attach = nullptr;
+    QPushButton* m_record = nullptr;
+    QPushButton* m_stop = nullptr;
+    QPushButton* m_parameters = nullptr;
+    std::unique_ptr<video::Recorder> m_recorder;
+    QTimer* m_previewTimer = nullptr;
     QPushButton* m_play = nullptr;
     QPushButton* m_animate = nullptr;
     QList<QWidget*> m_videoButtons;

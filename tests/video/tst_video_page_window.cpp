@@ -4,6 +4,8 @@
 #include "app_fixture.h"
 
 #include <app_settings.h>
+#include <capture_settings.h>
+#include <compression_dialog.h>
 #include <data_module.h>
 #include <measurement_videos.h>
 #include <video_page.h>
@@ -11,10 +13,13 @@
 
 #include <practice/ini_file.h>
 #include <store/table.h>
+#include <video/capture_source.h>
 #include <video/frame_stamp.h>
+#include <video/video_reader.h>
 #include <video/video_writer.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -80,6 +85,8 @@ public:
     }
     void tell(const QString& text) override { messages.append(text); }
     QString chooseFile(const QString&) override { return fileToChoose; }
+    QList<QPair<int, int>> engineSettings;
+    void configureEngine(int code, int value) override { engineSettings.append({code, value}); }
 };
 
 std::unique_ptr<FakeHost> openHost(const QString& prefix, int type = 1, int foot = 1) {
@@ -310,6 +317,88 @@ private slots:
         // Nothing moves: nothing is reported.
         QTest::qWait(100);
         QCOMPARE(page.positionUpdates(), before + 1);
+    }
+
+    // Recording on the page of a posture measurement: the camera's pictures, re-encoded, stored as the
+    // measurement's film (Video_left); the question answered "no" records nothing.
+    void recordOnThePage() {
+        if (!video::captureDevices().first().simulated()) QSKIP("a camera is plugged in");
+        auto h = openHost(QStringLiteral("record"), 2);
+        Compression mpeg4;
+        mpeg4.codec = video::Codec::Mpeg4;
+        rememberCompression(mpeg4);
+        VideoPage page(*h, 10);
+        page.show();
+        page.showMeasurement();
+
+        h->answer = false; // "Cliquez sur Oui pour démarrer l'enregistrement": no
+        page.recordButton()->click();
+        QVERIFY(!page.recording());
+        QCOMPARE(h->questions.size(), 1);
+        QVERIFY(h->data->tMes().asString("Video_left").isEmpty());
+
+        h->answer = true;
+        page.recordButton()->click();
+        QVERIFY(page.recording());
+        QVERIFY(page.stopButton()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(page.recordedPictures() >= 8, 20000);
+        page.stopButton()->click();
+        QVERIFY(!page.recording());
+        QVERIFY2(h->messages.isEmpty(), qPrintable(h->messages.join('\n')));
+        const QString stored = h->data->tMes().asString("Video_left");
+        QCOMPARE(stored, QStringLiteral("media1.avi"));
+        QVERIFY(!QFile::exists(QDir(h->dir).filePath("__left.avi")));
+        video::VideoReader reader;
+        QVERIFY(reader.open(QDir(h->dir).filePath("movies/" + stored)));
+        QVERIFY(reader.frameCount() >= 8);
+        QCOMPARE(reader.size(), QSize(320, 240));
+        // The simulated camera's pictures, in order.
+        qint64 last = -1;
+        for (QImage image = reader.nextFrame(); !image.isNull(); image = reader.nextFrame()) {
+            const auto stamp = video::readStamp(image);
+            QVERIFY(stamp);
+            QVERIFY(qint64(stamp->frame) > last);
+            last = stamp->frame;
+        }
+        QCOMPARE(page.videoPath(), QDir(h->dir).filePath("movies/" + stored));
+        forgetCompression();
+    }
+
+    // "Paramètre de capture Vidéo": what is chosen goes into [Video] and to the engine; a rate the window
+    // does not offer reads as 30.
+    void captureSettingsWindow() {
+        auto h = openHost(QStringLiteral("capture"), 2);
+        {
+            practice::IniFile ini;
+            QVERIFY(ini.load(QDir(h->dir).filePath("PELTA.INI")));
+            ini.setInteger("Video", "FrameRate", 25);
+            QVERIFY(ini.save());
+        }
+        const CaptureSettings before = CaptureSettings::read(h->dir);
+        QCOMPARE(before.framesPerSecond, 30);
+        QCOMPARE(before.large, false);
+        QList<QPair<int, int>> told;
+        CaptureSettingsDialog dialog(h->dir, [&](int code, int value) { told.append({code, value}); });
+        QCOMPARE(dialog.rates()->currentData().toInt(), 30);
+        QCOMPARE(dialog.devices()->count(), video::captureDevices().size());
+        dialog.rates()->setCurrentIndex(2);
+        dialog.sizes()->setCurrentIndex(1);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(told, (QList<QPair<int, int>>{{44, 1}, {43, 60}}));
+        practice::IniFile ini;
+        QVERIFY(ini.load(QDir(h->dir).filePath("PELTA.INI")));
+        QCOMPARE(ini.integer("Video", "FrameRate", 0), 60);
+        QCOMPARE(ini.integer("Video", "CapWidth", 0), 640);
+        QCOMPARE(ini.integer("Video", "CapHeight", 0), 480);
+        QCOMPARE(ini.integer("Video", "DriverIndex", -1), 0);
+        // The compression test works in a folder of its own: movies/ stays as it was.
+        if (video::captureDevices().first().simulated()) {
+            dialog.sizes()->setCurrentIndex(0);
+            dialog.testCompression();
+            QVERIFY2(dialog.testResult()->text().contains(" ms"), qPrintable(dialog.testResult()->text()));
+            QVERIFY(!QDir(h->dir).exists("movies") || QDir(h->dir + "/movies").isEmpty());
+        }
     }
 };
 

@@ -71,4 +71,8 @@ QString VideoPageHost::chooseFile(const QString& filter) {
         m_window, QCoreApplication::translate("pelta::VideoPageHost", "Associer une vidéo"), home(), filter);
 }
 
+void VideoPageHost::configureEngine(int code, int value) {
+    m_host.engine().setConfiguration(code, value);
+}
+
 } // namespace pelta

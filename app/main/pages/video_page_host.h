@@ -22,6 +22,7 @@ public:
     bool ask(const QString& text) override;
     void tell(const QString& text) override;
     QString chooseFile(const QString& filter) override;
+    void configureEngine(int code, int value) override;
     void setWindow(QWidget* window) { m_window = window; }
 
 private:
