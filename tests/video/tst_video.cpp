@@ -348,6 +348,9 @@ private slots:
             QCOMPARE(stamp->timeMs, std::uint32_t(std::llround(p.timeMs)));
             pictures.append(p.image);
         }
+        const QString shots = qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath());
+        QDir().mkpath(shots);
+        pictures[20].save(QDir(shots).filePath(QStringLiteral("simulated-camera.png")));
         // The feet move: the picture above the strip changes over a second and a half of walking.
         const QRect scene(0, 30, 320, 160);
         QVERIFY(pictures.first().copy(scene) != pictures.last().copy(scene));

@@ -155,7 +155,8 @@ private slots:
             {QStringLiteral("DYNAMIC/FreqNorm=20"), QStringLiteral("DYNAMIC/Duration=1"),
              QStringLiteral("DYNAMIC/Video=1")});
         writeMainSettings(h.dir, 30, 0);
-        for (const QString& b : blocked) QVERIFY(QDir(h.dir).mkdir(b));
+        for (const QString& b : blocked)
+            QVERIFY(QDir(h.dir).mkdir(b));
         QFile log(QDir(h.dir).filePath("_peltabox.log"));
         QVERIFY(log.open(QIODevice::WriteOnly)); // the engine writes its log when the file exists
         log.close();

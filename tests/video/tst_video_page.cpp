@@ -263,15 +263,18 @@ private slots:
         QVERIFY(!bad);
         QVERIFY(!bad.message().isEmpty());
 
-        QVERIFY(QFile::setPermissions(moviesDir, QFile::ReadOwner | QFile::ExeOwner));
-        const bool rootCanWrite = QFileInfo(moviesDir).isWritable();
+        // movies/ that cannot take a file: a plain file stands where the folder should be (this holds for
+        // every user, root included).
+        const QString aside = moviesDir + QStringLiteral(".aside");
+        QVERIFY(QDir().rename(moviesDir, aside));
+        QFile blocker(moviesDir);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         const Result<QString> refused = videos.store(film, 1, Compression{false}, 0, "__left.avi");
-        QFile::setPermissions(moviesDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (!rootCanWrite) {
-            QVERIFY(!refused);
-            QVERIFY(!refused.message().isEmpty());
-        }
-        if (refused) QSKIP("running as root: the folder stays writable");
+        QVERIFY(!refused);
+        QVERIFY(!refused.message().isEmpty());
+        QVERIFY(QFile::remove(moviesDir));
+        QVERIFY(QDir().rename(aside, moviesDir));
         QCOMPARE(p->mes().asString("Video_left"), first.value());
         QCOMPARE(p->mes().asInteger("FLAG1"), 100);
         QCOMPARE(movies(p->home), QStringList{first.value()});
