@@ -2603,6 +2603,26 @@ Try again in a moment or cancel the changes.</translation>
         <source>%1 images, %2 Ko compressées en %3 Ko en %4 ms</source>
         <translation>%1 images, %2 KB compressed into %3 KB in %4 ms</translation>
     </message>
+    <message>
+        <source>Format...</source>
+        <translation>Format...</translation>
+    </message>
+    <message>
+        <source>Source...</source>
+        <translation>Source...</translation>
+    </message>
+    <message>
+        <source>Format vidéo</source>
+        <translation>Video format</translation>
+    </message>
+    <message>
+        <source>Source vidéo</source>
+        <translation>Video source</translation>
+    </message>
+    <message>
+        <source>Aucun réglage</source>
+        <translation>No setting</translation>
+    </message>
 </context>
 <context>
     <name>pelta::videos::CompressionDialog</name>

@@ -7,9 +7,11 @@
 #include <simulation/patient.h>
 #include <video/capture_source.h>
 #include <video/recorder.h>
+#include <video/v4l2_device.h>
 #include <video/video_reader.h>
 #include <video/video_writer.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -17,10 +19,14 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QVBoxLayout>
 
 namespace pelta::videos {
 
@@ -60,7 +66,9 @@ CaptureSettingsDialog::CaptureSettingsDialog(QString home, std::function<void(in
     , m_devices(new QComboBox(this))
     , m_rates(new QComboBox(this))
     , m_sizes(new QComboBox(this))
-    , m_result(new QLabel(this)) {
+    , m_result(new QLabel(this))
+    , m_format(new QPushButton(tr("Format..."), this))
+    , m_source(new QPushButton(tr("Source..."), this)) {
     setObjectName(QStringLiteral("frmVideoParam"));
     setWindowTitle(tr("Paramètre de capture Vidéo"));
     const CaptureSettings s = CaptureSettings::read(m_home);
@@ -77,6 +85,17 @@ CaptureSettingsDialog::CaptureSettingsDialog(QString home, std::function<void(in
     m_sizes->addItem(QStringLiteral("320 x 240"), false);
     m_sizes->addItem(QStringLiteral("640 x 480"), true);
     m_sizes->setCurrentIndex(s.large ? 1 : 0);
+    m_format->setObjectName(QStringLiteral("btFormat"));
+    m_source->setObjectName(QStringLiteral("btSource"));
+    connect(m_format, &QPushButton::clicked, this, [this] { showFormats(); });
+    connect(m_source, &QPushButton::clicked, this, [this] { showControls(); });
+    auto deviceChosen = [this] {
+        const bool v4l2 = !m_devices->currentData().toString().isEmpty();
+        m_format->setEnabled(v4l2);
+        m_source->setEnabled(v4l2);
+    };
+    connect(m_devices, &QComboBox::currentIndexChanged, this, deviceChosen);
+    deviceChosen();
     auto* test = new QPushButton(tr("Test de compression"), this);
     test->setObjectName(QStringLiteral("btCompressionTest"));
     connect(test, &QPushButton::clicked, this, [this] { testCompression(); });
@@ -92,6 +111,10 @@ CaptureSettingsDialog::CaptureSettingsDialog(QString home, std::function<void(in
     form->addRow(tr("Périphérique"), m_devices);
     form->addRow(tr("Vitesse"), m_rates);
     form->addRow(tr("Format"), m_sizes);
+    auto* deviceButtons = new QHBoxLayout;
+    deviceButtons->addWidget(m_format);
+    deviceButtons->addWidget(m_source);
+    form->addRow(deviceButtons);
     form->addRow(test);
     form->addRow(m_result);
     form->addRow(buttons);
@@ -146,6 +169,64 @@ void CaptureSettingsDialog::testCompression() {
                           .arg(QFileInfo(raw).size() / 1024)
                           .arg(QFileInfo(compressed).size() / 1024)
                           .arg(timer.elapsed()));
+}
+
+void CaptureSettingsDialog::showFormats() {
+    const QString device = m_devices->currentData().toString();
+    if (device.isEmpty()) return;
+    QString error;
+    const QList<video::V4l2Format> formats = video::v4l2Formats(device, &error);
+    QDialog window(this);
+    window.setWindowTitle(tr("Format vidéo"));
+    auto* list = new QListWidget(&window);
+    for (const video::V4l2Format& f : formats) {
+        QStringList sizes;
+        for (const QSize& z : f.sizes)
+            sizes << QStringLiteral("%1 x %2").arg(z.width()).arg(z.height());
+        list->addItem(
+            QStringLiteral("%1 (%2) : %3").arg(f.fourcc, f.description, sizes.join(QStringLiteral(", "))));
+    }
+    if (formats.isEmpty()) list->addItem(error);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(list);
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, &window);
+    connect(close, &QDialogButtonBox::rejected, &window, &QDialog::reject);
+    layout->addWidget(close);
+    window.exec();
+}
+
+void CaptureSettingsDialog::showControls() {
+    const QString device = m_devices->currentData().toString();
+    if (device.isEmpty()) return;
+    QString error;
+    const QList<video::V4l2Control> controls = video::v4l2Controls(device, &error);
+    QDialog window(this);
+    window.setWindowTitle(tr("Source vidéo"));
+    auto* form = new QFormLayout(&window);
+    for (const video::V4l2Control& c : controls) {
+        auto apply = [this, device, id = c.id](int value) {
+            QString why;
+            if (!video::setV4l2Control(device, id, value, &why)) m_result->setText(why);
+        };
+        if (c.boolean) {
+            auto* box = new QCheckBox(&window);
+            box->setChecked(c.value != 0);
+            connect(box, &QCheckBox::toggled, &window, [apply](bool on) { apply(on ? 1 : 0); });
+            form->addRow(c.name, box);
+        } else {
+            auto* slider = new QSlider(Qt::Horizontal, &window);
+            slider->setRange(c.minimum, c.maximum);
+            slider->setSingleStep(c.step);
+            slider->setValue(c.value);
+            connect(slider, &QSlider::valueChanged, &window, apply);
+            form->addRow(c.name, slider);
+        }
+    }
+    if (controls.isEmpty()) form->addRow(new QLabel(error.isEmpty() ? tr("Aucun réglage") : error, &window));
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, &window);
+    connect(close, &QDialogButtonBox::rejected, &window, &QDialog::reject);
+    form->addRow(close);
+    window.exec();
 }
 
 void CaptureSettingsDialog::accept() {

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 
 namespace pelta::videos {
 
@@ -34,6 +35,12 @@ public:
     QComboBox* rates() const { return m_rates; }
     QComboBox* sizes() const { return m_sizes; }
     QLabel* testResult() const { return m_result; }
+    QPushButton* formatButton() const { return m_format; }
+    QPushButton* sourceButton() const { return m_source; }
+    // The device's formats and sizes, and its controls (sliders that apply as they move); the simulated
+    // camera has neither.
+    void showFormats();
+    void showControls();
     CaptureSettings chosen() const;
     // Records two seconds from the chosen device into a folder of its own (never movies/), re-encodes them
     // into MPEG-4 and says how long it took and how large the files are.
@@ -47,6 +54,8 @@ private:
     QComboBox* m_rates;
     QComboBox* m_sizes;
     QLabel* m_result;
+    QPushButton* m_format;
+    QPushButton* m_source;
 };
 
 } // namespace pelta::videos

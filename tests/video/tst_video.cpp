@@ -3,6 +3,7 @@
 #include <video/capture_source.h>
 #include <video/frame_stamp.h>
 #include <video/recorder.h>
+#include <video/v4l2_device.h>
 #include <video/video_reader.h>
 #include <video/video_writer.h>
 
@@ -410,6 +411,29 @@ private slots:
         QVERIFY(!missing.open(QSize(320, 240), 30, &error, dir.filePath("none.avi")));
         QVERIFY(!error.isEmpty());
         QVERIFY(!missing.isOpen());
+    }
+
+    // The device questions on nodes that are no capture device: empty answers with a reason, nothing set.
+    void v4l2QuestionsOnNonDevices() {
+        QTemporaryDir dir;
+        QFile plain(dir.filePath("video0"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        for (const QString& node : {dir.filePath("video9"), plain.fileName(), QStringLiteral("/dev/null")}) {
+            QString error;
+            QVERIFY(v4l2Formats(node, &error).isEmpty());
+            QVERIFY2(!error.isEmpty(), qPrintable(node));
+            error.clear();
+            QVERIFY(v4l2Controls(node, &error).isEmpty());
+            QVERIFY(!error.isEmpty());
+            QVERIFY(!setV4l2Control(node, 0x00980900, 128, &error));
+        }
+        // A real camera, when one is plugged in, lists at least one format with a size.
+        for (const CaptureDevice& d : captureDevices()) {
+            if (d.simulated()) continue;
+            const QList<V4l2Format> formats = v4l2Formats(d.devicePath);
+            QVERIFY2(!formats.isEmpty() && !formats.first().sizes.isEmpty(), qPrintable(d.devicePath));
+        }
     }
 
     void deviceListEndsWithSimulatedCamera() {

@@ -380,6 +380,11 @@ private slots:
         QList<QPair<int, int>> told;
         CaptureSettingsDialog dialog(h->dir, [&](int code, int value) { told.append({code, value}); });
         QCOMPARE(dialog.rates()->currentData().toInt(), 30);
+        // The simulated camera has no format or source settings.
+        dialog.devices()->setCurrentIndex(dialog.devices()->count() - 1);
+        QVERIFY(!dialog.formatButton()->isEnabled());
+        QVERIFY(!dialog.sourceButton()->isEnabled());
+        dialog.devices()->setCurrentIndex(0);
         QCOMPARE(dialog.devices()->count(), video::captureDevices().size());
         dialog.rates()->setCurrentIndex(2);
         dialog.sizes()->setCurrentIndex(1);
