@@ -144,6 +144,36 @@ private slots:
         QVERIFY(reader.nextFrame().isNull());
     }
 
+    // A recording that lost pictures keeps its timing: the lost places show the picture before, and the
+    // pictures after them are where their moments put them.
+    void gapsShowThePictureBefore() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("gaps.avi");
+        VideoWriter writer;
+        WriterOptions options;
+        options.framesPerSecond = 10;
+        QVERIFY(writer.open(path, options));
+        const QList<int> kept = {0, 1, 2, 6, 7, 12};
+        for (int n : kept)
+            QVERIFY(writer.write(stamped(QSize(320, 240), n, 10), n));
+        QString error;
+        QVERIFY(!writer.write(stamped(QSize(320, 240), 3, 10), 3, &error)); // indices only grow
+        QVERIFY(writer.finish());
+        VideoReader reader;
+        QVERIFY(reader.open(path));
+        const QList<QPair<qint64, int>> shown = {{0, 0},    {250, 2},   {400, 2}, {599, 2}, {600, 6},
+                                                 {1150, 7}, {1200, 12}, {50, 0},  {700, 7}};
+        for (const auto& [ms, number] : shown)
+            QCOMPARE(stampedNumber(reader.frameAt(ms)), number);
+        // In sequence: every kept picture, none lost after a gap.
+        QList<int> sequence;
+        reader.frameAt(0);
+        sequence << 0;
+        for (QImage image = reader.nextFrame(); !image.isNull(); image = reader.nextFrame())
+            sequence << stampedNumber(image);
+        QCOMPARE(sequence, kept);
+    }
+
     // Failures to open: the text the user sees says what went wrong, and nothing crashes.
     void openFailures_data() {
         QTest::addColumn<QString>("kind");

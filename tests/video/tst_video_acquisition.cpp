@@ -111,30 +111,32 @@ private slots:
                                     .arg(reader.lengthMs())));
             const qint64 offset = pelta::video::firstImageOf(reader.tag("comment"));
             QVERIFY2(offset >= 0 && offset <= reader.lengthMs(), qPrintable(reader.tag("comment")));
-            // At the offset the film shows the moment the foot's first image was read.
-            const auto atOffset = pelta::video::readStamp(reader.frameAt(offset));
-            QVERIFY(atOffset);
-            const double firstImage = acq().firstImageMoment(foot);
+            // The film at a position shows the moment of the patient clock that was filmed there: the last
+            // picture taken at or before it, within one picture period (or, where the camera lost
+            // pictures on a busy machine, the last one it has: the following picture comes after).
             const double period = 1000.0 / fps;
-            QVERIFY2(std::abs(double(atOffset->timeMs) - std::fmod(firstImage, 4294967296.0)) <= period + 1,
-                     qPrintable(QStringLiteral("foot %1: film shows %2 ms, first image at %3 ms")
-                                    .arg(foot)
-                                    .arg(atOffset->timeMs)
-                                    .arg(firstImage, 0, 'f', 1)));
+            auto showsMoment = [&](qint64 position, double moment, const QString& what) {
+                const auto shown = pelta::video::readStamp(reader.frameAt(position));
+                QVERIFY2(shown, qPrintable(what));
+                const auto next = pelta::video::readStamp(reader.nextFrame());
+                const double at = double(shown->timeMs);
+                const double wrapped = std::fmod(moment, 4294967296.0);
+                const bool latest = next && double(next->timeMs) > wrapped - 1;
+                QVERIFY2(at <= wrapped + 1 && (wrapped - at <= period + 1 || latest),
+                         qPrintable(QStringLiteral("%1: the film shows %2 ms for %3 ms")
+                                        .arg(what)
+                                        .arg(at, 0, 'f', 0)
+                                        .arg(wrapped, 0, 'f', 1)));
+            };
+            const double firstImage = acq().firstImageMoment(foot);
+            showsMoment(offset, firstImage, QStringLiteral("foot %1, first image").arg(foot));
             if (foot != 2) continue;
-            // Every image of the last foot: the film at offset + its time shows its moment, within a picture.
+            // Every image of the last foot: the film at offset + its time shows its moment.
             const std::vector<double>& times = acq().lastImageTimes();
             QVERIFY(times.size() >= 10);
-            for (size_t k = 0; k < times.size(); ++k) {
-                const auto stamp = pelta::video::readStamp(reader.frameAt(offset + std::llround(times[k])));
-                QVERIFY(stamp);
-                const double moment = std::fmod(firstImage + times[k], 4294967296.0);
-                QVERIFY2(std::abs(double(stamp->timeMs) - moment) <= period + 1,
-                         qPrintable(QStringLiteral("image %1: film %2 ms, image %3 ms")
-                                        .arg(k)
-                                        .arg(stamp->timeMs)
-                                        .arg(moment, 0, 'f', 1)));
-            }
+            for (size_t k = 0; k < times.size(); ++k)
+                showsMoment(offset + std::llround(times[k]), firstImage + times[k],
+                            QStringLiteral("image %1").arg(k));
         }
     }
 

@@ -128,7 +128,9 @@ struct VideoReader::State {
                 avcodec_send_packet(decoder.get(), nullptr);
                 continue;
             }
-            if (packet->stream_index != stream) {
+            // A packet without data (a container's mark for a left-out picture) would read as the end of the
+            // stream to the decoder: it is skipped, and the picture before stays shown for its time.
+            if (packet->stream_index != stream || packet->size == 0) {
                 av_packet_unref(packet.get());
                 continue;
             }
