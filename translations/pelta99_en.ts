@@ -2753,6 +2753,10 @@ Try again in a moment or cancel the changes.</translation>
         <source>Cliquez sur Oui pour démarrer l&apos;enregistrement</source>
         <translation>Click Yes to start recording</translation>
     </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
 </context>
 <context>
     <name>pelta::zones::TfrmAnalZone</name>

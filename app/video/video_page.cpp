@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,11 +66,18 @@ void VideoPage::build() {
     m_parameters =
         button(QStringLiteral("btnVideoParam"), tr("Paramètres"), tr("Paramètres de capture Vidéo"));
     connect(m_parameters, &QPushButton::clicked, this, [this] { openCaptureSettings(); });
+    // The video sheet is printed by the report module, which this version does not have yet.
+    auto* print = button(QStringLiteral("btnVideoPrint"), tr("Imprimer"), {});
+    print->setEnabled(false);
+    const QString notYet = QCoreApplication::translate("pelta::NotYetAvailable", "Pas encore disponible");
+    print->setToolTip(notYet);
+    print->setStatusTip(notYet);
     auto* tools = new QHBoxLayout;
     tools->addWidget(m_record);
     tools->addWidget(m_stop);
     tools->addWidget(m_attach);
     tools->addWidget(m_parameters);
+    tools->addWidget(print);
     tools->addStretch(1);
 
     // The film.

@@ -171,6 +171,7 @@ private slots:
             controls << b;
         }
         controls << win()->findChild<QToolButton*>(QStringLiteral("btnPrint"))
+                 << win()->findChild<QPushButton*>(QStringLiteral("btnVideoPrint"))
                  << win()->options()->findChild<QComboBox*>(QStringLiteral("cbMeasureSystem"))
                  << win()->options()->findChild<QComboBox*>(QStringLiteral("cbPressureUnit"));
         for (QWidget* w : controls) {
@@ -179,7 +180,7 @@ private slots:
             QCOMPARE(w->statusTip(), tip);
         }
 
-        for (int page : {MainWindow::ReportPage, MainWindow::VideoPage, MainWindow::LetterPage}) {
+        for (int page : {MainWindow::ReportPage, MainWindow::LetterPage}) {
             QVERIFY(win()->showPage(page));
             QWidget* shown = win()->findChild<QTabWidget*>()->currentWidget();
             auto* note = shown->findChild<QLabel*>(QStringLiteral("notYetAvailable"));
