@@ -9,10 +9,12 @@
 #include <store/table.h>
 #include <video/capture_source.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -49,35 +51,41 @@ VideoPage::~VideoPage() {
 }
 
 void VideoPage::build() {
-    auto button = [this](const QString& name, const QString& text, const QString& hint) {
-        auto* b = new QPushButton(text, this);
+    auto button = [this](const QString& name, const char* text, const char* hint) {
+        auto* b = new QPushButton(this);
         b->setObjectName(name);
-        if (!hint.isEmpty()) b->setToolTip(hint);
+        m_texts.append({b, text, hint});
+        return b;
+    };
+    auto checkBox = [this](const QString& name, const char* text) {
+        auto* b = new QCheckBox(this);
+        b->setObjectName(name);
+        m_texts.append({b, text, nullptr});
         return b;
     };
     // Tool bar.
-    m_attach = button(QStringLiteral("btLoadVideo"), tr("Associer"), tr("Associer une vidéo"));
+    m_attach =
+        button(QStringLiteral("btLoadVideo"), QT_TR_NOOP("Associer"), QT_TR_NOOP("Associer une vidéo"));
     connect(m_attach, &QPushButton::clicked, this, [this] { attach(); });
-    m_record = button(QStringLiteral("btnVideoRec"), tr("Enregistrer"), tr("Enregistrer une vidéo"));
+    m_record =
+        button(QStringLiteral("btnVideoRec"), QT_TR_NOOP("Enregistrer"), QT_TR_NOOP("Enregistrer une vidéo"));
     connect(m_record, &QPushButton::clicked, this, [this] { startRecording(); });
-    m_stop = button(QStringLiteral("BtnStopRec"), tr("Arrêter"), tr("Arrêter l'enregistrement"));
+    m_stop =
+        button(QStringLiteral("BtnStopRec"), QT_TR_NOOP("Arrêter"), QT_TR_NOOP("Arrêter l'enregistrement"));
     m_stop->setEnabled(false);
     connect(m_stop, &QPushButton::clicked, this, [this] { stopRecording(); });
-    m_parameters =
-        button(QStringLiteral("btnVideoParam"), tr("Paramètres"), tr("Paramètres de capture Vidéo"));
+    m_parameters = button(QStringLiteral("btnVideoParam"), QT_TR_NOOP("Paramètres"),
+                          QT_TR_NOOP("Paramètres de capture Vidéo"));
     connect(m_parameters, &QPushButton::clicked, this, [this] { openCaptureSettings(); });
     // The video sheet is printed by the report module, which this version does not have yet.
-    auto* print = button(QStringLiteral("btnVideoPrint"), tr("Imprimer"), {});
-    print->setEnabled(false);
-    const QString notYet = QCoreApplication::translate("pelta::NotYetAvailable", "Pas encore disponible");
-    print->setToolTip(notYet);
-    print->setStatusTip(notYet);
+    m_print = button(QStringLiteral("btnVideoPrint"), QT_TR_NOOP("Imprimer"), nullptr);
+    m_print->setEnabled(false);
     auto* tools = new QHBoxLayout;
     tools->addWidget(m_record);
     tools->addWidget(m_stop);
     tools->addWidget(m_attach);
     tools->addWidget(m_parameters);
-    tools->addWidget(print);
+    tools->addWidget(m_print);
     tools->addStretch(1);
 
     // The film.
@@ -105,18 +113,17 @@ void VideoPage::build() {
                         {"btVideoNext", ">", &VideoPage::videoNext},
                         {"btVideoLast", ">|", &VideoPage::videoLast}};
     for (const auto& a : videoActions) {
-        QPushButton* b = button(QLatin1String(a.name),
-                                a.slot == &VideoPage::togglePlay ? tr("Lecture") : QLatin1String(a.text), {});
+        // Symbols, not words: only play/pause is translated (by retranslate()).
+        QPushButton* b = button(QLatin1String(a.name), nullptr, nullptr);
+        if (a.slot != &VideoPage::togglePlay) b->setText(QLatin1String(a.text));
         connect(b, &QPushButton::clicked, this, a.slot);
         videoButtons->addWidget(b);
         m_videoButtons.append(b);
         if (a.slot == &VideoPage::togglePlay) m_play = b;
     }
-    m_loop = new QCheckBox(tr("Lire en boucle"), this);
-    m_loop->setObjectName(QStringLiteral("chkLoop"));
+    m_loop = checkBox(QStringLiteral("chkLoop"), QT_TR_NOOP("Lire en boucle"));
     videoButtons->addWidget(m_loop);
-    m_initialSize = new QCheckBox(tr("Taille Initiale"), this);
-    m_initialSize->setObjectName(QStringLiteral("chkStrech"));
+    m_initialSize = checkBox(QStringLiteral("chkStrech"), QT_TR_NOOP("Taille Initiale"));
     m_initialSize->setChecked(true);
     connect(m_initialSize, &QCheckBox::toggled, this, [this] { resizeDisplay(); });
     videoButtons->addWidget(m_initialSize);
@@ -146,8 +153,7 @@ void VideoPage::build() {
     });
     m_imageLabel = new QLabel(this);
     m_imageLabel->setObjectName(QStringLiteral("lbImagePosition"));
-    m_synchro = new QCheckBox(tr("Synchroniser la vidéo"), this);
-    m_synchro->setObjectName(QStringLiteral("chkSynchro"));
+    m_synchro = checkBox(QStringLiteral("chkSynchro"), QT_TR_NOOP("Synchroniser la vidéo"));
     connect(m_synchro, &QCheckBox::clicked, this, [this](bool on) { setSynchronised(on); });
     auto* pressureButtons = new QHBoxLayout;
     const struct {
@@ -160,7 +166,7 @@ void VideoPage::build() {
                            {"btNext", QT_TR_NOOP("Suivant"), &VideoPage::stepForward},
                            {"btLastImage", QT_TR_NOOP("Fin"), &VideoPage::lastImage}};
     for (const auto& a : pressureActions) {
-        QPushButton* b = button(QLatin1String(a.name), tr(a.text), {});
+        QPushButton* b = button(QLatin1String(a.name), a.text, nullptr);
         connect(b, &QPushButton::clicked, this, a.slot);
         pressureButtons->addWidget(b);
         m_pressureButtons.append(b);
@@ -172,8 +178,7 @@ void VideoPage::build() {
     m_speed->setValue(100);
     connect(m_speed, &QSlider::valueChanged, this,
             [this] { m_animationTimer->setInterval(m_speed->maximum() - m_speed->value() + 5); });
-    m_fineSpeedBox = new QCheckBox(tr("Réglage fin de la vitesse"), this);
-    m_fineSpeedBox->setObjectName(QStringLiteral("chkFineSpeed"));
+    m_fineSpeedBox = checkBox(QStringLiteral("chkFineSpeed"), QT_TR_NOOP("Réglage fin de la vitesse"));
     m_fineSpeed = new QSlider(Qt::Horizontal, this);
     m_fineSpeed->setObjectName(QStringLiteral("videospeed"));
     m_fineSpeed->setRange(8, 20);
@@ -181,7 +186,9 @@ void VideoPage::build() {
     m_fineSpeed->setVisible(false);
     connect(m_fineSpeedBox, &QCheckBox::toggled, m_fineSpeed, &QWidget::setVisible);
     auto* speedRow = new QHBoxLayout;
-    speedRow->addWidget(new QLabel(tr("Vitesse Animation"), this));
+    auto* speedLabel = new QLabel(this);
+    m_texts.append({speedLabel, QT_TR_NOOP("Vitesse Animation"), nullptr});
+    speedRow->addWidget(speedLabel);
     speedRow->addWidget(m_speed, 1);
     auto* pressureColumn = new QVBoxLayout;
     if (panel) pressureColumn->addWidget(panel, 1);
@@ -211,6 +218,7 @@ void VideoPage::build() {
     m_reporter->setInterval(kReportIntervalMs);
     connect(m_reporter, &QTimer::timeout, this, [this] { reportPosition(); });
     m_reporter->start();
+    retranslate();
     // The camera's pictures while it previews or records.
     m_previewTimer = new QTimer(this);
     m_previewTimer->setInterval(66);
@@ -221,6 +229,27 @@ void VideoPage::build() {
             m_display->setPixmap(QPixmap::fromImage(
                 picture.scaled(m_display->size(), Qt::KeepAspectRatio, Qt::FastTransformation)));
     });
+}
+
+void VideoPage::retranslate() {
+    for (const Text& t : m_texts) {
+        if (auto* b = qobject_cast<QAbstractButton*>(t.widget)) {
+            if (t.text) b->setText(tr(t.text));
+        } else if (auto* l = qobject_cast<QLabel*>(t.widget)) {
+            if (t.text) l->setText(tr(t.text));
+        }
+        if (t.hint) t.widget->setToolTip(tr(t.hint));
+    }
+    m_play->setText(playing() ? tr("Pause") : tr("Lecture"));
+    // The video sheet is printed by the report module, which this version does not have yet.
+    const QString notYet = QCoreApplication::translate("pelta::NotYetAvailable", "Pas encore disponible");
+    m_print->setToolTip(notYet);
+    m_print->setStatusTip(notYet);
+}
+
+void VideoPage::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(e);
 }
 
 int VideoPage::fineSpeed() const {

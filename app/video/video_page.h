@@ -119,8 +119,12 @@ public:
     QPushButton* stopButton() const { return m_stop; }
     QLabel* display() const { return m_display; }
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     void build();
+    void retranslate();
     void clearVideo();
     void closeVideo();
     void updateVideoControls();
@@ -171,6 +175,13 @@ private:
     QLineEdit* m_fileBox = nullptr;
     QPushButton* m_attach = nullptr;
     QPushButton* m_record = nullptr;
+    QPushButton* m_print = nullptr;
+    struct Text {
+        QWidget* widget;
+        const char* text; // source texts of tr(), set again when the language changes
+        const char* hint;
+    };
+    QList<Text> m_texts;
     QPushButton* m_stop = nullptr;
     QPushButton* m_parameters = nullptr;
     std::unique_ptr<video::Recorder> m_recorder;

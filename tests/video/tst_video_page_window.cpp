@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTranslator>
 #include <QtTest>
 #include <memory>
 
@@ -362,6 +363,30 @@ private slots:
         }
         QCOMPARE(page.videoPath(), QDir(h->dir).filePath("movies/" + stored));
         forgetCompression();
+    }
+
+    // A change of language reaches every caption of the page, the play button's too.
+    void captionsFollowTheLanguage() {
+        struct Shouting : QTranslator {
+            QString translate(const char* context, const char* source, const char*, int) const override {
+                return QByteArray(context).startsWith("pelta::") ? QString::fromUtf8(source).toUpper()
+                                                                 : QString();
+            }
+            bool isEmpty() const override { return false; }
+        } shouting;
+        auto h = openHost(QStringLiteral("language"), 2);
+        VideoPage page(*h, 10);
+        QCOMPARE(page.synchroBox()->text(), QStringLiteral("Synchroniser la vidéo"));
+        QVERIFY(QCoreApplication::installTranslator(&shouting));
+        QCoreApplication::processEvents();
+        QCOMPARE(page.synchroBox()->text(), QStringLiteral("SYNCHRONISER LA VIDÉO"));
+        QCOMPARE(page.playButton()->text(), QStringLiteral("LECTURE"));
+        QCOMPARE(page.attachButton()->toolTip(), QStringLiteral("ASSOCIER UNE VIDÉO"));
+        QCOMPARE(page.findChild<QPushButton*>("btnVideoPrint")->toolTip(),
+                 QStringLiteral("PAS ENCORE DISPONIBLE"));
+        QCoreApplication::removeTranslator(&shouting);
+        QCoreApplication::processEvents();
+        QCOMPARE(page.synchroBox()->text(), QStringLiteral("Synchroniser la vidéo"));
     }
 
     // "Paramètre de capture Vidéo": what is chosen goes into [Video] and to the engine; a rate the window
