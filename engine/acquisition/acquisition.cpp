@@ -407,10 +407,9 @@ int Acquisition::acquireFoot(EngineSession& s, TAcqui& m, int firstSlot, int per
     auto endFilm = [&] {
         if (!camera) return;
         if (w) w->hideVideo();
-        if (camera->stop())
-            ++videosRecorded_;
-        else
-            EngineLog::line(QStringLiteral("webcam: ") + camera->error());
+        if (camera->stop()) ++videosRecorded_;
+        // A camera that vanished keeps its pictures, and says why it stopped.
+        if (!camera->error().isEmpty()) EngineLog::line(QStringLiteral("webcam: ") + camera->error());
         camera.reset();
     };
     struct FilmGuard {

@@ -142,15 +142,25 @@ private slots:
 
     // A camera that cannot record a foot (its file cannot be made: a folder stands in its place) is said
     // in the log, and the acquisition goes on; the video flag is set only when a film was really recorded.
+    // A camera that vanishes while it films keeps the pictures it took, in a complete film.
     void cameraFailuresNeverStopTheAcquisition_data() {
         QTest::addColumn<QStringList>("blocked");
+        QTest::addColumn<int>("failAfter"); // -1: the camera does not vanish
         QTest::addColumn<int>("flag");
-        QTest::newRow("left foot's file blocked") << QStringList{"_left.avi"} << 1;
-        QTest::newRow("both blocked") << QStringList{"_left.avi", "_right.avi"} << 0;
+        QTest::newRow("left foot's file blocked") << QStringList{"_left.avi"} << -1 << 1;
+        QTest::newRow("both blocked") << QStringList{"_left.avi", "_right.avi"} << -1 << 0;
+        QTest::newRow("camera vanishes after 5 pictures") << QStringList{} << 5 << 1;
     }
     void cameraFailuresNeverStopTheAcquisition() {
         QFETCH(QStringList, blocked);
+        QFETCH(int, failAfter);
         QFETCH(int, flag);
+        struct Camera {
+            explicit Camera(int n) {
+                if (n >= 0) qputenv("PELTA_CAMERA_FAIL_AFTER", QByteArray::number(n));
+            }
+            ~Camera() { qunsetenv("PELTA_CAMERA_FAIL_AFTER"); }
+        } camera(failAfter);
         EngineSession::instance().load();
         const acqtest::Home h = acqtest::makeHome(
             QStringLiteral("USB"), QStringLiteral("VYR4848S"), {QStringLiteral("sensolink")},
@@ -175,6 +185,14 @@ private slots:
         QVERIFY(acqtest::readLog(h).contains(QStringLiteral("webcam: ")));
         pelta::video::VideoReader reader;
         QCOMPARE(reader.open(QDir(h.dir).filePath("_right.avi")), flag == 1);
+        if (failAfter < 0) return;
+        for (const char* film : {"_left.avi", "_right.avi"}) {
+            QVERIFY(reader.open(QDir(h.dir).filePath(QLatin1String(film))));
+            QCOMPARE(reader.frameCount(), qint64(failAfter));
+            for (int n = 0; n < failAfter; ++n)
+                QCOMPARE(pelta::video::readStamp(reader.nextFrame())->frame, quint32(n));
+        }
+        QVERIFY(acqtest::readLog(h).contains(QStringLiteral("stopped answering")));
     }
 };
 

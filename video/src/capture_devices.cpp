@@ -32,7 +32,14 @@ QList<CaptureDevice> captureDevices(const QString& devDir) {
 
 std::unique_ptr<CaptureSource> makeSource(const CaptureDevice& device,
                                           const SimulatedCameraOptions& simulated) {
-    if (device.simulated()) return makeSimulatedCamera(simulated);
+    if (device.simulated()) {
+        SimulatedCameraOptions options = simulated;
+        // A camera that vanishes, on demand (as the simulated plates fail on demand): after N pictures.
+        bool ok = false;
+        const int failAfter = qEnvironmentVariableIntValue("PELTA_CAMERA_FAIL_AFTER", &ok);
+        if (ok && failAfter >= 0 && options.failAfter < 0) options.failAfter = failAfter;
+        return makeSimulatedCamera(options);
+    }
     return makeDeviceSource(QStringLiteral("video4linux2"), device.devicePath);
 }
 

@@ -58,7 +58,8 @@ struct CaptureDevice {
 
 // The capture devices of this machine. `devDir` is where the device nodes are looked for.
 QList<CaptureDevice> captureDevices(const QString& devDir = QStringLiteral("/dev"));
-// Opens the source of a device of the list (not yet started: call open()).
+// Opens the source of a device of the list (not yet started: call open()). $PELTA_CAMERA_FAIL_AFTER=N makes
+// the simulated camera vanish after N pictures (tests of a camera unplugged while it records).
 std::unique_ptr<CaptureSource> makeSource(const CaptureDevice& device,
                                           const SimulatedCameraOptions& simulated = {});
 
