@@ -1053,16 +1053,8 @@ Which devices do you work with?</translation>
         <translation>Report</translation>
     </message>
     <message>
-        <source>Vidéo</source>
-        <translation>Video</translation>
-    </message>
-    <message>
         <source>Le rapport de l&apos;examen n&apos;est pas encore disponible dans cette version : il ne peut être ni préparé ni imprimé.</source>
         <translation>The examination report is not available yet in this version: it can be neither prepared nor printed.</translation>
-    </message>
-    <message>
-        <source>L&apos;enregistrement et la lecture des vidéos ne sont pas encore disponibles dans cette version : la page montre la mesure courante.</source>
-        <translation>Recording and playing videos is not available yet in this version: the page shows the current measurement.</translation>
     </message>
 </context>
 <context>
@@ -1664,6 +1656,14 @@ Type your password to carry on where you left off.</translation>
 %1</source>
         <translation>The Kinora program could not be started:
 %1</translation>
+    </message>
+    <message>
+        <source>Compression et enregistrement des vidéos en cours ... Patientez</source>
+        <translation>Compressing and saving the videos ... Please wait</translation>
+    </message>
+    <message>
+        <source>Vidéo</source>
+        <translation>Video</translation>
     </message>
 </context>
 <context>
@@ -3110,6 +3110,17 @@ Try again in a moment or cancel the changes.</translation>
     </message>
 </context>
 <context>
+    <name>pelta::VideoPageHost</name>
+    <message>
+        <source>Vidéo</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Associer une vidéo</source>
+        <translation>Attach a video</translation>
+    </message>
+</context>
+<context>
     <name>pelta::documents::ExamReports</name>
     <message>
         <source>Pied gauche</source>
@@ -3973,6 +3984,237 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>Nombre</source>
         <translation>Number</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::video</name>
+    <message>
+        <source>Caméra simulée</source>
+        <translation>Simulated camera</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::videos</name>
+    <message>
+        <source>La vidéo %1 n&apos;a pas pu être compressée : %2</source>
+        <translation>The video %1 could not be compressed: %2</translation>
+    </message>
+    <message>
+        <source>La vidéo %1 ne peut pas être lue : %2</source>
+        <translation>The video %1 cannot be read: %2</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::videos::CaptureSettingsDialog</name>
+    <message>
+        <source>Format...</source>
+        <translation>Format...</translation>
+    </message>
+    <message>
+        <source>Source...</source>
+        <translation>Source...</translation>
+    </message>
+    <message>
+        <source>Paramètre de capture Vidéo</source>
+        <translation>Video capture settings</translation>
+    </message>
+    <message>
+        <source>15 img/s</source>
+        <translation>15 img/s</translation>
+    </message>
+    <message>
+        <source>30 img/s</source>
+        <translation>30 img/s</translation>
+    </message>
+    <message>
+        <source>60 img/s</source>
+        <translation>60 img/s</translation>
+    </message>
+    <message>
+        <source>Test de compression</source>
+        <translation>Compression test</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Périphérique</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Vitesse</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Pas de dossier pour le test</source>
+        <translation>No folder for the test</translation>
+    </message>
+    <message>
+        <source>Le périphérique ne s&apos;ouvre pas : %1</source>
+        <translation>The device does not open: %1</translation>
+    </message>
+    <message>
+        <source>La compression a échoué : %1</source>
+        <translation>The compression failed: %1</translation>
+    </message>
+    <message>
+        <source>%1 images, %2 Ko compressées en %3 Ko en %4 ms</source>
+        <translation>%1 images, %2 KB compressed into %3 KB in %4 ms</translation>
+    </message>
+    <message>
+        <source>Format vidéo</source>
+        <translation>Video format</translation>
+    </message>
+    <message>
+        <source>Source vidéo</source>
+        <translation>Video source</translation>
+    </message>
+    <message>
+        <source>Aucun réglage</source>
+        <translation>No setting</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::videos::CompressionDialog</name>
+    <message>
+        <source>Compression vidéo</source>
+        <translation>Video compression</translation>
+    </message>
+    <message>
+        <source>Aucune</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Compresseur</source>
+        <translation>Compressor</translation>
+    </message>
+    <message>
+        <source>Qualité</source>
+        <translation>Quality</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::videos::VideoPage</name>
+    <message>
+        <source>Associer</source>
+        <translation>Attach</translation>
+    </message>
+    <message>
+        <source>Associer une vidéo</source>
+        <translation>Attach a video</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Enregistrer une vidéo</source>
+        <translation>Record a video</translation>
+    </message>
+    <message>
+        <source>Arrêter</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Arrêter l&apos;enregistrement</source>
+        <translation>Stop the recording</translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Paramètres de capture Vidéo</source>
+        <translation>Video capture settings</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Lire en boucle</source>
+        <translation>Play in a loop</translation>
+    </message>
+    <message>
+        <source>Taille Initiale</source>
+        <translation>Initial size</translation>
+    </message>
+    <message>
+        <source>Synchroniser la vidéo</source>
+        <translation>Synchronise the video</translation>
+    </message>
+    <message>
+        <source>Première image</source>
+        <translation>First image</translation>
+    </message>
+    <message>
+        <source>Précédent</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Animer</source>
+        <translation>Animate</translation>
+    </message>
+    <message>
+        <source>Suivant</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Fin</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Réglage fin de la vitesse</source>
+        <translation>Fine speed adjustment</translation>
+    </message>
+    <message>
+        <source>Vitesse Animation</source>
+        <translation>Animation speed</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Lecture</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Le fichier n&apos;existe pas. Voulez vous supprimer la référence</source>
+        <translation>The file does not exist. Do you want to delete the reference</translation>
+    </message>
+    <message>
+        <source>Durée (ms): </source>
+        <translation>Duration (ms): </translation>
+    </message>
+    <message>
+        <source>Fréq d&apos;img (img/s) : </source>
+        <translation>Frame rate (img/s) : </translation>
+    </message>
+    <message>
+        <source>Un film existe pour cette mesure. Confirmez l&apos;effacement</source>
+        <translation>A video exists for this measurement. Confirm its deletion</translation>
+    </message>
+    <message>
+        <source>Vidéo Avi (*.avi *.AVI);;Vidéo Wmv (*.wmv *.WMV);;Autres vidéos (*.mp4 *.mkv *.mov *.mpg *.asf)</source>
+        <translation>AVI video (*.avi *.AVI);;WMV video (*.wmv *.WMV);;Other videos (*.mp4 *.mkv *.mov *.mpg *.asf)</translation>
+    </message>
+    <message>
+        <source>Le périphérique de capture ne s&apos;ouvre pas : %1</source>
+        <translation>The capture device does not open: %1</translation>
+    </message>
+    <message>
+        <source>Cliquez sur Oui pour démarrer l&apos;enregistrement</source>
+        <translation>Click Yes to start recording</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,10 @@
         <source>L&apos;acquisition est-elle correcte ?</source>
         <translation>Is the acquisition correct?</translation>
     </message>
+    <message>
+        <source>Erreur init. Webcam</source>
+        <translation>Webcam initialisation error</translation>
+    </message>
 </context>
 <context>
     <name>AcquisitionParameters</name>
@@ -1253,6 +1257,13 @@ Enregistrement 2 introuvable</translation>
     <message>
         <source>&amp;Effacer</source>
         <translation>&amp;Clear</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::video</name>
+    <message>
+        <source>Caméra simulée</source>
+        <translation>Simulated camera</translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,7 @@
 #include "pages/exam_page.h"
 #include "pages/measure_page.h"
 #include "pages/patient_page.h"
+#include "pages/video_page_host.h"
 #include "record_browser.h"
 #include "report_printing.h"
 #include "schema/locations.h"
@@ -384,13 +385,11 @@ void MainWindow::buildPages() {
                                           "Le rapport de l'examen n'est pas encore disponible dans "
                                           "cette version : il ne peut être ni préparé ni imprimé.")),
         QString());
-    m_tabs->addTab(new DisplayPage(host, QStringLiteral("video"), 7,
-                                   QT_TRANSLATE_NOOP("pelta::DisplayPage", "Vidéo"),
-                                   QT_TRANSLATE_NOOP("pelta::DisplayPage",
-                                                     "L'enregistrement et la lecture des vidéos ne sont pas "
-                                                     "encore disponibles dans cette version : la page montre "
-                                                     "la mesure courante.")),
-                   QString());
+    m_videoHost = std::make_unique<VideoPageHost>(host);
+    m_videoHost->setWindow(this);
+    m_videoPage = new videos::VideoPage(*m_videoHost, m_settings.videoSpeed());
+    m_videoPage->setObjectName(QStringLiteral("video"));
+    m_tabs->addTab(m_videoPage, QString());
     m_letterPage = new letters::LetterPage(host);
     m_tabs->addTab(m_letterPage, QString());
     setCentralWidget(m_tabs);
@@ -498,6 +497,8 @@ void MainWindow::pageActivated(int page) {
     case VideoPage:
         m_engine.config(PB_CONFIG_SHOW_PHASES, 0);
         m_slots->setPageCode(7);
+        m_slots->repaint(1, 7);
+        m_videoPage->showMeasurement();
         break;
     case ReportPage:
         if (m_slots->slot(1).isEmpty()) {

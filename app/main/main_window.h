@@ -39,6 +39,10 @@ class PatientRecordPage;
 class RecordBrowser;
 class RecordPage;
 class ReportPrinting;
+class VideoPageHost;
+namespace videos {
+class VideoPage;
+}
 struct Failure;
 
 // The frame of the practice program: menus, the page tabs and page switching, the keys, the display
@@ -219,6 +223,8 @@ private:
     MeasureRecordPage* m_measurePage = nullptr;
     AnalysisPages* m_analysis = nullptr;
     letters::LetterPage* m_letterPage = nullptr;
+    std::unique_ptr<VideoPageHost> m_videoHost;
+    videos::VideoPage* m_videoPage = nullptr;
     std::array<DisplayPanel*, 7> m_panels{};
     QPointer<OptionsDialog> m_options;
     QPointer<IdleLock> m_idleLock;

@@ -8,6 +8,8 @@
 #include "letter_page.h"
 #include "main_window.h"
 
+#include <video_page.h>
+
 #include "options_dialog.h"
 #include "pages/analysis_pages.h"
 #include "pages/exam_page.h"
@@ -155,6 +157,7 @@ void MainWindow::reloadSelectedSlot() {
         m_analysis->repaintAll();
     else
         m_slots->repaint(n, m_slots->pageCode());
+    if (m_tabs->currentIndex() == VideoPage) m_videoPage->showMeasurement();
 }
 
 // ---- Buttons: each page carries out its own action ----------------------------------------------------

@@ -1,5 +1,6 @@
 #include "acquisition.h"
 #include "image_clock.h"
+#include "webcam.h"
 
 #include <drawing_service.h>
 #include <image_edits.h>
@@ -13,6 +14,7 @@
 #include <session/patient_cue.h>
 #include <session/recording_rescue.h>
 #include <settings/ini_file.h>
+#include <simulation/patient.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,6 +62,10 @@ QString plateSilentText() {
 
 QString noContactText() {
     return QCoreApplication::translate("Acquisition", "Aucun appui sur la plate-forme !");
+}
+
+QString webcamErrorText() {
+    return QCoreApplication::translate("Acquisition", "Erreur init. Webcam");
 }
 
 bool hasContact(const uint8_t* frame, int length, uint8_t threshold, int count) {
@@ -282,7 +288,7 @@ bool Acquisition::preview(EngineSession& s, TAcqui& m, uint8_t& threshold, int& 
 }
 
 int Acquisition::readPlatform(EngineSession& s, TAcqui& m, int type, int count, int frequency, int durationMs,
-                              int factor, uint8_t threshold) {
+                              int factor, uint8_t threshold, bool video) {
     TPlate& plate = s.currentPlate;
     m.forget();
     m.Plate.assignGeometry(plate);
@@ -310,6 +316,7 @@ int Acquisition::readPlatform(EngineSession& s, TAcqui& m, int type, int count, 
         const int perFoot = count / 2;
         m.Images.assign(static_cast<size_t>(count + 2) * dim, 0);
         flags.stopRequested = false;
+        videosRecorded_ = 0;
         for (int foot = 1; foot <= 2 && !flags.stopRequested; ++foot) {
             m.Foot = static_cast<uint8_t>(foot);
             for (;;) {
@@ -318,7 +325,8 @@ int Acquisition::readPlatform(EngineSession& s, TAcqui& m, int type, int count, 
                                    foot == 1
                                        ? QCoreApplication::translate("Acquisition", "Attente pied gauche")
                                        : QCoreApplication::translate("Acquisition", "Attente pied droit"));
-                const int r = acquireFoot(s, m, foot == 1 ? 0 : perFoot, perFoot, periodMs, threshold, true);
+                const int r =
+                    acquireFoot(s, m, foot == 1 ? 0 : perFoot, perFoot, periodMs, threshold, true, video);
                 if (r == -1) {
                     UserMessages::show(attentionCaption(), plateSilentText());
                     flags.stopRequested = true;
@@ -372,20 +380,60 @@ int Acquisition::readPlatform(EngineSession& s, TAcqui& m, int type, int count, 
 }
 
 int Acquisition::acquireFoot(EngineSession& s, TAcqui& m, int firstSlot, int perFoot, double periodMs,
-                             uint8_t threshold, bool confirm) {
+                             uint8_t threshold, bool confirm, bool video) {
     RunWindows* w = runWindows();
-    if (w) w->showProgress(perFoot);
+    // The foot is filmed from before its first contact until after its last image; a camera that fails
+    // leaves the foot without video, never stops the reading.
+    std::unique_ptr<Webcam> camera;
+    if (video) {
+        camera = std::make_unique<Webcam>(s.home());
+        const QString file = QLatin1String(firstSlot == 0 ? "_left.avi" : "_right.avi");
+        if (!camera->start(file, s.settings.capture640, s.settings.videoFrameRate)) {
+            EngineLog::line(QStringLiteral("webcam: ") + camera->error());
+            UserMessages::show(attentionCaption(), webcamErrorText());
+            camera.reset();
+        }
+    }
+    if (w) {
+        if (camera) {
+            Webcam* cam = camera.get();
+            w->showVideo([cam] { return cam->preview(); });
+        } else {
+            w->hideVideo();
+        }
+        w->showProgress(perFoot);
+    }
+    // Every way out ends the film: the pictures so far are kept in a complete file.
+    auto endFilm = [&] {
+        if (!camera) return;
+        if (w) w->hideVideo();
+        if (camera->stop()) ++videosRecorded_;
+        // A camera that vanished keeps its pictures, and says why it stopped.
+        if (!camera->error().isEmpty()) EngineLog::line(QStringLiteral("webcam: ") + camera->error());
+        camera.reset();
+    };
+    struct FilmGuard {
+        std::function<void()> end;
+        ~FilmGuard() { end(); }
+    } filmGuard{endFilm};
     const int kind = s.currentPlate.kind;
     const uint8_t trigger = (kind == 3 || kind == 4 || kind == 8) ? 0 : threshold;
     const int length = m.DimImage;
     // Trigger: the first frame that shows contact is the foot's first image.
     while (!flags.stopRequested) {
+        const double before = sim::patientSeconds();
         const int r = readFrame(m.image(firstSlot), 1);
         if (r != LivePlate::kRead) {
             if (w) w->hideProgress();
             return -1;
         }
-        if (hasContact(m.image(firstSlot), length, trigger, s.settings.nbStart)) break;
+        if (hasContact(m.image(firstSlot), length, trigger, s.settings.nbStart)) {
+            // The moment the image shows, for the film's place of the foot's first image.
+            const double moment = (before + sim::patientSeconds()) * 500.0;
+            firstImageMoments_[firstSlot == 0 ? 0 : 1] = moment;
+            if (camera) camera->markFirstImage(moment);
+            break;
+        }
         processEvents();
     }
     imageTimes_.clear();
@@ -404,6 +452,11 @@ int Acquisition::acquireFoot(EngineSession& s, TAcqui& m, int firstSlot, int per
             if (w) w->setProgress(k, perFoot);
             processEvents();
         }
+    }
+    if (camera) {
+        // The film runs on a little after the last image.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        endFilm();
     }
     if (w) w->hideProgress();
     if (flags.stopRequested) return 0;
@@ -491,6 +544,7 @@ int Acquisition::create(int type, double weight, int16_t* videoFlag) {
     if (!flags.validated) return kCreateBusy;
 
     int read = 0;
+    bool filmed = false; // a video file was recorded
     QString caption, error;
     switch (type) {
     case kStatic:
@@ -505,15 +559,20 @@ int Acquisition::create(int type, double weight, int16_t* videoFlag) {
         o.showGaitLine = true;
         DynamicParameters p = DynamicParameters::fromSettings(s.settings);
         RunWindows* w = runWindows();
+        // The video box is offered only when the camera opens.
+        const bool camera =
+            Webcam::deviceAvailable(s.home(), s.settings.capture640, s.settings.videoFrameRate);
+        if (!camera) p.video = false;
         if (w) {
-            if (!w->dynamicParameters(p, false, kind == 8)) return kCreateCancelled;
+            if (!w->dynamicParameters(p, camera, kind == 8)) return kCreateCancelled;
             s.settings.dynFreq = p.presets[kWalkCustom]; // kept for the next start
         } else if (!p.validate(&caption, &error)) {
             UserMessages::show(caption, error);
             return kCreateCancelled;
         }
         read = readPlatform(s, m, kDynamic, 2 * p.imagesPerFoot, p.frequency, 2 * p.duration * 1000, 0,
-                            threshold);
+                            threshold, p.video && camera);
+        filmed = read == 1 && videosRecorded_ > 0;
         if (read == 1) {
             m.Loaded = true;
             if (s.settings.dynRotation == 2) rotateImages(m, 0, true);
@@ -559,7 +618,7 @@ int Acquisition::create(int type, double weight, int16_t* videoFlag) {
     }
     m.Weight = weight;
     m.VP = 0;
-    if (videoFlag) *videoFlag = 0;
+    if (videoFlag) *videoFlag = filmed ? 1 : 0;
     // A recording the database refuses is kept for a later store (kCreateNotStored), never dropped.
     const int32_t id = rescue::storeOrKeep(s, m);
     if (id == rescue::kNotStored || id == rescue::kNotKept) return id;

@@ -7,9 +7,11 @@
 #include <record/acqui.h>
 #include <session/engine_session.h>
 
+#include <QImage>
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace pelta::engine::acquisition {
@@ -36,6 +38,10 @@ public:
     virtual void showProgress(int total) = 0;
     virtual void setProgress(int image, int total) = 0;
     virtual void hideProgress() = 0;
+    // The video area of the progress window (taller while shown): `latest` gives the newest camera picture,
+    // to be asked from the interface thread. hideVideo() takes the area away.
+    virtual void showVideo(std::function<QImage()> latest) { (void)latest; }
+    virtual void hideVideo() {}
 };
 
 // The coupled run of a pressure plate and the force platform (type 4), installed by the library that owns the
@@ -110,6 +116,8 @@ public:
     int bindResult() const { return bindResult_; }
     // The moments (ms from the first image) of the images of the last timed reading.
     const std::vector<double>& lastImageTimes() const { return imageTimes_; }
+    // The moment (patient clock, ms) of the first image of foot 1 or 2 of the last dynamic reading.
+    double firstImageMoment(int foot) const { return firstImageMoments_[foot == 2 ? 1 : 0]; }
 
     RunFlags flags;
 
@@ -120,9 +128,9 @@ private:
     bool preview(EngineSession& s, TAcqui& m, uint8_t& threshold, int& failure);
     void drawPreview(EngineSession& s, TAcqui& m, uint8_t threshold);
     int readPlatform(EngineSession& s, TAcqui& m, int type, int count, int frequency, int durationMs,
-                     int factor, uint8_t threshold);
+                     int factor, uint8_t threshold, bool video = false);
     int acquireFoot(EngineSession& s, TAcqui& m, int firstSlot, int perFoot, double periodMs,
-                    uint8_t threshold, bool confirm);
+                    uint8_t threshold, bool confirm, bool video);
     void normalise(EngineSession& s, TAcqui& m);
 
     DriverBinding driver_;
@@ -132,6 +140,8 @@ private:
     bool liveView_ = false;
     ContinuousContactSource contactSource_; // handed to the session while the continuous acquisition runs
     std::vector<double> imageTimes_;
+    int videosRecorded_ = 0; // foot files recorded by the last dynamic reading
+    double firstImageMoments_[2] = {0.0, 0.0};
 };
 
 // Installs the acquisition layer under the engine session.
@@ -144,5 +154,6 @@ bool hasContact(const uint8_t* frame, int length, uint8_t threshold, int count);
 // Message texts of a run.
 QString plateSilentText();
 QString noContactText();
+QString webcamErrorText();
 
 } // namespace pelta::engine::acquisition

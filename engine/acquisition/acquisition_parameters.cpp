@@ -38,6 +38,7 @@ DynamicParameters DynamicParameters::fromSettings(const EngineSettings& s) {
     p.duration = static_cast<int>(std::lround(s.dynDuration));
     p.maxImages = s.dynNbImgMax;
     p.freqMax = s.freqMax;
+    p.video = s.dynVideo;
     p.recompute();
     return p;
 }

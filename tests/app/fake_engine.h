@@ -182,7 +182,7 @@ public:
     int create(int type, double weight, bool* videoRecorded) override {
         creates.append({type, weight});
         if (whileCreating) whileCreating();
-        if (videoRecorded) *videoRecorded = false;
+        if (videoRecorded) *videoRecorded = videoResult;
         if (createResult > 0) records.insert(createResult, FakeMeasurement{type, 10, 50});
         if (createResult == pelta::kEngineNotStored) keep(type);
         return createResult;
@@ -191,6 +191,7 @@ public:
     int pause() override { return ++pauseCalls % 2; }
     void cancel() override { ++cancelCalls; }
     int createResult = -3;
+    bool videoResult = false; // what create() says of the films
     std::function<void()> whileCreating; // runs inside create(), as the host's events do during a run
     QList<QPair<int, double>> creates;
     int validateCalls = 0, pauseCalls = 0, cancelCalls = 0;

@@ -171,7 +171,8 @@ private slots:
         }
         QVERIFY(win()->findChild<QToolButton*>(QStringLiteral("btnPrint"))->toolTip() != tip);
         QList<QWidget*> controls;
-        controls << win()->options()->findChild<QComboBox*>(QStringLiteral("cbMeasureSystem"))
+        controls << win()->findChild<QPushButton*>(QStringLiteral("btnVideoPrint"))
+                 << win()->options()->findChild<QComboBox*>(QStringLiteral("cbMeasureSystem"))
                  << win()->options()->findChild<QComboBox*>(QStringLiteral("cbPressureUnit"));
         for (QWidget* w : controls) {
             QVERIFY(w && !w->isEnabled());
@@ -179,7 +180,7 @@ private slots:
             QCOMPARE(w->statusTip(), tip);
         }
 
-        for (int page : {MainWindow::ReportPage, MainWindow::VideoPage}) {
+        for (int page : {MainWindow::ReportPage}) {
             QVERIFY(win()->showPage(page));
             QWidget* shown = win()->findChild<QTabWidget*>()->currentWidget();
             auto* note = shown->findChild<QLabel*>(QStringLiteral("notYetAvailable"));

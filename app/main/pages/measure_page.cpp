@@ -14,6 +14,9 @@
 #include "store_guard.h"
 #include "tool_placement.h"
 #include "unstored_recording.h"
+#include "wait_window.h"
+
+#include <compression_dialog.h>
 
 #include <practice/files.h>
 
@@ -230,6 +233,7 @@ void MeasureRecordPage::startNew() {
         s = m_service.complete(engine, id);
         // The kept copy goes once the row points at the measurement; it stays for the next start otherwise.
         if (s && !stored.kept.isEmpty()) engine.discardKept(stored.kept);
+        if (s && video) storeFilms();
     }
     m_host.endEditMode();
     if (id > 0 && s)
@@ -238,6 +242,19 @@ void MeasureRecordPage::startNew() {
         m_host.refreshRecords();
     updateAcquisitionButtons();
     shown(window(), s);
+}
+
+void MeasureRecordPage::storeFilms() {
+    videos::AcquisitionVideos outcome;
+    {
+        WaitWindow wait(tr("Compression et enregistrement des vidéos en cours ... Patientez"), window());
+        QCoreApplication::processEvents();
+        outcome = videos::storeAcquisitionVideos(m_host.data().tMes(), m_host.settings().home(),
+                                                 [this] { return videos::askCompression(window()); });
+    }
+    if (outcome.compressionFailed) videos::forgetCompression();
+    for (const QString& failure : outcome.failures)
+        dialogs().error(window(), failure, tr("Vidéo"));
 }
 
 void MeasureRecordPage::testPlatform() {

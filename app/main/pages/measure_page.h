@@ -45,6 +45,8 @@ public:
     // The platform test: the engine's preview in the acquisition panel, steered by "&Pause" and "&Annuler";
     // nothing is kept. Returns when it is over.
     void testPlatform();
+    // Stores the films the acquisition recorded into the new row (wait window, codec asked once per run).
+    void storeFilms();
     // The engine's live trace and electro-stabilogram windows (modal).
     void showLiveTrace();
     void showElectroStabilogram();

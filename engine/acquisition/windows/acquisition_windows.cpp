@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -267,11 +268,43 @@ TfmProgress::TfmProgress(RunFlags& flags, QWidget* parent)
     auto* row = new QHBoxLayout;
     row->addWidget(caption);
     row->addWidget(counter_, 1);
+    video_ = new QLabel(this);
+    video_->setObjectName(QStringLiteral("lbVideo"));
+    video_->setAlignment(Qt::AlignCenter);
+    video_->setFixedHeight(160);
+    video_->hide();
+    videoTimer_ = new QTimer(this);
+    videoTimer_->setInterval(66);
+    connect(videoTimer_, &QTimer::timeout, this, [this] { showPicture(); });
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(video_);
     layout->addLayout(row);
     layout->addWidget(bar_);
     layout->addWidget(cancel, 0, Qt::AlignCenter);
     setFixedHeight(170);
+}
+
+void TfmProgress::startVideo(std::function<QImage()> latest) {
+    latest_ = std::move(latest);
+    setFixedHeight(330);
+    video_->show();
+    videoTimer_->start();
+}
+
+void TfmProgress::stopVideo() {
+    videoTimer_->stop();
+    latest_ = nullptr;
+    video_->clear();
+    video_->hide();
+    setFixedHeight(170);
+}
+
+void TfmProgress::showPicture() {
+    if (!latest_) return;
+    const QImage picture = latest_();
+    if (picture.isNull()) return;
+    video_->setPixmap(QPixmap::fromImage(
+        picture.scaled(video_->width(), video_->height(), Qt::KeepAspectRatio, Qt::FastTransformation)));
 }
 
 void TfmProgress::start(int total) {
@@ -323,6 +356,13 @@ public:
     }
     void hideProgress() override {
         if (progress_) progress_->hide();
+    }
+    void showVideo(std::function<QImage()> latest) override {
+        if (!progress_) progress_ = std::make_unique<TfmProgress>(Acquisition::instance().flags);
+        progress_->startVideo(std::move(latest));
+    }
+    void hideVideo() override {
+        if (progress_) progress_->stopVideo();
     }
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
+#include <QTimer>
 #include <acquisition.h>
 #include <acquisition_parameters.h>
+#include <functional>
 
 #include <QDialog>
 #include <QTimer>
@@ -83,12 +85,21 @@ public:
     explicit TfmProgress(RunFlags& flags, QWidget* parent = nullptr);
     void start(int total);
     void advance(int image, int total);
+    // The camera's pictures above the counter (the window 330 high), asked from `latest` a few times a
+    // second while shown; stopVideo() hides the area (170 high).
+    void startVideo(std::function<QImage()> latest);
+    void stopVideo();
     QLabel* counter() const { return counter_; }
     QProgressBar* bar() const { return bar_; }
+    QLabel* videoArea() const { return video_; }
 
 private:
+    void showPicture();
     QLabel* counter_ = nullptr;
     QProgressBar* bar_ = nullptr;
+    QLabel* video_ = nullptr;
+    QTimer* videoTimer_ = nullptr;
+    std::function<QImage()> latest_;
 };
 
 // Installs the windows of a run (shown only when a display exists).

@@ -54,6 +54,7 @@ void EngineSettings::readEngineIni(const IniFile& ini, QStringList* limited) {
     freqRun = ini.integer("DYNAMIC", "FreqRun", def.freqRun);
     nbStart = ini.integer("DYNAMIC", "NbStart", def.nbStart);
     dynRotation = ini.integer("DYNAMIC", "rotation", def.dynRotation);
+    dynVideo = ini.boolean("DYNAMIC", "Video", def.dynVideo);
     posDuration = ini.decimal("POSTURO", "Duration", def.posDuration);
     posNbImgMax = imageLimit(ini, "POSTURO", def.posNbImgMax, kMaxPostureImages, limited);
     posFreq = ini.integer("POSTURO", "Freq", def.posFreq);

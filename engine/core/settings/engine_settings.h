@@ -35,6 +35,7 @@ struct EngineSettings {
     int freqFast = 80;
     int freqRun = 100;
     int nbStart = 5;
+    bool dynVideo = false; // the video box starts ticked
     int dynRotation = 0;
     // [POSTURO]
     double posDuration = 51.2;
