@@ -3414,6 +3414,18 @@ Try again in a moment or cancel the changes.</translation>
         <source>Comparaison posturologique</source>
         <translation>Posture comparison</translation>
     </message>
+    <message>
+        <source>Fiche vidéo</source>
+        <translation>Video sheet</translation>
+    </message>
+    <message>
+        <source>Temps vidéo :</source>
+        <translation>Video time:</translation>
+    </message>
+    <message>
+        <source>Image :</source>
+        <translation>Image:</translation>
+    </message>
 </context>
 <context>
     <name>pelta::documents::RealSize</name>
@@ -3624,6 +3636,29 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>L&apos;impression a échoué sur %1.</source>
         <translation>Printing failed on %1.</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::documents::VideoSheet</name>
+    <message>
+        <source>Aucune vidéo n&apos;est associée à cette mesure.</source>
+        <translation>No video is attached to this measurement.</translation>
+    </message>
+    <message>
+        <source>Le fichier vidéo est introuvable : %1</source>
+        <translation>The video file cannot be found: %1</translation>
+    </message>
+    <message>
+        <source>L&apos;image de la vidéo à cette position ne peut pas être lue.</source>
+        <translation>The video picture at this position cannot be read.</translation>
+    </message>
+    <message>
+        <source>Mesure introuvable (%1).</source>
+        <translation>Measurement not found (%1).</translation>
+    </message>
+    <message>
+        <source>Le nom de la vidéo n&apos;est pas un nom de fichier : %1</source>
+        <translation>The video&apos;s name is not a file name: %1</translation>
     </message>
 </context>
 <context>
@@ -4215,6 +4250,10 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>Cliquez sur Oui pour démarrer l&apos;enregistrement</source>
         <translation>Click Yes to start recording</translation>
+    </message>
+    <message>
+        <source>Imprimer la fiche vidéo</source>
+        <translation>Print the video sheet</translation>
     </message>
 </context>
 <context>

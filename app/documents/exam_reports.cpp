@@ -655,4 +655,45 @@ Report windowReport(ReportEngine& e, Layout layout, const MeasureView& slot1, in
     return report;
 }
 
+Report videoReport(ReportEngine& e, const MeasureView& v, const VideoSheetFrame& film,
+                   const FieldUnits& units) {
+    Report report =
+        baseReport(text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Fiche vidéo")), v.context);
+    const CommonBlock common = commonBlock(report.title, v.context, units);
+    PictureFolder folder;
+    // The film on the left at 4:3, the pressure image beside it, the values under the pressure image.
+    const QSizeF filmMm(120, 90), pressureMm(kBodyWidth - 125, 90);
+    const int foot = v.foot == 1 || v.foot == 2 ? v.foot : 0;
+    const Values values = footValues(e, v.id, v.image, foot);
+    const Picture pressure =
+        keep(render(folder, report, text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "empreinte")),
+                    [&](const QString& file) {
+                        return e.savePicture(v.id, v.image, foot, v.mode, pixelsFor(pressureMm), file);
+                    }));
+    const Picture frame = keep(film.picture);
+    const QString problem = film.problem;
+    QList<QPair<QString, QString>> about{
+        {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Temps vidéo :")), film.time},
+        {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Image :")), QString::number(v.image)}};
+    if (foot != 0) about.append({footName(foot), QString()});
+    const QList<QPair<QString, QString>> rows = valueRows(values);
+    report.pages.push_back([=](PageFrame& page) {
+        const double top = paintCommon(page, common, true);
+        const double left = page.body().left();
+        const QRectF filmBox(left, top + 2, filmMm.width(), filmMm.height());
+        page.fill(filmBox, frame->isNull() ? QColor(Qt::white) : QColor(Qt::black));
+        page.picture(filmBox, *frame);
+        page.frame(filmBox, 0.1);
+        if (frame->isNull())
+            page.text(filmBox.adjusted(5, 5, -5, -5), problem, 11, Qt::AlignCenter | Qt::TextWordWrap);
+        const QRectF pressureBox(filmBox.right() + 5, top + 2, pressureMm.width(), pressureMm.height());
+        page.picture(pressureBox, *pressure);
+        if (pressure->isNull()) page.frame(pressureBox, 0.1);
+        const double y = filmBox.bottom() + 3;
+        paintRows(page, QRectF(left, y, filmMm.width(), 15), about);
+        paintRows(page, QRectF(pressureBox.left(), y, pressureMm.width(), 15), rows);
+    });
+    return report;
+}
+
 } // namespace pelta::documents

@@ -7,6 +7,7 @@
 #include "layouts.h"
 #include "report.h"
 #include "report_data.h"
+#include "video_sheet.h"
 
 #include <array>
 #include <vector>
@@ -51,6 +52,12 @@ Report mosaicReport(ReportEngine& engine, const MeasureView& view, int first, in
 // `window` is the asking window as shown: the posture comparison, which has no picture export, prints it.
 Report windowReport(ReportEngine& engine, Layout layout, const MeasureView& slot1, int detail,
                     qint64 argument, const FieldUnits& units, const QImage& window = {});
+
+// The video sheet of `view` (its current image and foot; foot 0 the whole image): the film's picture (or,
+// in its box, why there is none) and the film's time from `film`, the pressure picture, its surface, peak
+// and mean pressure.
+Report videoReport(ReportEngine& engine, const MeasureView& view, const VideoSheetFrame& film,
+                   const FieldUnits& units);
 
 // The formatted values: `value` through a printf format of the engine ("%5.1f"), in the interface's decimal
 // separator, blanks of the width trimmed; "#" for a value that is not finite.

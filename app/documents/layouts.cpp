@@ -8,7 +8,7 @@
 namespace pelta::documents {
 
 namespace {
-constexpr std::array<std::pair<Layout, const char*>, 23> kNames{{
+constexpr std::array<std::pair<Layout, const char*>, 24> kNames{{
     {Layout::Static, "ppStatic"},
     {Layout::Dyn1, "ppDyn1"},
     {Layout::Posturo, "ppPosturo"},
@@ -32,6 +32,7 @@ constexpr std::array<std::pair<Layout, const char*>, 23> kNames{{
     {Layout::RealSizeA4L, "ppRealSizeA4L"},
     {Layout::RealSizeA3P, "ppRealSizeA3P"},
     {Layout::RealSize, "ppRealSize"},
+    {Layout::Video, "ppVideo"},
 }};
 } // namespace
 

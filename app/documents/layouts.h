@@ -32,7 +32,8 @@ enum class Layout {
     RealSizeA4P,  // ppRealSizeA4P
     RealSizeA4L,  // ppRealSizeA4L
     RealSizeA3P,  // ppRealSizeA3P
-    RealSize      // ppRealSize (the custom 340 × 340 mm format)
+    RealSize,     // ppRealSize (the custom 340 × 340 mm format)
+    Video         // ppVideo (the film's picture beside the pressure image)
 };
 
 // "ppStatic" ... ; layoutNamed() ignores case and gives nothing for an unknown name.

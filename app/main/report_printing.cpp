@@ -123,6 +123,23 @@ void ReportPrinting::printDetail(QWidget* parent) {
     show(parent, layout, report);
 }
 
+void ReportPrinting::printVideoSheet(QWidget* parent, int slot, const QString& filmPath, qint64 positionMs,
+                                     int image) {
+    m_last = Layout::None;
+    Report report;
+    {
+        Hourglass wait;
+        std::optional<MeasureView> view = viewOf(m_host, parent, slot);
+        if (!view) return;
+        if (image >= 1) view->image = image;
+        // A measurement that is not a walk is printed whole.
+        if (view->type != PB_TYPE_DYNAMIC) view->foot = 0;
+        std::unique_ptr<ReportEngine> engine = createReportEngine();
+        report = videoReport(*engine, *view, videoSheetFrame(filmPath, positionMs), unitsOf(m_host));
+    }
+    show(parent, Layout::Video, report);
+}
+
 void ReportPrinting::openRealSize(QWidget* parent) {
     const ViewSlot& s = m_host.viewSlots().slot(1);
     if (s.isEmpty()) return;

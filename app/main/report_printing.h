@@ -35,6 +35,9 @@ public:
     // An engine window's print request: kind 0-8 (low byte of the request), `detail` its high byte,
     // `argument` its second value. Called while the engine window waits, so its pictures can be saved.
     void printRequest(QWidget* parent, int kind, int detail, qint64 argument);
+    // "Imprimer" of the video page: the sheet of slot n at pressure image `image`, with the picture of the
+    // film `filmPath` (empty: none) at `positionMs`.
+    void printVideoSheet(QWidget* parent, int slot, const QString& filmPath, qint64 positionMs, int image);
 
     // The layout of the last document shown (None when a print gave nothing).
     documents::Layout lastLayout() const { return m_last; }

@@ -8,6 +8,7 @@
 #include <simulation/patient.h>
 #include <store/table.h>
 #include <video/capture_source.h>
+#include <video/position_text.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,9 +78,10 @@ void VideoPage::build() {
     m_parameters = button(QStringLiteral("btnVideoParam"), QT_TR_NOOP("Paramètres"),
                           QT_TR_NOOP("Paramètres de capture Vidéo"));
     connect(m_parameters, &QPushButton::clicked, this, [this] { openCaptureSettings(); });
-    // The video sheet is printed by the report module, which this version does not have yet.
-    m_print = button(QStringLiteral("btnVideoPrint"), QT_TR_NOOP("Imprimer"), nullptr);
+    m_print = button(QStringLiteral("btnVideoPrint"), QT_TR_NOOP("Imprimer"),
+                     QT_TR_NOOP("Imprimer la fiche vidéo"));
     m_print->setEnabled(false);
+    connect(m_print, &QPushButton::clicked, this, [this] { printSheet(); });
     auto* tools = new QHBoxLayout;
     tools->addWidget(m_record);
     tools->addWidget(m_stop);
@@ -241,10 +243,6 @@ void VideoPage::retranslate() {
         if (t.hint) t.widget->setToolTip(tr(t.hint));
     }
     m_play->setText(playing() ? tr("Pause") : tr("Lecture"));
-    // The video sheet is printed by the report module, which this version does not have yet.
-    const QString notYet = QCoreApplication::translate("pelta::NotYetAvailable", "Pas encore disponible");
-    m_print->setToolTip(notYet);
-    m_print->setStatusTip(notYet);
 }
 
 void VideoPage::changeEvent(QEvent* e) {
@@ -323,6 +321,7 @@ void VideoPage::showMeasurement() {
     m_images = std::max(sh.images, 1);
     m_span = pressureSpan(sh.durationMs, sh.measurementImages, m_images);
     m_msPerImage = videos::msPerImage(m_span, m_images);
+    m_print->setEnabled(sh.present);
     const bool pressure = sh.present && (m_type == kDynamic || m_type == kPosture);
     for (QWidget* b : m_pressureButtons)
         b->setEnabled(pressure);
@@ -406,8 +405,7 @@ void VideoPage::reportPosition() {
     m_updatingSliders = true;
     m_videoSlider->setValue(int(std::min<qint64>(m_position, 0x7FFFFFFF)));
     m_updatingSliders = false;
-    m_videoLabel->setText(QString::number(m_position) + QStringLiteral(" ms/") + QString::number(m_length) +
-                          QStringLiteral(" ms"));
+    m_videoLabel->setText(video::positionText(m_position, m_length));
 }
 
 void VideoPage::setSynchronised(bool on) {
@@ -553,6 +551,18 @@ void VideoPage::attachFile(const QString& path) {
             .store(path, foot(), Compression{false}, 0, QStringLiteral("__left.avi"));
     if (!stored) m_host.tell(stored.message());
     showMeasurement();
+}
+
+void VideoPage::printSheet() {
+    if (!m_host.shown().present) return;
+    m_animationTimer->stop();
+    if (playing()) togglePlay();
+    // The position the sheet prints is the one the page shows.
+    reportPosition();
+    m_host.printSheet({m_reader.isOpen() ? m_path : QString(), m_position, m_host.currentImage()});
+    firstImage();
+    seekVideo(m_offset);
+    reportPosition();
 }
 
 bool VideoPage::recording() const {

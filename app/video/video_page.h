@@ -51,6 +51,15 @@ public:
     virtual void tell(const QString& text) = 0;
     // The file to attach (empty when cancelled), chosen with `filter`.
     virtual QString chooseFile(const QString& filter) = 0;
+    // The video sheet of the shown measurement: the film `filmPath` (empty when the measurement has none or
+    // it cannot be read) at `positionMs`, beside the current pressure image. The host makes the document and
+    // shows its preview; it returns once the preview is closed.
+    struct Sheet {
+        QString filmPath;
+        qint64 positionMs = 0;
+        int image = 1;
+    };
+    virtual void printSheet(const Sheet& sheet) { (void)sheet; }
     // Tells the engine a capture setting (43 rate, 44 size).
     virtual void configureEngine(int code, int value) {
         (void)code;
@@ -86,6 +95,9 @@ public:
     // Pictures written by the recording under way (0 when none).
     qint64 recordedPictures() const { return m_recorder ? m_recorder->written() : 0; }
     void openCaptureSettings();
+    // "Imprimer": the animation and the film stop, the host prints the sheet at the shown picture, then the
+    // pressure images go back to image 1 and the film to the offset.
+    void printSheet();
 
     // State, for the window's tests and the report.
     QString videoPath() const { return m_path; }
@@ -117,6 +129,7 @@ public:
     QPushButton* attachButton() const { return m_attach; }
     QPushButton* recordButton() const { return m_record; }
     QPushButton* stopButton() const { return m_stop; }
+    QPushButton* printButton() const { return m_print; }
     QLabel* display() const { return m_display; }
 
 protected:

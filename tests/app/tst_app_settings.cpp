@@ -170,9 +170,9 @@ private slots:
             QVERIFY(b->toolTip() != tip);
         }
         QVERIFY(win()->findChild<QToolButton*>(QStringLiteral("btnPrint"))->toolTip() != tip);
+        QVERIFY(win()->findChild<QPushButton*>(QStringLiteral("btnVideoPrint"))->toolTip() != tip);
         QList<QWidget*> controls;
-        controls << win()->findChild<QPushButton*>(QStringLiteral("btnVideoPrint"))
-                 << win()->options()->findChild<QComboBox*>(QStringLiteral("cbMeasureSystem"))
+        controls << win()->options()->findChild<QComboBox*>(QStringLiteral("cbMeasureSystem"))
                  << win()->options()->findChild<QComboBox*>(QStringLiteral("cbPressureUnit"));
         for (QWidget* w : controls) {
             QVERIFY(w && !w->isEnabled());

@@ -11,9 +11,15 @@
 #include <record_reports.h>
 #include <report_engine.h>
 
+#include <picture_folder.h>
+
 #include <peltabox/peltabox.h>
 #include <store/aliases.h>
 #include <store/database.h>
+#include <video/frame_stamp.h>
+#include <video/position_text.h>
+#include <video/video_reader.h>
+#include <video/video_writer.h>
 
 #include <QApplication>
 #include <QDir>
@@ -60,6 +66,24 @@ QList<QSize> pdfImages(const QString& pdf) {
         if (cells.size() > 5) sizes.append(QSize(cells[3].toInt(), cells[4].toInt()));
     }
     return sizes;
+}
+
+// A film whose picture n carries the camera's stamp n (moment n × 1000 / fps), on changing colours.
+void writeFilm(const QString& path, QSize size, int fps, int count) {
+    pelta::video::VideoWriter writer;
+    pelta::video::WriterOptions options;
+    options.codec = pelta::video::Codec::Mjpeg;
+    options.size = size;
+    options.framesPerSecond = fps;
+    options.quality = 80;
+    QVERIFY2(writer.open(path, options), qPrintable(path));
+    for (int i = 0; i < count; ++i) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv((i * 7) % 360, 160, 200));
+        pelta::video::drawStamp(image, {std::uint32_t(std::lround(i * 1000.0 / fps)), std::uint32_t(i)});
+        QVERIFY(writer.write(image));
+    }
+    QVERIFY(writer.finish());
 }
 
 // The engine with pictures that fail.
@@ -471,6 +495,125 @@ private slots:
         const QString t = text(pdf);
         QVERIFY(t.contains(QStringLiteral("page 4 / 4")));
         QVERIFY(t.contains(QStringLiteral("Images 37 à 40")));
+    }
+
+    // The video sheet of a measurement whose row names a film made here: the film's picture and the pressure
+    // picture, the values of the image and foot, the film's time as the video page writes it; the picture cut
+    // from the printed page carries the same stamp as the picture the reader decodes at that time. Without a
+    // readable film the sheet says why in the film's box.
+    void videoSheet_data() {
+        QTest::addColumn<int>("which"); // 0 static, 1 dynamic, 2 posture, 3 coupled
+        QTest::addColumn<int>("foot");  // the walk's foot (its film field)
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("image");
+        QTest::addColumn<int>("position"); // -1: the offset
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("walk, right foot") << 1 << 2 << "walk.avi" << 0 << 5 << 1234 << "";
+        QTest::newRow("static, at the offset") << 0 << 1 << "walk.avi" << 500 << 1 << -1 << "";
+        QTest::newRow("posture, past the end") << 2 << 1 << "walk.avi" << 0 << 1 << 9000 << "";
+        QTest::newRow("no film") << 2 << 1 << "" << 0 << 1 << -1
+                                 << "Aucune vidéo n'est associée à cette mesure.";
+        QTest::newRow("missing file")
+            << 3 << 1 << "gone.avi" << 0 << 1 << -1 << "Le fichier vidéo est introuvable : gone.avi";
+        QTest::newRow("not a film") << 0 << 1 << "notes.avi" << 0 << 1 << -1 << "The file couldn't be read";
+        QTest::newRow("name outside movies")
+            << 0 << 1 << "../walk.avi" << 0 << 1 << -1
+            << "Le nom de la vidéo n'est pas un nom de fichier : ../walk.avi";
+    }
+    void videoSheet() {
+        QFETCH(int, which);
+        QFETCH(int, foot);
+        QFETCH(QString, name);
+        QFETCH(int, offset);
+        QFETCH(int, image);
+        QFETCH(int, position);
+        QFETCH(QString, problem);
+        const QString movies = QDir(h_.home).filePath(QStringLiteral("movies"));
+        QDir().mkpath(movies);
+        const QString film = QDir(movies).filePath(QStringLiteral("walk.avi"));
+        if (!QFile::exists(film)) writeFilm(film, QSize(640, 480), 25, 50); // 2 s, a picture every 40 ms
+        QFile notes(QDir(movies).filePath(QStringLiteral("notes.avi")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("plain text, not a film");
+        notes.close();
+
+        const int keys[] = {h_.staticKey, h_.dynamicKey, h_.postureKey, h_.coupledKey};
+        const int ids[] = {h_.staticId, h_.dynamicId, h_.postureId, h_.coupledId};
+        store::aliases::add(QStringLiteral("DOCUMENTS_VIDEO"), apptest::databaseOf(h_.home));
+        store::Database db(QStringLiteral("DOCUMENTS_VIDEO"), QStringLiteral("documents-video"));
+        db.connect();
+        const QString nameField = foot == 2 ? QStringLiteral("Video_right") : QStringLiteral("Video_left");
+        const QString offsetField = foot == 2 ? QStringLiteral("FLAG2") : QStringLiteral("FLAG1");
+        const auto setFilm = [&](const QString& n, int o) {
+            db.execute(QStringLiteral("UPDATE Mesure SET %1 = ?, %2 = ? WHERE PK_MES = ?")
+                           .arg(nameField, offsetField),
+                       {n, o, keys[which]});
+        };
+        setFilm(name, offset);
+        QStringList options{QStringLiteral("--image"), QString::number(image), QStringLiteral("--foot"),
+                            QString::number(foot)};
+        if (position >= 0) options << QStringLiteral("--video-ms") << QString::number(position);
+        const QString pdf = report(QStringLiteral("ppVideo"), {keys[which]}, options);
+        setFilm(QString(), 0);
+        QVERIFY(!pdf.isEmpty());
+        const QString t = text(pdf);
+        QVERIFY2(t.contains(QStringLiteral("Fiche vidéo")), qPrintable(t));
+        QVERIFY(t.contains(kPatientName + QLatin1Char(' ') + kPatientFirstName));
+        QVERIFY(has(t, QStringLiteral("Age :"), ageText(kBirth, QDate::currentDate())));
+        QVERIFY(has(t, QStringLiteral("Prescription :"), QStringLiteral("20/02/2024")));
+        QVERIFY(has(t, QStringLiteral("Pathologie :"), QStringLiteral("Hallux valgus")));
+        QVERIFY(has(t, QStringLiteral("Image :"), QString::number(image)));
+        const QSize pressure = pixelsFor(QSizeF(65, 90));
+        const QList<QSize> images = pdfImages(pdf);
+        if (engine_) {
+            // The pressure values of the image, for the foot of a walk and the whole image otherwise.
+            const int engineFoot = which == 1 ? foot : 0;
+            PBResultValues r{};
+            QVERIFY(PBResult(ids[which], image, engineFoot, &r) >= -2);
+            const QString unit = PBGetUnitPressure() == 0 ? QStringLiteral("g/cm²") : QStringLiteral("KPa");
+            QVERIFY2(
+                has(t, QStringLiteral("P. maximale :"), format(PBGetPressureFormat, r.PMax) + ' ' + unit),
+                qPrintable(t));
+            QVERIFY(has(t, QStringLiteral("P. moyenne :"), format(PBGetPressureFormat, r.PMoy) + ' ' + unit));
+            QVERIFY(has(t, QStringLiteral("Surface :"),
+                        format(PBGetSurfFormat, r.Surface) + QStringLiteral(" cm²")));
+        }
+        if (!problem.isEmpty()) {
+            // The box wraps the sentence wherever it fits, and pdftotext writes "fi" as its ligature.
+            const auto squeezed = [](QString x) {
+                return x.replace(QChar(0xFB01), QStringLiteral("fi"))
+                    .remove(QRegularExpression(QStringLiteral("\\s")));
+            };
+            QVERIFY2(squeezed(t).contains(squeezed(problem)), qPrintable(t));
+            QCOMPARE(images, QList<QSize>{pressure});
+            return;
+        }
+        QCOMPARE(images.size(), 2);
+        QVERIFY(images.contains(pressure));
+        QVERIFY2(images.contains(QSize(640, 480)), qPrintable(QString::number(images.size())));
+
+        // The film as the page's reader sees it at that position.
+        pelta::video::VideoReader reader;
+        QVERIFY(reader.open(film));
+        const qint64 at = std::clamp<qint64>(position >= 0 ? position : offset, 0, reader.lengthMs());
+        QVERIFY(has(t, QStringLiteral("Temps vidéo :"), pelta::video::positionText(at, reader.lengthMs())));
+        const auto decoded = pelta::video::readStamp(reader.frameAt(at));
+        QVERIFY(decoded);
+
+        // The printed picture: the film's box is 120 × 90 mm, 10 mm from the left edge, under the header.
+        const QString page = QDir(out_).filePath(QStringLiteral("video-page"));
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, page});
+        const QImage raster = QImage(page + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!raster.isNull());
+        const auto px = [](double mm) { return int(std::lround(mm / 25.4 * 150)); };
+        std::optional<pelta::video::FrameStamp> printed;
+        for (int top = 0; top + px(90) < raster.height() && !printed; ++top)
+            printed = pelta::video::readStamp(raster.copy(px(10), top, px(120), px(90)));
+        QVERIFY2(printed, "no stamp on the printed page");
+        QCOMPARE(printed->frame, decoded->frame);
+        QCOMPARE(printed->timeMs, decoded->timeMs);
     }
 
     // The logo of the header when LOGO names a readable picture; no header at all without the practice's row.

@@ -15,6 +15,7 @@
 #include <store/table.h>
 #include <video/capture_source.h>
 #include <video/frame_stamp.h>
+#include <video/position_text.h>
 #include <video/video_reader.h>
 #include <video/video_writer.h>
 
@@ -28,6 +29,7 @@
 #include <QSlider>
 #include <QTranslator>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 using namespace pelta;
@@ -88,6 +90,20 @@ public:
     QString chooseFile(const QString&) override { return fileToChoose; }
     QList<QPair<int, int>> engineSettings;
     void configureEngine(int code, int value) override { engineSettings.append({code, value}); }
+    // The sheets asked for, with the image and the film's label as they stood when the host was asked.
+    struct Printed {
+        Sheet sheet;
+        int imageShown = 0;
+        QString label;
+        bool animating = false, playing = false;
+    };
+    QList<Printed> printed;
+    std::function<void(Printed&)> onPrint;
+    void printSheet(const Sheet& sheet) override {
+        Printed p{sheet, current, {}, false, false};
+        if (onPrint) onPrint(p);
+        printed.append(p);
+    }
 };
 
 std::unique_ptr<FakeHost> openHost(const QString& prefix, int type = 1, int foot = 1) {
@@ -283,6 +299,61 @@ private slots:
         QVERIFY(QFile::exists(outside.fileName()));
     }
 
+    // "Imprimer": the host gets the film and the position the page shows (its label says the same), with the
+    // animation and the film stopped; afterwards image 1 and the film at the offset. Without a film the host
+    // is still asked (the sheet says there is none); without a measurement the button is off.
+    void printTheSheet() {
+        auto h = openHost(QStringLiteral("print"), 1, 1);
+        const QString film = QDir(h->dir).filePath("walk.avi");
+        writeFilm(film, video::Codec::Mjpeg, QSize(320, 240), 50, 200);
+        VideoPage page(*h, 10);
+        page.showMeasurement();
+        QVERIFY(page.printButton()->isEnabled());
+        page.printButton()->click();
+        QCOMPARE(h->printed.size(), 1);
+        QVERIFY(h->printed[0].sheet.filmPath.isEmpty());
+
+        QVERIFY(
+            MeasurementVideos(h->data->tMes(), h->dir).store(film, 1, Compression{false}, 0, "__left.avi"));
+        page.showMeasurement();
+        page.seekVideo(600);
+        page.synchroBox()->click();
+        QCOMPARE(page.offset(), qint64(600));
+        for (int k = 0; k < 6; ++k)
+            page.stepForward();
+        QCOMPARE(h->current, 7);
+        const qint64 at = page.position();
+        QCOMPARE(at, qint64(720));
+        QCOMPARE(shownNumber(page), 36);
+        page.animateButton()->click();
+        QVERIFY(page.animating());
+        h->onPrint = [&](FakeHost::Printed& p) {
+            p.label = page.videoLabel()->text();
+            p.animating = page.animating();
+            p.playing = page.playing();
+            p.imageShown = h->current;
+        };
+        const int shownBefore = h->current;
+        const qint64 positionBefore = page.position();
+        page.printButton()->click();
+        QCOMPARE(h->printed.size(), 2);
+        const FakeHost::Printed& p = h->printed[1];
+        QCOMPARE(p.sheet.filmPath, page.videoPath());
+        QCOMPARE(p.sheet.positionMs, positionBefore);
+        QCOMPARE(p.sheet.image, shownBefore);
+        QCOMPARE(p.imageShown, shownBefore);
+        QCOMPARE(p.label, video::positionText(positionBefore, page.lengthMs()));
+        QVERIFY(!p.animating && !p.playing);
+        // Afterwards: image 1, the film on the offset.
+        QCOMPARE(h->current, 1);
+        QCOMPARE(page.position(), qint64(600));
+        QCOMPARE(shownNumber(page), 30);
+
+        h->measurement.present = false;
+        page.showMeasurement();
+        QVERIFY(!page.printButton()->isEnabled());
+    }
+
     // A file that is not a video is refused with the player's text, and nothing is stored.
     void attachRefusesNonVideo() {
         auto h = openHost(QStringLiteral("refuse"), 2);
@@ -382,8 +453,7 @@ private slots:
         QCOMPARE(page.synchroBox()->text(), QStringLiteral("SYNCHRONISER LA VIDÉO"));
         QCOMPARE(page.playButton()->text(), QStringLiteral("LECTURE"));
         QCOMPARE(page.attachButton()->toolTip(), QStringLiteral("ASSOCIER UNE VIDÉO"));
-        QCOMPARE(page.findChild<QPushButton*>("btnVideoPrint")->toolTip(),
-                 QStringLiteral("PAS ENCORE DISPONIBLE"));
+        QCOMPARE(page.printButton()->toolTip(), QStringLiteral("IMPRIMER LA FICHE VIDÉO"));
         QCoreApplication::removeTranslator(&shouting);
         QCoreApplication::processEvents();
         QCOMPARE(page.synchroBox()->text(), QStringLiteral("Synchroniser la vidéo"));

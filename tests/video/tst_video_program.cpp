@@ -8,19 +8,28 @@
 #include "startup.h"
 
 #include <compression_dialog.h>
+#include <layouts.h>
+#include <report.h>
+#include <report_printing.h>
 #include <video_page.h>
 
 #include <store/table.h>
 #include <video/frame_stamp.h>
+#include <video/position_text.h>
 #include <video/sync_tag.h>
 #include <video/video_writer.h>
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <optional>
 
 using namespace pelta;
 
@@ -108,6 +117,41 @@ private slots:
         QCOMPARE(page->offset(), qint64(400));
         QVERIFY(page->synchroBox()->isChecked());
         QCOMPARE(video::readStamp(page->shownFrame())->frame, 12u); // 400 ms at 30 per second
+
+        // "Imprimer": the video sheet of the slot, with the film's picture at the shown position and its time
+        // as the page writes it; then the pressure images back at 1 and the film at the offset.
+        page->stepForward();
+        page->stepForward();
+        const qint64 at = page->position();
+        QVERIFY(at > 400);
+        QTRY_COMPARE(page->videoLabel()->text(), video::positionText(at, page->lengthMs()));
+        std::optional<documents::Report> printed;
+        win()->printing().setSink([&](const documents::Report& r) { printed = r; });
+        auto* print = win()->findChild<QPushButton*>(QStringLiteral("btnVideoPrint"));
+        QVERIFY(print && print->isEnabled());
+        print->click();
+        win()->printing().setSink({});
+        QVERIFY(printed);
+        QCOMPARE(win()->printing().lastLayout(), documents::Layout::Video);
+        QCOMPARE(printed->title, QStringLiteral("Fiche vidéo"));
+        QCOMPARE(page->position(), qint64(400));
+        const QString pdf = QDir(m_home).filePath("sheet.pdf");
+        QVERIFY(documents::writePdf(*printed, pdf).ok());
+        QProcess tool;
+        tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(tool.waitForFinished(60000));
+        const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+        QVERIFY2(QRegularExpression(QStringLiteral("Temps vidéo :\\s*") +
+                                    QRegularExpression::escape(video::positionText(at, page->lengthMs())))
+                     .match(text)
+                     .hasMatch(),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("MARCHE Paul")), qPrintable(text));
+        tool.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY(tool.waitForFinished(60000));
+        // The film's picture at its own size (the fake engine draws no pressure picture here).
+        QVERIFY(QString::fromUtf8(tool.readAllStandardOutput())
+                    .contains(QRegularExpression("image\\s+320\\s+240")));
         videos::forgetCompression();
         m_startup.reset();
         m_dialogs.reset();

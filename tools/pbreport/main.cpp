@@ -1,8 +1,11 @@
 // pbreport: writes a document of a practice home to a PDF file.
-//   pbreport --home DIR [--image N] [--mode M] [--iso A,B,C] [--user U] LAYOUT KEYS... out.pdf
+//   pbreport --home DIR [--image N] [--mode M] [--iso A,B,C] [--user U] [--foot F] [--video-ms MS]
+//            LAYOUT KEYS... out.pdf
 // KEYS are measurement keys (PK_MES) for the examination layouts (ppStatic, ppDyn1, ppPosturo, pp3D,
 // pp2imgs, pp4imgs, ppDyn2, ppMosaic [FIRST LAST after the key], ppStabGraph), a patient key (PK_PAT) for
-// ppFichePatient and ppNotes, nothing for ppListPatient (--user keeps one user's patients). A dynamic
+// ppFichePatient and ppNotes, nothing for ppListPatient (--user keeps one user's patients). ppVideo prints
+// the sheet of one measurement with its film's picture at --video-ms (the film's offset when not given);
+// --foot 2 takes the right foot of a walk and its film. A dynamic
 // measurement fills two views, left then right foot. Exit codes: 0 written, 1 usage, 2 no database or engine,
 // 3 a key names nothing, 4 the file cannot be written; pictures the engine could not make are listed on
 // stderr and the document is written with empty boxes.
@@ -31,8 +34,8 @@ const char* const kAlias = "PELTAQOR";
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: pbreport --home DIR [--image N] [--mode M] [--iso A,B,C] [--user U] LAYOUT KEYS... "
-                 "out.pdf\n");
+                 "usage: pbreport --home DIR [--image N] [--mode M] [--iso A,B,C] [--user U] [--foot F] "
+                 "[--video-ms MS] LAYOUT KEYS... out.pdf\n");
     return 1;
 }
 
@@ -43,7 +46,8 @@ int fail(int code, const QString& message) {
 
 struct Options {
     QString home;
-    int image = 1, mode = 1, user = 0;
+    int image = 1, mode = 1, user = 0, foot = 1;
+    qint64 videoMs = -1;
     std::array<int, 3> iso{25, 50, 75};
     bool isoGiven = false;
     QString layout;
@@ -66,7 +70,13 @@ bool parse(QStringList args, Options& o) {
             o.mode = value.toInt(&ok);
         else if (name == QLatin1String("--user"))
             o.user = value.toInt(&ok);
-        else if (name == QLatin1String("--iso")) {
+        else if (name == QLatin1String("--foot")) {
+            o.foot = value.toInt(&ok);
+            ok = ok && (o.foot == 1 || o.foot == 2);
+        } else if (name == QLatin1String("--video-ms")) {
+            o.videoMs = value.toLongLong(&ok);
+            ok = ok && o.videoMs >= 0;
+        } else if (name == QLatin1String("--iso")) {
             const QStringList parts = value.split(QLatin1Char(','));
             ok = parts.size() == 3;
             for (int i = 0; ok && i < 3; ++i)
@@ -211,6 +221,19 @@ int main(int argc, char** argv) {
         if (!practice) return fail(2, practice.message());
         if (!rows) return fail(2, rows.message());
         report = patientListReport(practice.value(), rows.value(), QDate::currentDate());
+        break;
+    }
+    case Layout::Video: {
+        MeasureView v = views[0];
+        const bool walk = v.type == PB_TYPE_DYNAMIC;
+        v.foot = walk ? o.foot : 0;
+        const auto film = loadMeasureFilm(db, home, o.keys[0], walk ? o.foot : 1);
+        VideoSheetFrame frame;
+        if (film)
+            frame = videoSheetFrame(film.value().path, o.videoMs >= 0 ? o.videoMs : film.value().offsetMs);
+        else
+            frame.problem = film.message();
+        report = videoReport(*engine, v, frame, units);
         break;
     }
     default:

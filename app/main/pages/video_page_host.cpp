@@ -6,6 +6,7 @@
 #include "display_panel.h"
 #include "engine_api.h"
 #include "page_host.h"
+#include "report_printing.h"
 #include "view_slots.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,12 @@ QString VideoPageHost::chooseFile(const QString& filter) {
 
 void VideoPageHost::configureEngine(int code, int value) {
     m_host.engine().setConfiguration(code, value);
+}
+
+void VideoPageHost::printSheet(const Sheet& sheet) {
+    ViewSlots& views = m_host.viewSlots();
+    m_host.printing().printVideoSheet(m_window, views.selected(), sheet.filmPath, sheet.positionMs,
+                                      sheet.image);
 }
 
 } // namespace pelta

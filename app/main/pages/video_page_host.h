@@ -23,6 +23,7 @@ public:
     void tell(const QString& text) override;
     QString chooseFile(const QString& filter) override;
     void configureEngine(int code, int value) override;
+    void printSheet(const Sheet& sheet) override;
     void setWindow(QWidget* window) { m_window = window; }
 
 private:
