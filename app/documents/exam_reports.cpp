@@ -670,7 +670,11 @@ Report videoReport(ReportEngine& e, const MeasureView& v, const VideoSheetFrame&
                     [&](const QString& file) {
                         return e.savePicture(v.id, v.image, foot, v.mode, pixelsFor(pressureMm), file);
                     }));
-    const Picture frame = keep(film.picture);
+    // A film larger than its box at 300 dpi is printed at that size (an 8K film would only swell the file).
+    const QSize largest = pixelsFor(filmMm);
+    const bool large = film.picture.width() > largest.width() || film.picture.height() > largest.height();
+    const Picture frame = keep(
+        large ? film.picture.scaled(largest, Qt::KeepAspectRatio, Qt::SmoothTransformation) : film.picture);
     const QString problem = film.problem;
     QList<QPair<QString, QString>> about{
         {text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Temps vidéo :")), film.time},

@@ -616,6 +616,27 @@ private slots:
         QCOMPARE(printed->timeMs, decoded->timeMs);
     }
 
+    // The film's picture is never printed larger than its box at 300 dpi (120 × 90 mm); a small one keeps its
+    // own size. The pressure picture failing leaves its box empty and says so.
+    void videoSheetPictureSizes() {
+        FailingPictures engine;
+        MeasureView view;
+        view.id = h_.staticId;
+        view.type = PB_TYPE_STATIC;
+        for (const auto& [film, printed] :
+             {std::pair{QSize(7680, 4320), QSize(1417, 797)}, std::pair{QSize(320, 240), QSize(320, 240)}}) {
+            VideoSheetFrame frame;
+            frame.picture = QImage(film, QImage::Format_RGB32);
+            frame.picture.fill(Qt::darkCyan);
+            frame.time = QStringLiteral("0 ms/1000 ms");
+            const Report r = videoReport(engine, view, frame, {});
+            QCOMPARE(r.problems.size(), 1);
+            const QString pdf = QDir(out_).filePath(QStringLiteral("video-sizes.pdf"));
+            QVERIFY(writePdf(r, pdf).ok());
+            QCOMPARE(pdfImages(pdf), QList<QSize>{printed});
+        }
+    }
+
     // The logo of the header when LOGO names a readable picture; no header at all without the practice's row.
     void practiceHeader() {
         store::aliases::add(QStringLiteral("DOCUMENTS_CLEFS"), apptest::databaseOf(h_.home));
