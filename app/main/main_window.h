@@ -123,6 +123,7 @@ public:
     void openMailing();
     void openStatistics(int kind);
     void openPatientList(int kind);
+    template <typename Window> void runLoaded(Window& window);
     letters::LetterPage* letterPage() const { return m_letterPage; }
     void copyPatientToClipboard();
     // "Langue": the language dialog; on acceptance, setLanguage() with the chosen number.

@@ -68,36 +68,32 @@ void MainWindow::openMailing() {
     dialogs().run(&d);
 }
 
-void MainWindow::openStatistics(int kind) {
-    if (kind < 0 || kind > 3) return;
-    m_engine.measureToolHide();
-    statistics::StatisticsWindow d(m_data, statistics::Kind(kind), m_data.userFilter(), this);
+// A statistics or list window reads its rows under the hourglass before it shows; a failure is said instead.
+template <typename Window> void MainWindow::runLoaded(Window& window) {
     Status loaded;
     {
         WaitCursor wait;
-        loaded = d.load();
+        loaded = window.load();
     }
     if (!loaded) {
         showFailure(loaded.failure());
         return;
     }
-    dialogs().run(&d);
+    dialogs().run(&window);
+}
+
+void MainWindow::openStatistics(int kind) {
+    if (kind < 0 || kind > 3) return;
+    m_engine.measureToolHide();
+    statistics::StatisticsWindow d(m_data, statistics::Kind(kind), m_data.userFilter(), this);
+    runLoaded(d);
 }
 
 void MainWindow::openPatientList(int kind) {
     if (kind < 0 || kind > 2) return;
     m_engine.measureToolHide();
     statistics::PatientListWindow d(m_data, statistics::ListKind(kind), m_data.userFilter(), this);
-    Status loaded;
-    {
-        WaitCursor wait;
-        loaded = d.load();
-    }
-    if (!loaded) {
-        showFailure(loaded.failure());
-        return;
-    }
-    dialogs().run(&d);
+    runLoaded(d);
 }
 
 } // namespace pelta
