@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -241,14 +240,7 @@ void ExportWizard::runExport() {
 }
 
 void ExportWizard::tell(const QString& text, bool failure) {
-    if (m_message) {
-        m_message(this, text, failure);
-        return;
-    }
-    if (failure)
-        QMessageBox::warning(this, windowTitle(), text);
-    else
-        QMessageBox::information(this, windowTitle(), text);
+    tellOutcome(this, m_message, text, failure);
 }
 
 } // namespace exchange

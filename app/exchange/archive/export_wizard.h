@@ -2,6 +2,8 @@
 // file; the archive is written by exportArchive() with a progress bar.
 #pragma once
 
+#include "outcome_message.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -27,7 +29,7 @@ class ExportWizard : public QDialog {
     Q_OBJECT
 public:
     // Shows a message to the user; `failure` for "Echec à l'exportation !". A message box unless replaced.
-    using Message = std::function<void(QWidget* parent, const QString& text, bool failure)>;
+    using Message = OutcomeMessage;
 
     // `db` and `home` are the practice's (they outlive the window); `userFilter` > 0 lists that user's
     // patients only. `destination` is the file first proposed ("EXPORT.PLX" in the home when empty).

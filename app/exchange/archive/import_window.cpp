@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -89,14 +88,7 @@ void ImportWindow::runImport() {
 }
 
 void ImportWindow::tell(const QString& text, bool failure) {
-    if (m_message) {
-        m_message(this, text, failure);
-        return;
-    }
-    if (failure)
-        QMessageBox::warning(this, windowTitle(), text);
-    else
-        QMessageBox::information(this, windowTitle(), text);
+    tellOutcome(this, m_message, text, failure);
 }
 
 } // namespace exchange

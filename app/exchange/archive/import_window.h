@@ -2,6 +2,8 @@
 // with a progress bar.
 #pragma once
 
+#include "outcome_message.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -18,7 +20,7 @@ namespace exchange {
 class ImportWindow : public QDialog {
     Q_OBJECT
 public:
-    using Message = std::function<void(QWidget* parent, const QString& text, bool failure)>;
+    using Message = OutcomeMessage;
 
     // `db` and `home` are the practice's; rows added are given the user `userKey`.
     ImportWindow(store::Database& db, const QString& home, int userKey, QWidget* parent = nullptr);
