@@ -436,7 +436,9 @@ private slots:
             connect(s, &QLocalSocket::readyRead, this, [&received, s] { received += s->readAll(); });
         });
         page->siblingButton()->click();
-        QTRY_COMPARE(received, QByteArray("raise\n"));
+        // The sibling's name is the machine's: the patient messages of other programs running at the same
+        // time (other test programs) may arrive too; the button's own line is "raise".
+        QTRY_VERIFY2(received.split('\n').contains(QByteArray("raise")), received.constData());
         QCOMPARE(m_dialogs->messages.size(), 1);
     }
 
