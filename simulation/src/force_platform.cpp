@@ -27,12 +27,15 @@ ForceSampler::ForceSampler(const Scene& scene, double bodyMassKg)
     , bodyMassKg_(bodyMassKg) {}
 
 ForceSample ForceSampler::sample(std::int64_t index) const {
+    // The platform weighs the body: its centre of pressure is the model's load centre, without the mat's
+    // rounding and cell noise, so that it describes the instant whatever the mat's rate and cells.
     ForceSample s;
-    const GroundTruth t = scene_.truth(index);
-    if (!t.loaded) return s;
+    double x = 0.0, y = 0.0;
+    if (!scene_.loadCentre(index, x, y)) return s;
     s.loaded = true;
     s.loadKg = bodyMassKg_;
-    matToForcePlatform(scene_.geometry(), t.forceXmm, t.forceYmm, s.xMm, s.yMm);
+    const PlateGeometry& mat = scene_.geometry();
+    matToForcePlatform(mat, plateXmmToForceXmm(mat, x), plateYmmToForceYmm(mat, y), s.xMm, s.yMm);
     return s;
 }
 

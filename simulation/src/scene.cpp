@@ -46,6 +46,25 @@ Frame Scene::frame(std::int64_t index, int maxValue) const {
     return frame;
 }
 
+bool Scene::loadCentre(std::int64_t index, double& xMm, double& yMm) const {
+    if (!geometry_.isValid() || index < 0) return false;
+    PressureMap map(geometry_.sensorCount(), 0.0);
+    double tx = 0.0, ty = 0.0;
+    if (!pressure(index, map, tx, ty)) return false;
+    double sum = 0.0, sumColumn = 0.0, sumRow = 0.0;
+    for (int row = 0; row < geometry_.rows; ++row)
+        for (int column = 0; column < geometry_.columns; ++column) {
+            const double value = map[static_cast<std::size_t>(row) * geometry_.columns + column];
+            sum += value;
+            sumColumn += value * column;
+            sumRow += value * row;
+        }
+    if (!(sum > 0.0)) return false;
+    xMm = (sumColumn / sum + 0.5) * geometry_.pitchXmm;
+    yMm = (sumRow / sum + 0.5) * geometry_.pitchYmm;
+    return true;
+}
+
 GroundTruth Scene::truth(std::int64_t index, int maxValue) const {
     GroundTruth truth = measureFrame(geometry_, frame(index, maxValue));
     if (index >= 0 && geometry_.isValid()) {

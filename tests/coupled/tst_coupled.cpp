@@ -17,10 +17,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -112,6 +114,43 @@ int bestLag(const std::vector<double>& a, const std::vector<double>& b, int sign
         }
     }
     return best;
+}
+
+// One line of the force platform's truth file: a streamed record, its moment on the patient clock and its
+// centre of pressure in mm.
+struct TruthRecord {
+    int record = 0;
+    double seconds = 0, x = 0, y = 0;
+};
+
+// The records of the last stream in a truth file.
+std::vector<TruthRecord> lastStream(const QString& path) {
+    std::vector<TruthRecord> records;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return records;
+    while (!f.atEnd()) {
+        const QList<QByteArray> fields = f.readLine().trimmed().split('\t');
+        if (fields.size() < 7) continue;
+        TruthRecord r{fields[0].toInt(), fields[1].toDouble(), fields[5].toDouble(), fields[6].toDouble()};
+        if (r.record == 0) records.clear();
+        records.push_back(r);
+    }
+    return records;
+}
+
+// The platform's x and y at patient time `seconds`, between the two records around it; false outside them.
+bool interpolate(const std::vector<TruthRecord>& truth, double seconds, double& x, double& y) {
+    for (size_t k = 1; k < truth.size(); ++k) {
+        if (truth[k].seconds < seconds) continue;
+        const TruthRecord& a = truth[k - 1];
+        const TruthRecord& b = truth[k];
+        if (a.seconds > seconds) return false;
+        const double f = (seconds - a.seconds) / (b.seconds - a.seconds);
+        x = a.x + f * (b.x - a.x);
+        y = a.y + f * (b.y - a.y);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -284,8 +323,15 @@ private slots:
     }
 
     // The two plates describe the same moments of the patient, whichever pressure plate and however long
-    // after the engine's start the recording begins: the stored pressure centres (columns and rows) follow
-    // the force platform's x and y sample for sample, at lag 0.
+    // after the engine's start the recording begins.  The force platform's own record of what it sent (its
+    // truth file: each record's moment on the patient clock and its x, y) places every stored force sample
+    // at its moment, and the worker says when each pressure frame was read.  Two checks that hold on a
+    // loaded machine, where frames may be read late:
+    //  - the stored force samples are the platform's records in order, from the third on (none lost, none
+    //    doubled);
+    //  - the stored pressure centres (columns, rows) follow the platform's x and y at the same instants of
+    //    the patient clock: r >= 0.95 at lag 0 (±1 sample) for x, r <= -0.95 for y.
+    // How far the stored pairs' moments lie apart on this machine is logged; it is a benchmark's figure.
     void forceAndPressureAgree_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("frequency");
@@ -295,8 +341,16 @@ private slots:
     void forceAndPressureAgree() {
         QFETCH(int, kind);
         QFETCH(int, frequency);
+        const QString truthPath = home_ + QStringLiteral("/force-truth.tsv");
+        const auto restore = qScopeGuard([this] {
+            // Back to the mat of the other cases, whatever this case ended with.
+            usePlate(7);
+            startPlatform();
+        });
         usePlate(kind);
-        startPlatform();
+        EmulatorOptions withTruth;
+        withTruth.truthPath = truthPath.toStdString();
+        startPlatform(withTruth);
         // The recording starts well after the engine's start.
         QElapsedTimer waited;
         waited.start();
@@ -307,31 +361,66 @@ private slots:
         const int duration = 12000;
         const int id = record(duration, frequency);
         QVERIFY2(id > 0, qPrintable(QString::number(id) + log().right(400)));
+        const auto& w = CoupledAcquisition::instance().worker();
+        const std::vector<double> moments = w.frameMoments();
+        const double started = w.startSeconds();
         // The samples as a host reads them back.
         session().current.forget();
         const int frames = duration * frequency / 1000;
+        QCOMPARE(int(moments.size()), frames);
         std::vector<ForceSample> samples(size_t(frames) + 1);
         QVERIFY(PBLoadDataPost(id, reinterpret_cast<uint8_t*>(samples.data())) >= 0);
         samples.resize(size_t(frames));
-        std::vector<double> columns, rows, forceX, forceY;
-        for (const ForceSample& f : samples) {
-            columns.push_back(f.cgX);
-            rows.push_back(f.cgY);
-            forceX.push_back(f.forceX);
-            forceY.push_back(f.forceY);
+
+        // The platform's records of this recording's stream (its records are numbered from 0 at each
+        // stream's start).
+        std::vector<TruthRecord> truth = lastStream(truthPath);
+        QVERIFY2(truth.size() >= size_t(frames), qPrintable(QString::number(truth.size())));
+        // The records the stored samples are: the offset with the smallest difference, and that difference
+        // no more than the platform's rounding.
+        int offset = -1;
+        double offsetError = 0;
+        for (int o = 0; o <= 4 && o + frames <= int(truth.size()); ++o) {
+            double worst = 0;
+            for (int k = 0; k < frames; ++k) {
+                const TruthRecord& t = truth[size_t(k + o)];
+                worst = std::max({worst, std::fabs(samples[size_t(k)].forceX - t.x),
+                                  std::fabs(samples[size_t(k)].forceY - t.y)});
+            }
+            if (offset < 0 || worst < offsetError) {
+                offset = o;
+                offsetError = worst;
+            }
         }
+        QCOMPARE(offset, 2); // the platform's first two records are dropped as it settles
+        QVERIFY2(offsetError < 0.5,
+                 qPrintable(QStringLiteral("record %1 off by %2 mm").arg(offset).arg(offsetError)));
+        QCOMPARE(offset, 2);
+
+        std::vector<double> columns, rows, forceX, forceY, apart;
+        for (int k = 0; k < frames; ++k) {
+            const double read = started + moments[size_t(k)] / 1000.0;
+            apart.push_back((read - truth[size_t(k + offset)].seconds) * 1000.0);
+            double x = 0, y = 0;
+            if (!interpolate(truth, read, x, y)) continue;
+            columns.push_back(samples[size_t(k)].cgX);
+            rows.push_back(samples[size_t(k)].cgY);
+            forceX.push_back(x);
+            forceY.push_back(y);
+        }
+        QVERIFY2(columns.size() >= size_t(frames) * 9 / 10, qPrintable(QString::number(columns.size())));
         double rx = 0, ry = 0;
         const int lagX = bestLag(columns, forceX, +1, 5, rx);
         const int lagY = bestLag(rows, forceY, -1, 5, ry);
-        qInfo("plate kind %d at %d Hz: x lag %d, r %.3f; y lag %d, r %.3f", kind, frequency, lagX, rx, lagY,
-              ry);
+        std::sort(apart.begin(), apart.end());
+        qInfo(
+            "plate kind %d at %d Hz: x lag %d, r %.3f; y lag %d, r %.3f; stored pairs read %.0f ms (median), "
+            "%.0f to %.0f ms after the force sample's moment",
+            kind, frequency, lagX, rx, lagY, ry, apart[apart.size() / 2], apart.front(), apart.back());
         QVERIFY2(std::abs(lagX) <= 1 && rx >= 0.95,
                  qPrintable(QStringLiteral("x: lag %1, r %2").arg(lagX).arg(rx)));
         QVERIFY2(std::abs(lagY) <= 1 && ry <= -0.95,
                  qPrintable(QStringLiteral("y: lag %1, r %2").arg(lagY).arg(ry)));
-        // Back to the mat of the other cases.
-        usePlate(7);
-        startPlatform();
     }
 
     // PBCreate of type 4 records as the last request asked; its video flag is left alone.

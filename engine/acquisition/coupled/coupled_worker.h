@@ -104,6 +104,9 @@ public:
         Q_ASSERT(!thread_.joinable());
         return moments_;
     }
+    // The run's start on the steady clock, in seconds (the clock the simulated devices share as the patient
+    // clock): frame k was read at startSeconds() + frameMoments()[k] / 1000.
+    double startSeconds() const { return std::chrono::duration<double>(start_.time_since_epoch()).count(); }
     // A trial's force pairs parsed so far (refreshed at each force read).
     std::vector<float> liveForce() const;
 

@@ -28,6 +28,10 @@ public:
     Frame frame(std::int64_t index, int maxValue = 255) const;
     // The same frame's measured centre of pressure, with the target the model aimed at.
     GroundTruth truth(std::int64_t index, int maxValue = 255) const;
+    // The centre of the load the model puts on the plate at frame `index`, in plate millimetres, before the
+    // cells round it and add their noise: what a force platform under the mat measures. False when nobody
+    // stands on the plate.
+    bool loadCentre(std::int64_t index, double& xMm, double& yMm) const;
 
 protected:
     // Fills the pressure map (zeroed, geometry-sized) for frame `index` and the intended centre of pressure
