@@ -129,10 +129,11 @@ std::vector<bool> footprint(const FootFrames& f) {
     return print;
 }
 
-ArchIndex archIndex(const std::vector<bool>& print, int columns, int rows, double px, double py) {
-    ArchIndex a;
+FootRegions footRegions(const std::vector<bool>& print, int columns, int rows, double px, double py) {
+    FootRegions a;
     const size_t n = static_cast<size_t>(columns) * static_cast<size_t>(rows);
     if (print.size() != n || n == 0) return a;
+    a.region.assign(n, -1);
     // Connected regions (8-neighbourhood); the largest is the foot without its toes.
     std::vector<int> label(n, -1);
     std::vector<int> sizes;
@@ -162,16 +163,19 @@ ArchIndex archIndex(const std::vector<bool>& print, int columns, int rows, doubl
     if (sizes.empty()) return a;
     const int main = static_cast<int>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
     std::vector<Vec> cells;
+    std::vector<size_t> cellIndex;
     Vec mean;
     for (size_t c = 0; c < n; ++c) {
         if (label[c] < 0) continue;
         if (label[c] != main) {
             ++a.toeCells;
+            a.region[c] = FootRegions::kToes;
             continue;
         }
         const Vec p{(static_cast<double>(c % columns) + 0.5) * px,
                     (static_cast<double>(c / columns) + 0.5) * py};
         cells.push_back(p);
+        cellIndex.push_back(c);
         mean.x += p.x;
         mean.y += p.y;
     }
@@ -186,6 +190,8 @@ ArchIndex archIndex(const std::vector<bool>& print, int columns, int rows, doubl
     // Direction of the larger spread: angle ½ atan2(2 sxy, sxx − syy) from the x axis.
     const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
     const Vec u{std::cos(angle), std::sin(angle)};
+    a.axisX = u.x;
+    a.axisY = u.y;
     const double half = 0.5 * (std::abs(u.x) * px + std::abs(u.y) * py);
     double lo = 1e300, hi = -1e300;
     for (const Vec& p : cells) {
@@ -194,11 +200,23 @@ ArchIndex archIndex(const std::vector<bool>& print, int columns, int rows, doubl
         hi = std::max(hi, s + half);
     }
     const double third = (hi - lo) / 3.0, cell = px * py / 100.0;
-    for (const Vec& p : cells) {
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Vec& p = cells[i];
         const double s = dot({p.x - mean.x, p.y - mean.y}, u);
         const int k = std::clamp(static_cast<int>((s - lo) / third), 0, 2);
         a.areas[k] += cell;
+        a.region[cellIndex[i]] = static_cast<int8_t>(k);
     }
+    a.valid = a.areas[0] + a.areas[1] + a.areas[2] > 0;
+    return a;
+}
+
+ArchIndex archIndex(const std::vector<bool>& print, int columns, int rows, double px, double py) {
+    ArchIndex a;
+    const FootRegions regions = footRegions(print, columns, rows, px, py);
+    if (!regions.valid) return a;
+    std::copy(std::begin(regions.areas), std::end(regions.areas), std::begin(a.areas));
+    a.toeCells = regions.toeCells;
     const double total = a.areas[0] + a.areas[1] + a.areas[2];
     a.valid = total > 0;
     a.value = a.valid ? a.areas[1] / total : 0;

@@ -69,6 +69,20 @@ LoadingRate firstPeakLoadingRate(const std::vector<double>& forceN, double secon
 // The footprint: the cells loaded in at least one picture.
 std::vector<bool> footprint(const FootFrames& f);
 
+// The toe-less footprint cut into thirds along the foot axis, and the toes, as archIndex() sees them.  Third
+// 0 lies at the low end of the axis (axisX, axisY: a unit vector in plate millimetres, x along a row, y down
+// the columns); which end is the heel is for the caller to say.
+struct FootRegions {
+    static constexpr int8_t kToes = 3;
+    bool valid = false;
+    std::vector<int8_t> region;  // per cell: −1 unloaded, 0, 1, 2 the thirds along the axis, kToes
+    double areas[3] = {0, 0, 0}; // cm² of the thirds
+    int toeCells = 0;
+    double axisX = 1, axisY = 0;
+};
+FootRegions footRegions(const std::vector<bool>& print, int columns, int rows, double pitchXmm,
+                        double pitchYmm);
+
 struct ArchIndex {
     bool valid = false;
     double value = 0;            // midfoot area / toe-less footprint area

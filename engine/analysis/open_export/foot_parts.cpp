@@ -1,0 +1,67 @@
+#include "foot_parts.h"
+
+#include <QCoreApplication>
+
+namespace pelta::engine::open_export {
+
+std::vector<FootPart> footParts(const TAcqui& m) {
+    std::vector<FootPart> parts;
+    if (m.NbImages < 1 || m.Plate.columns < 1 || m.Plate.rows < 1) return parts;
+    if (m.Kind == kDynamic) {
+        const int h = m.NbImages / 2;
+        parts.push_back(
+            {1, 0, h, m.NbImages, false, QCoreApplication::translate("OpenExport", "Pied gauche")});
+        parts.push_back({2, h, m.NbImages - h, m.NbImages + 1, false,
+                         QCoreApplication::translate("OpenExport", "Pied droit")});
+    } else {
+        // The summary maximum follows the recorded images; a static measurement is its own maximum.
+        const int summary = summaryImageCount(m.Kind) > 0 ? m.NbImages : 0;
+        parts.push_back(
+            {1, 0, m.NbImages, summary, true, QCoreApplication::translate("OpenExport", "Moitié gauche")});
+        parts.push_back(
+            {2, 0, m.NbImages, summary, true, QCoreApplication::translate("OpenExport", "Moitié droite")});
+    }
+    return parts;
+}
+
+double imageRate(const TAcqui& m) {
+    if (!(m.Rate > 0)) return 0.0;
+    if (m.Kind != kCoupled) return m.Rate;
+    const int decimation = static_cast<int>(m.Rate) / 5;
+    return decimation > 1 ? m.Rate / decimation : static_cast<double>(m.Rate);
+}
+
+double pressurePerLevel(const TAcqui& m) {
+    const double area = m.Plate.pitchX * m.Plate.pitchY;
+    return area > 0 && m.MaxTotal > 0 ? m.Weight * 1e5 / area / m.MaxTotal : 0.0;
+}
+
+indices::FootFrames partFrames(const TAcqui& m, const FootPart& part) {
+    indices::FootFrames f;
+    f.columns = m.Plate.columns;
+    f.rows = m.Plate.rows;
+    f.pitchXmm = m.Plate.pitchX;
+    f.pitchYmm = m.Plate.pitchY;
+    f.secondsPerFrame = imageRate(m) > 0 ? 1.0 / imageRate(m) : 1.0;
+    const double perLevel = pressurePerLevel(m);
+    const int half = m.Plate.columns / 2;
+    const int c0 = !part.plateHalf || part.foot == 1 ? 0 : half;
+    const int c1 = !part.plateHalf ? m.Plate.columns : part.foot == 1 ? half : 2 * half;
+    const size_t n = static_cast<size_t>(f.columns) * static_cast<size_t>(f.rows);
+    f.pressure.assign(n * static_cast<size_t>(std::max(part.images, 0)), 0.0);
+    for (int k = 0; k < part.images; ++k) {
+        const uint8_t* img = m.image(part.firstImage + k);
+        if (!img) break;
+        double* out = f.pressure.data() + static_cast<size_t>(k) * n;
+        for (int r = 0; r < f.rows; ++r)
+            for (int c = c0; c < c1; ++c) {
+                const size_t i = static_cast<size_t>(r) * f.columns + c;
+                if (img[i] > m.Threshold) out[i] = img[i] * perLevel;
+            }
+        ++f.frames;
+    }
+    f.pressure.resize(n * static_cast<size_t>(f.frames));
+    return f;
+}
+
+} // namespace pelta::engine::open_export
