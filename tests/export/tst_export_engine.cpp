@@ -66,8 +66,10 @@ private slots:
         qputenv("PELTA_HOME", home_.toUtf8());
         drawingtest::createPracticeHome(home_, kAlias);
         PBCheckDBVersion(kAlias.toUtf8().constData(), 1);
-        const int32_t started = PBInit(nullptr, nullptr, kAlias.toUtf8().constData(), PB_INIT_DYNAMIC);
-        QVERIFY2(started == 1 || started == -5, qPrintable(QString::number(started)));
+        // The coupling start opens the force records (no force platform answers here: -6).
+        const int32_t started =
+            PBInit(nullptr, nullptr, kAlias.toUtf8().constData(), PB_INIT_DYNAMIC | PB_INIT_COUPLING);
+        QVERIFY2(started == 1 || started == -5 || started == -6, qPrintable(QString::number(started)));
         TAcqui walk = drawingtest::makeDynamic(8, 30, 5);
         half_ = walk.NbImages / 2;
         walk_ = drawingtest::storeRecord(walk, kAlias);

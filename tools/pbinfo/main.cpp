@@ -1,5 +1,7 @@
 // pbinfo --home DIR ID: the metadata and per-image results of one stored measurement of a practice home.
-// Reads the database and PELTABOX.INI of the home; writes nothing (not even the engine log).
+// Reads the database and PELTABOX.INI of the home; writes nothing (not even the engine log), except with
+// --export FOLDER: the measurement's workbook and CSV files in that folder.
+#include <open_export/measurement_export.h>
 #include <plate/plate.h>
 #include <record/acqui.h>
 #include <results/results.h>
@@ -44,9 +46,12 @@ QString point(const TResultPoint& p) {
 }
 
 int usage() {
-    std::fputs("usage: pbinfo [--home DIR] ID\n"
+    std::fputs("usage: pbinfo [--home DIR] [--export FOLDER] ID\n"
                "Prints the metadata and per-image results of measurement ID of the practice home\n"
-               "(DIR, else $PELTA_HOME, else $XDG_DATA_HOME/pelta).\n",
+               "(DIR, else $PELTA_HOME, else $XDG_DATA_HOME/pelta).  With --export, writes instead\n"
+               "FOLDER/measurement-ID.xlsx (results, indices, curves, maximum pictures),\n"
+               "FOLDER/measurement-ID-frames.csv (every picture as a pressure matrix) and, for a\n"
+               "coupled measurement, FOLDER/measurement-ID-samples.csv (centres of pressure and force).\n",
                stderr);
     return 1;
 }
@@ -57,10 +62,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString homeArg;
     QString idArg;
+    QString exportDir;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--home") && i + 1 < args.size())
             homeArg = args[++i];
+        else if (args[i] == QLatin1String("--export") && i + 1 < args.size())
+            exportDir = args[++i];
         else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h"))
             return usage();
         else if (idArg.isEmpty())
@@ -120,6 +128,23 @@ int main(int argc, char** argv) {
             return 2;
         }
         calcResults(m);
+        if (!exportDir.isEmpty()) {
+            const QDir dir(exportDir);
+            const QString base = QStringLiteral("measurement-%1").arg(id);
+            const open_export::ExportOutcome done =
+                open_export::exportMeasurement(m, units,
+                                               {dir.filePath(base + QStringLiteral(".xlsx")),
+                                                dir.filePath(base + QStringLiteral("-frames.csv")),
+                                                dir.filePath(base + QStringLiteral("-samples.csv"))});
+            for (const QString& file : done.written)
+                out << file << "\n";
+            if (done.code != open_export::kExported) {
+                out.flush();
+                std::fprintf(stderr, "pbinfo: %s\n", qPrintable(done.message));
+                return 3;
+            }
+            return 0;
+        }
         out << "Measurement " << id << "\n";
         out << "  kind          " << m.Kind << " (" << kindName(m.Kind) << ")\n";
         out << "  images        " << m.NbImages << " recorded + " << summaryImageCount(m.Kind)
