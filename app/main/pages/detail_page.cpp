@@ -7,7 +7,9 @@
 #include "dialogs.h"
 #include "display_panel.h"
 #include "engine_api.h"
+#include "indices_panel.h"
 #include "isopressure_window.h"
+#include "open_format_export.h"
 #include "page_host.h"
 #include "picture_export.h"
 #include "report_printing.h"
@@ -96,6 +98,8 @@ DetailPage::DetailPage(AnalysisPages& pages, QWidget* parent)
         connect(b, &QToolButton::clicked, this, [this, action] { reframe(action); });
     }
     rightColumn->addWidget(m_reframe);
+    m_indices = new IndicesPanel(this);
+    rightColumn->addWidget(m_indices);
     rightColumn->addStretch(1);
     centre->addLayout(rightColumn);
     column->addLayout(centre, 1);
@@ -166,7 +170,10 @@ QWidget* DetailPage::buildToolBar() {
     m_graphs->setObjectName(QStringLiteral("graphsMenu"));
     graphs->setMenu(m_graphs);
     graphs->setPopupMode(QToolButton::InstantPopup);
-    connect(m_graphs, &QMenu::aboutToShow, this, [this] { m_pages.fillGraphsMenu(m_graphs, shownSlot()); });
+    connect(m_graphs, &QMenu::aboutToShow, this, [this] {
+        m_pages.fillGraphsMenu(m_graphs, shownSlot());
+        addOpenFormatExport(m_graphs, this, m_pages.views().slot(shownSlot()).id);
+    });
     connect(tool("btnMosaic", QT_TR_NOOP("Mosaïque")), &QToolButton::clicked, this,
             [this] { m_pages.openMosaic(shownSlot()); });
     m_lines = new LineBoxes(bar);
@@ -357,6 +364,7 @@ void DetailPage::showResults() {
         }
     }
     m_note->setText(v.slot(1).note);
+    m_indices->showMeasurement(s.id, engine.unitPressure());
     if (isPostureType(s.type)) {
         PostureResult p;
         if (engine.resultPosture(s.id, &p) > 0) {
@@ -386,6 +394,7 @@ void DetailPage::paintView() {
         m_legend->setVisible(legend);
         layoutSquare();
     }
+    if (s.isEmpty()) m_indices->clearMeasurement();
     if (s.isEmpty() || !m_panel->isVisible()) {
         m_panel->blank();
         return;

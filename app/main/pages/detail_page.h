@@ -17,6 +17,7 @@ namespace pelta {
 
 class AnalysisPages;
 class DisplayPanel;
+class IndicesPanel;
 class LineBoxes;
 class ModeButtons;
 class NavigationBar;
@@ -39,6 +40,7 @@ public:
     QString text(const QString& name) const;
     QLabel* label(const QString& name) const;
     QWidget* postureResults() const { return m_posture; }
+    IndicesPanel* indices() const { return m_indices; }
     QWidget* footResults(int foot) const { return foot == 1 ? m_leftFoot : m_rightFoot; }
     // The foot of slot 1's pair on display (1 left, 2 right), and the slot drawn (2 for the right foot).
     int foot() const { return m_foot; }
@@ -90,6 +92,7 @@ private:
     QGroupBox* m_posture = nullptr;
     QWidget* m_strip = nullptr;
     QLabel* m_note = nullptr;
+    IndicesPanel* m_indices = nullptr;
     int m_foot = 1;
     bool m_toolOn = false;
     int m_toolId = 0;
