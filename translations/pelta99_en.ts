@@ -1170,6 +1170,57 @@ Which devices do you work with?</translation>
     </message>
 </context>
 <context>
+    <name>pelta::IndicesPanel</name>
+    <message>
+        <source>Intégrale pression–temps (%1·s)</source>
+        <translation>Pressure–time integral (%1·s)</translation>
+    </message>
+    <message>
+        <source>Intégrale force–temps (N·s)</source>
+        <translation>Force–time integral (N·s)</translation>
+    </message>
+    <message>
+        <source>Temps de contact (ms)</source>
+        <translation>Contact time (ms)</translation>
+    </message>
+    <message>
+        <source>Taux de charge (N/s)</source>
+        <translation>Loading rate (N/s)</translation>
+    </message>
+    <message>
+        <source>Indice d&apos;arche</source>
+        <translation>Arch index</translation>
+    </message>
+    <message>
+        <source>Excursion du centre de pression (%)</source>
+        <translation>Centre-of-pressure excursion (%)</translation>
+    </message>
+    <message>
+        <source>Fréquence moyenne (Hz)</source>
+        <translation>Mean frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>Ellipse de prédiction à 95 % (mm²)</source>
+        <translation>95 % prediction ellipse (mm²)</translation>
+    </message>
+    <message>
+        <source>Ellipse de confiance (mm²)</source>
+        <translation>Confidence ellipse (mm²)</translation>
+    </message>
+    <message>
+        <source>Indices</source>
+        <translation>Indices</translation>
+    </message>
+    <message>
+        <source>Gauche</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Droit</source>
+        <translation>Right</translation>
+    </message>
+</context>
+<context>
     <name>pelta::IsopressureWindow</name>
     <message>
         <source>Isopressions</source>
@@ -1897,6 +1948,35 @@ Type your password to carry on where you left off.</translation>
     <message>
         <source>Pas encore disponible</source>
         <translation>Not available yet</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::OpenFormatExport</name>
+    <message>
+        <source>Exporter aux formats ouverts (XLSX, CSV)…</source>
+        <translation>Export in open formats (XLSX, CSV)…</translation>
+    </message>
+    <message>
+        <source>Exporter la mesure</source>
+        <translation>Export the measurement</translation>
+    </message>
+    <message>
+        <source>mesure-%1.xlsx</source>
+        <translation>measurement-%1.xlsx</translation>
+    </message>
+    <message>
+        <source>Classeur Excel (*.xlsx)</source>
+        <translation>Excel workbook (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>La mesure %1 n&apos;a pas pu être exportée.</source>
+        <translation>Measurement %1 could not be exported.</translation>
+    </message>
+    <message>
+        <source>Fichiers écrits :
+%1</source>
+        <translation>Files written:
+%1</translation>
     </message>
 </context>
 <context>

@@ -181,6 +181,337 @@ unkown interface type</translation>
     </message>
 </context>
 <context>
+    <name>OpenExport</name>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
+    </message>
+    <message>
+        <source>Moitié gauche</source>
+        <translation>Left half</translation>
+    </message>
+    <message>
+        <source>Moitié droite</source>
+        <translation>Right half</translation>
+    </message>
+    <message>
+        <source>La mesure %1 n&apos;existe pas.</source>
+        <translation>Measurement %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>La mesure %1 ne peut pas être lue (erreur %2).</source>
+        <translation>Measurement %1 cannot be read (error %2).</translation>
+    </message>
+    <message>
+        <source>La mesure %1 ne porte aucune charge : elle n&apos;a ni courbe ni résultat à exporter.</source>
+        <translation>Measurement %1 carries no load: it has no curve and no result to export.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 ne peut pas être écrit : %2</source>
+        <translation>The file %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Arrière-pied</source>
+        <translation>Rearfoot</translation>
+    </message>
+    <message>
+        <source>Médio-pied</source>
+        <translation>Midfoot</translation>
+    </message>
+    <message>
+        <source>Avant-pied</source>
+        <translation>Forefoot</translation>
+    </message>
+    <message>
+        <source>Orteils</source>
+        <translation>Toes</translation>
+    </message>
+    <message>
+        <source>Pied entier</source>
+        <translation>Whole foot</translation>
+    </message>
+    <message>
+        <source>Statique</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>Dynamique</source>
+        <translation>Dynamic</translation>
+    </message>
+    <message>
+        <source>Posture</source>
+        <translation>Posture</translation>
+    </message>
+    <message>
+        <source>Couplée</source>
+        <translation>Coupled</translation>
+    </message>
+    <message>
+        <source>Mesure</source>
+        <translation>Measurement</translation>
+    </message>
+    <message>
+        <source>Élément</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>Valeur</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Identifiant</source>
+        <translation>Identifier</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Images enregistrées</source>
+        <translation>Recorded images</translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>images/s</source>
+        <translation>images/s</translation>
+    </message>
+    <message>
+        <source>Fréquence des échantillons de force</source>
+        <translation>Force sample rate</translation>
+    </message>
+    <message>
+        <source>échantillons/s</source>
+        <translation>samples/s</translation>
+    </message>
+    <message>
+        <source>Colonnes</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>Lignes</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>Pas en X</source>
+        <translation>Pitch in X</translation>
+    </message>
+    <message>
+        <source>Pas en Y</source>
+        <translation>Pitch in Y</translation>
+    </message>
+    <message>
+        <source>Poids</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Seuil</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>Unité de pression</source>
+        <translation>Pressure unit</translation>
+    </message>
+    <message>
+        <source>Unité de surface</source>
+        <translation>Surface unit</translation>
+    </message>
+    <message>
+        <source>Résultats</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Pied</source>
+        <translation>Foot</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>Surface de contact</source>
+        <translation>Contact area</translation>
+    </message>
+    <message>
+        <source>Pression maximale</source>
+        <translation>Peak pressure</translation>
+    </message>
+    <message>
+        <source>Force maximale</source>
+        <translation>Peak force</translation>
+    </message>
+    <message>
+        <source>Intégrale pression–temps</source>
+        <translation>Pressure–time integral</translation>
+    </message>
+    <message>
+        <source>Intégrale force–temps</source>
+        <translation>Force–time integral</translation>
+    </message>
+    <message>
+        <source>Temps de contact</source>
+        <translation>Contact time</translation>
+    </message>
+    <message>
+        <source>Début du contact</source>
+        <translation>Contact start</translation>
+    </message>
+    <message>
+        <source>Indices</source>
+        <translation>Indices</translation>
+    </message>
+    <message>
+        <source>Taux de charge du premier pic</source>
+        <translation>Loading rate of the first peak</translation>
+    </message>
+    <message>
+        <source>Force du premier pic</source>
+        <translation>First peak force</translation>
+    </message>
+    <message>
+        <source>Indice d&apos;arche</source>
+        <translation>Arch index</translation>
+    </message>
+    <message>
+        <source>Indice d&apos;excursion du centre de pression</source>
+        <translation>Centre-of-pressure excursion index</translation>
+    </message>
+    <message>
+        <source>Excursion du centre de pression</source>
+        <translation>Centre-of-pressure excursion</translation>
+    </message>
+    <message>
+        <source>Largeur de l&apos;empreinte au tiers distal</source>
+        <translation>Footprint width at the distal third</translation>
+    </message>
+    <message>
+        <source>Indice</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>Fréquence moyenne</source>
+        <translation>Mean frequency</translation>
+    </message>
+    <message>
+        <source>Distance moyenne au centre</source>
+        <translation>Mean distance from the centre</translation>
+    </message>
+    <message>
+        <source>Ellipse de prédiction à 95 % : demi-axe a</source>
+        <translation>95 % prediction ellipse: semi-axis a</translation>
+    </message>
+    <message>
+        <source>Ellipse de prédiction à 95 % : demi-axe b</source>
+        <translation>95 % prediction ellipse: semi-axis b</translation>
+    </message>
+    <message>
+        <source>Ellipse de prédiction à 95 % : angle</source>
+        <translation>95 % prediction ellipse: angle</translation>
+    </message>
+    <message>
+        <source>Ellipse de prédiction à 95 % : surface</source>
+        <translation>95 % prediction ellipse: area</translation>
+    </message>
+    <message>
+        <source>Ellipse de confiance : demi-axe a</source>
+        <translation>Confidence ellipse: semi-axis a</translation>
+    </message>
+    <message>
+        <source>Ellipse de confiance : demi-axe b</source>
+        <translation>Confidence ellipse: semi-axis b</translation>
+    </message>
+    <message>
+        <source>Ellipse de confiance : surface</source>
+        <translation>Confidence ellipse: area</translation>
+    </message>
+    <message>
+        <source>Force</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <source>Surface</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>Pression moyenne</source>
+        <translation>Mean pressure</translation>
+    </message>
+    <message>
+        <source>Centre de pression</source>
+        <translation>Centre of pressure</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Temps</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Ligne \ colonne</source>
+        <translation>Row \ column</translation>
+    </message>
+    <message>
+        <source>Maximum %1</source>
+        <translation>Maximum %1</translation>
+    </message>
+    <message>
+        <source>Image maximale</source>
+        <translation>Maximum image</translation>
+    </message>
+    <message>
+        <source>Échantillons</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>capteurs</source>
+        <translation>sensors</translation>
+    </message>
+    <message>
+        <source>Échantillon</source>
+        <translation>Sample</translation>
+    </message>
+    <message>
+        <source>Centre de pression X</source>
+        <translation>Centre of pressure X</translation>
+    </message>
+    <message>
+        <source>Centre de pression Y</source>
+        <translation>Centre of pressure Y</translation>
+    </message>
+    <message>
+        <source>Centre de pression gauche X</source>
+        <translation>Left centre of pressure X</translation>
+    </message>
+    <message>
+        <source>Centre de pression gauche Y</source>
+        <translation>Left centre of pressure Y</translation>
+    </message>
+    <message>
+        <source>Centre de pression droit X</source>
+        <translation>Right centre of pressure X</translation>
+    </message>
+    <message>
+        <source>Centre de pression droit Y</source>
+        <translation>Right centre of pressure Y</translation>
+    </message>
+    <message>
+        <source>Plateforme de force X</source>
+        <translation>Force platform X</translation>
+    </message>
+    <message>
+        <source>Plateforme de force Y</source>
+        <translation>Force platform Y</translation>
+    </message>
+</context>
+<context>
     <name>TAcqui</name>
     <message>
         <source>Acqui not loaded : </source>

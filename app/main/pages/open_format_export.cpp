@@ -14,15 +14,10 @@
 
 namespace pelta {
 
-namespace {
-QString tr(const char* text) {
-    return QCoreApplication::translate("pelta::OpenFormatExport", text);
-}
-} // namespace
-
 void addOpenFormatExport(QMenu* menu, QWidget* parent, int id) {
     menu->addSeparator();
-    QAction* a = menu->addAction(tr("Exporter aux formats ouverts (XLSX, CSV)…"));
+    QAction* a = menu->addAction(
+        QCoreApplication::translate("pelta::OpenFormatExport", "Exporter aux formats ouverts (XLSX, CSV)…"));
     a->setObjectName(QStringLiteral("actOpenFormats"));
     a->setEnabled(id > 0);
     QObject::connect(a, &QAction::triggered, parent, [parent, id] { exportMeasurementFiles(parent, id); });
@@ -30,8 +25,10 @@ void addOpenFormatExport(QMenu* menu, QWidget* parent, int id) {
 
 void exportMeasurementFiles(QWidget* parent, int id) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog d(parent, tr("Exporter la mesure"), QDir(folder).filePath(tr("mesure-%1.xlsx").arg(id)),
-                  tr("Classeur Excel (*.xlsx)"));
+    QFileDialog d(parent, QCoreApplication::translate("pelta::OpenFormatExport", "Exporter la mesure"),
+                  QDir(folder).filePath(
+                      QCoreApplication::translate("pelta::OpenFormatExport", "mesure-%1.xlsx").arg(id)),
+                  QCoreApplication::translate("pelta::OpenFormatExport", "Classeur Excel (*.xlsx)"));
     d.setObjectName(QStringLiteral("openFormatsDialog"));
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setDefaultSuffix(QStringLiteral("xlsx"));
@@ -42,8 +39,11 @@ void exportMeasurementFiles(QWidget* parent, int id) {
     const OpenFormatExport done = exportOpenFormats(id, files);
     if (done.code != 1) {
         dialogs().error(parent,
-                        done.message.isEmpty() ? tr("La mesure %1 n'a pas pu être exportée.").arg(id)
-                                               : done.message,
+                        done.message.isEmpty()
+                            ? QCoreApplication::translate("pelta::OpenFormatExport",
+                                                          "La mesure %1 n'a pas pu être exportée.")
+                                  .arg(id)
+                            : done.message,
                         programCaption());
         return;
     }
@@ -51,7 +51,8 @@ void exportMeasurementFiles(QWidget* parent, int id) {
     for (const QString& f : {files.workbook, files.frames, files.samples})
         if (QFileInfo(f).exists() && QFileInfo(f).lastModified() >= started)
             written << QDir::toNativeSeparators(f);
-    dialogs().inform(parent, tr("Fichiers écrits :\n%1").arg(written.join(QLatin1Char('\n'))));
+    dialogs().inform(parent, QCoreApplication::translate("pelta::OpenFormatExport", "Fichiers écrits :\n%1")
+                                 .arg(written.join(QLatin1Char('\n'))));
 }
 
 } // namespace pelta

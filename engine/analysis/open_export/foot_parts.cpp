@@ -1,5 +1,7 @@
 #include "foot_parts.h"
 
+#include "open_export_text.h"
+
 #include <QCoreApplication>
 
 namespace pelta::engine::open_export {
@@ -9,17 +11,13 @@ std::vector<FootPart> footParts(const TAcqui& m) {
     if (m.NbImages < 1 || m.Plate.columns < 1 || m.Plate.rows < 1) return parts;
     if (m.Kind == kDynamic) {
         const int h = m.NbImages / 2;
-        parts.push_back(
-            {1, 0, h, m.NbImages, false, QCoreApplication::translate("OpenExport", "Pied gauche")});
-        parts.push_back({2, h, m.NbImages - h, m.NbImages + 1, false,
-                         QCoreApplication::translate("OpenExport", "Pied droit")});
+        parts.push_back({1, 0, h, m.NbImages, false, OpenExport::tr("Pied gauche")});
+        parts.push_back({2, h, m.NbImages - h, m.NbImages + 1, false, OpenExport::tr("Pied droit")});
     } else {
         // The summary maximum follows the recorded images; a static measurement is its own maximum.
         const int summary = summaryImageCount(m.Kind) > 0 ? m.NbImages : 0;
-        parts.push_back(
-            {1, 0, m.NbImages, summary, true, QCoreApplication::translate("OpenExport", "Moitié gauche")});
-        parts.push_back(
-            {2, 0, m.NbImages, summary, true, QCoreApplication::translate("OpenExport", "Moitié droite")});
+        parts.push_back({1, 0, m.NbImages, summary, true, OpenExport::tr("Moitié gauche")});
+        parts.push_back({2, 0, m.NbImages, summary, true, OpenExport::tr("Moitié droite")});
     }
     return parts;
 }

@@ -3,19 +3,17 @@
 #include <csv_files.h>
 #include <xlsx_workbook.h>
 
+#include "open_export_text.h"
+
 #include <QCoreApplication>
 
 namespace pelta::engine::open_export {
 
-namespace {
-QString tr(const char* text) {
-    return QCoreApplication::translate("OpenExport", text);
-}
-} // namespace
+namespace {} // namespace
 
 QString notLoadedMessage(int32_t id, int loadError) {
-    if (loadError == kLoadNotFound) return tr("La mesure %1 n'existe pas.").arg(id);
-    return tr("La mesure %1 ne peut pas être lue (erreur %2).").arg(id).arg(loadError);
+    if (loadError == kLoadNotFound) return OpenExport::tr("La mesure %1 n'existe pas.").arg(id);
+    return OpenExport::tr("La mesure %1 ne peut pas être lue (erreur %2).").arg(id).arg(loadError);
 }
 
 ExportOutcome exportMeasurement(const TAcqui& m, const Units& units, const ExportPaths& paths) {
@@ -28,7 +26,8 @@ ExportOutcome exportMeasurement(const TAcqui& m, const Units& units, const Expor
     if (m.NbImages < 1 || m.MaxTotalImage < 1) {
         out.code = kNothingToExport;
         out.message =
-            tr("La mesure %1 ne porte aucune charge : elle n'a ni courbe ni résultat à exporter.").arg(m.Id);
+            OpenExport::tr("La mesure %1 ne porte aucune charge : elle n'a ni courbe ni résultat à exporter.")
+                .arg(m.Id);
         return out;
     }
     const ExportUnits u = exportUnits(units);
@@ -38,7 +37,7 @@ ExportOutcome exportMeasurement(const TAcqui& m, const Units& units, const Expor
             return true;
         }
         out.code = kNotWritten;
-        out.message = tr("Le fichier %1 ne peut pas être écrit : %2").arg(w.path, w.reason);
+        out.message = OpenExport::tr("Le fichier %1 ne peut pas être écrit : %2").arg(w.path, w.reason);
         return false;
     };
     if (!paths.workbook.isEmpty()) {

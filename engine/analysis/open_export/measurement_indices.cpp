@@ -2,6 +2,8 @@
 
 #include <stabilometry/result_posturo.h>
 
+#include "open_export_text.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -43,15 +45,15 @@ QString number(double v) {
 QString zoneName(int zone) {
     switch (zone) {
     case kRearfoot:
-        return QCoreApplication::translate("OpenExport", "Arrière-pied");
+        return OpenExport::tr("Arrière-pied");
     case kMidfoot:
-        return QCoreApplication::translate("OpenExport", "Médio-pied");
+        return OpenExport::tr("Médio-pied");
     case kForefoot:
-        return QCoreApplication::translate("OpenExport", "Avant-pied");
+        return OpenExport::tr("Avant-pied");
     case kToes:
-        return QCoreApplication::translate("OpenExport", "Orteils");
+        return OpenExport::tr("Orteils");
     default:
-        return QCoreApplication::translate("OpenExport", "Pied entier");
+        return OpenExport::tr("Pied entier");
     }
 }
 

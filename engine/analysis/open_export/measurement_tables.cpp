@@ -2,6 +2,8 @@
 
 #include <results/results.h>
 
+#include "open_export_text.h"
+
 #include <QCoreApplication>
 
 #include <charconv>
@@ -14,10 +16,6 @@ namespace {
 
 constexpr double kGravity = 9.80665;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("OpenExport", text);
-}
-
 QString withUnit(const QString& name, const QString& unit) {
     return QStringLiteral("%1 (%2)").arg(name, unit);
 }
@@ -25,13 +23,13 @@ QString withUnit(const QString& name, const QString& unit) {
 QString kindName(int kind) {
     switch (kind) {
     case kStatic:
-        return tr("Statique");
+        return OpenExport::tr("Statique");
     case kDynamic:
-        return tr("Dynamique");
+        return OpenExport::tr("Dynamique");
     case kPosture:
-        return tr("Posture");
+        return OpenExport::tr("Posture");
     case kCoupled:
-        return tr("Couplée");
+        return OpenExport::tr("Couplée");
     default:
         return QString::number(kind);
     }
@@ -102,42 +100,42 @@ Cell text(const QString& s) {
 
 Table describe(const TAcqui& m, const ExportUnits& u) {
     Table t;
-    t.name = tr("Mesure");
-    t.headings = {tr("Élément"), tr("Valeur")};
+    t.name = OpenExport::tr("Mesure");
+    t.headings = {OpenExport::tr("Élément"), OpenExport::tr("Valeur")};
     const auto row = [&](const QString& name, Cell value) {
         t.rows.push_back({text(name), std::move(value)});
     };
-    row(tr("Identifiant"), num(m.Id));
-    row(tr("Type"), text(kindName(m.Kind)));
-    row(tr("Images enregistrées"), num(m.NbImages));
-    row(withUnit(tr("Fréquence"), tr("images/s")), num(imageRate(m)));
+    row(OpenExport::tr("Identifiant"), num(m.Id));
+    row(OpenExport::tr("Type"), text(kindName(m.Kind)));
+    row(OpenExport::tr("Images enregistrées"), num(m.NbImages));
+    row(withUnit(OpenExport::tr("Fréquence"), OpenExport::tr("images/s")), num(imageRate(m)));
     if (m.Kind == kCoupled)
-        row(withUnit(tr("Fréquence des échantillons de force"), tr("échantillons/s")),
+        row(withUnit(OpenExport::tr("Fréquence des échantillons de force"), OpenExport::tr("échantillons/s")),
             num(shortestDouble(m.Rate)));
-    row(tr("Colonnes"), num(m.Plate.columns));
-    row(tr("Lignes"), num(m.Plate.rows));
-    row(withUnit(tr("Pas en X"), QStringLiteral("mm")), num(m.Plate.pitchX));
-    row(withUnit(tr("Pas en Y"), QStringLiteral("mm")), num(m.Plate.pitchY));
-    row(withUnit(tr("Poids"), QStringLiteral("kg")), num(m.Weight));
-    row(tr("Seuil"), num(m.Threshold));
-    row(tr("Unité de pression"), text(u.pressureLabel));
-    row(tr("Unité de surface"), text(u.surfaceLabel));
+    row(OpenExport::tr("Colonnes"), num(m.Plate.columns));
+    row(OpenExport::tr("Lignes"), num(m.Plate.rows));
+    row(withUnit(OpenExport::tr("Pas en X"), QStringLiteral("mm")), num(m.Plate.pitchX));
+    row(withUnit(OpenExport::tr("Pas en Y"), QStringLiteral("mm")), num(m.Plate.pitchY));
+    row(withUnit(OpenExport::tr("Poids"), QStringLiteral("kg")), num(m.Weight));
+    row(OpenExport::tr("Seuil"), num(m.Threshold));
+    row(OpenExport::tr("Unité de pression"), text(u.pressureLabel));
+    row(OpenExport::tr("Unité de surface"), text(u.surfaceLabel));
     return t;
 }
 
 Table results(const MeasurementIndices& indices, const ExportUnits& u) {
     Table t;
-    t.name = tr("Résultats");
+    t.name = OpenExport::tr("Résultats");
     const QString pressureSeconds = u.pressureLabel + QStringLiteral("·s");
-    t.headings = {tr("Pied"),
-                  tr("Zone"),
-                  withUnit(tr("Surface de contact"), u.surfaceLabel),
-                  withUnit(tr("Pression maximale"), u.pressureLabel),
-                  withUnit(tr("Force maximale"), QStringLiteral("N")),
-                  withUnit(tr("Intégrale pression–temps"), pressureSeconds),
-                  withUnit(tr("Intégrale force–temps"), QStringLiteral("N·s")),
-                  withUnit(tr("Temps de contact"), QStringLiteral("ms")),
-                  withUnit(tr("Début du contact"), QStringLiteral("ms"))};
+    t.headings = {OpenExport::tr("Pied"),
+                  OpenExport::tr("Zone"),
+                  withUnit(OpenExport::tr("Surface de contact"), u.surfaceLabel),
+                  withUnit(OpenExport::tr("Pression maximale"), u.pressureLabel),
+                  withUnit(OpenExport::tr("Force maximale"), QStringLiteral("N")),
+                  withUnit(OpenExport::tr("Intégrale pression–temps"), pressureSeconds),
+                  withUnit(OpenExport::tr("Intégrale force–temps"), QStringLiteral("N·s")),
+                  withUnit(OpenExport::tr("Temps de contact"), QStringLiteral("ms")),
+                  withUnit(OpenExport::tr("Début du contact"), QStringLiteral("ms"))};
     for (const PartIndices& p : indices.parts)
         for (size_t z = 0; z < p.zones.size(); ++z) {
             const ZoneFigures& f = p.zones[z];
@@ -153,14 +151,14 @@ Table results(const MeasurementIndices& indices, const ExportUnits& u) {
 
 Table footIndices(const MeasurementIndices& indices) {
     Table t;
-    t.name = tr("Indices");
-    t.headings = {tr("Pied"),
-                  withUnit(tr("Taux de charge du premier pic"), QStringLiteral("N/s")),
-                  withUnit(tr("Force du premier pic"), QStringLiteral("N")),
-                  tr("Indice d'arche"),
-                  withUnit(tr("Indice d'excursion du centre de pression"), QStringLiteral("%")),
-                  withUnit(tr("Excursion du centre de pression"), QStringLiteral("mm")),
-                  withUnit(tr("Largeur de l'empreinte au tiers distal"), QStringLiteral("mm"))};
+    t.name = OpenExport::tr("Indices");
+    t.headings = {OpenExport::tr("Pied"),
+                  withUnit(OpenExport::tr("Taux de charge du premier pic"), QStringLiteral("N/s")),
+                  withUnit(OpenExport::tr("Force du premier pic"), QStringLiteral("N")),
+                  OpenExport::tr("Indice d'arche"),
+                  withUnit(OpenExport::tr("Indice d'excursion du centre de pression"), QStringLiteral("%")),
+                  withUnit(OpenExport::tr("Excursion du centre de pression"), QStringLiteral("mm")),
+                  withUnit(OpenExport::tr("Largeur de l'empreinte au tiers distal"), QStringLiteral("mm"))};
     for (const PartIndices& p : indices.parts) {
         const bool rate = p.loadingRate.valid, arch = p.arch.valid, cpei = p.excursion.valid;
         t.rows.push_back({text(p.part.name), rate ? num(p.loadingRate.rate) : Cell(),
@@ -174,22 +172,24 @@ Table footIndices(const MeasurementIndices& indices) {
 
 Table swayIndices(const MeasurementIndices& i) {
     Table t;
-    t.name = tr("Posture");
-    t.headings = {tr("Indice"), tr("Valeur")};
+    t.name = OpenExport::tr("Posture");
+    t.headings = {OpenExport::tr("Indice"), OpenExport::tr("Valeur")};
     const auto row = [&](const QString& name, double v) { t.rows.push_back({text(name), num(v)}); };
-    row(withUnit(tr("Fréquence moyenne"), QStringLiteral("Hz")), i.sway.meanFrequencyHz);
-    row(withUnit(tr("Distance moyenne au centre"), QStringLiteral("mm")), i.sway.meanDistanceMm);
-    row(withUnit(tr("Ellipse de prédiction à 95 % : demi-axe a"), QStringLiteral("mm")),
+    row(withUnit(OpenExport::tr("Fréquence moyenne"), QStringLiteral("Hz")), i.sway.meanFrequencyHz);
+    row(withUnit(OpenExport::tr("Distance moyenne au centre"), QStringLiteral("mm")), i.sway.meanDistanceMm);
+    row(withUnit(OpenExport::tr("Ellipse de prédiction à 95 % : demi-axe a"), QStringLiteral("mm")),
         i.sway.prediction.semiAxisA);
-    row(withUnit(tr("Ellipse de prédiction à 95 % : demi-axe b"), QStringLiteral("mm")),
+    row(withUnit(OpenExport::tr("Ellipse de prédiction à 95 % : demi-axe b"), QStringLiteral("mm")),
         i.sway.prediction.semiAxisB);
-    row(withUnit(tr("Ellipse de prédiction à 95 % : angle"), QStringLiteral("°")),
+    row(withUnit(OpenExport::tr("Ellipse de prédiction à 95 % : angle"), QStringLiteral("°")),
         i.sway.prediction.angle * 180.0 / std::numbers::pi);
-    row(withUnit(tr("Ellipse de prédiction à 95 % : surface"), QStringLiteral("mm²")),
+    row(withUnit(OpenExport::tr("Ellipse de prédiction à 95 % : surface"), QStringLiteral("mm²")),
         i.sway.prediction.area);
-    row(withUnit(tr("Ellipse de confiance : demi-axe a"), QStringLiteral("mm")), i.confidenceSemiAxisA);
-    row(withUnit(tr("Ellipse de confiance : demi-axe b"), QStringLiteral("mm")), i.confidenceSemiAxisB);
-    row(withUnit(tr("Ellipse de confiance : surface"), QStringLiteral("mm²")), i.confidenceArea);
+    row(withUnit(OpenExport::tr("Ellipse de confiance : demi-axe a"), QStringLiteral("mm")),
+        i.confidenceSemiAxisA);
+    row(withUnit(OpenExport::tr("Ellipse de confiance : demi-axe b"), QStringLiteral("mm")),
+        i.confidenceSemiAxisB);
+    row(withUnit(OpenExport::tr("Ellipse de confiance : surface"), QStringLiteral("mm²")), i.confidenceArea);
     return t;
 }
 
@@ -201,28 +201,28 @@ Table curveSheet(const TAcqui& m, const std::vector<FootPart>& parts,
     QString name, unit;
     switch (kind) {
     case kForce:
-        name = tr("Force");
+        name = OpenExport::tr("Force");
         unit = QStringLiteral("N");
         break;
     case kSurface:
-        name = tr("Surface");
+        name = OpenExport::tr("Surface");
         unit = u.surfaceLabel;
         break;
     case kPeak:
-        name = tr("Pression maximale");
+        name = OpenExport::tr("Pression maximale");
         unit = u.pressureLabel;
         break;
     case kMean:
-        name = tr("Pression moyenne");
+        name = OpenExport::tr("Pression moyenne");
         unit = u.pressureLabel;
         break;
     case kCentre:
-        name = tr("Centre de pression");
+        name = OpenExport::tr("Centre de pression");
         unit = QStringLiteral("mm");
         break;
     }
     t.name = name;
-    t.headings = {tr("Image"), withUnit(tr("Temps"), QStringLiteral("ms"))};
+    t.headings = {OpenExport::tr("Image"), withUnit(OpenExport::tr("Temps"), QStringLiteral("ms"))};
     for (const FootPart& p : parts) {
         if (kind == kCentre) {
             t.headings << withUnit(p.name + QStringLiteral(" X"), unit)
@@ -272,7 +272,7 @@ Table curveSheet(const TAcqui& m, const std::vector<FootPart>& parts,
 Table maximumMatrix(const TAcqui& m, int image, const QString& name, const ExportUnits& u) {
     Table t;
     t.name = name;
-    t.headings = {withUnit(tr("Ligne \\ colonne"), u.pressureLabel)};
+    t.headings = {withUnit(OpenExport::tr("Ligne \\ colonne"), u.pressureLabel)};
     for (int c = 1; c <= m.Plate.columns; ++c)
         t.headings << QString::number(c);
     const uint8_t* img = m.image(image);
@@ -325,9 +325,10 @@ exports::Workbook measurementWorkbook(const TAcqui& m, const ExportUnits& u,
     if (m.Kind == kDynamic) {
         for (const FootPart& p : parts)
             book.sheets.push_back(
-                maximumMatrix(m, p.summaryImage, tr("Maximum %1").arg(p.name.toLower()), u));
+                maximumMatrix(m, p.summaryImage, OpenExport::tr("Maximum %1").arg(p.name.toLower()), u));
     } else if (!parts.empty()) {
-        book.sheets.push_back(maximumMatrix(m, parts.front().summaryImage, tr("Image maximale"), u));
+        book.sheets.push_back(
+            maximumMatrix(m, parts.front().summaryImage, OpenExport::tr("Image maximale"), u));
     }
     return book;
 }
@@ -355,18 +356,18 @@ exports::FrameMatrices frameMatrices(const TAcqui& m, const ExportUnits& u) {
 
 exports::Table coupledSamples(const TAcqui& m) {
     Table t;
-    t.name = tr("Échantillons");
-    const QString sensors = tr("capteurs");
-    t.headings = {tr("Échantillon"),
-                  withUnit(tr("Temps"), QStringLiteral("ms")),
-                  withUnit(tr("Centre de pression X"), sensors),
-                  withUnit(tr("Centre de pression Y"), sensors),
-                  withUnit(tr("Centre de pression gauche X"), sensors),
-                  withUnit(tr("Centre de pression gauche Y"), sensors),
-                  withUnit(tr("Centre de pression droit X"), sensors),
-                  withUnit(tr("Centre de pression droit Y"), sensors),
-                  withUnit(tr("Plateforme de force X"), QStringLiteral("mm")),
-                  withUnit(tr("Plateforme de force Y"), QStringLiteral("mm"))};
+    t.name = OpenExport::tr("Échantillons");
+    const QString sensors = OpenExport::tr("capteurs");
+    t.headings = {OpenExport::tr("Échantillon"),
+                  withUnit(OpenExport::tr("Temps"), QStringLiteral("ms")),
+                  withUnit(OpenExport::tr("Centre de pression X"), sensors),
+                  withUnit(OpenExport::tr("Centre de pression Y"), sensors),
+                  withUnit(OpenExport::tr("Centre de pression gauche X"), sensors),
+                  withUnit(OpenExport::tr("Centre de pression gauche Y"), sensors),
+                  withUnit(OpenExport::tr("Centre de pression droit X"), sensors),
+                  withUnit(OpenExport::tr("Centre de pression droit Y"), sensors),
+                  withUnit(OpenExport::tr("Plateforme de force X"), QStringLiteral("mm")),
+                  withUnit(OpenExport::tr("Plateforme de force Y"), QStringLiteral("mm"))};
     if (m.Kind != kCoupled) return t;
     for (size_t k = 0; k < m.CoupledData.size(); ++k) {
         const ForceSample& s = m.CoupledData[k];
