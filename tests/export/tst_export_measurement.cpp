@@ -209,6 +209,7 @@ private slots:
             const int h = m.NbImages / 2;
             const double sheet = cell(force, k % h + 1, k < h ? 2 : 3).toDouble();
             QVERIFY(near(sum / kpa * cellArea * 9.80665e-3, sheet, 1e-6));
+            QCOMPARE(frames->timesMs[size_t(k)], cell(force, k % h + 1, 1).toDouble()); // each foot from 0
         }
         // The frame file reads back and writes again to the same bytes.
         const QByteArray text = readAll(w.frames);

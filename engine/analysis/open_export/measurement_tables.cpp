@@ -347,7 +347,9 @@ exports::FrameMatrices frameMatrices(const TAcqui& m, const ExportUnits& u) {
     for (int k = 0; k < m.NbImages; ++k) {
         const uint8_t* img = m.image(k);
         if (!img) break;
-        f.timesMs.push_back(timeMs(m, k));
+        // A walking foot's time runs from its own first picture, as on the curve sheets.
+        const int h = m.NbImages / 2;
+        f.timesMs.push_back(timeMs(m, m.Kind == kDynamic && k >= h ? k - h : k));
         for (size_t c = 0; c < n; ++c)
             f.values.push_back(img[c] > m.Threshold ? img[c] * perLevel : 0.0);
     }

@@ -27,7 +27,8 @@ ExportUnits exportUnits(const Units& units);
 exports::Workbook measurementWorkbook(const TAcqui& m, const ExportUnits& units,
                                       const MeasurementIndices& indices);
 
-// Every recorded picture as a pressure matrix (values at or below the threshold as 0).
+// Every recorded picture as a pressure matrix (values at or below the threshold as 0), timed from the first
+// picture (of its foot, for a walk).
 exports::FrameMatrices frameMatrices(const TAcqui& m, const ExportUnits& units);
 
 // The samples of a coupled record: per sample its time, the pressure plate's centres of pressure (whole
