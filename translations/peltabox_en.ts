@@ -510,6 +510,10 @@ unkown interface type</translation>
         <source>Plateforme de force Y</source>
         <translation>Force platform Y</translation>
     </message>
+    <message>
+        <source>La mesure %1 ne peut pas être lue : son enregistrement de la plateforme de force manque ou n&apos;est pas ouvert.</source>
+        <translation>Measurement %1 cannot be read: its force platform record is missing or not open.</translation>
+    </message>
 </context>
 <context>
     <name>TAcqui</name>

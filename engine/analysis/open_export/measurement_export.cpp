@@ -13,6 +13,11 @@ namespace {} // namespace
 
 QString notLoadedMessage(int32_t id, int loadError) {
     if (loadError == kLoadNotFound) return OpenExport::tr("La mesure %1 n'existe pas.").arg(id);
+    if (loadError == kLoadNoPosture)
+        return OpenExport::tr(
+                   "La mesure %1 ne peut pas être lue : son enregistrement de la plateforme de force "
+                   "manque ou n'est pas ouvert.")
+            .arg(id);
     return OpenExport::tr("La mesure %1 ne peut pas être lue (erreur %2).").arg(id).arg(loadError);
 }
 
