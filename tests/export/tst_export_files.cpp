@@ -162,7 +162,9 @@ private slots:
         book.sheets.push_back({QStringLiteral("a/b:c"), {QStringLiteral("x")}, {{2.0}}});
         book.sheets.push_back({QStringLiteral("résultats"), {QStringLiteral("y")}, {}});
         book.sheets.push_back({QStringLiteral("A name far longer than thirty-one characters"), {}, {}});
-        const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+        // A folder name with a space and an accent, as a practice's folders have.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Mesures été")));
+        const QString path = dir.filePath(QStringLiteral("Mesures été/book.xlsx"));
         const WriteOutcome w = writeXlsx(book, path);
         QVERIFY2(w.ok, qPrintable(w.reason));
         const exporttest::Sheets s = exporttest::readWorkbook(path);
@@ -177,7 +179,8 @@ private slots:
         QCOMPARE(rows[1].toArray()[1].toDouble(), 412.5);
         QVERIFY(rows[2].toArray()[1].isNull());
         QCOMPARE(rows[3].toArray()[1].toDouble(), 1.0 / 3.0);
-        QCOMPARE(othersIn(dir.path(), {QStringLiteral("book.xlsx")}), QStringList());
+        QCOMPARE(othersIn(dir.filePath(QStringLiteral("Mesures été")), {QStringLiteral("book.xlsx")}),
+                 QStringList());
     }
 
     // A file that cannot be written leaves what was there: no part of the new one, no temporary file.
