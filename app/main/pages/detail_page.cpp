@@ -364,7 +364,7 @@ void DetailPage::showResults() {
         }
     }
     m_note->setText(v.slot(1).note);
-    m_indices->showMeasurement(s.id, engine.unitPressure());
+    m_indices->showMeasurement(s.id, engine.unitPressure(), engine.filter() * 1000 + engine.usbFilter());
     if (isPostureType(s.type)) {
         PostureResult p;
         if (engine.resultPosture(s.id, &p) > 0) {

@@ -96,10 +96,11 @@ QLabel* IndicesPanel::field(const QString& name) const {
     return m_fields.value(name);
 }
 
-void IndicesPanel::showMeasurement(int id, int pressureUnit) {
-    if (id == m_id && pressureUnit == m_unit) return;
+void IndicesPanel::showMeasurement(int id, int pressureUnit, int filter) {
+    if (id == m_id && pressureUnit == m_unit && filter == m_filter) return;
     m_id = id;
     m_unit = pressureUnit;
+    m_filter = filter;
     m_values = id > 0 ? measurementIndices(id) : QHash<QString, double>();
     retranslate();
     fill();

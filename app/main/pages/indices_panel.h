@@ -17,8 +17,9 @@ public:
     explicit IndicesPanel(QWidget* parent = nullptr);
 
     // Shows the indices of measurement `id` with pressures in the engine's unit `pressureUnit` (0 g/cm²,
-    // 1 kPa, 2 psi).  The engine is asked again only when the measurement or the unit changed.
-    void showMeasurement(int id, int pressureUnit);
+    // 1 kPa, 2 psi), computed with the noise filter `filter` (what decides a loaded sensor).  The engine is
+    // asked again only when one of them changed.
+    void showMeasurement(int id, int pressureUnit, int filter = 0);
     // Empties the panel (no measurement shown).
     void clearMeasurement();
     // The value field of an index: "ArchIndexLeft", "ContactTimeRight", "MeanFrequency" …
@@ -35,7 +36,7 @@ private:
     QHash<QString, QLabel*> m_fields;
     QHash<QString, QLabel*> m_captions;
     QHash<QString, double> m_values;
-    int m_id = 0, m_unit = -1;
+    int m_id = 0, m_unit = -1, m_filter = -1;
 };
 
 } // namespace pelta
