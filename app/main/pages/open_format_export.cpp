@@ -24,7 +24,8 @@ void addOpenFormatExport(QMenu* menu, QWidget* parent, int id) {
 }
 
 void exportMeasurementFiles(QWidget* parent, int id) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
     QFileDialog d(parent, QCoreApplication::translate("pelta::OpenFormatExport", "Exporter la mesure"),
                   QDir(folder).filePath(
                       QCoreApplication::translate("pelta::OpenFormatExport", "mesure-%1.xlsx").arg(id)),
