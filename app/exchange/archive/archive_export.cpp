@@ -33,6 +33,31 @@ struct Failure {
     QString message;
 };
 
+Failure cancelled() {
+    return Failure{QCoreApplication::translate("exchange::ArchiveExport", "Exportation annulée")};
+}
+
+// The caller's progress, and whether it asked to stop.
+class Tracker {
+public:
+    explicit Tracker(const ExportProgress& progress)
+        : m_progress(progress) {}
+    // Tells the caller; false once it asked to stop (it is not asked again then).
+    bool tell(double fraction) {
+        if (!m_stopped && m_progress && !m_progress(fraction)) m_stopped = true;
+        return !m_stopped;
+    }
+    // As tell(), throwing the cancellation.
+    void report(double fraction) {
+        if (!tell(fraction)) throw cancelled();
+    }
+    bool stopped() const { return m_stopped; }
+
+private:
+    const ExportProgress& m_progress;
+    bool m_stopped = false;
+};
+
 // A scratch alias of this process, never the name of another export running beside it.
 QString scratchAlias() {
     static std::atomic<int> counter{0};
@@ -66,9 +91,10 @@ void appendCopy(const store::Table& from, store::Table& to) {
 // Writes the rows of one export into the scratch database.
 class TableWriter {
 public:
-    TableWriter(store::Database& source, store::Database& out, const QString& movies)
+    TableWriter(store::Database& source, store::Database& out, const QString& movies, Tracker& tracker)
         : m_source(source)
         , m_movies(movies)
+        , m_tracker(tracker)
         , sPatient(source, QLatin1String(schema::kPatient))
         , sExamen(source, QLatin1String(schema::kExamen))
         , sMesure(source, QLatin1String(schema::kMesure))
@@ -109,6 +135,7 @@ public:
         translate(tPat, sPatient, QStringLiteral("FK_PRO"), sProf, QStringLiteral("PK_PRO"), tProf, m_prof);
         tPat.post();
         const int newPatient = tPat.asInteger(QStringLiteral("PK_PAT"));
+        m_examCount = int(examKeys.size());
         for (int examKey : examKeys) {
             if (!sExamen.locate({QStringLiteral("PK_EXA")}, {examKey}) ||
                 sExamen.asInteger(QStringLiteral("FK_PAT")) != patientKey)
@@ -123,8 +150,8 @@ public:
             translate(tExa, sExamen, QStringLiteral("FK_PRE"), sPres, QStringLiteral("PK_PRE"), tPres,
                       m_pres);
             tExa.post();
-            ++counts.examinations;
             writeMeasurements(examKey, tExa.asInteger(QStringLiteral("PK_EXA")), counts);
+            ++counts.examinations;
         }
     }
 
@@ -164,7 +191,11 @@ private:
             QStringLiteral("SELECT PK_MES FROM Mesure WHERE FK_EXA = ? ORDER BY PK_MES"), {examKey});
         while (q.next())
             keys << q.value(0).toInt();
-        for (int key : std::as_const(keys)) {
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            m_tracker.report(kExportTablesShare *
+                             (double(counts.examinations) + double(i) / double(keys.size())) /
+                             double(m_examCount));
+            const int key = keys[i];
             if (!sMesure.locate({QStringLiteral("PK_MES")}, {key})) continue;
             const QString type = sMesure.asString(QStringLiteral("TYPE")).trimmed().toUpper();
             const bool w = type == QLatin1String("W"), c = type == QLatin1String("C");
@@ -218,19 +249,21 @@ private:
 
     store::Database& m_source;
     QString m_movies;
+    Tracker& m_tracker;
+    int m_examCount = 1;
     store::Table sPatient, sExamen, sMesure, sData, sPosturo, sProf, sPath, sPres, sNorme;
     store::Table tPat, tExa, tMes, tData, tPosturo, tProf, tPath, tPres, tNorme;
     QHash<int, int> m_prof, m_path, m_pres, m_norme;
     QStringList m_videos;
 };
 
-struct ProgressState {
-    const ExportProgress* progress;
-};
+// libzip reports its progress at every hundredth and asks whether to go on far more often.
+void zipProgress(zip_t*, double fraction, void* tracker) {
+    static_cast<Tracker*>(tracker)->tell(kExportTablesShare + (1.0 - kExportTablesShare) * fraction);
+}
 
-void zipProgress(zip_t*, double fraction, void* state) {
-    const auto* s = static_cast<ProgressState*>(state);
-    if (*s->progress) (*s->progress)(fraction);
+int zipCancel(zip_t*, void* tracker) {
+    return static_cast<const Tracker*>(tracker)->stopped() ? 1 : 0;
 }
 
 bool endsWithPlx(const QString& path) {
@@ -239,7 +272,7 @@ bool endsWithPlx(const QString& path) {
 
 // Writes the zip at `path`: the tables' file, the manifest and the videos (stored as they are).
 void writeZip(const QString& path, const QString& tablesFile, const QByteArray& manifest,
-              const QStringList& videos, const ExportProgress& progress) {
+              const QStringList& videos, Tracker& tracker) {
     int code = 0;
     ZipHandle z(zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!z.get())
@@ -272,11 +305,14 @@ void writeZip(const QString& path, const QString& tablesFile, const QByteArray& 
     for (const QString& video : videos)
         add(zip_source_file(z.get(), QFile::encodeName(video).constData(), 0, 0), QFileInfo(video).fileName(),
             true);
-    ProgressState state{&progress};
-    zip_register_progress_callback_with_state(z.get(), 0.01, zipProgress, nullptr, &state);
-    if (zip_close(z.get()) < 0)
+    zip_register_progress_callback_with_state(z.get(), 0.01, zipProgress, nullptr, &tracker);
+    zip_register_cancel_callback_with_state(z.get(), zipCancel, nullptr, &tracker);
+    if (zip_close(z.get()) < 0) {
+        // libzip removes the file it was writing; the archive is discarded below.
+        if (tracker.stopped()) throw cancelled();
         throw Failure{QCoreApplication::translate("exchange::ArchiveExport", "Impossible d'écrire %1 : %2")
                           .arg(path, zipMessage(z.get()))};
+    }
     z.release();
 }
 
@@ -300,6 +336,7 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
     ExportCounts counts;
     const QString destination = QFileInfo(request.destination).absoluteFilePath();
     QString part;
+    Tracker tracker(progress);
     try {
         if (!endsWithPlx(destination))
             throw Failure{QCoreApplication::translate("exchange::ArchiveExport",
@@ -328,7 +365,7 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
                   schema::kProf, schema::kPath, schema::kPres, schema::kNorme})
                 out.createTable(exchangeDef(t));
             {
-                TableWriter writer(db, out, practice::MediaStore(home).moviesDir());
+                TableWriter writer(db, out, practice::MediaStore(home).moviesDir(), tracker);
                 out.transaction();
                 writer.write(request.patientKey, request.examinationKeys, counts);
                 out.commit();
@@ -364,8 +401,9 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
                         .arg(QFileInfo(destination).absolutePath(), reserve.errorString())};
             part = reserve.fileName();
         }
-        writeZip(part, tablesFile, manifestText, videos, progress);
+        writeZip(part, tablesFile, manifestText, videos, tracker);
         verifyZip(part, 2 + counts.videos);
+        if (tracker.stopped()) throw cancelled(); // asked at the very end: still nothing at the destination
         std::error_code ec;
         std::filesystem::rename(QFile::encodeName(part).toStdString(),
                                 QFile::encodeName(destination).toStdString(), ec);
@@ -374,7 +412,7 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
                 QCoreApplication::translate("exchange::ArchiveExport", "Impossible d'écrire %1 : %2")
                     .arg(destination, QString::fromStdString(ec.message()))};
         part.clear();
-        if (progress) progress(1.0);
+        tracker.tell(1.0);
     } catch (const Failure& f) {
         if (!part.isEmpty()) QFile::remove(part);
         if (error) *error = f.message;
