@@ -4269,6 +4269,17 @@ Try again in a moment or cancel the changes.</translation>
     </message>
 </context>
 <context>
+    <name>pelta::videos::VideoWaitWindow</name>
+    <message>
+        <source>Compression et enregistrement des vidéos en cours ... Patientez</source>
+        <translation>Compressing and saving the videos ... Please wait</translation>
+    </message>
+    <message>
+        <source>Vidéo</source>
+        <translation>Video</translation>
+    </message>
+</context>
+<context>
     <name>pelta::zones::TfrmAnalZone</name>
     <message>
         <source>Analyse par zones</source>
