@@ -1,5 +1,6 @@
 #include "archive_export.h"
 
+#include "buffered_sources.h"
 #include "exchange_tables.h"
 #include "zip_support.h"
 
@@ -21,7 +22,6 @@
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -273,11 +273,11 @@ bool endsWithPlx(const QString& path) {
 // Writes the zip at `path`: the tables' file, the manifest and the videos (stored as they are).
 void writeZip(const QString& path, const QString& tablesFile, const QByteArray& manifest,
               const QStringList& videos, Tracker& tracker) {
-    int code = 0;
-    ZipHandle z(zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    QString why;
+    ZipHandle z(createBufferedArchive(path, &why));
     if (!z.get())
         throw Failure{QCoreApplication::translate("exchange::ArchiveExport", "Impossible de créer %1 : %2")
-                          .arg(path, zipMessage(code))};
+                          .arg(path, why)};
     auto add = [&](zip_source_t* src, const QString& name, bool store) {
         if (!src)
             throw Failure{
@@ -298,13 +298,11 @@ void writeZip(const QString& path, const QString& tablesFile, const QByteArray& 
     };
     // The tables are stored as well: their long records are compressed already, and deflating them again
     // took most of an export's time to save a few percent.
-    add(zip_source_file(z.get(), QFile::encodeName(tablesFile).constData(), 0, 0),
-        QLatin1String(kTablesEntry), true);
+    add(bufferedFileSource(z.get(), tablesFile), QLatin1String(kTablesEntry), true);
     add(zip_source_buffer(z.get(), manifest.constData(), zip_uint64_t(manifest.size()), 0),
         QLatin1String(kManifestEntry), false);
     for (const QString& video : videos)
-        add(zip_source_file(z.get(), QFile::encodeName(video).constData(), 0, 0), QFileInfo(video).fileName(),
-            true);
+        add(bufferedFileSource(z.get(), video), QFileInfo(video).fileName(), true);
     zip_register_progress_callback_with_state(z.get(), 0.01, zipProgress, nullptr, &tracker);
     zip_register_cancel_callback_with_state(z.get(), zipCancel, nullptr, &tracker);
     if (zip_close(z.get()) < 0) {
@@ -335,7 +333,7 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
                    const ExportProgress& progress, ExportCounts* countsOut, QString* error) {
     ExportCounts counts;
     const QString destination = QFileInfo(request.destination).absoluteFilePath();
-    QString part;
+    std::unique_ptr<QTemporaryDir> partDir; // removed with whatever it holds, on every way out
     Tracker tracker(progress);
     try {
         if (!endsWithPlx(destination))
@@ -390,17 +388,16 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
                              {QStringLiteral("videos"), counts.videos}};
         const QByteArray manifestText = QJsonDocument(manifest).toJson();
 
-        // The archive is written beside the destination under another name, then renamed onto it.
-        {
-            QTemporaryFile reserve(QFileInfo(destination).absolutePath() +
-                                   QStringLiteral("/.export-XXXXXX.part"));
-            reserve.setAutoRemove(false);
-            if (!reserve.open())
-                throw Failure{
-                    QCoreApplication::translate("exchange::ArchiveExport", "Impossible d'écrire dans %1 : %2")
-                        .arg(QFileInfo(destination).absolutePath(), reserve.errorString())};
-            part = reserve.fileName();
-        }
+        // The archive is written beside the destination, in a private folder (libzip then never renames its
+        // file over another, which makes ext4 write the whole file out at once), and renamed onto it at the
+        // end.
+        partDir = std::make_unique<QTemporaryDir>(QFileInfo(destination).absolutePath() +
+                                                  QStringLiteral("/.export-XXXXXX"));
+        if (!partDir->isValid())
+            throw Failure{
+                QCoreApplication::translate("exchange::ArchiveExport", "Impossible d'écrire dans %1 : %2")
+                    .arg(QFileInfo(destination).absolutePath(), partDir->errorString())};
+        const QString part = partDir->filePath(QStringLiteral("archive.PLX"));
         writeZip(part, tablesFile, manifestText, videos, tracker);
         verifyZip(part, 2 + counts.videos);
         if (tracker.stopped()) throw cancelled(); // asked at the very end: still nothing at the destination
@@ -411,14 +408,11 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
             throw Failure{
                 QCoreApplication::translate("exchange::ArchiveExport", "Impossible d'écrire %1 : %2")
                     .arg(destination, QString::fromStdString(ec.message()))};
-        part.clear();
         tracker.tell(1.0);
     } catch (const Failure& f) {
-        if (!part.isEmpty()) QFile::remove(part);
         if (error) *error = f.message;
         return false;
     } catch (const store::StoreError& e) {
-        if (!part.isEmpty()) QFile::remove(part);
         if (error) *error = e.message();
         return false;
     }
