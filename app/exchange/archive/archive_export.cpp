@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <atomic>
@@ -266,6 +267,33 @@ int zipCancel(zip_t*, void* tracker) {
     return static_cast<const Tracker*>(tracker)->stopped() ? 1 : 0;
 }
 
+// Creates the scratch database file already in WAL mode without syncing it: the store then opens it as an
+// existing file, and nothing of the scratch tables waits for the disk (each sync waited behind the
+// write-back of the videos of the archive before).
+void makeScratchFile(const QString& file, const QString& connection) {
+    const QString name = connection + QStringLiteral("_create");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        bool ok = db.open();
+        if (ok) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("PRAGMA synchronous=OFF")) &&
+                 q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
+                 q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        }
+        db.close();
+        if (!ok) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw Failure{QCoreApplication::translate("exchange::ArchiveExport",
+                                                      "Impossible de créer un dossier temporaire : %1")
+                              .arg(file)};
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 bool endsWithPlx(const QString& path) {
     return path.endsWith(QLatin1String(".PLX"), Qt::CaseInsensitive);
 }
@@ -351,6 +379,7 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
         store::aliases::add(alias, scratch.path());
         QStringList videos;
         try {
+            makeScratchFile(QDir(scratch.path()).filePath(QLatin1String(store::kDatabaseFileName)), alias);
             store::Database out(alias, alias);
             out.connect(store::Database::OpenMode::Create);
             {
