@@ -493,6 +493,10 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
         <source>Aucune base de données source n&apos;est ouverte</source>
         <translation>No source database is open</translation>
     </message>
+    <message>
+        <source>Importation annulée</source>
+        <translation>Import cancelled</translation>
+    </message>
 </context>
 <context>
     <name>basetool::DbImportWizard</name>

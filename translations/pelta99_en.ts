@@ -222,6 +222,10 @@
         <source>Aucune base de données source n&apos;est ouverte</source>
         <translation>No source database is open</translation>
     </message>
+    <message>
+        <source>Importation annulée</source>
+        <translation>Import cancelled</translation>
+    </message>
 </context>
 <context>
     <name>basetool::SourceTables</name>
@@ -283,6 +287,10 @@
     <message>
         <source>Impossible d&apos;écrire dans %1 : %2</source>
         <translation>Cannot write in %1: %2</translation>
+    </message>
+    <message>
+        <source>Exportation annulée</source>
+        <translation>Export cancelled</translation>
     </message>
 </context>
 <context>
@@ -398,6 +406,10 @@
     <message>
         <source>L&apos;archive contient %1 entrées</source>
         <translation>The archive holds %1 entries</translation>
+    </message>
+    <message>
+        <source>Importation annulée</source>
+        <translation>Import cancelled</translation>
     </message>
 </context>
 <context>
@@ -4334,6 +4346,17 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>Imprimer la fiche vidéo</source>
         <translation>Print the video sheet</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::videos::VideoWaitWindow</name>
+    <message>
+        <source>Compression et enregistrement des vidéos en cours ... Patientez</source>
+        <translation>Compressing and saving the videos ... Please wait</translation>
+    </message>
+    <message>
+        <source>Vidéo</source>
+        <translation>Video</translation>
     </message>
 </context>
 <context>

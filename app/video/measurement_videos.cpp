@@ -33,7 +33,8 @@ MeasurementVideos::MeasurementVideos(store::Table& mes, QString home)
     , m_home(std::move(home)) {}
 
 Result<QString> MeasurementVideos::store(const QString& file, int foot, const Compression& compression,
-                                         qint64 offsetMs, const QString& workName) {
+                                         qint64 offsetMs, const QString& workName,
+                                         const std::function<void(qint64, qint64)>& progress) {
     const QString work = QDir(m_home).filePath(workName);
     struct RemoveWork {
         QString path;
@@ -50,7 +51,11 @@ Result<QString> MeasurementVideos::store(const QString& file, int foot, const Co
         options.size = QSize();
         options.framesPerSecond = 0;
         QString error;
-        if (!video::transcode(file, work, options, &error))
+        const auto report = [&progress](qint64 done, qint64 total) {
+            if (progress) progress(done, total);
+            return true;
+        };
+        if (!video::transcode(file, work, options, &error, report))
             return failure(
                 QCoreApplication::translate("pelta::videos", "La vidéo %1 n'a pas pu être compressée : %2")
                     .arg(file, error));
@@ -102,7 +107,8 @@ Status MeasurementVideos::setOffset(int foot, qint64 offsetMs) {
 }
 
 AcquisitionVideos storeAcquisitionVideos(store::Table& mes, const QString& home,
-                                         const std::function<std::optional<Compression>()>& askCompression) {
+                                         const std::function<std::optional<Compression>()>& askCompression,
+                                         const std::function<void(qint64, qint64)>& progress) {
     AcquisitionVideos outcome;
     MeasurementVideos videos(mes, home);
     const struct {
@@ -125,7 +131,7 @@ AcquisitionVideos storeAcquisitionVideos(store::Table& mes, const QString& home,
         const std::optional<Compression> compression = askCompression ? askCompression() : Compression{false};
         if (!compression) continue; // the user chose not to keep this film
         const Result<QString> stored =
-            videos.store(film, f.foot, *compression, offset, QLatin1String(f.work));
+            videos.store(film, f.foot, *compression, offset, QLatin1String(f.work), progress);
         if (stored) {
             outcome.stored.append(stored.value());
         } else {

@@ -39,9 +39,10 @@ public:
     // result under movies/ (practice::MediaStore: a new number, never over a file), then writes its name and
     // `offsetMs` into the foot's fields, posts and flushes. Only then is the foot's previous file removed
     // from movies/. On failure nothing in movies/ is left from this call, the row keeps its values, and the
-    // failure says why. The work copy is removed in every case. Returns the stored name.
+    // failure says why. The work copy is removed in every case. Returns the stored name. `progress` (may be
+    // empty) receives the pictures re-encoded and their total while the re-encoding runs.
     Result<QString> store(const QString& file, int foot, const Compression& compression, qint64 offsetMs,
-                          const QString& workName);
+                          const QString& workName, const std::function<void(qint64, qint64)>& progress = {});
 
     // Clears the foot's name and offset (post and flush); the file itself stays.
     Status clear(int foot);
@@ -64,8 +65,9 @@ struct AcquisitionVideos {
 // re-encoded as `askCompression` says (asked before each film; nothing leaves that film unstored) into
 // "__left.avi" / "__right.avi", stored with the offset the film carries (video/sync_tag.h). The work copies
 // are removed; the recorded films stay until the next acquisition starts (a film that could not be stored
-// is not lost meanwhile).
+// is not lost meanwhile). `progress` (may be empty) receives each re-encoding's pictures done and total.
 AcquisitionVideos storeAcquisitionVideos(store::Table& mes, const QString& home,
-                                         const std::function<std::optional<Compression>()>& askCompression);
+                                         const std::function<std::optional<Compression>()>& askCompression,
+                                         const std::function<void(qint64, qint64)>& progress = {});
 
 } // namespace pelta::videos

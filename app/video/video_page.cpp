@@ -1,4 +1,5 @@
 #include "video_page.h"
+#include "video_wait_window.h"
 
 #include "capture_settings.h"
 #include "compression_dialog.h"
@@ -637,11 +638,16 @@ void VideoPage::stopRecording() {
     if (recorded && QFileInfo(file).isFile()) {
         const std::optional<Compression> compression = askCompression(this);
         if (compression) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const Result<QString> stored =
-                MeasurementVideos(m_host.measurementRow(), m_host.home())
-                    .store(file, foot(), *compression, 0, QStringLiteral("__left.avi"));
-            QApplication::restoreOverrideCursor();
+            Result<QString> stored = QString();
+            {
+                VideoWaitWindow wait(this);
+                stored = MeasurementVideos(m_host.measurementRow(), m_host.home())
+                             .store(file, foot(), *compression, 0, QStringLiteral("__left.avi"),
+                                    [this, &wait](qint64 done, qint64 total) {
+                                        wait.progress(done, total);
+                                        emit storingProgress(done, total);
+                                    });
+            }
             if (!stored) {
                 if (compression->reencode) forgetCompression();
                 m_host.tell(stored.message());

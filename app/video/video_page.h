@@ -132,6 +132,10 @@ public:
     QPushButton* printButton() const { return m_print; }
     QLabel* display() const { return m_display; }
 
+signals:
+    // While a recorded film is re-encoded for storing (the wait window shows the same progress).
+    void storingProgress(qint64 done, qint64 total);
+
 protected:
     void changeEvent(QEvent* e) override;
 

@@ -357,6 +357,10 @@ private:
         ++m_summary[kind].created;
         counted();
     }
+    void stopIfCancelled() {
+        if (m_options.wholeOrNothing && m_events.cancelled && m_events.cancelled())
+            throw StopRun(QCoreApplication::translate("basetool::DatabaseImport", "Importation annulée"));
+    }
 
     bool importPatient();
     void importUser();
@@ -502,6 +506,7 @@ bool Run::runWhole(QString* error) {
     try {
         m_db.transaction();
         for (bool more = sPatient->first(); more; more = sPatient->next()) {
+            stopIfCancelled();
             if (!importPatient())
                 throw StopRun(QStringLiteral("Erreur à l'importation du patient : ") +
                               sourceText(*sPatient, QStringLiteral("Nom")));
@@ -729,8 +734,10 @@ void Run::importExam() {
     }
     created(ImportKind::Examination);
     sMesure->select({QStringLiteral("FK_EXA")}, {sExamen->value(QStringLiteral("PK_EXA"))});
-    for (bool m = !sMesure->atEnd(); m; m = sMesure->next())
+    for (bool m = !sMesure->atEnd(); m; m = sMesure->next()) {
+        stopIfCancelled();
         importMeasurement();
+    }
 }
 
 // Copies the videos of a measurement under new names. Returns the two names for the row; `stored`

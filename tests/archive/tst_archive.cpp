@@ -202,7 +202,11 @@ private slots:
         QList<double> fractions;
         QVERIFY2(exchange::exportArchive(
                      *m_a.db, m_a.home, {m_sample.patient, m_sample.exams, m_good},
-                     [&](double f) { fractions << f; }, &counts, &error),
+                     [&](double f) {
+                         fractions << f;
+                         return true;
+                     },
+                     &counts, &error),
                  qPrintable(error));
         QCOMPARE(counts.examinations, 2);
         QCOMPARE(counts.measurements, 5);
@@ -534,10 +538,14 @@ private slots:
         const QString video = m_a.home + QStringLiteral("/movies/media2.avi");
         const QByteArray kept = fileBytes(video);
         QString error;
-        // The video vanishes while the archive is written.
+        // The video vanishes while the zip is written (once the tables name it).
         QVERIFY(!exchange::exportArchive(
             *m_a.db, m_a.home, {m_sample.patient, m_sample.exams, dest},
-            [&](double) { QFile::remove(video); }, nullptr, &error));
+            [&](double f) {
+                if (f >= exchange::kExportTablesShare) QFile::remove(video);
+                return true;
+            },
+            nullptr, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(fileBytes(dest), QByteArray("ancien contenu"));
         QCOMPARE(dirListing(dir.path()), QStringList{QStringLiteral("EXPORT.PLX")});

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 
@@ -415,6 +416,52 @@ private slots:
         }
         QVERIFY(std::abs(recorder.videoTimeAt(double(firstStamp) + 500.0) - 500.0) <= 1.0);
         QVERIFY(recorder.videoTimeAt(double(firstStamp) - 100.0) < 0);
+    }
+
+    // The interface's use while the worker runs, as the video page does: previews handed over, a recording
+    // started on a running source, stopped, a second one started, the source closed while it records. Each
+    // file is complete and holds the camera's pictures one after the other, the second after the first.
+    void recorderSwitchesFilesWhileRunning() {
+        QTemporaryDir dir;
+        Recorder recorder(makeSimulatedCamera({std::string(), 5, false, -1}));
+        std::atomic<int> handed{0};
+        recorder.setPreviewHandler([&handed](const QImage& image) {
+            if (!image.isNull()) ++handed;
+        });
+        QString error;
+        QVERIFY2(recorder.open(QSize(160, 120), 30, &error), qPrintable(error));
+        QTRY_VERIFY(!recorder.preview().isNull());
+        QStringList files;
+        QList<qint64> counts;
+        for (int i = 0; i < 2; ++i) {
+            files << dir.filePath(QStringLiteral("take%1.avi").arg(i));
+            QVERIFY2(recorder.startRecording(files.last(), Codec::Mjpeg, 80, &error), qPrintable(error));
+            QVERIFY(recorder.isRecording());
+            QTRY_VERIFY(recorder.written() >= 5);
+            QVERIFY(!std::isnan(recorder.videoTimeAt(0.0)));
+            QVERIFY2(recorder.stopRecording(&error), qPrintable(error));
+            counts << recorder.written();
+        }
+        // A third file, still being written when the source closes: close() completes it.
+        files << dir.filePath(QStringLiteral("take2.avi"));
+        QVERIFY(recorder.startRecording(files.last(), Codec::Mjpeg, 80, &error));
+        QTRY_VERIFY(recorder.written() >= 1);
+        recorder.close();
+        QVERIFY(!recorder.isOpen());
+        counts << recorder.written();
+        QVERIFY(handed > 0);
+        qint64 previous = -1;
+        for (int i = 0; i < files.size(); ++i) {
+            VideoReader reader;
+            QVERIFY2(reader.open(files[i]), qPrintable(files[i]));
+            QCOMPARE(reader.frameCount(), counts[i]);
+            for (QImage image = reader.nextFrame(); !image.isNull(); image = reader.nextFrame()) {
+                const auto stamp = readStamp(image);
+                QVERIFY(stamp);
+                QVERIFY2(qint64(stamp->frame) > previous, qPrintable(files[i]));
+                previous = stamp->frame;
+            }
+        }
     }
 
     // The device path through libavdevice, fed by the lavfi test source in place of a camera: 30 pictures

@@ -10,6 +10,7 @@
 #include <measurement_videos.h>
 #include <video_page.h>
 #include <video_timing.h>
+#include <video_wait_window.h>
 
 #include <practice/ini_file.h>
 #include <store/table.h>
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTranslator>
@@ -414,8 +416,32 @@ private slots:
         QVERIFY(page.recording());
         QVERIFY(page.stopButton()->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(page.recordedPictures() >= 8, 20000);
+        // While the film is re-encoded and stored, the wait window stands in front, modal, with the text of
+        // the storing and the re-encoding's progress.
+        struct Seen {
+            qint64 done, total;
+            bool visible, modal;
+            QString text;
+            int bar;
+        };
+        QList<Seen> seen;
+        connect(&page, &VideoPage::storingProgress, &page, [&](qint64 done, qint64 total) {
+            const auto* wait = page.findChild<VideoWaitWindow*>();
+            QVERIFY(wait);
+            seen.append({done, total, wait->isVisible(), wait->windowModality() == Qt::ApplicationModal,
+                         wait->text(), wait->bar()->value()});
+        });
         page.stopButton()->click();
         QVERIFY(!page.recording());
+        QVERIFY(!page.findChild<VideoWaitWindow*>());
+        QVERIFY(seen.size() >= 8);
+        for (const Seen& s : std::as_const(seen)) {
+            QVERIFY(s.visible && s.modal);
+            QCOMPARE(s.text,
+                     QStringLiteral("Compression et enregistrement des vidéos en cours ... Patientez"));
+            QCOMPARE(s.bar, int(s.done * 100 / s.total));
+        }
+        QCOMPARE(seen.last().done, seen.last().total);
         QVERIFY2(h->messages.isEmpty(), qPrintable(h->messages.join('\n')));
         const QString stored = h->data->tMes().asString("Video_left");
         QCOMPARE(stored, QStringLiteral("media1.avi"));

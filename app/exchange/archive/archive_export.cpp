@@ -1,5 +1,6 @@
 #include "archive_export.h"
 
+#include "buffered_sources.h"
 #include "exchange_tables.h"
 #include "zip_support.h"
 
@@ -19,9 +20,9 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,31 @@ namespace {
 
 struct Failure {
     QString message;
+};
+
+Failure cancelled() {
+    return Failure{QCoreApplication::translate("exchange::ArchiveExport", "Exportation annulée")};
+}
+
+// The caller's progress, and whether it asked to stop.
+class Tracker {
+public:
+    explicit Tracker(const ExportProgress& progress)
+        : m_progress(progress) {}
+    // Tells the caller; false once it asked to stop (it is not asked again then).
+    bool tell(double fraction) {
+        if (!m_stopped && m_progress && !m_progress(fraction)) m_stopped = true;
+        return !m_stopped;
+    }
+    // As tell(), throwing the cancellation.
+    void report(double fraction) {
+        if (!tell(fraction)) throw cancelled();
+    }
+    bool stopped() const { return m_stopped; }
+
+private:
+    const ExportProgress& m_progress;
+    bool m_stopped = false;
 };
 
 // A scratch alias of this process, never the name of another export running beside it.
@@ -66,9 +92,10 @@ void appendCopy(const store::Table& from, store::Table& to) {
 // Writes the rows of one export into the scratch database.
 class TableWriter {
 public:
-    TableWriter(store::Database& source, store::Database& out, const QString& movies)
+    TableWriter(store::Database& source, store::Database& out, const QString& movies, Tracker& tracker)
         : m_source(source)
         , m_movies(movies)
+        , m_tracker(tracker)
         , sPatient(source, QLatin1String(schema::kPatient))
         , sExamen(source, QLatin1String(schema::kExamen))
         , sMesure(source, QLatin1String(schema::kMesure))
@@ -109,6 +136,7 @@ public:
         translate(tPat, sPatient, QStringLiteral("FK_PRO"), sProf, QStringLiteral("PK_PRO"), tProf, m_prof);
         tPat.post();
         const int newPatient = tPat.asInteger(QStringLiteral("PK_PAT"));
+        m_examCount = int(examKeys.size());
         for (int examKey : examKeys) {
             if (!sExamen.locate({QStringLiteral("PK_EXA")}, {examKey}) ||
                 sExamen.asInteger(QStringLiteral("FK_PAT")) != patientKey)
@@ -123,8 +151,8 @@ public:
             translate(tExa, sExamen, QStringLiteral("FK_PRE"), sPres, QStringLiteral("PK_PRE"), tPres,
                       m_pres);
             tExa.post();
-            ++counts.examinations;
             writeMeasurements(examKey, tExa.asInteger(QStringLiteral("PK_EXA")), counts);
+            ++counts.examinations;
         }
     }
 
@@ -164,7 +192,11 @@ private:
             QStringLiteral("SELECT PK_MES FROM Mesure WHERE FK_EXA = ? ORDER BY PK_MES"), {examKey});
         while (q.next())
             keys << q.value(0).toInt();
-        for (int key : std::as_const(keys)) {
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            m_tracker.report(kExportTablesShare *
+                             (double(counts.examinations) + double(i) / double(keys.size())) /
+                             double(m_examCount));
+            const int key = keys[i];
             if (!sMesure.locate({QStringLiteral("PK_MES")}, {key})) continue;
             const QString type = sMesure.asString(QStringLiteral("TYPE")).trimmed().toUpper();
             const bool w = type == QLatin1String("W"), c = type == QLatin1String("C");
@@ -218,19 +250,48 @@ private:
 
     store::Database& m_source;
     QString m_movies;
+    Tracker& m_tracker;
+    int m_examCount = 1;
     store::Table sPatient, sExamen, sMesure, sData, sPosturo, sProf, sPath, sPres, sNorme;
     store::Table tPat, tExa, tMes, tData, tPosturo, tProf, tPath, tPres, tNorme;
     QHash<int, int> m_prof, m_path, m_pres, m_norme;
     QStringList m_videos;
 };
 
-struct ProgressState {
-    const ExportProgress* progress;
-};
+// libzip reports its progress at every hundredth and asks whether to go on far more often.
+void zipProgress(zip_t*, double fraction, void* tracker) {
+    static_cast<Tracker*>(tracker)->tell(kExportTablesShare + (1.0 - kExportTablesShare) * fraction);
+}
 
-void zipProgress(zip_t*, double fraction, void* state) {
-    const auto* s = static_cast<ProgressState*>(state);
-    if (*s->progress) (*s->progress)(fraction);
+int zipCancel(zip_t*, void* tracker) {
+    return static_cast<const Tracker*>(tracker)->stopped() ? 1 : 0;
+}
+
+// Creates the scratch database file already in WAL mode without syncing it: the store then opens it as an
+// existing file, and nothing of the scratch tables waits for the disk (each sync waited behind the
+// write-back of the videos of the archive before).
+void makeScratchFile(const QString& file, const QString& connection) {
+    const QString name = connection + QStringLiteral("_create");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        bool ok = db.open();
+        if (ok) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("PRAGMA synchronous=OFF")) &&
+                 q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
+                 q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        }
+        db.close();
+        if (!ok) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw Failure{QCoreApplication::translate("exchange::ArchiveExport",
+                                                      "Impossible de créer un dossier temporaire : %1")
+                              .arg(file)};
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 bool endsWithPlx(const QString& path) {
@@ -239,12 +300,12 @@ bool endsWithPlx(const QString& path) {
 
 // Writes the zip at `path`: the tables' file, the manifest and the videos (stored as they are).
 void writeZip(const QString& path, const QString& tablesFile, const QByteArray& manifest,
-              const QStringList& videos, const ExportProgress& progress) {
-    int code = 0;
-    ZipHandle z(zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+              const QStringList& videos, Tracker& tracker) {
+    QString why;
+    ZipHandle z(createBufferedArchive(path, &why));
     if (!z.get())
         throw Failure{QCoreApplication::translate("exchange::ArchiveExport", "Impossible de créer %1 : %2")
-                          .arg(path, zipMessage(code))};
+                          .arg(path, why)};
     auto add = [&](zip_source_t* src, const QString& name, bool store) {
         if (!src)
             throw Failure{
@@ -265,18 +326,19 @@ void writeZip(const QString& path, const QString& tablesFile, const QByteArray& 
     };
     // The tables are stored as well: their long records are compressed already, and deflating them again
     // took most of an export's time to save a few percent.
-    add(zip_source_file(z.get(), QFile::encodeName(tablesFile).constData(), 0, 0),
-        QLatin1String(kTablesEntry), true);
+    add(bufferedFileSource(z.get(), tablesFile), QLatin1String(kTablesEntry), true);
     add(zip_source_buffer(z.get(), manifest.constData(), zip_uint64_t(manifest.size()), 0),
         QLatin1String(kManifestEntry), false);
     for (const QString& video : videos)
-        add(zip_source_file(z.get(), QFile::encodeName(video).constData(), 0, 0), QFileInfo(video).fileName(),
-            true);
-    ProgressState state{&progress};
-    zip_register_progress_callback_with_state(z.get(), 0.01, zipProgress, nullptr, &state);
-    if (zip_close(z.get()) < 0)
+        add(bufferedFileSource(z.get(), video), QFileInfo(video).fileName(), true);
+    zip_register_progress_callback_with_state(z.get(), 0.01, zipProgress, nullptr, &tracker);
+    zip_register_cancel_callback_with_state(z.get(), zipCancel, nullptr, &tracker);
+    if (zip_close(z.get()) < 0) {
+        // libzip removes the file it was writing; the archive is discarded below.
+        if (tracker.stopped()) throw cancelled();
         throw Failure{QCoreApplication::translate("exchange::ArchiveExport", "Impossible d'écrire %1 : %2")
                           .arg(path, zipMessage(z.get()))};
+    }
     z.release();
 }
 
@@ -299,7 +361,8 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
                    const ExportProgress& progress, ExportCounts* countsOut, QString* error) {
     ExportCounts counts;
     const QString destination = QFileInfo(request.destination).absoluteFilePath();
-    QString part;
+    std::unique_ptr<QTemporaryDir> partDir; // removed with whatever it holds, on every way out
+    Tracker tracker(progress);
     try {
         if (!endsWithPlx(destination))
             throw Failure{QCoreApplication::translate("exchange::ArchiveExport",
@@ -316,6 +379,7 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
         store::aliases::add(alias, scratch.path());
         QStringList videos;
         try {
+            makeScratchFile(QDir(scratch.path()).filePath(QLatin1String(store::kDatabaseFileName)), alias);
             store::Database out(alias, alias);
             out.connect(store::Database::OpenMode::Create);
             {
@@ -328,7 +392,7 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
                   schema::kProf, schema::kPath, schema::kPres, schema::kNorme})
                 out.createTable(exchangeDef(t));
             {
-                TableWriter writer(db, out, practice::MediaStore(home).moviesDir());
+                TableWriter writer(db, out, practice::MediaStore(home).moviesDir(), tracker);
                 out.transaction();
                 writer.write(request.patientKey, request.examinationKeys, counts);
                 out.commit();
@@ -353,19 +417,19 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
                              {QStringLiteral("videos"), counts.videos}};
         const QByteArray manifestText = QJsonDocument(manifest).toJson();
 
-        // The archive is written beside the destination under another name, then renamed onto it.
-        {
-            QTemporaryFile reserve(QFileInfo(destination).absolutePath() +
-                                   QStringLiteral("/.export-XXXXXX.part"));
-            reserve.setAutoRemove(false);
-            if (!reserve.open())
-                throw Failure{
-                    QCoreApplication::translate("exchange::ArchiveExport", "Impossible d'écrire dans %1 : %2")
-                        .arg(QFileInfo(destination).absolutePath(), reserve.errorString())};
-            part = reserve.fileName();
-        }
-        writeZip(part, tablesFile, manifestText, videos, progress);
+        // The archive is written beside the destination, in a private folder (libzip then never renames its
+        // file over another, which makes ext4 write the whole file out at once), and renamed onto it at the
+        // end.
+        partDir = std::make_unique<QTemporaryDir>(QFileInfo(destination).absolutePath() +
+                                                  QStringLiteral("/.export-XXXXXX"));
+        if (!partDir->isValid())
+            throw Failure{
+                QCoreApplication::translate("exchange::ArchiveExport", "Impossible d'écrire dans %1 : %2")
+                    .arg(QFileInfo(destination).absolutePath(), partDir->errorString())};
+        const QString part = partDir->filePath(QStringLiteral("archive.PLX"));
+        writeZip(part, tablesFile, manifestText, videos, tracker);
         verifyZip(part, 2 + counts.videos);
+        if (tracker.stopped()) throw cancelled(); // asked at the very end: still nothing at the destination
         std::error_code ec;
         std::filesystem::rename(QFile::encodeName(part).toStdString(),
                                 QFile::encodeName(destination).toStdString(), ec);
@@ -373,14 +437,11 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
             throw Failure{
                 QCoreApplication::translate("exchange::ArchiveExport", "Impossible d'écrire %1 : %2")
                     .arg(destination, QString::fromStdString(ec.message()))};
-        part.clear();
-        if (progress) progress(1.0);
+        tracker.tell(1.0);
     } catch (const Failure& f) {
-        if (!part.isEmpty()) QFile::remove(part);
         if (error) *error = f.message;
         return false;
     } catch (const store::StoreError& e) {
-        if (!part.isEmpty()) QFile::remove(part);
         if (error) *error = e.message();
         return false;
     }

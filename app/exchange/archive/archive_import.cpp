@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <sys/stat.h>
 
@@ -29,6 +30,33 @@ namespace {
 
 struct Failure {
     QString message;
+};
+
+// Share of an import's progress taken by the extraction; the copy into the database takes the rest.
+constexpr double kExtractionShare = 0.5;
+
+Failure cancelled() {
+    return Failure{QCoreApplication::translate("exchange::ArchiveImport", "Importation annulée")};
+}
+
+// The caller's progress, and whether it asked to stop.
+class Tracker {
+public:
+    explicit Tracker(const ImportProgress& progress)
+        : m_progress(progress) {}
+    // Tells the caller; false once it asked to stop (it is not asked again then).
+    bool tell(double fraction) {
+        if (!m_stopped && m_progress && !m_progress(fraction)) m_stopped = true;
+        return !m_stopped;
+    }
+    void report(double fraction) {
+        if (!tell(fraction)) throw cancelled();
+    }
+    bool stopped() const { return m_stopped; }
+
+private:
+    const ImportProgress& m_progress;
+    bool m_stopped = false;
 };
 
 struct Entry {
@@ -127,8 +155,7 @@ QList<Entry> checkedEntries(zip_t* z, const ArchiveLimits& limits, qint64* total
 }
 
 // Extracts one entry into `dir` as a new file, its checksum verified; never more bytes than declared.
-void extract(zip_t* z, const Entry& e, const QString& dir, qint64* done, qint64 total,
-             const ImportProgress& progress) {
+void extract(zip_t* z, const Entry& e, const QString& dir, qint64* done, qint64 total, Tracker& tracker) {
     ZipFile in(zip_fopen_index(z, e.index, 0));
     if (!in.get())
         throw Failure{QCoreApplication::translate("exchange::ArchiveImport", "Impossible de lire %1 : %2")
@@ -155,7 +182,7 @@ void extract(zip_t* z, const Entry& e, const QString& dir, qint64* done, qint64 
                 QCoreApplication::translate("exchange::ArchiveImport", "Impossible d'extraire %1 : %2")
                     .arg(e.name, out.errorString())};
         *done += n;
-        if (progress && total > 0) progress(0.5 * double(*done) / double(total));
+        if (total > 0) tracker.report(kExtractionShare * double(*done) / double(total));
     }
     if (written != e.size)
         throw Failure{
@@ -228,6 +255,7 @@ bool importArchive(store::Database& db, const QString& home, const QString& path
                    const ImportProgress& progress, ImportCounts* countsOut, QString* error,
                    const ArchiveLimits& limits) {
     ImportCounts counts;
+    Tracker tracker(progress);
     try {
         if (!QFileInfo(path).isFile())
             throw Failure{QCoreApplication::translate("exchange::ArchiveImport", "Le fichier %1 n'existe pas")
@@ -261,7 +289,7 @@ bool importArchive(store::Database& db, const QString& home, const QString& path
                               .arg(work.path())};
         qint64 done = 0;
         for (const Entry& e : entries)
-            extract(z.get(), e, e.table ? tables : videos, &done, total, progress);
+            extract(z.get(), e, e.table ? tables : videos, &done, total, tracker);
 
         std::unique_ptr<basetool::SourceTables> source = openTables(tables);
         checkTables(*source, practice::findFileNoCase(tables, QLatin1String(kManifestEntry)));
@@ -273,16 +301,27 @@ bool importArchive(store::Database& db, const QString& home, const QString& path
         options.normForCoupled = true;
         options.moveVideos = true;
         options.writeLog = false;
+        // The copy's share of the progress goes by the measurements it writes.
+        const qint64 measurements = std::max<qint64>(1, source->open(QStringLiteral("Mesure"))->rowCount());
+        basetool::ImportEvents events;
+        events.counted = [&](const basetool::ImportSummary& s) {
+            const qint64 written = s[basetool::ImportKind::Measurement].created;
+            tracker.tell(kExtractionShare +
+                         (1.0 - kExtractionShare) * std::min(1.0, double(written) / double(measurements)));
+        };
+        events.cancelled = [&] { return tracker.stopped(); };
         basetool::ImportSummary summary;
         QString message;
-        if (!basetool::DatabaseImport::copyPatients(db, home, *source, videos, options, summary, {},
-                                                    &message))
+        if (!basetool::DatabaseImport::copyPatients(db, home, *source, videos, options, summary, events,
+                                                    &message)) {
+            if (tracker.stopped()) throw cancelled();
             throw Failure{message};
+        }
         counts.patientsAdded = int(summary[basetool::ImportKind::Patient].created);
         counts.examinations = int(summary[basetool::ImportKind::Examination].created);
         counts.measurements = int(summary[basetool::ImportKind::Measurement].created);
         counts.videos = int(summary[basetool::ImportKind::Video].created);
-        if (progress) progress(1.0);
+        tracker.tell(1.0);
     } catch (const Failure& f) {
         if (error) *error = f.message;
         return false;

@@ -18,7 +18,9 @@ struct ImportCounts {
     int videos = 0;
 };
 
-using ImportProgress = std::function<void(double fraction)>;
+// Fraction done, 0 to 1, reported while the archive is read (on the calling thread). Returning false stops
+// the import: it then fails with "Importation annulée" and leaves nothing behind (as any failure).
+using ImportProgress = std::function<bool(double fraction)>;
 
 // Limits of what an archive may declare before anything is extracted.
 struct ArchiveLimits {

@@ -80,9 +80,9 @@ ExportWizard::ExportWizard(store::Database& db, const QString& home, int userFil
         destination.isEmpty() ? QDir(home).filePath(QStringLiteral("EXPORT.PLX")) : destination, destPage);
     m_destination->setObjectName(QStringLiteral("exportDestination"));
     fileRow->addWidget(m_destination);
-    auto* browse = new QPushButton(QStringLiteral("..."), destPage);
-    connect(browse, &QPushButton::clicked, this, &ExportWizard::chooseFile);
-    fileRow->addWidget(browse);
+    m_browse = new QPushButton(QStringLiteral("..."), destPage);
+    connect(m_browse, &QPushButton::clicked, this, &ExportWizard::chooseFile);
+    fileRow->addWidget(m_browse);
     dv->addLayout(fileRow);
     m_progress = new QProgressBar(destPage);
     m_progress->setRange(0, 100);
@@ -117,7 +117,7 @@ int ExportWizard::page() const {
 }
 
 void ExportWizard::goTo(int index) {
-    if (index < 0 || index > 2 || m_running) return;
+    if (index < 0 || index > 2 || m_work) return;
     m_pages->setCurrentIndex(index);
     m_previous->setEnabled(index > 0);
     m_next->setVisible(index < 2);
@@ -196,7 +196,7 @@ void ExportWizard::chooseFile() {
 }
 
 void ExportWizard::runExport() {
-    if (m_running) return;
+    if (m_work) return;
     ExportRequest request;
     request.patientKey = m_examsOf;
     for (int i = 0; i < m_exams->count(); ++i)
@@ -208,27 +208,22 @@ void ExportWizard::runExport() {
         return;
     }
     request.destination = m_destination->text().trimmed();
-    m_running = true;
-    for (QPushButton* b : {m_previous, m_export, m_cancel})
-        b->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_progress->setValue(0);
     ExportCounts counts;
     QString error;
-    const bool ok = exportArchive(
-        m_db, m_home, request,
-        [this](double fraction) {
-            m_progress->setValue(int(fraction * 100.0 + 0.5));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        },
-        &counts, &error);
-    QApplication::restoreOverrideCursor();
-    m_running = false;
-    for (QPushButton* b : {m_previous, m_export, m_cancel})
-        b->setEnabled(true);
+    bool ok = false, stopped = false;
+    {
+        RunningWork work(m_progress, {m_destination, m_browse, m_previous, m_export});
+        m_work = &work;
+        ok = exportArchive(
+            m_db, m_home, request, [&work](double fraction) { return work.report(fraction); }, &counts,
+            &error);
+        stopped = work.stopped();
+        m_work = nullptr;
+    }
     if (!ok) {
         m_progress->setValue(0);
-        tell(tr("Echec à l'exportation !") + QLatin1Char('\n') + error, true);
+        // Stopped by the user: nothing was written, which needs no message.
+        if (!stopped) tell(tr("Echec à l'exportation !") + QLatin1Char('\n') + error, true);
         return;
     }
     tell(tr("Export réussi dans le fichier") + QLatin1Char(' ') +
@@ -237,6 +232,14 @@ void ExportWizard::runExport() {
              tr("%1 mesure(s)").arg(counts.measurements),
          false);
     accept();
+}
+
+void ExportWizard::reject() {
+    if (m_work) {
+        m_work->stop();
+        return;
+    }
+    QDialog::reject();
 }
 
 void ExportWizard::tell(const QString& text, bool failure) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "outcome_message.h"
+#include "running_work.h"
 
 #include <QDialog>
 #include <functional>
@@ -50,6 +51,10 @@ public:
     QPushButton* nextButton() const { return m_next; }
     QPushButton* exportButton() const { return m_export; }
     QPushButton* cancelButton() const { return m_cancel; }
+    bool running() const { return m_work != nullptr; }
+
+    // While an export runs, closing the window (Escape, "&Annuler", the title bar) stops the export instead.
+    void reject() override;
 
 private:
     void goTo(int page);
@@ -71,10 +76,11 @@ private:
     QLabel* m_examPatient = nullptr;
     QLineEdit* m_destination = nullptr;
     QProgressBar* m_progress = nullptr;
-    QPushButton *m_previous = nullptr, *m_next = nullptr, *m_export = nullptr, *m_cancel = nullptr;
+    QPushButton *m_browse = nullptr, *m_previous = nullptr, *m_next = nullptr, *m_export = nullptr,
+                *m_cancel = nullptr;
     Message m_message;
-    int m_examsOf = 0; // the patient the examination page was filled for
-    bool m_running = false;
+    int m_examsOf = 0;             // the patient the examination page was filled for
+    RunningWork* m_work = nullptr; // the export running, if any
 };
 
 } // namespace exchange

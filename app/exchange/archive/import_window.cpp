@@ -2,7 +2,6 @@
 
 #include "archive_import.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -56,28 +55,23 @@ void ImportWindow::chooseFile() {
 }
 
 void ImportWindow::runImport() {
-    if (m_running) return;
-    m_running = true;
-    for (QPushButton* b : {m_browse, m_start, m_cancel})
-        b->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_progress->setValue(0);
+    if (m_work) return;
     ImportCounts counts;
     QString error;
-    const bool ok = importArchive(
-        m_db, m_home, m_source->text().trimmed(), m_user,
-        [this](double fraction) {
-            m_progress->setValue(int(fraction * 100.0 + 0.5));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        },
-        &counts, &error);
-    QApplication::restoreOverrideCursor();
-    m_running = false;
-    for (QPushButton* b : {m_browse, m_start, m_cancel})
-        b->setEnabled(true);
+    bool ok = false, stopped = false;
+    {
+        RunningWork work(m_progress, {m_source, m_browse, m_start});
+        m_work = &work;
+        ok = importArchive(
+            m_db, m_home, m_source->text().trimmed(), m_user,
+            [&work](double fraction) { return work.report(fraction); }, &counts, &error);
+        stopped = work.stopped();
+        m_work = nullptr;
+    }
     if (!ok) {
         m_progress->setValue(0);
-        tell(tr("Echec à l'importation !") + QLatin1Char('\n') + error, true);
+        // Stopped by the user: nothing was imported, which needs no message.
+        if (!stopped) tell(tr("Echec à l'importation !") + QLatin1Char('\n') + error, true);
         return;
     }
     m_imported = true;
@@ -85,6 +79,14 @@ void ImportWindow::runImport() {
              QLatin1Char('\n') + tr("%1 mesure(s)").arg(counts.measurements),
          false);
     accept();
+}
+
+void ImportWindow::reject() {
+    if (m_work) {
+        m_work->stop();
+        return;
+    }
+    QDialog::reject();
 }
 
 void ImportWindow::tell(const QString& text, bool failure) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "outcome_message.h"
+#include "running_work.h"
 
 #include <QDialog>
 #include <functional>
@@ -33,6 +34,10 @@ public:
     QProgressBar* progress() const { return m_progress; }
     QPushButton* startButton() const { return m_start; }
     QPushButton* cancelButton() const { return m_cancel; }
+    bool running() const { return m_work != nullptr; }
+
+    // While an import runs, closing the window (Escape, "&Annuler", the title bar) stops the import instead.
+    void reject() override;
 
 private:
     void chooseFile();
@@ -47,7 +52,7 @@ private:
     QPushButton *m_browse = nullptr, *m_start = nullptr, *m_cancel = nullptr;
     Message m_message;
     bool m_imported = false;
-    bool m_running = false;
+    RunningWork* m_work = nullptr; // the import running, if any
 };
 
 } // namespace exchange
