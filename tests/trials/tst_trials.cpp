@@ -210,7 +210,6 @@ private slots:
         QTest::newRow("a static measurement") << 3 << 1 << "static" << int(Problem::NotDynamic);
         QTest::newRow("no left foot") << 2 << 1 << "noleft" << int(Problem::NoLeftFoot);
         QTest::newRow("no right foot") << 2 << 0 << "noright" << int(Problem::NoRightFoot);
-        QTest::newRow("another rate") << 2 << 1 << "rate" << int(Problem::DifferentRates);
         QTest::newRow("ten are fine") << 10 << -1 << "" << int(Problem::None);
     }
     void badLists() {
@@ -228,7 +227,6 @@ private slots:
                 std::fill(t.left.pressure.begin(), t.left.pressure.end(), 0.0);
             if (how == QLatin1String("noright"))
                 std::fill(t.right.pressure.begin(), t.right.pressure.end(), 0.0);
-            if (how == QLatin1String("rate")) t.left.secondsPerFrame = t.right.secondsPerFrame = 0.02;
         }
         const Summary s = summarise(list);
         QCOMPARE(int(s.check.problem), problem);

@@ -111,10 +111,6 @@ Check checkTrials(const std::vector<Trial>& trials) {
         if (t.examination != trials.front().examination) return {Problem::TwoExaminations, at};
         if (!loaded(t.left)) return {Problem::NoLeftFoot, at};
         if (!loaded(t.right)) return {Problem::NoRightFoot, at};
-        const double rate = trials.front().left.secondsPerFrame;
-        if (std::abs(t.left.secondsPerFrame - rate) > 1e-9 * rate ||
-            std::abs(t.right.secondsPerFrame - rate) > 1e-9 * rate)
-            return {Problem::DifferentRates, at};
     }
     return {};
 }

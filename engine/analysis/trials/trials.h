@@ -31,7 +31,6 @@ enum class Problem {
     NotDynamic,      // `trial` is not a walking measurement
     NoLeftFoot,      // `trial` carries no load in its left-foot pictures
     NoRightFoot,     // the same for the right foot
-    DifferentRates,  // `trial` has another picture rate than the first (times would not compare)
 };
 struct Check {
     Problem problem = Problem::None;
