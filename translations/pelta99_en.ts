@@ -1158,6 +1158,10 @@ Which devices do you work with?</translation>
         <source>Texte</source>
         <translation>Text</translation>
     </message>
+    <message>
+        <source>Plusieurs essais</source>
+        <translation>Several trials</translation>
+    </message>
 </context>
 <context>
     <name>pelta::HelpWindow</name>
@@ -3113,6 +3117,173 @@ Try again in a moment or cancel the changes.</translation>
     <message>
         <source>Erreur inattendue.</source>
         <translation>Unexpected error.</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::TrialsWindow</name>
+    <message>
+        <source>Force</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <source>Surface</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>Pression maximale</source>
+        <translation>Peak pressure</translation>
+    </message>
+    <message>
+        <source>Pression moyenne</source>
+        <translation>Mean pressure</translation>
+    </message>
+    <message>
+        <source>Progression du centre de pression</source>
+        <translation>Centre of pressure progression</translation>
+    </message>
+    <message>
+        <source>Centre de pression, écart à l&apos;axe</source>
+        <translation>Centre of pressure, distance from the axis</translation>
+    </message>
+    <message>
+        <source>Intégrale pression-temps</source>
+        <translation>Pressure-time integral</translation>
+    </message>
+    <message>
+        <source>Intégrale force-temps</source>
+        <translation>Force-time integral</translation>
+    </message>
+    <message>
+        <source>Temps de contact</source>
+        <translation>Contact time</translation>
+    </message>
+    <message>
+        <source>Taux de charge du premier pic</source>
+        <translation>Loading rate of the first peak</translation>
+    </message>
+    <message>
+        <source>Indice d&apos;arche</source>
+        <translation>Arch index</translation>
+    </message>
+    <message>
+        <source>Indice d&apos;excursion du centre de pression</source>
+        <translation>Centre of pressure excursion index</translation>
+    </message>
+    <message>
+        <source>la mesure de %1 de l&apos;examen du %2</source>
+        <translation>the measurement of %1 in the examination of %2</translation>
+    </message>
+    <message>
+        <source>Impossible de lire %1 : elle n&apos;est pas utilisée.</source>
+        <translation>Unable to read %1: it is not used.</translation>
+    </message>
+    <message>
+        <source>Cochez au moins %1 mesures dynamiques (%2 cochée(s)).</source>
+        <translation>Tick at least %1 dynamic measurements (%2 ticked).</translation>
+    </message>
+    <message>
+        <source>Cochez au plus %1 mesures dynamiques (%2 cochées).</source>
+        <translation>Tick at most %1 dynamic measurements (%2 ticked).</translation>
+    </message>
+    <message>
+        <source>Les essais doivent venir d&apos;un même examen : %1 appartient à un autre examen que la première mesure cochée.</source>
+        <translation>The trials must come from one examination: %1 belongs to another examination than the first measurement ticked.</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas une mesure dynamique : seules les marches se comparent.</source>
+        <translation>%1 is not a dynamic measurement: only walks can be compared.</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;a pas de pied gauche (aucun appui dans ses images du pied gauche).</source>
+        <translation>%1 has no left foot (no load in its left-foot images).</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;a pas de pied droit (aucun appui dans ses images du pied droit).</source>
+        <translation>%1 has no right foot (no load in its right-foot images).</translation>
+    </message>
+    <message>
+        <source>%1 : moyenne ± écart type de %2 essais</source>
+        <translation>%1: mean ± standard deviation of %2 trials</translation>
+    </message>
+    <message>
+        <source>Appui (%)</source>
+        <translation>Stance (%)</translation>
+    </message>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
+    </message>
+    <message>
+        <source>%1 ± écart type</source>
+        <translation>%1 ± standard deviation</translation>
+    </message>
+    <message>
+        <source>Plusieurs essais</source>
+        <translation>Several trials</translation>
+    </message>
+    <message>
+        <source>Mesures dynamiques à comparer (de 2 à 10, d&apos;un même examen) :</source>
+        <translation>Dynamic measurements to compare (2 to 10, of one examination):</translation>
+    </message>
+    <message>
+        <source>%1 %2 - %3</source>
+        <translation>%1 %2 - %3</translation>
+    </message>
+    <message>
+        <source>dynamique</source>
+        <translation>dynamic</translation>
+    </message>
+    <message>
+        <source>statique</source>
+        <translation>static</translation>
+    </message>
+    <message>
+        <source>posture</source>
+        <translation>posture</translation>
+    </message>
+    <message>
+        <source>&amp;Calculer</source>
+        <translation>&amp;Compute</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Courbe :</source>
+        <translation>Curve:</translation>
+    </message>
+    <message>
+        <source>Pied gauche
+image maximale moyenne
+sur l&apos;axe du pied</source>
+        <translation>Left foot
+mean maximum picture
+on the foot axis</translation>
+    </message>
+    <message>
+        <source>Pied droit
+image maximale moyenne
+sur l&apos;axe du pied</source>
+        <translation>Right foot
+mean maximum picture
+on the foot axis</translation>
+    </message>
+    <message>
+        <source>Indice de symétrie</source>
+        <translation>Symmetry index</translation>
+    </message>
+    <message>
+        <source>Durée d&apos;appui (s)</source>
+        <translation>Stance time (s)</translation>
+    </message>
+    <message>
+        <source>Angle de l&apos;axe du pied (°)</source>
+        <translation>Foot axis angle (°)</translation>
     </message>
 </context>
 <context>

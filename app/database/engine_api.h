@@ -49,6 +49,14 @@ inline constexpr int kEngineNotStored = -10;
 inline constexpr int kEngineNotKept = -11;
 inline constexpr int kEngineDeleteFailed = -2;
 
+// One foot of a dynamic measurement as pressures in g/cm² (0 where nothing is loaded): `frames` pictures of
+// rows x columns, picture after picture, row 0 first; sensor pitch in mm, seconds between pictures.
+struct FootPressures {
+    int columns = 0, rows = 0, frames = 0;
+    double pitchX = 0, pitchY = 0, secondsPerFrame = 0;
+    QList<float> values;
+};
+
 class EngineApi {
 public:
     virtual ~EngineApi() = default;
@@ -225,6 +233,17 @@ public:
     // postureComparison(): id1 (eyes closed) against id2 (eyes open) with the ratios id1 / id2; 1, -1 either
     // is not a posture measurement or cannot load.
     virtual int postureComparison(const QString& caption1, const QString& caption2, int id1, int id2) = 0;
+
+    // ---- Several trials
+    // One foot (1 left, 2 right) of dynamic measurement `id` into *out, without changing the current
+    // measurement: 1; -1 cannot load; -3 not a dynamic measurement; -5 another foot. An engine that cannot
+    // give it answers -1.
+    virtual int footPressures(int id, int foot, FootPressures* out) {
+        Q_UNUSED(id);
+        Q_UNUSED(foot);
+        if (out) *out = {};
+        return -1;
+    }
 };
 
 // The engine of libpeltabox. Returns an engine whose every call fails (init gives -3) when the program was

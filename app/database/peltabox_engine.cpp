@@ -83,6 +83,24 @@ public:
         if (forceRecords) *forceRecords = f;
         return loaded;
     }
+    int footPressures(int id, int foot, FootPressures* out) override {
+        if (out) *out = {};
+        PBFootGeometry g{};
+        const int32_t count = PBFootPressures(id, foot, &g, nullptr, 0);
+        if (count < 0) return count;
+        QList<float> values(count);
+        if (PBFootPressures(id, foot, &g, values.data(), count) != count) return -1;
+        if (out) {
+            out->columns = g.columns;
+            out->rows = g.rows;
+            out->frames = g.frames;
+            out->pitchX = g.pitchX;
+            out->pitchY = g.pitchY;
+            out->secondsPerFrame = g.secondsPerFrame;
+            out->values = std::move(values);
+        }
+        return 1;
+    }
     int type(int id) override { return PBType(id); }
     int imageCount(int id) override { return PBNbImg(id); }
     int time(int id, int image) override { return PBGetTime(id, image); }

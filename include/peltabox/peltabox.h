@@ -836,6 +836,24 @@ PB_EXPORT int32_t PBRescueStore(const char* name);
 /* Deletes kept recording `name`: 1; -1 no kept recording of that name or it cannot be removed. */
 PB_EXPORT int32_t PBRescueDiscard(const char* name);
 
+/* ---- One foot's pressures (an addition of this engine) ------------------------------------------------ */
+
+/* The size of one foot's pictures: columns and rows of the plate, pictures of the foot, sensor pitch in mm
+ * along a row (x) and down a column (y), seconds between pictures. */
+typedef struct PBFootGeometry {
+    int32_t columns, rows, frames;
+    double pitchX, pitchY;
+    double secondsPerFrame;
+} PBFootGeometry;
+/* The pictures of one foot of dynamic measurement id (foot 1 left: its first half of pictures; 2 right: the
+ * second half) as pressures in g/cm², read as the engine's results read them (0 at or below the threshold):
+ * frames x rows x columns floats, picture after picture, row 0 first.  Writes *geometry (when not NULL; zero
+ * on an error) and at most capacity values into pressures (NULL and 0 ask for the size only).  The current
+ * measurement is not changed.  Returns the number of values of the foot; -1 no record or it cannot be
+ * loaded; -3 not a dynamic measurement; -5 a foot other than 1 or 2. */
+PB_EXPORT int32_t PBFootPressures(int32_t id, int32_t foot, PBFootGeometry* geometry, float* pressures,
+                                  int32_t capacity);
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,6 +9,7 @@
 #include "record_rules.h"
 #include "report_printing.h"
 #include "store_guard.h"
+#include "trials_window.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -37,6 +38,10 @@ ExamRecordPage::ExamRecordPage(PageHost& host, QWidget* parent)
     earlier->setObjectName(QStringLiteral("earlierExams"));
     toolbar()->addWidget(earlier);
     connect(earlier, &QPushButton::clicked, this, &ExamRecordPage::openEarlierExams);
+    auto* trials = c.text(new QPushButton, kContext, QT_TR_NOOP("Plusieurs essais"));
+    trials->setObjectName(QStringLiteral("severalTrials"));
+    toolbar()->addWidget(trials);
+    connect(trials, &QPushButton::clicked, this, &ExamRecordPage::openTrials);
 
     QGridLayout* g = nullptr;
     auto* exam = group(c, kContext, QT_TR_NOOP("Examen"), &g);
@@ -122,6 +127,18 @@ void ExamRecordPage::openEarlierExams() {
         m_host.printing().printNotes(dialog, patientKey);
     });
     dialogs().run(&d);
+}
+
+void ExamRecordPage::openTrials() {
+    const Result<RecordPresence> presence = m_host.browser().presence();
+    if (!shown(window(), presence) || !presence.value().exam) return;
+    const Result<CurrentKeys> keys = m_host.browser().currentKeys();
+    if (!shown(window(), keys)) return;
+    const Result<QList<TrialCandidate>> candidates =
+        trialCandidates(m_host.data().db(), keys.value().patient);
+    if (!shown(window(), candidates)) return;
+    TrialsWindow w(m_host.engine(), candidates.value(), keys.value().exam, window());
+    dialogs().run(&w);
 }
 
 void ExamRecordPage::startNew() {

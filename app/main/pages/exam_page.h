@@ -24,6 +24,8 @@ public:
     void remove();
     // "Examens antérieurs": the earlier examinations of the current patient.
     void openEarlierExams();
+    // "Plusieurs essais": two to ten walking measurements of the examination taken together.
+    void openTrials();
 
 protected:
     void changeEvent(QEvent* e) override;
