@@ -126,7 +126,7 @@ int TAcqui::loadFromTable(int32_t id, ::store::Table& data, ::store::Table& plat
     }
 }
 
-int32_t TAcqui::appendToTable(::store::Table& data) {
+int32_t TAcqui::appendToTable(::store::Table& data, bool commit) {
     DimImage = Plate.sensorCount;
     const size_t recorded = static_cast<size_t>(NbImages) * DimImage;
     // A record that could not be read back is never written: the stream must hold the recorded images and,
@@ -167,10 +167,10 @@ int32_t TAcqui::appendToTable(::store::Table& data) {
         if (data.state() == ::store::Table::State::Insert) data.cancel();
         throw;
     }
-    data.flush();
+    if (commit) data.flush();
     Id = data.asInteger(kId);
     IdSource = IdTable::Data;
-    data.flush();
+    if (commit) data.flush();
     return Id;
 }
 
