@@ -132,10 +132,6 @@ enum {
     PB_TYPE_COUPLED = 4 /* pressure and force platform */
 };
 
-/* Plate kinds (ID_Pla, PBGetPlateAcq) from this one up are the grids of recordings imported from other
- * systems: their stored weight carries the pressure scale the recording was measured in. */
-enum { PB_FIRST_IMPORTED_PLATE_KIND = 100 };
-
 /* Feet of PBDraw, PBResult, PBResultDet, PBGetValue, PBShow3D and the like (PB_FOOT_BOTH: the whole image),
  * also the ranges of PBMove, PBRotateLeft, PBRotateRight and PBCenter. */
 enum { PB_FOOT_BOTH = 0, PB_FOOT_LEFT = 1, PB_FOOT_RIGHT = 2 };

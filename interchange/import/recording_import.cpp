@@ -4,6 +4,7 @@
 #include "readers.h"
 
 #include <plate/plate_kinds.h>
+#include <record/record_append.h>
 #include <schema/tables.h>
 #include <store/database.h>
 #include <store/error.h>
@@ -170,7 +171,7 @@ ImportOutcome importRecordings(::store::Database& db, const ImportRequest& reque
             engine::TAcqui m = measurementOf(r, s, tplate, o.foot);
             o.measurementKind = m.Kind;
             o.storedRate = static_cast<int>(m.Rate);
-            const int32_t id = m.appendToTable(*data, false);
+            const int32_t id = engine::appendRecord(m, *data, false);
             if (id <= 0)
                 throw ImportFailure(
                     RecordingImport::tr("%1:0: l'enregistrement ne tient pas dans une mesure").arg(r.file));

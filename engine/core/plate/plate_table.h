@@ -22,9 +22,9 @@ bool findPlateById(::store::Table& plates, int id);
 // whose geometry cannot describe frames is not taken (the plate is left as it was): the problem is logged
 // and written to *problem (when given) for the user.
 bool initPlateByName(TPlate& plate, const QString& name, ::store::Table& plates, QString* problem = nullptr);
-// Loads the description of a stored measurement's plate kind (1–9, or an imported geometry).  Kind 9 takes
-// the geometry of the live plate when that plate is an initialised kind-9 device.  False for an unknown kind,
-// a missing row, or a row whose geometry cannot describe frames (logged).
+// Loads the description of a stored measurement's plate kind.  Kind 9 takes the geometry of the live plate
+// when that plate is an initialised kind-9 device.  False for an unknown kind, a missing row, or a row whose
+// geometry cannot describe frames (logged).
 bool loadPlateById(TPlate& plate, int id, ::store::Table& plates, const TPlate* livePlate);
 
 } // namespace pelta::engine

@@ -1,6 +1,4 @@
 #pragma once
-#include "plate_kinds.h"
-
 #include <cstdint>
 
 namespace pelta::engine {
@@ -14,13 +12,8 @@ struct Thresholds {
     uint8_t vyrHightFilter = 30; // raised live threshold of the sensor mat
     uint8_t calibrateMinVal = 255;
 
-    // The threshold for measurements of plate kind `kind`.  A recording imported from another system
-    // (kinds from kFirstImportedPlateKind) was cleaned of noise where it was measured: every
-    // stored value above 0 is a contact.
-    uint8_t forKind(int kind) const {
-        if (plateKindIsImported(kind)) return 0;
-        return (kind == 7 || kind == 9) ? usbFilter : filter;
-    }
+    // The threshold for measurements of plate kind `kind`.
+    uint8_t forKind(int kind) const { return (kind == 7 || kind == 9) ? usbFilter : filter; }
 };
 
 } // namespace pelta::engine

@@ -147,9 +147,7 @@ public:
     // LoadResult.
     int loadFromTable(int32_t id, ::store::Table& data, ::store::Table& plates, ::store::Table* posturo,
                       const TPlate* livePlate, const Thresholds& configured);
-    // Appends the record and commits it; with `commit` false the row is posted inside the caller's open
-    // transaction, which the caller commits or rolls back.
-    int32_t appendToTable(::store::Table& data, bool commit = true);
+    int32_t appendToTable(::store::Table& data);
     int updateInTable(::store::Table& data);
     void saveTimes(::store::Table& data);
     int loadPosturo(int32_t vp, ::store::Table* posturo);
