@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Figures of another system's ASCII export, computed from the file alone, printed as JSON.
 
-peak: the largest value; loaded: cells of the per-cell maximum picture that keep a value on a byte scale
-whose 255 is the peak (v / (peak / 255) > 0.5); rows: the row forces a platform list prints
+peak: the largest value; loaded and cells: how many and which ([row, column] numbers from 1) cells of the
+per-cell maximum picture keep a value on a byte scale whose 255 is the peak (v / (peak / 255) > 0.5); rows: the row forces a platform list prints
 ([picture, row number, N]).  Values are in the file's own unit.
 """
 import json
@@ -63,8 +63,8 @@ def main(path):
     for p in pictures:
         for k, v in p.items():
             maximum[k] = max(maximum.get(k, 0.0), v)
-    loaded = sum(1 for v in maximum.values() if peak > 0 and v * 255.0 / peak > 0.5)
-    print(json.dumps({"pictures": len(pictures), "peak": peak, "loaded": loaded, "rows": rows}))
+    cells = sorted(k for k, v in maximum.items() if peak > 0 and v * 255.0 / peak > 0.5)
+    print(json.dumps({"pictures": len(pictures), "peak": peak, "loaded": len(cells), "cells": cells, "rows": rows}))
 
 
 main(sys.argv[1])

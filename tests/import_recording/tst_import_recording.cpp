@@ -19,10 +19,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -247,6 +250,57 @@ private slots:
             ++checked;
         }
         if (name.endsWith(QLatin1String(".lst"))) QVERIFY(checked > 1000);
+    }
+
+    // The maximum picture as the engine draws it (pbrender, 10 pixels a sensor) against the file: every cell
+    // the file loads is drawn at its place; elsewhere only the overlays (centre-of-pressure lines) may paint.
+    void pictureOfMaximum_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("platform list") << "emed_test.lst";
+        QTest::newRow("in-shoe movie") << "fscan_testL.asf";
+    }
+    void pictureOfMaximum() {
+        QFETCH(QString, name);
+        const QString path = peers() + QLatin1Char('/') + name;
+        Home h = makeHome();
+        ImportRequest request;
+        request.files = {path};
+        request.patient = h.patient;
+        const FileOutcome o = importRecordings(*h.db, request).files.front();
+        const QString png = testsupport::scratchDir(QStringLiteral("picture")) + QStringLiteral("/max.png");
+        QProcess p;
+        p.start(QStringLiteral(PBRENDER_PATH),
+                {"--home", h.home, QString::number(o.dataId), QString::number(2 * o.frames + 1), "1", "1",
+                 QStringLiteral("%1x%2").arg(10 * o.columns).arg(10 * o.rows), png});
+        QVERIFY(p.waitForFinished(120000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        const QImage picture(png);
+        QCOMPARE(picture.size(), QSize(10 * o.columns, 10 * o.rows));
+        QHash<QRgb, int> frequency;
+        for (int y = 0; y < picture.height(); y += 5)
+            for (int x = 0; x < picture.width(); x += 5)
+                ++frequency[picture.pixel(x, y)];
+        QRgb background = 0;
+        int most = 0;
+        for (auto it = frequency.begin(); it != frequency.end(); ++it)
+            if (it.value() > most) {
+                most = it.value();
+                background = it.key();
+            }
+        QSet<int> loaded;
+        for (const QJsonValue& v : figures(path)[QStringLiteral("cells")].toArray())
+            loaded.insert((v.toArray()[0].toInt() - 1) * o.columns + v.toArray()[1].toInt() - 1);
+        QVERIFY(loaded.size() > 300);
+        int strays = 0;
+        for (int r = 0; r < o.rows; ++r)
+            for (int c = 0; c < o.columns; ++c) {
+                const bool drawn = picture.pixel(10 * c + 5, 10 * r + 5) != background;
+                if (loaded.contains(r * o.columns + c))
+                    QVERIFY2(drawn, qPrintable(QStringLiteral("row %1 column %2 not drawn").arg(r).arg(c)));
+                else
+                    strays += drawn;
+            }
+        QVERIFY2(strays * 100 <= o.columns * o.rows * 3, qPrintable(QString::number(strays)));
     }
 
     // The four files at once: one examination, four measurements; a second import finds the grids again.
