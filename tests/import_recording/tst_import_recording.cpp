@@ -431,6 +431,28 @@ private slots:
         QVERIFY(std::all_of(m.image(0), m.image(10000), [](uint8_t v) { return v == 0; }));
     }
 
+    // One picture is a static measurement of that picture, its row typed "S" without a duration.
+    void onePictureIsStatic() {
+        Home h = makeHome();
+        const QString path = writeFile(testsupport::scratchDir(QStringLiteral("one")),
+                                       QStringLiteral("one.asf"), movie(4, 3, 1, 1));
+        ImportRequest request;
+        request.files = {path};
+        request.patient = h.patient;
+        const FileOutcome o = importRecordings(*h.db, request).files.front();
+        QCOMPARE(o.measurementKind, int(engine::kStatic));
+        engine::TAcqui m = load(*h.db, o.dataId);
+        QCOMPARE(int(m.Kind), int(engine::kStatic));
+        QCOMPARE(int(m.NbImages), 1);
+        const EngineScale s = toEngineScale(readRecording(path));
+        QVERIFY(std::equal(s.bytes.begin(), s.bytes.end(), m.image(0)));
+        store::Table mes(*h.db, QStringLiteral("Mesure"));
+        mes.open();
+        QVERIFY(mes.locate({QStringLiteral("FK_DAT")}, {o.dataId}));
+        QCOMPARE(mes.asString(QStringLiteral("TYPE")), QStringLiteral("S"));
+        QCOMPARE(mes.asFloat(QStringLiteral("DUREE")), 0.0);
+    }
+
     // basetool import_recording: the report on its output, the files stored; a wrong command line.
     void basetoolCommand() {
         Home h = makeHome();
