@@ -7,6 +7,7 @@
 #include "../plate/plate_table.h"
 #include "image_stream.h"
 #include "record_append.h"
+#include "record_threshold.h"
 #include "situation_digit.h"
 
 #include <store/table.h>
@@ -111,10 +112,7 @@ int TAcqui::loadFromTable(int32_t id, ::store::Table& data, ::store::Table& plat
             return fail(kLoadNoPosture,
                         QStringLiteral("record %1: force record %2 missing or empty").arg(id).arg(VP));
 
-        chooseThreshold(configured);
-        // A recording imported from another system was cleaned of noise where it was measured: every stored
-        // value above 0 is a contact.
-        if (plateKindIsImported(Plate.kind)) Threshold = 0;
+        Threshold = recordThreshold(configured, Plate.kind);
         for (int i = 0; i < 8; ++i)
             Times[static_cast<size_t>(i)] = data.asInteger(timeField(i));
         updateTimeCounts();
@@ -129,6 +127,10 @@ int TAcqui::loadFromTable(int32_t id, ::store::Table& data, ::store::Table& plat
         return fail(kLoadCorrupt,
                     QStringLiteral("record %1: %2").arg(id).arg(QString::fromLocal8Bit(e.what())));
     }
+}
+
+uint8_t recordThreshold(const Thresholds& configured, int plateKind) {
+    return plateKindIsImported(plateKind) ? uint8_t{0} : configured.forKind(plateKind);
 }
 
 int32_t TAcqui::appendToTable(::store::Table& data) {
