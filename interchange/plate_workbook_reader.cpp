@@ -117,6 +117,7 @@ Recording readPlateWorkbook(const QString& path) {
         }
     }
     if (row >= nRows) throw fail(row == 0 ? 0 : row - 1, Interchange::tr("aucune image dans la feuille"));
+    r.side = right ? Recording::Side::Right : Recording::Side::Left;
     const double hz = right ? rightHz : leftHz;
     if (!footFound || width == 0 || height == 0 || !(hz > 0))
         throw fail(row, Interchange::tr("l'en-tête ne donne pas le pied, son rectangle et sa fréquence"));

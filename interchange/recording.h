@@ -36,6 +36,8 @@ struct Recording {
     bool rowsMirrored = false;    // the header asked to reverse the row order (applied to values)
     bool columnsMirrored = false; // the header asked to reverse the column order (applied to values)
     QString note;                 // what the reader assumed where the file is silent (empty: nothing)
+    enum class Side { Unknown, Left, Right };
+    Side side = Side::Unknown; // the foot the file itself names
     int frames = 0;
     std::vector<float> values; // frames × rows × columns, row 0 first; kOutside outside the outline
 

@@ -173,6 +173,131 @@
     </message>
 </context>
 <context>
+    <name>RecordingImport</name>
+    <message>
+        <source>%1:0: enregistrement trop grand pour la mémoire</source>
+        <translation>%1:0: recording too large for the memory</translation>
+    </message>
+    <message>
+        <source>%1:0: %2 x %3 capteurs : une image en compte au plus %4</source>
+        <translation>%1:0: %2 x %3 sensors: a picture holds at most %4</translation>
+    </message>
+    <message>
+        <source>%1:0: le fichier ne donne pas la taille des capteurs</source>
+        <translation>%1:0: the file does not give the sensor size</translation>
+    </message>
+    <message>
+        <source>%1:0: aucune image</source>
+        <translation>%1:0: no picture</translation>
+    </message>
+    <message>
+        <source>Patient %1 inconnu : rien n&apos;est importé.</source>
+        <translation>Unknown patient %1: nothing is imported.</translation>
+    </message>
+    <message>
+        <source>Importé de %1</source>
+        <translation>Imported from %1</translation>
+    </message>
+    <message>
+        <source>Aucun fichier à importer.</source>
+        <translation>No file to import.</translation>
+    </message>
+    <message>
+        <source>%1:0: l&apos;enregistrement ne tient pas dans une mesure</source>
+        <translation>%1:0: the recording does not fit in a measurement</translation>
+    </message>
+    <message>
+        <source>Base de données : %1 ; rien n&apos;est importé.</source>
+        <translation>Database: %1; nothing is imported.</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;importation : %1 ; rien n&apos;est importé.</source>
+        <translation>Import failed: %1; nothing is imported.</translation>
+    </message>
+    <message>
+        <source>Enregistrements importés</source>
+        <translation>Imported recordings</translation>
+    </message>
+    <message>
+        <source>(choisi)</source>
+        <translation>(chosen)</translation>
+    </message>
+    <message>
+        <source>(d&apos;après le fichier)</source>
+        <translation>(as the file says)</translation>
+    </message>
+    <message>
+        <source>(d&apos;après le nom du fichier)</source>
+        <translation>(as the file name says)</translation>
+    </message>
+    <message>
+        <source>(supposé : le fichier ne le dit pas)</source>
+        <translation>(assumed: the file does not say)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%2) : %n image(s) de %3 x %4 capteurs de %5 x %6 mm</source>
+        <translation>
+            <numerusform>%1 (%2): %n picture of %3 x %4 sensors of %5 x %6 mm</numerusform>
+            <numerusform>%1 (%2): %n pictures of %3 x %4 sensors of %5 x %6 mm</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>pied gauche</source>
+        <translation>left foot</translation>
+    </message>
+    <message>
+        <source>pied droit</source>
+        <translation>right foot</translation>
+    </message>
+    <message>
+        <source>  mesure statique %1</source>
+        <translation>  static measurement %1</translation>
+    </message>
+    <message>
+        <source>  mesure dynamique %1, %2 %3 (l&apos;autre pied est vide)</source>
+        <translation>  dynamic measurement %1, %2 %3 (the other foot is empty)</translation>
+    </message>
+    <message>
+        <source>  plate-forme %1 créée pour cette grille</source>
+        <translation>  platform %1 created for this grid</translation>
+    </message>
+    <message>
+        <source>  plate-forme %1 (grille déjà connue)</source>
+        <translation>  platform %1 (grid already known)</translation>
+    </message>
+    <message>
+        <source>  pressions en %1 : 1 pas = %2 g/cm², pic %3 g/cm² enregistré à 255</source>
+        <translation>  pressures in %1: 1 step = %2 g/cm², peak %3 g/cm² stored as 255</translation>
+    </message>
+    <message>
+        <source>  valeurs brutes (%1) sans pression absolue : 1 pas = %2 unités ; les pressions de la mesure valent 0</source>
+        <translation>  raw values (%1) without absolute pressure: 1 step = %2 units; the measurement&apos;s pressures are 0</translation>
+    </message>
+    <message>
+        <source>  gardées : %1 valeurs ; écrêtées à 255 : %2 ; non nulles arrondies à 0 : %3 ; hors du contour (enregistrées à 0) : %4</source>
+        <translation>  kept: %1 values; clipped at 255: %2; non-zero rounded to 0: %3; outside the outline (stored as 0): %4</translation>
+    </message>
+    <message>
+        <source>  fréquence : %1 images/s, enregistrée %2 images/s</source>
+        <translation>  rate: %1 pictures/s, stored as %2 pictures/s</translation>
+    </message>
+    <message>
+        <source>  fréquence : %1 images/s</source>
+        <translation>  rate: %1 pictures/s</translation>
+    </message>
+    <message>
+        <source>  fréquence inconnue : enregistrée 0</source>
+        <translation>  rate unknown: stored as 0</translation>
+    </message>
+    <message numerus="yes">
+        <source>Examen %1 du patient %2 : %n mesure(s) importée(s)</source>
+        <translation>
+            <numerusform>Examination %1 of patient %2: %n measurement imported</numerusform>
+            <numerusform>Examination %1 of patient %2: %n measurements imported</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>basetool</name>
     <message>
         <source>%1, row %2: %3</source>
@@ -288,40 +413,6 @@
         <translation>Incompatible table version! Please upgrade your database.</translation>
     </message>
     <message>
-        <source>Usage : basetool [--home DOSSIER] [--database EMPLACEMENT] commande...
-  create_bd  crée le dossier du cabinet avec une base de données neuve et son miroir
-  summary    liste les tables de la table des versions et la version de la base
-  update_bd_pelta, upgrade
-             met la base de données et son miroir à la version courante
-  zip_data   compresse les images des grands enregistrements de mesures brutes
-             (--threshold T : enregistrements de plus de T x 100 octets, 200 par défaut)
-  import SOURCE
-             importe une autre base de données du cabinet : un dossier Paradox, un dossier de
-             cabinet ou l&apos;adresse d&apos;un serveur (--with-practice, --with-protocols)
-  import_access SOURCE
-             importe le fichier Access de l&apos;ancien produit de posturologie (--patients-only,
-             --user NOM ; --sequences DOSSIER sur les tables d&apos;une base de données store)
-  no_ihm     s&apos;arrête après les commandes qui le précèdent
-EMPLACEMENT est un dossier ou une adresse postgresql://utilisateur@hôte:port/base?schema=NOM.
-</source>
-        <translation>Usage: basetool [--home DIR] [--database LOCATION] command...
-  create_bd  create the practice home with a fresh database and its mirror
-  summary    list the tables of the version table and the database version
-  update_bd_pelta, upgrade
-             bring the database and its mirror to the current version
-  zip_data   compress the images of the large raw measurement records
-             (--threshold T: records above T x 100 bytes, 200 by default)
-  import SOURCE
-             import another practice database: a Paradox directory, a practice home
-             or a server URL (--with-practice, --with-protocols)
-  import_access SOURCE
-             import the Access file of the older posture product (--patients-only,
-             --user NAME; --sequences DIR over tables of a store database)
-  no_ihm     end after the commands before it
-LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.
-</translation>
-    </message>
-    <message>
         <source>basetool : --home demande un dossier
 </source>
         <translation>basetool: --home needs a directory
@@ -375,6 +466,64 @@ LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME UR
     <message>
         <source>la base de données est mise à jour, mais pas son miroir : </source>
         <translation>the database is upgraded but not its mirror: </translation>
+    </message>
+    <message>
+        <source>Usage : basetool [--home DOSSIER] [--database EMPLACEMENT] commande...
+  create_bd  crée le dossier du cabinet avec une base de données neuve et son miroir
+  summary    liste les tables de la table des versions et la version de la base
+  update_bd_pelta, upgrade
+             met la base de données et son miroir à la version courante
+  zip_data   compresse les images des grands enregistrements de mesures brutes
+             (--threshold T : enregistrements de plus de T x 100 octets, 200 par défaut)
+  import SOURCE
+             importe une autre base de données du cabinet : un dossier Paradox, un dossier de
+             cabinet ou l&apos;adresse d&apos;un serveur (--with-practice, --with-protocols)
+  import_access SOURCE
+             importe le fichier Access de l&apos;ancien produit de posturologie (--patients-only,
+             --user NOM ; --sequences DOSSIER sur les tables d&apos;une base de données store)
+  import_recording FICHIER... --patient CLÉ
+             importe des enregistrements d&apos;autres systèmes (.lst, .asf, .csv, .xls) dans un
+             nouvel examen du patient (--foot left|right : le pied des enregistrements)
+  no_ihm     s&apos;arrête après les commandes qui le précèdent
+EMPLACEMENT est un dossier ou une adresse postgresql://utilisateur@hôte:port/base?schema=NOM.
+</source>
+        <translation>Usage: basetool [--home DIR] [--database LOCATION] command...
+  create_bd  create the practice home with a fresh database and its mirror
+  summary    list the tables of the version table and the database version
+  update_bd_pelta, upgrade
+             bring the database and its mirror to the current version
+  zip_data   compress the images of the large raw measurement records
+             (--threshold T: records above T x 100 bytes, 200 by default)
+  import SOURCE
+             import another practice database: a Paradox directory, a practice home
+             or a server URL (--with-practice, --with-protocols)
+  import_access SOURCE
+             import the Access file of the older posture product (--patients-only,
+             --user NAME; --sequences DIR over tables of a store database)
+  import_recording FILE... --patient KEY
+             import other systems&apos; recordings (.lst, .asf, .csv, .xls) into a new
+             examination of the patient (--foot left|right: the recordings&apos; foot)
+  no_ihm     end after the commands before it
+LOCATION is a directory or a postgresql://user@host:port/database?schema=NAME URL.
+</translation>
+    </message>
+    <message>
+        <source>basetool : --patient demande la clé d&apos;un patient
+</source>
+        <translation>basetool: --patient needs a patient&apos;s key
+</translation>
+    </message>
+    <message>
+        <source>basetool : --foot demande left ou right
+</source>
+        <translation>basetool: --foot needs left or right
+</translation>
+    </message>
+    <message>
+        <source>basetool : import_recording demande --patient CLÉ
+</source>
+        <translation>basetool: import_recording needs --patient KEY
+</translation>
     </message>
 </context>
 <context>

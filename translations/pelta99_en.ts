@@ -173,6 +173,131 @@
     </message>
 </context>
 <context>
+    <name>RecordingImport</name>
+    <message>
+        <source>%1:0: enregistrement trop grand pour la mémoire</source>
+        <translation>%1:0: recording too large for the memory</translation>
+    </message>
+    <message>
+        <source>%1:0: %2 x %3 capteurs : une image en compte au plus %4</source>
+        <translation>%1:0: %2 x %3 sensors: a picture holds at most %4</translation>
+    </message>
+    <message>
+        <source>%1:0: le fichier ne donne pas la taille des capteurs</source>
+        <translation>%1:0: the file does not give the sensor size</translation>
+    </message>
+    <message>
+        <source>%1:0: aucune image</source>
+        <translation>%1:0: no picture</translation>
+    </message>
+    <message>
+        <source>Patient %1 inconnu : rien n&apos;est importé.</source>
+        <translation>Unknown patient %1: nothing is imported.</translation>
+    </message>
+    <message>
+        <source>Importé de %1</source>
+        <translation>Imported from %1</translation>
+    </message>
+    <message>
+        <source>Aucun fichier à importer.</source>
+        <translation>No file to import.</translation>
+    </message>
+    <message>
+        <source>%1:0: l&apos;enregistrement ne tient pas dans une mesure</source>
+        <translation>%1:0: the recording does not fit in a measurement</translation>
+    </message>
+    <message>
+        <source>Base de données : %1 ; rien n&apos;est importé.</source>
+        <translation>Database: %1; nothing is imported.</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;importation : %1 ; rien n&apos;est importé.</source>
+        <translation>Import failed: %1; nothing is imported.</translation>
+    </message>
+    <message>
+        <source>Enregistrements importés</source>
+        <translation>Imported recordings</translation>
+    </message>
+    <message>
+        <source>(choisi)</source>
+        <translation>(chosen)</translation>
+    </message>
+    <message>
+        <source>(d&apos;après le fichier)</source>
+        <translation>(as the file says)</translation>
+    </message>
+    <message>
+        <source>(d&apos;après le nom du fichier)</source>
+        <translation>(as the file name says)</translation>
+    </message>
+    <message>
+        <source>(supposé : le fichier ne le dit pas)</source>
+        <translation>(assumed: the file does not say)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%2) : %n image(s) de %3 x %4 capteurs de %5 x %6 mm</source>
+        <translation>
+            <numerusform>%1 (%2): %n picture of %3 x %4 sensors of %5 x %6 mm</numerusform>
+            <numerusform>%1 (%2): %n pictures of %3 x %4 sensors of %5 x %6 mm</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>pied gauche</source>
+        <translation>left foot</translation>
+    </message>
+    <message>
+        <source>pied droit</source>
+        <translation>right foot</translation>
+    </message>
+    <message>
+        <source>  mesure statique %1</source>
+        <translation>  static measurement %1</translation>
+    </message>
+    <message>
+        <source>  mesure dynamique %1, %2 %3 (l&apos;autre pied est vide)</source>
+        <translation>  dynamic measurement %1, %2 %3 (the other foot is empty)</translation>
+    </message>
+    <message>
+        <source>  plate-forme %1 créée pour cette grille</source>
+        <translation>  platform %1 created for this grid</translation>
+    </message>
+    <message>
+        <source>  plate-forme %1 (grille déjà connue)</source>
+        <translation>  platform %1 (grid already known)</translation>
+    </message>
+    <message>
+        <source>  pressions en %1 : 1 pas = %2 g/cm², pic %3 g/cm² enregistré à 255</source>
+        <translation>  pressures in %1: 1 step = %2 g/cm², peak %3 g/cm² stored as 255</translation>
+    </message>
+    <message>
+        <source>  valeurs brutes (%1) sans pression absolue : 1 pas = %2 unités ; les pressions de la mesure valent 0</source>
+        <translation>  raw values (%1) without absolute pressure: 1 step = %2 units; the measurement&apos;s pressures are 0</translation>
+    </message>
+    <message>
+        <source>  gardées : %1 valeurs ; écrêtées à 255 : %2 ; non nulles arrondies à 0 : %3 ; hors du contour (enregistrées à 0) : %4</source>
+        <translation>  kept: %1 values; clipped at 255: %2; non-zero rounded to 0: %3; outside the outline (stored as 0): %4</translation>
+    </message>
+    <message>
+        <source>  fréquence : %1 images/s, enregistrée %2 images/s</source>
+        <translation>  rate: %1 pictures/s, stored as %2 pictures/s</translation>
+    </message>
+    <message>
+        <source>  fréquence : %1 images/s</source>
+        <translation>  rate: %1 pictures/s</translation>
+    </message>
+    <message>
+        <source>  fréquence inconnue : enregistrée 0</source>
+        <translation>  rate unknown: stored as 0</translation>
+    </message>
+    <message numerus="yes">
+        <source>Examen %1 du patient %2 : %n mesure(s) importée(s)</source>
+        <translation>
+            <numerusform>Examination %1 of patient %2: %n measurement imported</numerusform>
+            <numerusform>Examination %1 of patient %2: %n measurements imported</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>basetool::DatabaseImport</name>
     <message>
         <source>Aucune base de données n&apos;est choisie</source>
@@ -1625,6 +1750,10 @@ Type your password to carry on where you left off.</translation>
         <source>(démonstration)</source>
         <translation>(demonstration)</translation>
     </message>
+    <message>
+        <source>Importer des enregistrements…</source>
+        <translation>Import recordings…</translation>
+    </message>
 </context>
 <context>
     <name>pelta::MeasureRecordPage</name>
@@ -2704,6 +2833,65 @@ That measurement and those still to be deleted are kept, with their examination 
     <message>
         <source>La date de naissance %1 est postérieure à la date de création du dossier (%2) ... Corrigez S.V.P. !</source>
         <translation>The birth date %1 is after the file&apos;s creation date (%2) ... Please correct it!</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::RecordingImportWindow</name>
+    <message>
+        <source>Importer des enregistrements</source>
+        <translation>Import recordings</translation>
+    </message>
+    <message>
+        <source>Patient : %1</source>
+        <translation>Patient: %1</translation>
+    </message>
+    <message>
+        <source>Choisissez d&apos;abord un patient.</source>
+        <translation>Choose a patient first.</translation>
+    </message>
+    <message>
+        <source>&amp;Ajouter...</source>
+        <translation>&amp;Add...</translation>
+    </message>
+    <message>
+        <source>&amp;Retirer</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>Pied :</source>
+        <translation>Foot:</translation>
+    </message>
+    <message>
+        <source>d&apos;après le fichier</source>
+        <translation>as the file says</translation>
+    </message>
+    <message>
+        <source>gauche</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>droit</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>&amp;Importer</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Enregistrements d&apos;autres systèmes</source>
+        <translation>Other systems&apos; recordings</translation>
+    </message>
+    <message>
+        <source>Enregistrements (*.lst *.asf *.csv *.xls);;Tous les fichiers (*)</source>
+        <translation>Recordings (*.lst *.asf *.csv *.xls);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Rien n&apos;est importé.</source>
+        <translation>Nothing is imported.</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,8 @@
 namespace pelta {
 
 namespace {
+// The engine numbers the plates rows of imported grids from this kind up.
+constexpr int kFirstImportedPlateKind = 100;
 QString trimmedField(store::Table& t, const char* f) {
     return t.asString(QString::fromLatin1(f)).trimmed();
 }
@@ -88,7 +90,10 @@ Status ExamService::propagate(int exam, bool isNew) {
         mes2.setFilter(QStringLiteral("FK_EXA=?"), {exam});
         mes2.setFiltered(true);
         for (mes2.first(); !mes2.eof(); mes2.next()) {
-            if (data.locate({QStringLiteral("ID_Acq")}, {mes2.asInteger(QStringLiteral("FK_DAT"))})) {
+            // A recording imported from another system keeps its weight: it carries the pressure scale that
+            // system measured in, not a share of the patient's weight.
+            if (data.locate({QStringLiteral("ID_Acq")}, {mes2.asInteger(QStringLiteral("FK_DAT"))}) &&
+                data.asInteger(QStringLiteral("ID_Pla")) < kFirstImportedPlateKind) {
                 data.edit();
                 data.setFloat(QStringLiteral("Poids"), weight);
                 data.post();

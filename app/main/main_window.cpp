@@ -37,6 +37,10 @@
 #include "import_window.h"
 #define PELTA_WITH_ARCHIVES 1
 #endif
+#if __has_include("recording_import_window.h")
+#include "recording_import_window.h"
+#define PELTA_WITH_RECORDING_IMPORT 1
+#endif
 
 #include <report_preview.h>
 
@@ -236,6 +240,28 @@ void MainWindow::buildMenus() {
 #else
     markNotYetAvailable(item(tools, QT_TR_NOOP("Exportation examens")));
     markNotYetAvailable(item(tools, QT_TR_NOOP("Importation examens")));
+#endif
+#ifdef PELTA_WITH_RECORDING_IMPORT
+    // Other systems' recordings, stored as a new examination of the current patient.
+    QAction* recordings = item(tools, QT_TR_NOOP("Importer des enregistrements…"));
+    recordings->setObjectName(QStringLiteral("actImportRecordings"));
+    connect(recordings, &QAction::triggered, this, [this] {
+        int patient = 0;
+        QString name;
+        if (!m_data.tPat().isEmpty()) {
+            patient = m_data.tPat().asInteger(QStringLiteral("PK_PAT"));
+            name = (m_data.tPat().asString(QStringLiteral("NOM")).trimmed() + QLatin1Char(' ') +
+                    m_data.tPat().asString(QStringLiteral("PRENOM")).trimmed())
+                       .trimmed();
+        }
+        RecordingImportWindow window(m_data.db(), patient, name, currentUser(), this);
+        dialogs().run(&window);
+        if (window.imported()) {
+            m_browser->select(patient, window.exam(), 0);
+            refreshRecords();
+            showPage(ExamPage);
+        }
+    });
 #endif
     connect(item(tools, QT_TR_NOOP("&Publipostage")), &QAction::triggered, this, &MainWindow::openMailing);
     item(tools, QT_TR_NOOP("&Maintenance"))->setVisible(false);

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 
 #include "import_command.h"
+#include "recording_import.h"
 
 #include <practice/database_location.h>
 #include <practice/home.h>
@@ -25,6 +26,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <functional>
 #include <memory>
 
@@ -46,6 +48,9 @@ const char* const kUsage = QT_TRANSLATE_NOOP(
     "  import_access SOURCE\n"
     "             importe le fichier Access de l'ancien produit de posturologie (--patients-only,\n"
     "             --user NOM ; --sequences DOSSIER sur les tables d'une base de données store)\n"
+    "  import_recording FICHIER... --patient CLÉ\n"
+    "             importe des enregistrements d'autres systèmes (.lst, .asf, .csv, .xls) dans un\n"
+    "             nouvel examen du patient (--foot left|right : le pied des enregistrements)\n"
     "  no_ihm     s'arrête après les commandes qui le précèdent\n"
     "EMPLACEMENT est un dossier ou une adresse postgresql://utilisateur@hôte:port/base?schema=NOM.\n");
 
@@ -95,6 +100,43 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
                 return 2;
             }
             m_threshold = threshold;
+        } else if (arg == QLatin1String("--patient") || arg.startsWith(QLatin1String("--patient="))) {
+            QString value;
+            bool ok = optionValue(QStringLiteral("--patient"), &value);
+            const int key = ok ? value.toInt(&ok) : 0;
+            if (!ok || key <= 0) {
+                err << QCoreApplication::translate("basetool::CommandLine",
+                                                   "basetool : --patient demande la clé d'un patient\n")
+                    << QCoreApplication::translate("basetool::CommandLine", kUsage);
+                return 2;
+            }
+            m_patient = key;
+        } else if (arg == QLatin1String("--foot") || arg.startsWith(QLatin1String("--foot="))) {
+            if (!optionValue(QStringLiteral("--foot"), &m_foot) ||
+                (m_foot != QLatin1String("left") && m_foot != QLatin1String("right"))) {
+                err << QCoreApplication::translate("basetool::CommandLine",
+                                                   "basetool : --foot demande left ou right\n")
+                    << QCoreApplication::translate("basetool::CommandLine", kUsage);
+                return 2;
+            }
+        } else if (arg.compare(QLatin1String("import_recording"), Qt::CaseInsensitive) == 0) {
+            QStringList files;
+            // The files run up to the next option, or the next command word that names no file.
+            static const QStringList commandWords{"create_bd",     "summary",          "update_bd_pelta",
+                                                  "upgrade",       "zip_data",         "import",
+                                                  "import_access", "import_recording", "no_ihm"};
+            while (i + 1 < m_arguments.size() && !m_arguments[i + 1].startsWith(QLatin1String("--")) &&
+                   !(commandWords.contains(m_arguments[i + 1].toLower()) &&
+                     !QFileInfo::exists(m_arguments[i + 1])))
+                files << m_arguments[++i];
+            if (files.isEmpty()) {
+                err << QCoreApplication::translate("basetool::CommandLine",
+                                                   "basetool : %1 demande une source\n")
+                           .arg(arg.toLower())
+                    << QCoreApplication::translate("basetool::CommandLine", kUsage);
+                return 2;
+            }
+            commands.append(QStringLiteral("import_recording\n") + files.join(QLatin1Char('\n')));
         } else if (arg == QLatin1String("--with-practice")) {
             m_withPractice = true;
         } else if (arg == QLatin1String("--with-protocols")) {
@@ -143,6 +185,8 @@ int CommandLine::run(QTextStream& out, QTextStream& err) {
             status = upgrade(out, err);
         } else if (command == QLatin1String("zip_data")) {
             status = compress(out, err);
+        } else if (command.startsWith(QLatin1String("import_recording\n"))) {
+            status = importRecordings(command.split(QLatin1Char('\n')).mid(1), out, err);
         } else if (command.startsWith(QLatin1String("import\n")) ||
                    command.startsWith(QLatin1String("import_access\n"))) {
             const qsizetype cut = command.indexOf(QLatin1Char('\n'));
@@ -308,6 +352,33 @@ int CommandLine::upgrade(QTextStream& out, QTextStream& err) {
         return 1;
     }
     out << QCoreApplication::translate("basetool::CommandLine", "Mise à jour terminée") << "\n";
+    return 0;
+}
+
+int CommandLine::importRecordings(const QStringList& files, QTextStream& out, QTextStream& err) {
+    if (m_patient <= 0) {
+        err << QCoreApplication::translate("basetool::CommandLine",
+                                           "basetool : import_recording demande --patient CLÉ\n")
+            << QCoreApplication::translate("basetool::CommandLine", kUsage);
+        return 2;
+    }
+    QString location;
+    const auto db =
+        openPractice(m_home, QStringLiteral("basetool-recordings"), "import_recording", &location, err);
+    if (!db) return 1;
+    pelta::interchange::ImportRequest request;
+    request.files = files;
+    request.patient = m_patient;
+    if (!m_foot.isEmpty())
+        request.foot = m_foot == QLatin1String("left") ? pelta::interchange::Foot::Left
+                                                       : pelta::interchange::Foot::Right;
+    try {
+        out << pelta::interchange::RecordingImport::report(pelta::interchange::importRecordings(*db, request))
+            << "\n";
+    } catch (const pelta::interchange::ImportFailure& e) {
+        err << "basetool: import_recording: " << e.message() << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -13,6 +13,8 @@ namespace basetool {
 // "import SOURCE" imports another practice database (a Paradox directory, a practice home or a server URL;
 // --with-practice, --with-protocols); "import_access SOURCE" the Access file of the older posture product
 // (--patients-only, --user NAME; --sequences DIR for tables of the store shaped like the Access ones).
+// "import_recording FILE... --patient KEY" stores other systems' recordings (the files up to the next option)
+// as one new examination of the patient (--foot left|right overrides the foot a file name tells).
 class CommandLine {
 public:
     explicit CommandLine(QStringList arguments); // without the program name
@@ -27,6 +29,7 @@ private:
     int upgrade(QTextStream& out, QTextStream& err);
     int compress(QTextStream& out, QTextStream& err);
     int importDatabase(const QString& source, bool access, QTextStream& out, QTextStream& err);
+    int importRecordings(const QStringList& files, QTextStream& out, QTextStream& err);
 
     QStringList m_arguments;
     QString m_home;
@@ -37,6 +40,8 @@ private:
     bool m_patientsOnly = false;
     QString m_importUser;
     QString m_sequences;
+    int m_patient = 0;
+    QString m_foot;
 };
 
 } // namespace basetool

@@ -9,7 +9,7 @@ namespace pelta::engine {
 
 bool drawablePlate(const TAcqui& m) {
     const int c = m.Plate.columns, r = m.Plate.rows;
-    return c > 0 && r > 0 && c <= kMaxPlateSide && r <= kMaxPlateSide && c * r == m.DimImage && m.Loaded;
+    return c > 0 && r > 0 && c * r <= kMaxSensorCount && c * r == m.DimImage && m.Loaded;
 }
 
 namespace {

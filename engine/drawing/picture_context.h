@@ -50,10 +50,9 @@ struct PictureContext {
     QColor colour(int slot) const { return colours->color(slot); }
 };
 
-// The largest platform a picture draws: 64 × 64 sensors.
-constexpr int kMaxPlateSide = 64;
-// True when the measurement's plate and image stream can be drawn: a plate of at most 64 × 64 sensors whose
-// images are as large as the plate.
+// True when the measurement's plate and image stream can be drawn: a plate whose frame a record can hold
+// (kMaxSensorCount sensors, on any sides: the grids of imported recordings are neither square nor at most 64
+// sensors long) and whose images are as large as the plate.
 bool drawablePlate(const TAcqui& m);
 
 } // namespace pelta::engine

@@ -8,6 +8,7 @@
 #include <log/engine_log.h>
 #include <messages/user_messages.h>
 #include <plate/thresholds.h>
+#include <record/record_threshold.h>
 #include <results/results.h>
 #include <session/engine_session.h>
 #include <session/patient_cue.h>
@@ -259,7 +260,7 @@ int32_t manageStep(EngineSession& s, int operation, int32_t step, int32_t second
         return 1;
     case 3:
         if (!loadStep(s, *left, m)) return -1;
-        m.chooseThreshold(s.thresholds);
+        m.Threshold = recordThreshold(s.thresholds, m.Plate.kind);
         m.Id = step;
         m.IdSource = IdTable::Step;
         m.Loaded = true;
@@ -283,7 +284,7 @@ int32_t manageStep(EngineSession& s, int operation, int32_t step, int32_t second
         std::memcpy(target, right->data.constData(), bytes);
         m.Foot = 0;
         m.forget();
-        m.chooseThreshold(s.thresholds);
+        m.Threshold = recordThreshold(s.thresholds, m.Plate.kind);
         m.trimDynamic();
         m.normaliseAmplitude(s.thresholds.calibrateMinVal);
         m.Loaded = true;

@@ -610,16 +610,27 @@ private slots:
         // An image that is not there: a cleared picture.
         const QImage missing = renderNormal(f.ctx, m, 5, kFrameCross, QSize(50, 50));
         QCOMPARE(countColour(missing, missing.rect(), f.colours.color(0)), 50 * 50);
-        // A plate larger than 64 × 64: a cleared picture, nothing read past the images.
+        // A plate whose frame no record holds (200 × 200 sensors): a cleared picture, nothing read past the
+        // images.
         TAcqui big = makeBlank(kStatic, 8, 1);
-        big.Plate.columns = big.Plate.rows = 80;
+        big.Plate.columns = big.Plate.rows = 200;
         big.Plate.recomputeSensorCount();
-        big.DimImage = big.Plate.sensorCount;
+        big.DimImage = 40000 & 0xFFFF;
         big.Images.assign(big.DimImage, 200);
         for (int mode = 0; mode <= 4; ++mode) {
             const QImage img = renderPicture(f.ctx, big, 0, kFrameCross, mode, QSize(64, 64));
             QCOMPARE(countColour(img, img.rect(), f.colours.color(0)), 64 * 64);
         }
+        // A long narrow grid of an imported recording (20 × 95 sensors) is drawn like any plate.
+        TAcqui narrow = makeBlank(kStatic, 8, 1);
+        narrow.Plate.columns = 20;
+        narrow.Plate.rows = 95;
+        narrow.Plate.recomputeSensorCount();
+        narrow.DimImage = narrow.Plate.sensorCount;
+        narrow.Images.assign(narrow.DimImage, 0);
+        narrow.Images[94 * 20 + 19] = 200; // the last sensor
+        const QImage drawn = renderNormal(f.ctx, narrow, 0, kFrameCross, QSize(200, 950));
+        QVERIFY(countColour(drawn, QRect(180, 940, 20, 10), f.colours.color(0)) < 20 * 10);
     }
 };
 

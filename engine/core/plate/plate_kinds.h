@@ -11,5 +11,12 @@ QString plateKindName(int kind);
 inline bool plateKindIsLive(int kind) {
     return kind == 7 || kind == 8 || kind == 9;
 }
+// Geometries of recordings brought in from other systems: one plates row per grid (columns, rows, pitches),
+// numbered from this kind up.  They have no hardware, and their values were already cleaned of noise by the
+// system that measured them.
+inline constexpr int kFirstImportedPlateKind = 100; // PB_FIRST_IMPORTED_PLATE_KIND of the C interface
+inline bool plateKindIsImported(int kind) {
+    return kind >= kFirstImportedPlateKind;
+}
 
 } // namespace pelta::engine

@@ -1,6 +1,7 @@
 #include "plate_table.h"
 
 #include "../log/engine_log.h"
+#include "plate_kinds.h"
 
 #include <store/table.h>
 
@@ -56,7 +57,7 @@ bool initPlateByName(TPlate& plate, const QString& name, ::store::Table& plates,
 }
 
 bool loadPlateById(TPlate& plate, int id, ::store::Table& plates, const TPlate* livePlate) {
-    if (id < 1 || id > 9) return false;
+    if ((id < 1 || id > 9) && !plateKindIsImported(id)) return false;
     if (!findPlateById(plates, id)) return false;
     PlateRow row;
     if (!readUsableRow(plates, row, nullptr)) return false;

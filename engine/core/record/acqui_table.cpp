@@ -3,8 +3,11 @@
 #include "acqui.h"
 
 #include "../log/engine_log.h"
+#include "../plate/plate_kinds.h"
 #include "../plate/plate_table.h"
 #include "image_stream.h"
+#include "record_append.h"
+#include "record_threshold.h"
 #include "situation_digit.h"
 
 #include <store/table.h>
@@ -109,7 +112,7 @@ int TAcqui::loadFromTable(int32_t id, ::store::Table& data, ::store::Table& plat
             return fail(kLoadNoPosture,
                         QStringLiteral("record %1: force record %2 missing or empty").arg(id).arg(VP));
 
-        chooseThreshold(configured);
+        Threshold = recordThreshold(configured, Plate.kind);
         for (int i = 0; i < 8; ++i)
             Times[static_cast<size_t>(i)] = data.asInteger(timeField(i));
         updateTimeCounts();
@@ -126,40 +129,48 @@ int TAcqui::loadFromTable(int32_t id, ::store::Table& data, ::store::Table& plat
     }
 }
 
+uint8_t recordThreshold(const Thresholds& configured, int plateKind) {
+    return plateKindIsImported(plateKind) ? uint8_t{0} : configured.forKind(plateKind);
+}
+
 int32_t TAcqui::appendToTable(::store::Table& data) {
-    DimImage = Plate.sensorCount;
-    const size_t recorded = static_cast<size_t>(NbImages) * DimImage;
+    return appendRecord(*this, data, true);
+}
+
+int32_t appendRecord(TAcqui& m, ::store::Table& data, bool commit) {
+    m.DimImage = m.Plate.sensorCount;
+    const size_t recorded = static_cast<size_t>(m.NbImages) * m.DimImage;
     // A record that could not be read back is never written: the stream must hold the recorded images and,
     // when the acquisition left them out, gets its summary images here.
-    if (Images.size() == recorded && recorded != expectedStreamSize()) {
-        Images.resize(expectedStreamSize(), 0);
-        calcMaxImages();
+    if (m.Images.size() == recorded && recorded != m.expectedStreamSize()) {
+        m.Images.resize(m.expectedStreamSize(), 0);
+        m.calcMaxImages();
     }
-    if (DimImage == 0 || Images.size() != expectedStreamSize()) {
+    if (m.DimImage == 0 || m.Images.size() != m.expectedStreamSize()) {
         logLine(QStringLiteral("AppendToTable : image stream does not match the record"));
         return kLoadCorrupt;
     }
-    if (NbImages > kMaxRecordImages || DimImage > kMaxSensorCount) {
+    if (m.NbImages > kMaxRecordImages || m.DimImage > kMaxSensorCount) {
         logLine(QStringLiteral("AppendToTable : %1 images of %2 sensors exceed what a record holds")
-                    .arg(NbImages)
-                    .arg(DimImage));
+                    .arg(m.NbImages)
+                    .arg(m.DimImage));
         return kLoadCorrupt;
     }
     const bool zip = static_cast<long long>(recorded) > kRawStorageLimit;
-    const QByteArray stored =
-        zip ? zipImages()
-            : QByteArray(reinterpret_cast<const char*>(Images.data()), static_cast<qsizetype>(Images.size()));
+    const QByteArray stored = zip ? m.zipImages()
+                                  : QByteArray(reinterpret_cast<const char*>(m.Images.data()),
+                                               static_cast<qsizetype>(m.Images.size()));
     data.append();
     try {
-        data.setInteger(QStringLiteral("TypeAcq"), Kind);
-        data.setInteger(QStringLiteral("NbImages"), NbImages);
-        data.setInteger(QStringLiteral("DimImage"), DimImage);
-        data.setFloat(QStringLiteral("Poids"), Weight);
-        data.setInteger(QStringLiteral("ID_Pla"), Plate.kind);
+        data.setInteger(QStringLiteral("TypeAcq"), m.Kind);
+        data.setInteger(QStringLiteral("NbImages"), m.NbImages);
+        data.setInteger(QStringLiteral("DimImage"), m.DimImage);
+        data.setFloat(QStringLiteral("Poids"), m.Weight);
+        data.setInteger(QStringLiteral("ID_Pla"), m.Plate.kind);
         data.setBlob(QStringLiteral("Data"), stored);
         data.setInteger(QStringLiteral("zipped"), zip ? 1 : 0);
-        data.setInteger(QStringLiteral("Frequence"), static_cast<int>(Rate));
-        data.setInteger(QStringLiteral("VP"), VP);
+        data.setInteger(QStringLiteral("Frequence"), static_cast<int>(m.Rate));
+        data.setInteger(QStringLiteral("VP"), m.VP);
         for (int i = 0; i < 8; ++i)
             data.setInteger(timeField(i), 0);
         data.post();
@@ -167,11 +178,11 @@ int32_t TAcqui::appendToTable(::store::Table& data) {
         if (data.state() == ::store::Table::State::Insert) data.cancel();
         throw;
     }
-    data.flush();
-    Id = data.asInteger(kId);
-    IdSource = IdTable::Data;
-    data.flush();
-    return Id;
+    if (commit) data.flush();
+    m.Id = data.asInteger(kId);
+    m.IdSource = IdTable::Data;
+    if (commit) data.flush();
+    return m.Id;
 }
 
 int TAcqui::updateInTable(::store::Table& data) {

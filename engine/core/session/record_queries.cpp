@@ -2,6 +2,7 @@
 
 #include "../log/engine_log.h"
 #include "../plate/plate_table.h"
+#include "../record/record_threshold.h"
 #include "engine_session.h"
 
 #include <store/database.h>
@@ -207,7 +208,7 @@ int32_t appendRecord(EngineSession& s, int32_t kind, int32_t nbImages, int32_t r
         return -3;
     TAcqui a;
     if (!loadPlateById(a.Plate, plateKind, *s.platesTable(), &s.currentPlate)) return -2;
-    a.chooseThreshold(s.thresholds);
+    a.Threshold = recordThreshold(s.thresholds, plateKind);
     a.Kind = static_cast<uint8_t>(kind);
     a.NbImages = static_cast<uint16_t>(nbImages);
     a.DimImage = a.Plate.sensorCount;
