@@ -146,7 +146,11 @@ class TestReportPage : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_dialogs = std::make_unique<ScriptedDialogs>(); }
+    void initTestCase() {
+        // Once per backend: the old script service leaves before the new one takes its place.
+        m_dialogs.reset();
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+    }
     void cleanup() {
         m_startup.reset();
         m_engine.reset();
