@@ -126,7 +126,9 @@ void PlaceholderBox::paintEvent(QPaintEvent*) {
         p.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_text);
         return;
     }
-    const int textHeight = m_text.isEmpty() ? 0 : fontMetrics().height() + 2;
+    // A caption wider than the box takes two lines.
+    const int lines = fontMetrics().horizontalAdvance(m_text) > inner.width() ? 2 : 1;
+    const int textHeight = m_text.isEmpty() ? 0 : lines * fontMetrics().height() + 2;
     const QRect pictureArea = inner.adjusted(0, 0, 0, -textHeight);
     if (!m_picture.isNull() && pictureArea.height() > 4) {
         const QSize s = m_picture.size().scaled(pictureArea.size(), Qt::KeepAspectRatio);
