@@ -4100,6 +4100,10 @@ Try again in a moment or cancel the changes.</translation>
         <source>Non disponible pour une mesure couplée</source>
         <translation>Not available for a coupled measurement</translation>
     </message>
+    <message>
+        <source>Le modèle %1 est fait pour un autre type de mesure (%2).</source>
+        <translation>The template %1 is made for another type of measurement (%2).</translation>
+    </message>
 </context>
 <context>
     <name>pelta::statistics::ListWindow</name>

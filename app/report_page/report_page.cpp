@@ -491,6 +491,16 @@ void ReportPage::loadImageAt(int index) {
 
 bool ReportPage::openModelFile(const QString& path) {
     if (!m_type) return false;
+    // A model of another type names other elements by the same numbers.
+    const QString suffix = QLatin1Char('.') + QFileInfo(path).suffix();
+    for (PaletteType other : {PaletteType::Static, PaletteType::Dynamic, PaletteType::Posture}) {
+        if (other == *m_type || suffix.compare(modelSuffix(other), Qt::CaseInsensitive) != 0) continue;
+        dialogs().error(this,
+                        tr("Le modèle %1 est fait pour un autre type de mesure (%2).")
+                            .arg(QFileInfo(path).fileName(), modelFilter(other)),
+                        programCaption());
+        return false;
+    }
     const Result<ModelContents> model = readModel(path, *m_type);
     if (!model) {
         dialogs().error(this, model.message(), programCaption());

@@ -338,6 +338,14 @@ private slots:
         QCOMPARE(placed(), QStringLiteral("0:1"));
         QCOMPARE(m_dialogs->messages.size(), 2);
 
+        // A model of another type (its numbers name other elements): said, the page kept.
+        const QString walkModel = QDir(m_home).filePath(QStringLiteral("Documents/marche.dynrpt"));
+        QVERIFY(QFile::copy(model, walkModel));
+        QVERIFY(!page()->openModelFile(walkModel));
+        QCOMPARE(placed(), QStringLiteral("0:1"));
+        QCOMPARE(m_dialogs->messages.size(), 3);
+        QVERIFY(m_dialogs->messages.last().contains(QStringLiteral("Dynamique")));
+
         // "Documents" that cannot be a folder: the save is said, nothing crashes, nothing is written.
         const QString docs = QDir(m_home).filePath(QStringLiteral("Documents"));
         QVERIFY(QDir(docs).removeRecursively());
@@ -349,7 +357,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         page()->button(QStringLiteral("B_Save"))->click();
-        QCOMPARE(m_dialogs->messages.size(), 3);
+        QCOMPARE(m_dialogs->messages.size(), 4);
         QVERIFY2(m_dialogs->messages.last().contains(QStringLiteral("nouveau.PosRpt")),
                  qPrintable(m_dialogs->messages.last()));
     }
