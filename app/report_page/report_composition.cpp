@@ -73,6 +73,11 @@ QSizeF cellMm(int span, int rows) {
     return QSizeF(190.0 / kColumns * span - 2, std::min(kTallestRow, 175.0 / std::max(1, rows)) - 2);
 }
 
+// The part of a box's width its picture takes when the results of `feet` feet stand beside it.
+double pictureShare(int feet) {
+    return feet > 1 ? 0.45 : 0.34;
+}
+
 QString footName(int foot) {
     return foot == 1 ? text(QT_TRANSLATE_NOOP("pelta::reportpage::ReportComposition", "Pied gauche"))
                      : text(QT_TRANSLATE_NOOP("pelta::reportpage::ReportComposition", "Pied droit"));
@@ -132,7 +137,12 @@ Report composeReport(ReportEngine& e, const PageContent& c, const MeasureView& l
         item.element = true;
         item.span = element->span;
         item.caption = c.captions[size_t(p)].isEmpty() ? hintOf(*element) : c.captions[size_t(p)];
-        const QSize pixels = pixelsFor(cellMm(element->span, int(rows.size())) - QSizeF(0, 5));
+        // A foot picture shares its box with its results: it is drawn for its own part of the box, so that
+        // the engine fits the foot to that shape.
+        QSizeF boxMm = cellMm(element->span, int(rows.size())) - QSizeF(0, 5);
+        if (element->kind == ElementKind::Picture && (element->foot > 0 || element->value == PB_MODE_NORMAL))
+            boxMm.setWidth(boxMm.width() * pictureShare(element->foot > 0 ? 1 : 2));
+        const QSize pixels = pixelsFor(boxMm);
         // The view a picture is drawn from: the walk's right foot from slot 2 when it is loaded.
         const bool fromRight = element->foot == 2 && !right.isEmpty();
         const MeasureView& v = fromRight ? right : left;
@@ -218,7 +228,7 @@ Report composeReport(ReportEngine& e, const PageContent& c, const MeasureView& l
                               std::max(4.0, box.height() - captionHeight));
             // The results stand beside the picture, a row a value.
             if (!item.columns.isEmpty()) {
-                const double share = item.columns.size() > 1 ? 0.45 : 0.34;
+                const double share = pictureShare(int(item.columns.size()));
                 const QRectF table(pictureBox.left() + pictureBox.width() * share + 1, pictureBox.top(),
                                    pictureBox.width() * (1 - share) - 1, pictureBox.height());
                 pictureBox.setWidth(pictureBox.width() * share);
