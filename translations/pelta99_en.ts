@@ -1184,17 +1184,6 @@ Which devices do you work with?</translation>
     </message>
 </context>
 <context>
-    <name>pelta::DisplayPage</name>
-    <message>
-        <source>Rapport</source>
-        <translation>Report</translation>
-    </message>
-    <message>
-        <source>Le rapport de l&apos;examen n&apos;est pas encore disponible dans cette version : il ne peut être ni préparé ni imprimé.</source>
-        <translation>The examination report is not available yet in this version: it can be neither prepared nor printed.</translation>
-    </message>
-</context>
-<context>
     <name>pelta::EarlierExamsDialog</name>
     <message>
         <source>Examens antérieurs</source>
@@ -4316,6 +4305,255 @@ on the foot axis</translation>
     <message>
         <source>L&apos;application d&apos;imagerie ne peut pas être lancée : %1</source>
         <translation>The imaging application cannot be started: %1</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::reportpage::ReportComposition</name>
+    <message>
+        <source>Rapport</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Impossible de créer l&apos;image : %1</source>
+        <translation>Cannot create the picture: %1</translation>
+    </message>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::reportpage::ReportModel</name>
+    <message>
+        <source>Impossible de lire le modèle %1.</source>
+        <translation>Cannot read the template %1.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;est pas un modèle de rapport.</source>
+        <translation>The file %1 is not a report template.</translation>
+    </message>
+    <message>
+        <source>Emplacement inconnu « %1 » ignoré.</source>
+        <translation>Unknown placeholder &quot;%1&quot; ignored.</translation>
+    </message>
+    <message>
+        <source>Élément inconnu « %1 » à l&apos;emplacement %2 ignoré.</source>
+        <translation>Unknown element &quot;%1&quot; at placeholder %2 ignored.</translation>
+    </message>
+    <message>
+        <source>L&apos;élément %1 ne tient pas à l&apos;emplacement %2 : ignoré.</source>
+        <translation>Element %1 does not fit at placeholder %2: ignored.</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer le modèle %1.</source>
+        <translation>Cannot save the template %1.</translation>
+    </message>
+</context>
+<context>
+    <name>pelta::reportpage::ReportPage</name>
+    <message>
+        <source>Cartographie des pressions</source>
+        <translation>Pressure map</translation>
+    </message>
+    <message>
+        <source>Isopressions</source>
+        <translation>Isopressures</translation>
+    </message>
+    <message>
+        <source>Statique 3D</source>
+        <translation>Static 3D</translation>
+    </message>
+    <message>
+        <source>PG</source>
+        <translation>LF</translation>
+    </message>
+    <message>
+        <source>PD</source>
+        <translation>RF</translation>
+    </message>
+    <message>
+        <source>Isopressions PG</source>
+        <translation>Isopressures LF</translation>
+    </message>
+    <message>
+        <source>Isopressions PD</source>
+        <translation>Isopressures RF</translation>
+    </message>
+    <message>
+        <source>Contour PG</source>
+        <translation>Contour LF</translation>
+    </message>
+    <message>
+        <source>Contour PD</source>
+        <translation>Contour RF</translation>
+    </message>
+    <message>
+        <source>Temps de contact PG</source>
+        <translation>Contact time LF</translation>
+    </message>
+    <message>
+        <source>Temps de contact PD</source>
+        <translation>Contact time RF</translation>
+    </message>
+    <message>
+        <source>Impulse PG</source>
+        <translation>Impulse LF</translation>
+    </message>
+    <message>
+        <source>Impulse PD</source>
+        <translation>Impulse RF</translation>
+    </message>
+    <message>
+        <source>Surface PG/PD</source>
+        <translation>Surface LF/RF</translation>
+    </message>
+    <message>
+        <source>Pmoy PG/PD</source>
+        <translation>Mean P LF/RF</translation>
+    </message>
+    <message>
+        <source>Pmax PG/PD</source>
+        <translation>Max P LF/RF</translation>
+    </message>
+    <message>
+        <source>Superposition Surf, Pmoy, Pmax</source>
+        <translation>Overlay Surf, Mean P, Max P</translation>
+    </message>
+    <message>
+        <source>Déviation Latéro/Latérale</source>
+        <translation>Lateral deviation</translation>
+    </message>
+    <message>
+        <source>Déviation Antéro/Postéro</source>
+        <translation>Antero-posterior deviation</translation>
+    </message>
+    <message>
+        <source>Instabilité posturale</source>
+        <translation>Postural instability</translation>
+    </message>
+    <message>
+        <source>Modèle de rapport Dynamique (*.DynRpt)</source>
+        <translation>Dynamic report template (*.DynRpt)</translation>
+    </message>
+    <message>
+        <source>Modèle de rapport Posturo (*.PosRpt)</source>
+        <translation>Posture report template (*.PosRpt)</translation>
+    </message>
+    <message>
+        <source>Modèle de rapport Statique (*.StaRpt)</source>
+        <translation>Static report template (*.StaRpt)</translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Nouveau rapport vide</source>
+        <translation>New empty report</translation>
+    </message>
+    <message>
+        <source>Ouvrir un modèle</source>
+        <translation>Open a template</translation>
+    </message>
+    <message>
+        <source>Ouvrir un modèle de rapport</source>
+        <translation>Open a report template</translation>
+    </message>
+    <message>
+        <source>Enregistrer le modèle</source>
+        <translation>Save the template</translation>
+    </message>
+    <message>
+        <source>Enregistrer le modèle de rapport</source>
+        <translation>Save the report template</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Imprimer le rapport</source>
+        <translation>Print the report</translation>
+    </message>
+    <message>
+        <source>Choisissez une mesure : les éléments du rapport dépendent de son type.</source>
+        <translation>Choose a measurement: the report&apos;s elements depend on its type.</translation>
+    </message>
+    <message>
+        <source>Éléments</source>
+        <translation>Elements</translation>
+    </message>
+    <message>
+        <source>Cet élément ne tient pas à cet emplacement : placez-le plus à gauche.</source>
+        <translation>This element does not fit here: place it further left.</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Modifier...</source>
+        <translation>Edit...</translation>
+    </message>
+    <message>
+        <source>Charger une image...</source>
+        <translation>Load a picture...</translation>
+    </message>
+    <message>
+        <source>Note libre...</source>
+        <translation>Free note...</translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Légende :</source>
+        <translation>Caption:</translation>
+    </message>
+    <message>
+        <source>Note libre</source>
+        <translation>Free note</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Charger une image</source>
+        <translation>Load a picture</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.bmp *.gif *.svg)</source>
+        <translation>Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.svg)</translation>
+    </message>
+    <message>
+        <source>Impossible de lire l&apos;image %1.</source>
+        <translation>Cannot read the picture %1.</translation>
+    </message>
+    <message>
+        <source>Le modèle %1 n&apos;a pas été repris en entier :</source>
+        <translation>The template %1 was not taken in full:</translation>
+    </message>
+    <message>
+        <source>Le rapport est vide : placez-y des éléments avant de l&apos;imprimer.</source>
+        <translation>The report is empty: place elements on it before printing.</translation>
+    </message>
+    <message>
+        <source>Non disponible pour une mesure couplée</source>
+        <translation>Not available for a coupled measurement</translation>
+    </message>
+    <message>
+        <source>Le modèle %1 est fait pour un autre type de mesure (%2).</source>
+        <translation>The template %1 is made for another type of measurement (%2).</translation>
     </message>
 </context>
 <context>

@@ -207,6 +207,16 @@ QString engineNumber(const QString& format, double value) {
         .trimmed();
 }
 
+std::function<double(PageFrame&)> examHeader(const QString& title, const ExamContext& context,
+                                             const FieldUnits& units, bool withNotes) {
+    const CommonBlock common = commonBlock(title, context, units);
+    return [common, withNotes](PageFrame& page) { return paintCommon(page, common, withNotes); };
+}
+
+QList<QPair<QString, QString>> footValueRows(ReportEngine& engine, int id, int image, int foot) {
+    return valueRows(footValues(engine, id, image, foot));
+}
+
 Result<MeasureView> loadMeasureView(store::Database& db, const QString& home, ReportEngine& engine,
                                     int measureKey) {
     const Result<ExamContext> c = loadExamContext(db, home, measureKey);

@@ -10,6 +10,7 @@
 #include "video_sheet.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace pelta::documents {
@@ -58,6 +59,15 @@ Report windowReport(ReportEngine& engine, Layout layout, const MeasureView& slot
 // and mean pressure.
 Report videoReport(ReportEngine& engine, const MeasureView& view, const VideoSheetFrame& film,
                    const FieldUnits& units);
+
+// The block every examination report starts with (title, patient, common fields and, with `withNotes`, the
+// notes of the examination and of the measurement), as a painter of the top of a page's body that returns
+// the first free y (mm) below it.
+std::function<double(PageFrame&)> examHeader(const QString& title, const ExamContext& context,
+                                             const FieldUnits& units, bool withNotes);
+// "Surface :", "P. maximale :" and "P. moyenne :" of one foot (1 left, 2 right) with their values as the
+// engine formats them; the values are empty when the engine has no result.
+QList<QPair<QString, QString>> footValueRows(ReportEngine& engine, int id, int image, int foot);
 
 // The formatted values: `value` through a printf format of the engine ("%5.1f"), in the interface's decimal
 // separator, blanks of the width trimmed; "#" for a value that is not finite.

@@ -143,6 +143,18 @@ int ReportEngine::open3D(int id, int image, int foot) {
 void ReportEngine::close3D() {
     PBManage3D("", 0, 0, 0, PB_MANAGE_CLOSE);
 }
+int ReportEngine::openDynLR(int id, int image) {
+    return PBGraphDynLR(id, image, PB_MODE_NORMAL, "", 0);
+}
+void ReportEngine::closeDynLR() {
+    PBCloseGraphDynLR();
+}
+int ReportEngine::openDynSP(int id, int foot) {
+    return PBGraphDynSP(id, foot, "", 0);
+}
+void ReportEngine::closeDynSP() {
+    PBGraphDynSPClose();
+}
 
 std::unique_ptr<ReportEngine> createReportEngine() {
     return std::make_unique<ReportEngine>();

@@ -57,6 +57,12 @@ public:
     virtual void closeStabilogram();
     virtual int open3D(int id, int image, int foot);
     virtual void close3D();
+    // The left/right curve window (saveDynLR) and the single-foot window (saveDynSP) of a dynamic
+    // measurement, made for a report and closed after it: 1 opened, 0 not (not dynamic, no load).
+    virtual int openDynLR(int id, int image);
+    virtual void closeDynLR();
+    virtual int openDynSP(int id, int foot);
+    virtual void closeDynSP();
 };
 
 // The engine of libpeltabox (the program's own; it must have been started with PBInit).

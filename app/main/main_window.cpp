@@ -26,6 +26,7 @@
 #include "pages/patient_page.h"
 #include "pages/video_page_host.h"
 #include "record_browser.h"
+#include "report_page.h"
 #include "report_printing.h"
 #include "schema/locations.h"
 #include "store/masked_location.h"
@@ -404,13 +405,8 @@ void MainWindow::buildPages() {
     m_analysis = new AnalysisPages(host, this);
     m_tabs->addTab(m_analysis->detailPage(), QString());
     m_tabs->addTab(m_analysis->comparePage(), QString());
-    // What these pages will do is not in this version yet: each says so.
-    m_tabs->addTab(
-        new DisplayPage(host, QStringLiteral("report"), 0, QT_TRANSLATE_NOOP("pelta::DisplayPage", "Rapport"),
-                        QT_TRANSLATE_NOOP("pelta::DisplayPage",
-                                          "Le rapport de l'examen n'est pas encore disponible dans "
-                                          "cette version : il ne peut être ni préparé ni imprimé.")),
-        QString());
+    m_reportPage = new reportpage::ReportPage(host);
+    m_tabs->addTab(m_reportPage, QString());
     m_videoHost = std::make_unique<VideoPageHost>(host);
     m_videoHost->setWindow(this);
     m_videoPage = new videos::VideoPage(*m_videoHost, m_settings.videoSpeed());
@@ -533,6 +529,7 @@ void MainWindow::pageActivated(int page) {
         } else {
             m_slots->setPageCode(6);
         }
+        m_reportPage->refresh();
         break;
     case LetterPage:
         m_slots->setPageCode(8);

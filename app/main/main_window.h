@@ -22,6 +22,9 @@ class QToolButton;
 namespace pelta::letters {
 class LetterPage;
 }
+namespace pelta::reportpage {
+class ReportPage;
+}
 
 namespace pelta {
 
@@ -125,6 +128,7 @@ public:
     void openPatientList(int kind);
     template <typename Window> void runLoaded(Window& window);
     letters::LetterPage* letterPage() const { return m_letterPage; }
+    reportpage::ReportPage* reportPage() const { return m_reportPage; }
     void copyPatientToClipboard();
     // "Langue": the language dialog; on acceptance, setLanguage() with the chosen number.
     void chooseLanguage();
@@ -224,6 +228,7 @@ private:
     MeasureRecordPage* m_measurePage = nullptr;
     AnalysisPages* m_analysis = nullptr;
     letters::LetterPage* m_letterPage = nullptr;
+    reportpage::ReportPage* m_reportPage = nullptr;
     std::unique_ptr<VideoPageHost> m_videoHost;
     videos::VideoPage* m_videoPage = nullptr;
     std::array<DisplayPanel*, 7> m_panels{};

@@ -3,6 +3,7 @@
 #include "practice/database_location.h"
 #include "practice/files.h"
 #include "practice/ini_file.h"
+#include "practice/pepites.h"
 
 #include <marker_icons.h>
 #include <schema/fresh_database.h>
@@ -128,6 +129,8 @@ bool createPractice(const QString& home, const QString& database, CreatedPractic
     if (!writeSettings(home, settingsPath, databaseValue, error)) return false;
     // The measuring tool's marker icons; a home without them still works (the marker list is empty).
     pelta::markers::writeMarkerIcons(home);
+    // The report page's thumbnails; without them its palette shows the elements' hints.
+    writePepites(home);
     if (created) *created = where;
     return true;
 }

@@ -180,14 +180,12 @@ private slots:
             QCOMPARE(w->statusTip(), tip);
         }
 
-        for (int page : {MainWindow::ReportPage}) {
-            QVERIFY(win()->showPage(page));
-            QWidget* shown = win()->findChild<QTabWidget*>()->currentWidget();
-            auto* note = shown->findChild<QLabel*>(QStringLiteral("notYetAvailable"));
-            QVERIFY2(note && note->isVisible(), qPrintable(shown->objectName()));
-            QVERIFY2(note->text().contains(QLatin1String("pas encore disponible")), qPrintable(note->text()));
-            shoot(win(), QStringLiteral("page_%1.png").arg(shown->objectName()));
-        }
+        // Every page is there: none says it is missing.
+        QVERIFY(win()->showPage(MainWindow::ReportPage));
+        QWidget* shown = win()->findChild<QTabWidget*>()->currentWidget();
+        QCOMPARE(shown->objectName(), QStringLiteral("report"));
+        QVERIFY(!shown->findChild<QLabel*>(QStringLiteral("notYetAvailable")));
+        QVERIFY(shown->findChild<QToolButton*>(QStringLiteral("B_Print"))->toolTip() != tip);
         QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(QLatin1Char('|'))));
     }
 
