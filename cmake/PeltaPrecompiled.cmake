@@ -1,17 +1,19 @@
 # Precompiled Qt headers for every C++ target of the suite.
 #
 # Most units spend the larger part of their compile time reading the same Qt headers (a windowed test reads
-# QtWidgets and QtTest whole).  Once every folder has been read, each target that links pelta_options is given
+# QtWidgets whole).  Once every folder has been read, each target that links pelta_options is given
 # the precompiled header of its family, shared by all the targets of that family (REUSE_FROM), so a header
 # family is compiled once per build instead of once per unit.
 #
 # A family is what the compiler checks before it uses a precompiled header: executables (-fPIE) or libraries
 # (-fPIC), and the Qt modules the target links (QtCore, QtGui or QtWidgets), since their switches (QT_GUI_LIB,
-# QT_WIDGETS_LIB …) choose what the Qt headers hold.  QtTest stays out: its headers read QT_TESTCASE_BUILDDIR,
-# which is each test program's own folder, so a shared header would be refused; a test reads QtTest itself.  The flags come from pelta_options,
-# which every member links.  With PELTA_WERROR a header that the compiler would refuse (-Winvalid-pch) stops the
-# build instead of being read again silently.
+# QT_WIDGETS_LIB …) choose what the Qt headers hold.  The other flags come from pelta_options, which every member
+# links.  QtTest stays out: Qt's test module defines each test program's own source and build folders on the
+# command line (QT_TESTCASE_SOURCEDIR, QT_TESTCASE_BUILDDIR), and the compiler refuses a precompiled header made
+# with other values; a test reads QtTest itself.  With PELTA_WERROR a header that the compiler would refuse
+# (-Winvalid-pch) stops the build instead of being read again silently.
 #
+# A target that must compile without it says so: set_target_properties(x PROPERTIES PELTA_PCH OFF).
 # PELTA_PCH=OFF turns it off (to measure, or to find a unit that forgets one of its own includes).
 option(PELTA_PCH "Precompile the Qt headers, one precompiled header per family of targets" ON)
 
@@ -107,7 +109,9 @@ function(pelta_precompile_all_targets)
     get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
     get_target_property(direct ${target} LINK_LIBRARIES)
     get_target_property(sources ${target} SOURCES)
-    if(own OR reused OR NOT direct OR NOT "pelta_options" IN_LIST direct OR NOT sources MATCHES "\\.cpp(;|$)")
+    get_target_property(wanted ${target} PELTA_PCH)
+    if(own OR reused OR (NOT wanted STREQUAL "wanted-NOTFOUND" AND NOT wanted) OR NOT direct
+       OR NOT "pelta_options" IN_LIST direct OR NOT sources MATCHES "\\.cpp(;|$)")
       continue()
     endif()
     _pelta_link_closure(${target} closure)
