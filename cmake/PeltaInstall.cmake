@@ -22,6 +22,16 @@ foreach(library IN LISTS pelta_libraries)
   endif()
 endforeach()
 
+# The programs with what they load while running (drivers, the window plugin, translations), without the tests and
+# benchmarks: what scripts/run builds to start the practice program.
+add_custom_target(pelta_programs)
+foreach(target IN LISTS pelta_programs pelta_libraries ITEMS peltabox_translations pelta99_translations
+                                                              basetool_translations)
+  if(TARGET ${target})
+    add_dependencies(pelta_programs ${target})
+  endif()
+endforeach()
+
 if(PELTA_WITH_WIDGETS)
   set(desktop ${PROJECT_SOURCE_DIR}/packaging)
   install(FILES ${desktop}/fr.pelta.pelta99.desktop ${desktop}/fr.pelta.basetool.desktop

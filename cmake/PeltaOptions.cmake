@@ -72,3 +72,5 @@ function(pelta_add_qtest name)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/PeltaPrecompiled.cmake)
