@@ -1,6 +1,7 @@
 #include "data_module.h"
 
 #include "app_settings.h"
+#include "group_list_indexes.h"
 #include "patient_search.h"
 #include "schema/locations.h"
 #include "schema/tables.h"
@@ -89,6 +90,10 @@ void DataModule::open(const AppSettings& settings, TableCheckObserver* observer,
         QString indexError;
         if (!ensurePatientSearchIndex(m_db->sqlDatabase(), &indexError))
             qWarning("patient search index not created: %s", qPrintable(indexError));
+        // The indexes of the lists by prescriber, pathology and profession; without them the lists read
+        // the tables.
+        if (!ensureGroupListIndexes(m_db->sqlDatabase(), &indexError))
+            qWarning("list indexes not created: %s", qPrintable(indexError));
 
         m_tPat = openTable(*m_db, schema::kPatient, schema::kIdxPatientExistant);
         m_tExa = openTable(*m_db, schema::kExamen, schema::kIdxExamenByDate);

@@ -19,6 +19,7 @@
 #include "table_report.h"
 #include "testbackend.h"
 #include "typing.h"
+#include "upgrade_engine.h"
 
 #include <QAbstractBarSeries>
 #include <QApplication>
@@ -324,6 +325,13 @@ private slots:
             << 1 << "épi" << 0 << QStringList{"Épine calcanéenne|DUBOIS Zoé"};
         QTest::newRow("pathologies, typed without")
             << 1 << "EPINE C" << 0 << QStringList{"Épine calcanéenne|DUBOIS Zoé"};
+        QTest::newRow("prescribers, one user")
+            << 0 << "" << 2
+            << QStringList{"Hélie|CARON Zoé", "LEROY|FABRE Zoé", "LEROY|GIRARD Zoé", "O'Brien|DUBOIS Zoé"};
+        QTest::newRow("professions, no filter")
+            << 2 << "" << 0
+            << QStringList{"Boulanger|DUBOIS Zoé", "Boulanger|GIRARD Zoé", "Boulanger|ÉVRARD Zoé",
+                           "Infirmière|BLANC Zoé", "Infirmière|CARON Zoé", "Infirmière|FABRE Zoé"};
         QTest::newRow("professions") << 2 << "infirmie" << 0
                                      << QStringList{"Infirmière|BLANC Zoé", "Infirmière|CARON Zoé",
                                                     "Infirmière|FABRE Zoé"};
@@ -342,6 +350,62 @@ private slots:
         const QStringList rows = listRows(ListKind::ByPathology, QString(), 0);
         QCOMPARE(rows.value(0), QStringLiteral("|ADAM Zoé"));
         QCOMPARE(rows.size(), 8);
+    }
+
+    // The lists reach a group's patients by indexes the program makes when it opens the database: they are
+    // made again for a database without them (one of an earlier version), the list statements read them
+    // (on SQLite, whose plans are the same for a few rows as for many), and the maintenance tool's structure
+    // check does not take them for a fault of the layout.
+    void groupIndexesMadeAtOpen() {
+        start();
+        const bool sqlite = testsupport::currentBackend() == testsupport::Backend::SQLite;
+        const QStringList names = {"examen_by_pathology", "examen_by_prescriber", "patient_by_profession"};
+        auto present = [&] {
+            QSqlQuery q(db().sqlDatabase());
+            q.exec(sqlite
+                       ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name")
+                       : QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = "
+                                        "current_schema() ORDER BY indexname"));
+            QStringList found;
+            while (q.next())
+                if (names.contains(q.value(0).toString())) found << q.value(0).toString();
+            return found;
+        };
+        QCOMPARE(present(), names);
+        QCOMPARE(basetool::structureDifferences(db()), QStringList());
+        {
+            QSqlQuery q(db().sqlDatabase());
+            for (const QString& n : names)
+                QVERIFY2(q.exec(QStringLiteral("DROP INDEX ") + n), qPrintable(q.lastError().text()));
+        }
+        QCOMPARE(present(), QStringList());
+        m_startup.reset();
+        m_startup = std::make_unique<Startup>(m_home, *m_engine);
+        QCOMPARE(m_startup->run(), Startup::Ready);
+        QCOMPARE(present(), names);
+        QCOMPARE(listRows(ListKind::ByPrescriber, QStringLiteral("o'b"), 0),
+                 QStringList{"O'Brien|DUBOIS Zoé"});
+        if (!sqlite) return;
+        // Each kind reads its index, and its rows come in order without being sorted, the user's too.
+        const QList<std::pair<ListKind, QString>> plans = {
+            {ListKind::ByPrescriber, QStringLiteral("examen_by_prescriber")},
+            {ListKind::ByPathology, QStringLiteral("examen_by_pathology")},
+            {ListKind::ByProfession, QStringLiteral("patient_by_profession")},
+        };
+        for (const auto& [kind, index] : plans) {
+            const ListStatement s = listStatement(kind, QStringLiteral("a"), 1);
+            QSqlQuery plan(db().sqlDatabase());
+            plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql);
+            for (const QVariant& p : s.params)
+                plan.addBindValue(p);
+            QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
+            QString text;
+            while (plan.next())
+                text += plan.value(3).toString() + QLatin1Char('\n');
+            QVERIFY2(text.contains(index), qPrintable(text));
+            // A sort would make the first screen wait for every row of the list.
+            QVERIFY2(!text.contains(QLatin1String("TEMP B-TREE")), qPrintable(text));
+        }
     }
 
     // The menus open the windows with their kinds; the tool is hidden first; the chart shows the counts.

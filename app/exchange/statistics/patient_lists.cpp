@@ -21,18 +21,21 @@ QString likePattern(const QString& typed) {
 ListStatement listStatement(ListKind kind, const QString& filter, int user) {
     const QString patientName = QStringLiteral("trim(coalesce(p.NOM, '') || ' ' || coalesce(p.PRENOM, ''))");
     // The groups in the order of their names, and inside each group its patients in the order of the
-    // patient index (name, first name): the rows come in the order they are shown, so that a window reads
-    // its first screen without the whole list being sorted first. A patient is in a group when one of their
-    // examinations names it (once, however many do). Groups nobody belongs to are left out first: the
-    // practice's lists hold many a name no patient has, and each would cost a pass over the patients (the
-    // test stops at the first examination of a group in use).
+    // patient index (name, first name, birth date): the rows come in the order they are shown, so that a
+    // window reads its first screen without the whole list being made first. A patient is in a group when
+    // one of their examinations names it (once, however many do): for prescribers and pathologies the
+    // patients are followed in the order of their index and each is asked, by the index the data module
+    // makes for the group (group_list_indexes.h), whether one of their examinations names the group (a
+    // semi-join on PostgreSQL). A group nobody belongs to is left out first (one look in the same index)
+    // rather than costing a pass over the patients. A profession is a field of the patient: its index
+    // gives the group's patients in order.
     QString sql, order;
     if (kind == ListKind::ByPrescriber) {
         sql =
             QStringLiteral(
                 "SELECT g.NOM AS grp, g.IDENT, g.ADRESSE, g.CP, g.VILLE, g.TEL, %1 AS patient, p.BIRTHDT, "
                 "g.PK_PRE AS grp_key, p.PK_PAT FROM Pres g CROSS JOIN Patient p WHERE EXISTS (SELECT 1 "
-                "FROM Examen e WHERE e.FK_PAT = p.PK_PAT AND e.FK_PRE = g.PK_PRE) AND EXISTS (SELECT 1 FROM "
+                "FROM Examen e WHERE e.FK_PRE = g.PK_PRE AND e.FK_PAT = p.PK_PAT) AND EXISTS (SELECT 1 FROM "
                 "Examen x WHERE x.FK_PRE = g.PK_PRE)")
                 .arg(patientName);
         order = QStringLiteral(" ORDER BY g.NOM, g.PRENOM, g.PK_PRE, p.NOM, p.PRENOM, p.BIRTHDT, p.PK_PAT");
@@ -41,15 +44,14 @@ ListStatement listStatement(ListKind kind, const QString& filter, int user) {
             QStringLiteral(
                 "SELECT g.NOM AS grp, %1 AS patient, p.BIRTHDT, p.ADRESSE, p.CP, p.VILLE, p.TELPRV, "
                 "g.PK_PTH AS grp_key, p.PK_PAT FROM Path g CROSS JOIN Patient p WHERE EXISTS (SELECT 1 "
-                "FROM Examen e WHERE e.FK_PAT = p.PK_PAT AND e.FK_PTH = g.PK_PTH) AND EXISTS (SELECT 1 FROM "
+                "FROM Examen e WHERE e.FK_PTH = g.PK_PTH AND e.FK_PAT = p.PK_PAT) AND EXISTS (SELECT 1 FROM "
                 "Examen x WHERE x.FK_PTH = g.PK_PTH)")
                 .arg(patientName);
         order = QStringLiteral(" ORDER BY g.NOM, g.PK_PTH, p.NOM, p.PRENOM, p.BIRTHDT, p.PK_PAT");
     } else {
         sql = QStringLiteral(
                   "SELECT g.NOM AS grp, %1 AS patient, p.BIRTHDT, p.ADRESSE, p.CP, p.VILLE, p.TELPRV, "
-                  "g.PK_PRO AS grp_key, p.PK_PAT FROM Prof g CROSS JOIN Patient p WHERE p.FK_PRO = g.PK_PRO "
-                  "AND EXISTS (SELECT 1 FROM Patient x WHERE x.FK_PRO = g.PK_PRO)")
+                  "g.PK_PRO AS grp_key, p.PK_PAT FROM Prof g CROSS JOIN Patient p WHERE p.FK_PRO = g.PK_PRO")
                   .arg(patientName);
         order = QStringLiteral(" ORDER BY g.NOM, g.PK_PRO, p.NOM, p.PRENOM, p.BIRTHDT, p.PK_PAT");
     }
@@ -59,7 +61,9 @@ ListStatement listStatement(ListKind kind, const QString& filter, int user) {
         out.params << likePattern(filter);
     }
     if (user > 0) {
-        sql += QStringLiteral(" AND p.FK_USE = ?");
+        // The unary plus keeps SQLite from building a passing index of the user's patients and sorting the
+        // whole list by it: the groups' indexes are followed and the user's rows kept as they come.
+        sql += QStringLiteral(" AND +p.FK_USE = ?");
         out.params << user;
     }
     out.sql = sql + order;
