@@ -10,7 +10,7 @@
 #include <testbackend.h>
 #include <trials/trials.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QtTest>
 
@@ -127,7 +127,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     TestTrialsEngine test;
     return testsupport::runOnBackends(test, argc, argv);
 }
