@@ -1,9 +1,11 @@
 // Which layout each print asks for, the age printed, the pagination of lists, and writing a PDF where it
 // cannot be written.
+#include <exam_reports.h>
 #include <layouts.h>
 #include <record_reports.h>
 #include <report.h>
 #include <report_data.h>
+#include <report_engine.h>
 #include <report_preview.h>
 
 #include <QPrinterInfo>
@@ -20,6 +22,29 @@
 using namespace pelta::documents;
 
 Q_DECLARE_METATYPE(pelta::documents::Layout)
+
+namespace {
+
+// The engine's 3D window and curve window as a report sees them, counting what the report opens and closes.
+class WindowsEngine : public ReportEngine {
+public:
+    bool opens = true, saves = true;
+    int curves = 0, opened = 0, closed = 0;
+    int curveCount() override { return curves; }
+    int open3D(int, int, int) override {
+        ++opened;
+        return opens ? 1 : -1;
+    }
+    void close3D() override { ++closed; }
+    bool save3D(QSize size, const QString& file) override {
+        if (!saves || opened != closed + 1) return false;
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        return picture.save(file, "BMP");
+    }
+};
+
+} // namespace
 
 class TestDocumentsLayouts : public QObject {
     Q_OBJECT
@@ -113,6 +138,47 @@ private slots:
         const Layout l = printRequestLayout(kind, curves);
         QCOMPARE(layoutName(l), expected);
         if (!expected.isEmpty()) QCOMPARE(layoutNamed(expected.toUpper()), std::optional<Layout>(l));
+    }
+
+    // The engine's windows behind a print: the curve window's count chooses the curve layout; the 3D report
+    // makes its window for itself, draws it while it is open and closes it, and says when it cannot be made.
+    void printRequestsOfTheEngine() {
+        WindowsEngine e;
+        for (const auto& [curves, expected] :
+             {std::pair{0, Layout::GrDyn}, std::pair{1, Layout::GrDyn}, std::pair{3, Layout::GrDynComp}}) {
+            e.curves = curves;
+            QCOMPARE(printRequestLayout(e, 0), expected);
+        }
+        QCOMPARE(printRequestLayout(e, 2), Layout::ThreeD);
+    }
+    void threeDReport_data() {
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("saves");
+        QTest::addColumn<QStringList>("problems");
+        QTest::newRow("drawn") << true << true << QStringList();
+        QTest::newRow("no window") << false << false
+                                   << QStringList{QStringLiteral(
+                                                      "La vue 3D n'est pas disponible sur cet ordinateur."),
+                                                  QStringLiteral("Impossible de créer l'image : Vue 3D")};
+        QTest::newRow("window, no picture")
+            << true << false << QStringList{QStringLiteral("Impossible de créer l'image : Vue 3D")};
+    }
+    void threeDReport() {
+        QFETCH(bool, opens);
+        QFETCH(bool, saves);
+        QFETCH(QStringList, problems);
+        WindowsEngine e;
+        e.opens = opens;
+        e.saves = saves;
+        MeasureView view;
+        view.id = 7;
+        view.type = PB_TYPE_STATIC;
+        const Report r = pelta::documents::threeDReport(e, view, {});
+        QCOMPARE(r.title, QStringLiteral("Vue 3D"));
+        QCOMPARE(r.problems, problems);
+        QCOMPARE(r.pages.size(), size_t(1));
+        QCOMPARE(e.opened, 1);
+        QCOMPARE(e.closed, 1);
     }
 
     void ages_data() {
