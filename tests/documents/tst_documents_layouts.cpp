@@ -2,6 +2,7 @@
 // cannot be written.
 #include <exam_reports.h>
 #include <layouts.h>
+#include <picture_folder.h>
 #include <record_reports.h>
 #include <report.h>
 #include <report_data.h>
@@ -11,10 +12,13 @@
 #include <QPrinterInfo>
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <peltabox/peltabox.h>
@@ -179,6 +183,79 @@ private slots:
         QCOMPARE(r.pages.size(), size_t(1));
         QCOMPARE(e.opened, 1);
         QCOMPARE(e.closed, 1);
+    }
+
+    // The engine's bitmaps read straight into their pictures agree with Qt's reader pixel for pixel: rows
+    // padded to four bytes, rows top-down; other depths and formats go to Qt's reader; a 24-bit bitmap cut
+    // short or whose sizes its data do not hold is no picture (where Qt's reader makes up the missing rows).
+    void pictureFiles_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QImage>("expected"); // null: Qt's reader's answer is expected
+        QTest::addColumn<bool>("damaged");    // no picture at all
+        QImage odd(13, 7, QImage::Format_RGB32);
+        for (int y = 0; y < odd.height(); ++y)
+            for (int x = 0; x < odd.width(); ++x)
+                odd.setPixel(x, y, qRgb(x * 19, y * 35, (x * y * 7) % 256));
+        const auto bmp = [](const QImage& image) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "BMP");
+            return bytes;
+        };
+        const QByteArray plain = bmp(odd);
+        QCOMPARE(qFromLittleEndian<quint16>(plain.constData() + 28), quint16(24));
+        QTest::newRow("24 bits, padded rows") << plain << odd << false;
+        QTest::newRow("24 bits, 4 wide") << bmp(odd.copy(0, 0, 4, 3)) << odd.copy(0, 0, 4, 3) << false;
+        // The same rows stored top-down (negative height).
+        QByteArray topDown = plain;
+        const qint32 height = qFromLittleEndian<qint32>(plain.constData() + 22);
+        const int stride = (13 * 3 + 3) / 4 * 4;
+        const int offset = int(qFromLittleEndian<quint32>(plain.constData() + 10));
+        qToLittleEndian<qint32>(-height, topDown.data() + 22);
+        for (int y = 0; y < height; ++y)
+            topDown.replace(offset + y * stride, stride,
+                            plain.mid(offset + (height - 1 - y) * stride, stride));
+        QTest::newRow("24 bits, top-down") << topDown << odd << false;
+        QTest::newRow("8 bits") << bmp(odd.convertToFormat(QImage::Format_Indexed8)) << QImage() << false;
+        QImage alpha = odd.convertToFormat(QImage::Format_ARGB32);
+        alpha.setPixel(0, 0, qRgba(1, 2, 3, 4));
+        QTest::newRow("32 bits") << bmp(alpha) << QImage() << false;
+        QTest::newRow("cut short") << plain.left(plain.size() - 9) << QImage() << true;
+        QByteArray wide = plain;
+        qToLittleEndian<qint32>(1 << 30, wide.data() + 18);
+        QTest::newRow("width beyond the file") << wide << QImage() << true;
+        QByteArray packed = plain;
+        qToLittleEndian<quint32>(1, packed.data() + 30);
+        QTest::newRow("compressed") << packed << QImage() << false;
+        QTest::newRow("not a bitmap") << QByteArray(200, 'x') << QImage() << false;
+        QTest::newRow("empty") << QByteArray() << QImage() << false;
+    }
+    void pictureFiles() {
+        QFETCH(QByteArray, file);
+        QFETCH(QImage, expected);
+        QFETCH(bool, damaged);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picture.bmp"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        const QImage read = readPicture(path);
+        QVERIFY(readPicture(dir.filePath(QStringLiteral("absent.bmp"))).isNull());
+        if (damaged) {
+            QVERIFY(read.isNull());
+            return;
+        }
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        const QImage qt = reader.read();
+        QCOMPARE(read.isNull(), qt.isNull());
+        if (!qt.isNull()) QCOMPARE(read.convertToFormat(qt.format()), qt);
+        if (!expected.isNull()) {
+            QCOMPARE(read.format(), QImage::Format_RGB32);
+            QCOMPARE(read, expected);
+        }
     }
 
     void ages_data() {
