@@ -3068,10 +3068,6 @@ That measurement and those still to be deleted are kept, with their examination 
 <context>
     <name>pelta::ReportPrinting</name>
     <message>
-        <source>La vue 3D n&apos;est pas disponible sur cet ordinateur.</source>
-        <translation>The 3D view is not available on this computer.</translation>
-    </message>
-    <message>
         <source>Impossible de créer le graphique !</source>
         <translation>Cannot create the chart!</translation>
     </message>
@@ -3865,6 +3861,22 @@ on the foot axis</translation>
     <message>
         <source>Image :</source>
         <translation>Image:</translation>
+    </message>
+    <message>
+        <source>Vitesse</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>La vue 3D n&apos;est pas disponible sur cet ordinateur.</source>
+        <translation>The 3D view is not available on this computer.</translation>
     </message>
 </context>
 <context>

@@ -207,6 +207,23 @@ QString engineNumber(const QString& format, double value) {
         .trimmed();
 }
 
+QString curveKindName(int kind) {
+    switch (kind) {
+    case PB_CURVE_SURFACE:
+        return text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Surface"));
+    case PB_CURVE_MEAN_PRESSURE:
+        return text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "P. moyenne"));
+    case PB_CURVE_PEAK_PRESSURE:
+        return text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "P. maximale"));
+    case PB_CURVE_SPEED:
+        return text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Vitesse"));
+    case PB_CURVE_ROTATION:
+        return text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Rotation"));
+    default:
+        return {};
+    }
+}
+
 std::function<double(PageFrame&)> examHeader(const QString& title, const ExamContext& context,
                                              const FieldUnits& units, bool withNotes) {
     const CommonBlock common = commonBlock(title, context, units);
@@ -579,6 +596,13 @@ Report windowReport(ReportEngine& e, Layout layout, const MeasureView& slot1, in
               [&e](QSize s, const QString& f) { return e.saveDynCurves(1, s, f); });
         chart(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Pied droit"),
               [&e](QSize s, const QString& f) { return e.saveDynCurves(2, s, f); });
+        // The curve the window shows (the request's high byte) names the report and both charts.
+        if (const QString kind = curveKindName(detail); !kind.isEmpty()) {
+            const QString named = text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "%1 : %2"));
+            title = named.arg(title, kind);
+            for (Chart& c : charts)
+                c.what = named.arg(c.what, kind);
+        }
         break;
     case Layout::StabGraph:
         title = text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "Stabilogramme"));
@@ -634,7 +658,6 @@ Report windowReport(ReportEngine& e, Layout layout, const MeasureView& slot1, in
     default:
         return postureReport(e, slot1, units);
     }
-    Q_UNUSED(detail);
     Q_UNUSED(argument);
     Report report = baseReport(title, slot1.context);
     const CommonBlock common = commonBlock(title, slot1.context, units);
@@ -663,6 +686,21 @@ Report windowReport(ReportEngine& e, Layout layout, const MeasureView& slot1, in
         }
     });
     return report;
+}
+
+Report threeDReport(ReportEngine& e, const MeasureView& v, const FieldUnits& units) {
+    QStringList problems;
+    if (e.open3D(v.id, v.image, v.foot > 0 ? v.foot : 1) < 0)
+        problems << text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports",
+                                           "La vue 3D n'est pas disponible sur cet ordinateur."));
+    Report report = windowReport(e, Layout::ThreeD, v, 0, 0, units);
+    report.problems = problems + report.problems;
+    e.close3D();
+    return report;
+}
+
+Layout printRequestLayout(ReportEngine& e, int kind) {
+    return printRequestLayout(kind, e.curveCount());
 }
 
 Report videoReport(ReportEngine& e, const MeasureView& v, const VideoSheetFrame& film,

@@ -51,8 +51,19 @@ Report mosaicReport(ReportEngine& engine, const MeasureView& view, int first, in
 // the high byte of the request (the curve kind), `argument` its second value. `slot1` is the detail page's
 // first slot (kinds 2, 3, 4). A picture the engine could not make is an empty box and a line in `problems`.
 // `window` is the asking window as shown: the posture comparison, which has no picture export, prints it.
+// The curve reports (kind 0) name the curve `detail` asks for in their title and chart captions.
 Report windowReport(ReportEngine& engine, Layout layout, const MeasureView& slot1, int detail,
                     qint64 argument, const FieldUnits& units, const QImage& window = {});
+// pp3D of the detail page: a hidden 3D window of `view`'s image and foot (the left foot for a whole image)
+// made for the report and closed after it. When the window cannot be made (no OpenGL), the report says so in
+// `problems` and keeps an empty box.
+Report threeDReport(ReportEngine& engine, const MeasureView& view, const FieldUnits& units);
+// The layout of an engine window's print request of `kind`, by what the engine's curve window shows.
+Layout printRequestLayout(ReportEngine& engine, int kind);
+
+// The name of a dynamic curve kind (PB_CURVE_*: "Surface", "P. moyenne", "P. maximale", "Vitesse",
+// "Rotation") as the curve reports print it; empty for another number.
+QString curveKindName(int kind);
 
 // The video sheet of `view` (its current image and foot; foot 0 the whole image): the film's picture (or,
 // in its box, why there is none) and the film's time from `film`, the pressure picture, its surface, peak

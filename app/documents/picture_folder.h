@@ -15,6 +15,11 @@ namespace pelta::documents {
 // Pixels for a box of `mm` at 300 dots per inch (at least 1 × 1).
 QSize pixelsFor(QSizeF mm, double dotsPerInch = 300);
 
+// The picture in `path`: an uncompressed 24-bit bitmap (what the engine writes) read directly into an RGB32
+// picture, anything else through Qt's readers. Null when the file is missing or not a picture, and for such
+// a bitmap cut short or with sizes its data do not hold.
+QImage readPicture(const QString& path);
+
 class PictureFolder {
 public:
     PictureFolder();

@@ -71,18 +71,35 @@ void PageFrame::text(const QRectF& box, const QString& s, double points, int fla
     if (s.isEmpty() || box.isEmpty()) return;
     const QRectF r = toDevice(box);
     QFont f = fontOf(points, bold);
-    // Smaller until it fits, then cut at the box.
+    // A line that is not wrapped is measured by its advance, without laying it out in the box; wrapped or
+    // broken text by the box's layout. Smaller until it fits.
+    const bool oneLine = !(flags & Qt::TextWordWrap) && !s.contains(QLatin1Char('\n'));
+    bool fits = false;
     for (double p = points; p >= 6; p -= 0.5) {
         f.setPointSizeF(p);
         m_painter.setFont(f);
-        const QRectF needed = m_painter.boundingRect(r, flags, s);
-        if (needed.width() <= r.width() + 0.5 && needed.height() <= r.height() + 0.5) break;
+        QSizeF needed;
+        if (oneLine) {
+            const QFontMetricsF metrics(f, m_painter.device());
+            needed = QSizeF(metrics.horizontalAdvance(s), metrics.height());
+        } else {
+            needed = m_painter.boundingRect(r, flags, s).size();
+        }
+        fits = needed.width() <= r.width() + 0.5 && needed.height() <= r.height() + 0.5;
+        if (fits) break;
     }
-    m_painter.save();
-    m_painter.setClipRect(r);
+    const QPen pen = m_painter.pen();
     m_painter.setPen(Qt::black);
-    m_painter.drawText(r, flags, s);
-    m_painter.restore();
+    if (fits) {
+        m_painter.drawText(r, flags, s);
+    } else {
+        // Cut at the box: only text that does not fit needs the clip (it costs every page a clip path).
+        m_painter.save();
+        m_painter.setClipRect(r);
+        m_painter.drawText(r, flags, s);
+        m_painter.restore();
+    }
+    m_painter.setPen(pen);
 }
 
 void PageFrame::field(const QRectF& box, const QString& label, const QString& value, double points) {

@@ -82,6 +82,9 @@ void ReportEngine::setIsoPercentages(const std::array<int, 3>& l) {
 int ReportEngine::plateAcq() {
     return PBGetPlateAcq();
 }
+int ReportEngine::curveCount() {
+    return PBGraphDynCount();
+}
 bool ReportEngine::savePicture(int id, int image, int foot, int mode, QSize size, const QString& file) {
     return validSize(size) && PBSaveToFile(id, image, foot, mode, 0, 0, size.width(), size.height(),
                                            name(file).constData()) == 1;

@@ -35,7 +35,8 @@ public:
     virtual QColor color(int slot);
     virtual std::array<int, 3> isoPercentages();
     virtual void setIsoPercentages(const std::array<int, 3>& levels);
-    virtual int plateAcq(); // plate kind of the last loaded measurement
+    virtual int plateAcq();   // plate kind of the last loaded measurement
+    virtual int curveCount(); // measurements the engine's curve window shows (PBGraphDynCount)
 
     // Pictures into `file` (BMP for ".bmp"); true when written.
     virtual bool savePicture(int id, int image, int foot, int mode, QSize size, const QString& file);

@@ -106,15 +106,7 @@ void ReportPrinting::printDetail(QWidget* parent) {
             report = postureReport(*engine, *first, units);
             break;
         case Layout::ThreeD:
-            if (engine->open3D(first->id, first->image, first->foot > 0 ? first->foot : 1) < 0)
-                report.problems << text(QT_TRANSLATE_NOOP(
-                    "pelta::ReportPrinting", "La vue 3D n'est pas disponible sur cet ordinateur."));
-            {
-                Report r = windowReport(*engine, layout, *first, 0, 0, units);
-                r.problems = report.problems + r.problems;
-                report = r;
-            }
-            engine->close3D();
+            report = threeDReport(*engine, *first, units);
             break;
         default:
             return;
@@ -257,7 +249,7 @@ void ReportPrinting::printNotes(QWidget* parent, int patientKey) {
 void ReportPrinting::printRequest(QWidget* parent, int kind, int detail, qint64 argument) {
     m_last = Layout::None;
     std::unique_ptr<ReportEngine> engine = createReportEngine();
-    const Layout layout = printRequestLayout(kind, PBGraphDynCount());
+    const Layout layout = printRequestLayout(*engine, kind);
     if (layout == Layout::None) return;
     Report report;
     {

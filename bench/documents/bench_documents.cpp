@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <vector>
 
 using namespace pelta::documents;
 
@@ -116,6 +117,20 @@ void BM_MosaicBandsAlone(benchmark::State& state) {
     }
 }
 
+// The same 20 bands kept together, as a report keeps its pictures until it is painted.
+void BM_MosaicBandsKept(benchmark::State& state) {
+    ReportEngine e;
+    for (auto _ : state) {
+        PictureFolder folder;
+        std::vector<QImage> bands;
+        for (int p = 0; p < 20; ++p)
+            bands.push_back(folder.take([&](const QString& f) {
+                return e.saveMosaic(walkId, 1 + 12 * p, 12 + 12 * p, pixelsFor(QSizeF(190, 170), 200), f);
+            }));
+        benchmark::DoNotOptimize(bands.data());
+    }
+}
+
 void BM_Mosaic20PagesToPdf(benchmark::State& state) {
     ReportEngine e;
     const QString pdf = out->filePath(QStringLiteral("mosaic.pdf"));
@@ -134,6 +149,7 @@ BENCHMARK(BM_StaticReportBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StaticReportPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatientList10000ToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MosaicBandsAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MosaicBandsKept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mosaic20PagesToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,18 +1,24 @@
 // Which layout each print asks for, the age printed, the pagination of lists, and writing a PDF where it
 // cannot be written.
+#include <exam_reports.h>
 #include <layouts.h>
+#include <picture_folder.h>
 #include <record_reports.h>
 #include <report.h>
 #include <report_data.h>
+#include <report_engine.h>
 #include <report_preview.h>
 
 #include <QPrinterInfo>
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <peltabox/peltabox.h>
@@ -20,6 +26,29 @@
 using namespace pelta::documents;
 
 Q_DECLARE_METATYPE(pelta::documents::Layout)
+
+namespace {
+
+// The engine's 3D window and curve window as a report sees them, counting what the report opens and closes.
+class WindowsEngine : public ReportEngine {
+public:
+    bool opens = true, saves = true;
+    int curves = 0, opened = 0, closed = 0;
+    int curveCount() override { return curves; }
+    int open3D(int, int, int) override {
+        ++opened;
+        return opens ? 1 : -1;
+    }
+    void close3D() override { ++closed; }
+    bool save3D(QSize size, const QString& file) override {
+        if (!saves || opened != closed + 1) return false;
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        return picture.save(file, "BMP");
+    }
+};
+
+} // namespace
 
 class TestDocumentsLayouts : public QObject {
     Q_OBJECT
@@ -113,6 +142,120 @@ private slots:
         const Layout l = printRequestLayout(kind, curves);
         QCOMPARE(layoutName(l), expected);
         if (!expected.isEmpty()) QCOMPARE(layoutNamed(expected.toUpper()), std::optional<Layout>(l));
+    }
+
+    // The engine's windows behind a print: the curve window's count chooses the curve layout; the 3D report
+    // makes its window for itself, draws it while it is open and closes it, and says when it cannot be made.
+    void printRequestsOfTheEngine() {
+        WindowsEngine e;
+        for (const auto& [curves, expected] :
+             {std::pair{0, Layout::GrDyn}, std::pair{1, Layout::GrDyn}, std::pair{3, Layout::GrDynComp}}) {
+            e.curves = curves;
+            QCOMPARE(printRequestLayout(e, 0), expected);
+        }
+        QCOMPARE(printRequestLayout(e, 2), Layout::ThreeD);
+    }
+    void threeDReport_data() {
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("saves");
+        QTest::addColumn<QStringList>("problems");
+        QTest::newRow("drawn") << true << true << QStringList();
+        QTest::newRow("no window") << false << false
+                                   << QStringList{QStringLiteral(
+                                                      "La vue 3D n'est pas disponible sur cet ordinateur."),
+                                                  QStringLiteral("Impossible de créer l'image : Vue 3D")};
+        QTest::newRow("window, no picture")
+            << true << false << QStringList{QStringLiteral("Impossible de créer l'image : Vue 3D")};
+    }
+    void threeDReport() {
+        QFETCH(bool, opens);
+        QFETCH(bool, saves);
+        QFETCH(QStringList, problems);
+        WindowsEngine e;
+        e.opens = opens;
+        e.saves = saves;
+        MeasureView view;
+        view.id = 7;
+        view.type = PB_TYPE_STATIC;
+        const Report r = pelta::documents::threeDReport(e, view, {});
+        QCOMPARE(r.title, QStringLiteral("Vue 3D"));
+        QCOMPARE(r.problems, problems);
+        QCOMPARE(r.pages.size(), size_t(1));
+        QCOMPARE(e.opened, 1);
+        QCOMPARE(e.closed, 1);
+    }
+
+    // The engine's bitmaps read straight into their pictures agree with Qt's reader pixel for pixel: rows
+    // padded to four bytes, rows top-down; other depths and formats go to Qt's reader; a 24-bit bitmap cut
+    // short or whose sizes its data do not hold is no picture (where Qt's reader makes up the missing rows).
+    void pictureFiles_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QImage>("expected"); // null: Qt's reader's answer is expected
+        QTest::addColumn<bool>("damaged");    // no picture at all
+        QImage odd(13, 7, QImage::Format_RGB32);
+        for (int y = 0; y < odd.height(); ++y)
+            for (int x = 0; x < odd.width(); ++x)
+                odd.setPixel(x, y, qRgb(x * 19, y * 35, (x * y * 7) % 256));
+        const auto bmp = [](const QImage& image) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "BMP");
+            return bytes;
+        };
+        const QByteArray plain = bmp(odd);
+        QCOMPARE(qFromLittleEndian<quint16>(plain.constData() + 28), quint16(24));
+        QTest::newRow("24 bits, padded rows") << plain << odd << false;
+        QTest::newRow("24 bits, 4 wide") << bmp(odd.copy(0, 0, 4, 3)) << odd.copy(0, 0, 4, 3) << false;
+        // The same rows stored top-down (negative height).
+        QByteArray topDown = plain;
+        const qint32 height = qFromLittleEndian<qint32>(plain.constData() + 22);
+        const int stride = (13 * 3 + 3) / 4 * 4;
+        const int offset = int(qFromLittleEndian<quint32>(plain.constData() + 10));
+        qToLittleEndian<qint32>(-height, topDown.data() + 22);
+        for (int y = 0; y < height; ++y)
+            topDown.replace(offset + y * stride, stride,
+                            plain.mid(offset + (height - 1 - y) * stride, stride));
+        QTest::newRow("24 bits, top-down") << topDown << odd << false;
+        QTest::newRow("8 bits") << bmp(odd.convertToFormat(QImage::Format_Indexed8)) << QImage() << false;
+        QImage alpha = odd.convertToFormat(QImage::Format_ARGB32);
+        alpha.setPixel(0, 0, qRgba(1, 2, 3, 4));
+        QTest::newRow("32 bits") << bmp(alpha) << QImage() << false;
+        QTest::newRow("cut short") << plain.left(plain.size() - 9) << QImage() << true;
+        QByteArray wide = plain;
+        qToLittleEndian<qint32>(1 << 30, wide.data() + 18);
+        QTest::newRow("width beyond the file") << wide << QImage() << true;
+        QByteArray packed = plain;
+        qToLittleEndian<quint32>(1, packed.data() + 30);
+        QTest::newRow("compressed") << packed << QImage() << false;
+        QTest::newRow("not a bitmap") << QByteArray(200, 'x') << QImage() << false;
+        QTest::newRow("empty") << QByteArray() << QImage() << false;
+    }
+    void pictureFiles() {
+        QFETCH(QByteArray, file);
+        QFETCH(QImage, expected);
+        QFETCH(bool, damaged);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picture.bmp"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        const QImage read = readPicture(path);
+        QVERIFY(readPicture(dir.filePath(QStringLiteral("absent.bmp"))).isNull());
+        if (damaged) {
+            QVERIFY(read.isNull());
+            return;
+        }
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        const QImage qt = reader.read();
+        QCOMPARE(read.isNull(), qt.isNull());
+        if (!qt.isNull()) QCOMPARE(read.convertToFormat(qt.format()), qt);
+        if (!expected.isNull()) {
+            QCOMPARE(read.format(), QImage::Format_RGB32);
+            QCOMPARE(read, expected);
+        }
     }
 
     void ages_data() {

@@ -139,7 +139,7 @@ private slots:
         if (!engine_) return;
         qputenv("PELTA_HOME", QFile::encodeName(h_.home));
         QCOMPARE(PBCheckDBVersion("PELTAQOR", 1), 1);
-        const int started = PBInit(nullptr, nullptr, "PELTAQOR", PB_INIT_COUPLING);
+        const int started = PBInit(nullptr, nullptr, "PELTAQOR", PB_INIT_COUPLING | PB_INIT_DYNAMIC);
         QVERIFY2(started == 1 || started == -5 || started == -6, qPrintable(QString::number(started)));
     }
     void cleanupTestCase() {
@@ -485,6 +485,71 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("05/03/2024 10:0")));
         if (which.contains(1))
             QVERIFY(t.contains(QStringLiteral("Pied gauche")) && t.contains(QStringLiteral("Pied droit")));
+    }
+
+    // The curve window's print names the curve its request asks for (the high byte of the request), in the
+    // title and over both charts, and prints the charts of that curve: each chart of the PDF is the window's
+    // own picture of the kind it names.
+    void curveReportNamesItsKind_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("surface") << int(PB_CURVE_SURFACE) << "Surface";
+        QTest::newRow("mean pressure") << int(PB_CURVE_MEAN_PRESSURE) << "P. moyenne";
+        QTest::newRow("peak pressure") << int(PB_CURVE_PEAK_PRESSURE) << "P. maximale";
+        QTest::newRow("speed") << int(PB_CURVE_SPEED) << "Vitesse";
+        QTest::newRow("rotation") << int(PB_CURVE_ROTATION) << "Rotation";
+    }
+    void curveReportNamesItsKind() {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        if (!engine_) QSKIP("needs this process's engine (run with SQLite)");
+        store::aliases::add(QStringLiteral("DOCUMENTS_READ"), apptest::databaseOf(h_.home));
+        store::Database db(QStringLiteral("DOCUMENTS_READ"), QStringLiteral("documents-curves"));
+        db.connect();
+        std::unique_ptr<ReportEngine> engine = createReportEngine();
+        const auto view = loadMeasureView(db, h_.home, *engine, h_.dynamicKey);
+        QVERIFY2(view.ok(), qPrintable(view.message()));
+        MeasureView walk = view.value();
+        walk.context.practice = {}; // no logo: the PDF's pictures are the two charts
+        PBGraphDynInit("Courbes", uint8_t(kind), 0);
+        QCOMPARE(PBGraphDynAdd("Marche", h_.dynamicId), 1);
+        const Report r = windowReport(*engine, Layout::GrDyn, walk, kind, h_.dynamicId, {});
+        QVERIFY2(r.problems.isEmpty(), qPrintable(r.problems.join(QLatin1Char('|'))));
+        QCOMPARE(r.title, QStringLiteral("Courbes dynamiques : ") + name);
+        const QString pdf = QDir(out_).filePath(QStringLiteral("curves.pdf"));
+        QVERIFY(writePdf(r, pdf).ok());
+        const QString t = text(pdf);
+        QVERIFY2(t.contains(QStringLiteral("Pied gauche : ") + name), qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("Pied droit : ") + name));
+        // Both charts against the window's own pictures of this kind, at the size of their boxes.
+        const QString prefix = QDir(out_).filePath(QStringLiteral("curve"));
+        run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, prefix});
+        for (int chart = 1; chart <= 2; ++chart) {
+            const QImage printed =
+                QImage(prefix + QStringLiteral("-%1.png").arg(chart - 1, 3, 10, QLatin1Char('0')))
+                    .convertToFormat(QImage::Format_RGB32);
+            QVERIFY(!printed.isNull());
+            const QString own = QDir(out_).filePath(QStringLiteral("own-curve.bmp"));
+            QCOMPARE(PBGraphDynSaveToFile(chart, QFile::encodeName(own).constData(), 0, 0, printed.width(),
+                                          printed.height(), 0),
+                     1);
+            const QImage expected = QImage(own).convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(expected.size(), printed.size());
+            double sum = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x) {
+                    const QRgb a = expected.pixel(x, y), b = printed.pixel(x, y);
+                    sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                           std::abs(qBlue(a) - qBlue(b));
+                }
+            const double mean = sum / (double(expected.width()) * expected.height());
+            QVERIFY2(mean < 6.0,
+                     qPrintable(QStringLiteral("chart %1: mean difference %2").arg(chart).arg(mean)));
+        }
+        PBGraphDynClose();
+        // A number that is no curve kind leaves the report as it was named before the kinds.
+        const Report plain = windowReport(*engine, Layout::GrDyn, walk, 9, 0, {});
+        QCOMPARE(plain.title, QStringLiteral("Courbes dynamiques"));
     }
 
     // The mosaic of a walk: its 40 images in pages of 12, each page one band of the engine's mosaic.
