@@ -1,6 +1,7 @@
 #include "archive_import.h"
 
 #include "exchange_tables.h"
+#include "progress_tracker.h"
 #include "zip_support.h"
 
 #include "database_import.h"
@@ -28,6 +29,7 @@
 #include <functional>
 #include <mutex>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 
 namespace exchange {
@@ -43,26 +45,6 @@ constexpr double kExtractionShare = 0.5;
 Failure cancelled() {
     return Failure{QCoreApplication::translate("exchange::ArchiveImport", "Importation annulée")};
 }
-
-// The caller's progress, and whether it asked to stop.
-class Tracker {
-public:
-    explicit Tracker(const ImportProgress& progress)
-        : m_progress(progress) {}
-    // Tells the caller; false once it asked to stop (it is not asked again then).
-    bool tell(double fraction) {
-        if (!m_stopped && m_progress && !m_progress(fraction)) m_stopped = true;
-        return !m_stopped;
-    }
-    void report(double fraction) {
-        if (!tell(fraction)) throw cancelled();
-    }
-    bool stopped() const { return m_stopped; }
-
-private:
-    const ImportProgress& m_progress;
-    bool m_stopped = false;
-};
 
 struct Entry {
     zip_uint64_t index = 0;
@@ -198,21 +180,30 @@ void extract(zip_t* z, const Entry& e, const QString& dir, const std::function<v
 }
 
 // The videos extracted on a thread of their own while the rows are copied: the copy waits for a video
-// only when it needs it, and for all of them before it commits. The thread opens the archive on its own
-// (a libzip archive serves one thread). Destroying this stops the thread and waits for it.
+// only when it needs it, and for all of them before it commits. A libzip archive serves one thread at a
+// time: `archive` is the thread's alone from the start to the end of this object (opening the archive
+// again there would read its directory again, and libzip's time conversions would then race with the
+// caller's). Destroying this stops the thread and waits for it.
 class VideoExtraction {
 public:
-    VideoExtraction(const QString& archive, const QList<Entry>& entries, const QString& dir)
+    VideoExtraction(zip_t* archive, const QList<Entry>& entries, const QString& dir)
         : m_archive(archive)
         , m_entries(entries)
         , m_dir(dir) {
         for (const Entry& e : entries)
             m_names.insert(e.name.toLower());
-        m_thread = std::thread([this] { run(); });
+        if (entries.isEmpty()) return;
+        try {
+            m_thread = std::thread([this] { run(); });
+        } catch (const std::system_error& x) {
+            throw Failure{
+                QCoreApplication::translate("exchange::ArchiveImport", "Impossible d'extraire %1 : %2")
+                    .arg(entries.first().name, QString::fromLocal8Bit(x.what()))};
+        }
     }
     ~VideoExtraction() {
         m_stop = true;
-        m_thread.join();
+        if (m_thread.joinable()) m_thread.join();
     }
     VideoExtraction(const VideoExtraction&) = delete;
     VideoExtraction& operator=(const VideoExtraction&) = delete;
@@ -255,14 +246,9 @@ private:
     }
     void run() {
         try {
-            int code = 0;
-            ZipHandle z(zip_open(QFile::encodeName(m_archive).constData(), ZIP_RDONLY, &code));
-            if (!z.get())
-                throw Failure{QCoreApplication::translate("exchange::ArchiveImport", "Archive illisible : %1")
-                                  .arg(zipMessage(code))};
             for (const Entry& e : m_entries) {
                 m_current = e.name;
-                extract(z.get(), e, m_dir, [&](qint64 n) {
+                extract(m_archive, e, m_dir, [&](qint64 n) {
                     m_done += n;
                     if (m_stop) throw cancelled();
                 });
@@ -284,7 +270,7 @@ private:
         }
     }
 
-    const QString m_archive;
+    zip_t* const m_archive;
     const QList<Entry> m_entries;
     const QString m_dir;
     QSet<QString> m_names; // lower-case, set before the thread starts
@@ -361,7 +347,7 @@ bool importArchive(store::Database& db, const QString& home, const QString& path
                    const ImportProgress& progress, ImportCounts* countsOut, QString* error,
                    const ArchiveLimits& limits) {
     ImportCounts counts;
-    Tracker tracker(progress);
+    ProgressTracker tracker(progress);
     try {
         if (!QFileInfo(path).isFile())
             throw Failure{QCoreApplication::translate("exchange::ArchiveImport", "Le fichier %1 n'existe pas")
@@ -403,7 +389,8 @@ bool importArchive(store::Database& db, const QString& home, const QString& path
             }
             extract(z.get(), e, tables, [&](qint64 n) {
                 tableBytes += n;
-                tracker.report(kExtractionShare * double(tableBytes) / double(std::max<qint64>(1, total)));
+                if (!tracker.tell(kExtractionShare * double(tableBytes) / double(std::max<qint64>(1, total))))
+                    throw cancelled();
             });
         }
         std::unique_ptr<basetool::SourceTables> source = openTables(tables);
@@ -411,7 +398,7 @@ bool importArchive(store::Database& db, const QString& home, const QString& path
         // The copy's share of the progress goes by the measurements it writes.
         const qint64 measurements = std::max<qint64>(1, source->open(QStringLiteral("Mesure"))->rowCount());
         qint64 written = 0;
-        VideoExtraction extraction(path, videoEntries, videos);
+        VideoExtraction extraction(z.get(), videoEntries, videos); // `z` is the thread's from here
         auto tell = [&] {
             const double extracted =
                 double(tableBytes + extraction.bytesDone()) / double(std::max<qint64>(1, total));
