@@ -182,8 +182,8 @@ void extract(zip_t* z, const Entry& e, const QString& dir, const std::function<v
 // The videos extracted on a thread of their own while the rows are copied: the copy waits for a video
 // only when it needs it, and for all of them before it commits. A libzip archive serves one thread at a
 // time: `archive` is the thread's alone from the start to the end of this object (opening the archive
-// again there would read its directory again, and libzip's time conversions would then race with the
-// caller's). Destroying this stops the thread and waits for it.
+// again there would read its directory again, converting its times in the C library's time zone code
+// while the copy converts its own). Destroying this stops the thread and waits for it.
 class VideoExtraction {
 public:
     VideoExtraction(zip_t* archive, const QList<Entry>& entries, const QString& dir)
