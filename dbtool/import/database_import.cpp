@@ -357,6 +357,12 @@ private:
         ++m_summary[kind].created;
         counted();
     }
+    // A guarded write. A whole-or-nothing run needs no savepoint around it: its first failure ends the run
+    // and rolls back its one transaction (a savepoint cost two more round trips to a server per write).
+    bool guarded(const QString& table, std::initializer_list<Table*> tables,
+                 const std::function<void()>& work, QString* message) {
+        return guardedWrite(m_db, table, tables, work, message, !m_options.wholeOrNothing);
+    }
     void stopIfCancelled() {
         if (m_options.wholeOrNothing && m_events.cancelled && m_events.cancelled())
             throw StopRun(QCoreApplication::translate("basetool::DatabaseImport", "Importation annulée"));
@@ -412,8 +418,8 @@ int Run::lookUp(Table& t, const QString&, const QStringList& fields, const QVari
     }
     int result = 0;
     QString message;
-    if (guardedWrite(
-            m_db, t.name(), {&t},
+    if (guarded(
+            t.name(), {&t},
             [&] {
                 t.append();
                 fill();
@@ -516,6 +522,10 @@ bool Run::runWhole(QString* error) {
             ++done;
             if (m_events.progress) m_events.progress(done, total);
         }
+        if (m_options.beforeCommit) {
+            const QString why = m_options.beforeCommit();
+            if (!why.isEmpty()) throw StopRun(why);
+        }
         m_db.commit();
     } catch (const std::exception& e) {
         QString message = QString::fromUtf8(e.what());
@@ -558,8 +568,8 @@ bool Run::importPatient() {
     }
     const ImportSummary before = m_summary;
     QString message;
-    const bool ok = guardedWrite(
-        m_db, tPatient.name(), {&tPatient, &tUsers, &tProf},
+    const bool ok = guarded(
+        tPatient.name(), {&tPatient, &tUsers, &tProf},
         [&] {
             tPatient.append();
             tPatient.setString(QStringLiteral("FLAG"), QStringLiteral("A"));
@@ -635,8 +645,8 @@ void Run::importUser() {
         return;
     }
     QString message;
-    if (guardedWrite(
-            m_db, tUsers.name(), {&tUsers},
+    if (guarded(
+            tUsers.name(), {&tUsers},
             [&] {
                 tUsers.append();
                 tUsers.setString(QStringLiteral("NOM"), name);
@@ -669,8 +679,8 @@ void Run::importExam() {
     m_examKey = 0;
     const ImportSummary before = m_summary;
     QString message;
-    const bool ok = guardedWrite(
-        m_db, tExamen.name(), {&tExamen, &tPath, &tPres},
+    const bool ok = guarded(
+        tExamen.name(), {&tExamen, &tPath, &tPres},
         [&] {
             tExamen.append();
             tExamen.setInteger(QStringLiteral("FK_PAT"), m_patientKey);
@@ -765,6 +775,16 @@ QStringList Run::copyVideos(const QString& left, const QString& right, QStringLi
             ++tally.skipped;
             continue;
         }
+        if (m_options.videoWanted) {
+            const QString why = m_options.videoWanted(name);
+            if (!why.isEmpty()) {
+                failed(ImportKind::Video,
+                       QStringLiteral("Erreur à l'importation de la mesure : ") +
+                           sourceText(*sMesure, QStringLiteral("PK_MES")),
+                       why);
+                continue;
+            }
+        }
         const QString path = practice::findFileNoCase(m_movies, name);
         if (!QFileInfo(path).isFile()) {
             ++tally.skipped;
@@ -797,8 +817,8 @@ void Run::importMeasurement() {
     const ImportSummary before = m_summary;
     QStringList stored;
     QString message;
-    const bool ok = guardedWrite(
-        m_db, tMesure.name(), {&tMesure, &tData, &tPosturo},
+    const bool ok = guarded(
+        tMesure.name(), {&tMesure, &tData, &tPosturo},
         [&] {
             if (!w) {
                 if (!sData->find({QStringLiteral("ID_Acq")}, {fkDat}))
@@ -896,8 +916,8 @@ std::optional<int> Run::targetNorm(SourceCursor& norm, bool* added) {
     }
     int key = 0;
     QString message;
-    if (!guardedWrite(
-            m_db, tNorme.name(), {&tNorme},
+    if (!guarded(
+            tNorme.name(), {&tNorme},
             [&] {
                 tNorme.append();
                 tNorme.setString(QStringLiteral("NOM"), nom);
@@ -924,8 +944,8 @@ void Run::linkNorm(int posturoKey) {
     const std::optional<int> key = targetNorm(*sNorme, &added);
     if (!key) return;
     QString message;
-    if (!guardedWrite(
-            m_db, tPosturo.name(), {&tPosturo},
+    if (!guarded(
+            tPosturo.name(), {&tPosturo},
             [&] {
                 if (!tPosturo.locate({QStringLiteral("ID_Acq")}, {posturoKey}))
                     throw store::StoreError(
@@ -944,8 +964,8 @@ void Run::linkNorm(int posturoKey) {
 
 void Run::importExercise() {
     QString message;
-    if (guardedWrite(
-            m_db, tJeu.name(), {&tJeu},
+    if (guarded(
+            tJeu.name(), {&tJeu},
             [&] {
                 tJeu.append();
                 tJeu.setInteger(QStringLiteral("FK_PAT"), m_patientKey);
@@ -970,8 +990,8 @@ void Run::importExercise() {
 
 void Run::importPractice() {
     QString message;
-    const bool ok = guardedWrite(
-        m_db, tClefs.name(), {&tClefs},
+    const bool ok = guarded(
+        tClefs.name(), {&tClefs},
         [&] {
             if (!sClefs || !sClefs->first())
                 throw legacy::LegacyError(
@@ -1005,8 +1025,8 @@ void Run::importProtocol() {
     const QString code = sourceText(*sType, QStringLiteral("Code"));
     const ImportSummary before = m_summary;
     QString message;
-    const bool ok = guardedWrite(
-        m_db, tType.name(), {&tType, &tNorme},
+    const bool ok = guarded(
+        tType.name(), {&tType, &tNorme},
         [&] {
             // The source's norm keys mean nothing here: each is translated through its norm's name.
             QVariantList norms;

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,12 @@ struct CopyOptions {
     bool moveVideos = false;
     // IMPORT.log of the home receives the entries (the report callback only when false).
     bool writeLog = true;
+    // Asked before a video of the source is looked for in the movies folder, with its name as the row gives
+    // it: returns once the file is there (the source's files may still be arriving). A message instead
+    // stops the run as a failure of that measurement.
+    std::function<QString(const QString& name)> videoWanted;
+    // Asked before a whole-or-nothing run commits: a message instead undoes the run with it.
+    std::function<QString()> beforeCommit;
 };
 
 // The whole-table counts of a source, and what it holds.

@@ -7,14 +7,17 @@
 namespace basetool {
 
 bool guardedWrite(store::Database& db, const QString& table, std::initializer_list<store::Table*> tables,
-                  const std::function<void()>& work, QString* message) {
+                  const std::function<void()>& work, QString* message, bool savepoint) {
     auto dropPending = [&] {
         for (store::Table* t : tables)
             if (t->state() == store::Table::State::Insert || t->state() == store::Table::State::Edit)
                 t->cancel();
     };
     try {
-        db.atomically(table, work);
+        if (savepoint)
+            db.atomically(table, work);
+        else
+            work();
         return true;
     } catch (const store::StoreError& e) {
         *message = e.message();

@@ -19,8 +19,10 @@ namespace basetool {
 // Runs `work` in a savepoint of `db` (a transaction of its own outside one). Returns true when it went
 // through; otherwise the changes of `work` are undone, every table of `tables` drops its pending row, and
 // `message` receives the error's message (store and legacy errors; anything else is rethrown).
+// Without `savepoint` (inside a transaction that the caller rolls back whole at any failure) `work` runs
+// as it is: its changes are undone only with that transaction.
 bool guardedWrite(store::Database& db, const QString& table, std::initializer_list<store::Table*> tables,
-                  const std::function<void()>& work, QString* message);
+                  const std::function<void()>& work, QString* message, bool savepoint = true);
 
 // The source value of `sourceField` into `targetField`, as text, integer, float, date, time or logical; a
 // null value (or a field the source lacks) leaves the target field as it is.

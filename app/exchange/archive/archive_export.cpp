@@ -2,6 +2,7 @@
 
 #include "buffered_sources.h"
 #include "exchange_tables.h"
+#include "progress_tracker.h"
 #include "zip_support.h"
 
 #include "schema/tables.h"
@@ -38,27 +39,6 @@ Failure cancelled() {
     return Failure{QCoreApplication::translate("exchange::ArchiveExport", "Exportation annulée")};
 }
 
-// The caller's progress, and whether it asked to stop.
-class Tracker {
-public:
-    explicit Tracker(const ExportProgress& progress)
-        : m_progress(progress) {}
-    // Tells the caller; false once it asked to stop (it is not asked again then).
-    bool tell(double fraction) {
-        if (!m_stopped && m_progress && !m_progress(fraction)) m_stopped = true;
-        return !m_stopped;
-    }
-    // As tell(), throwing the cancellation.
-    void report(double fraction) {
-        if (!tell(fraction)) throw cancelled();
-    }
-    bool stopped() const { return m_stopped; }
-
-private:
-    const ExportProgress& m_progress;
-    bool m_stopped = false;
-};
-
 // A scratch alias of this process, never the name of another export running beside it.
 QString scratchAlias() {
     static std::atomic<int> counter{0};
@@ -92,7 +72,8 @@ void appendCopy(const store::Table& from, store::Table& to) {
 // Writes the rows of one export into the scratch database.
 class TableWriter {
 public:
-    TableWriter(store::Database& source, store::Database& out, const QString& movies, Tracker& tracker)
+    TableWriter(store::Database& source, store::Database& out, const QString& movies,
+                ProgressTracker& tracker)
         : m_source(source)
         , m_movies(movies)
         , m_tracker(tracker)
@@ -193,9 +174,10 @@ private:
         while (q.next())
             keys << q.value(0).toInt();
         for (qsizetype i = 0; i < keys.size(); ++i) {
-            m_tracker.report(kExportTablesShare *
-                             (double(counts.examinations) + double(i) / double(keys.size())) /
-                             double(m_examCount));
+            if (!m_tracker.tell(kExportTablesShare *
+                                (double(counts.examinations) + double(i) / double(keys.size())) /
+                                double(m_examCount)))
+                throw cancelled();
             const int key = keys[i];
             if (!sMesure.locate({QStringLiteral("PK_MES")}, {key})) continue;
             const QString type = sMesure.asString(QStringLiteral("TYPE")).trimmed().toUpper();
@@ -250,7 +232,7 @@ private:
 
     store::Database& m_source;
     QString m_movies;
-    Tracker& m_tracker;
+    ProgressTracker& m_tracker;
     int m_examCount = 1;
     store::Table sPatient, sExamen, sMesure, sData, sPosturo, sProf, sPath, sPres, sNorme;
     store::Table tPat, tExa, tMes, tData, tPosturo, tProf, tPath, tPres, tNorme;
@@ -260,11 +242,11 @@ private:
 
 // libzip reports its progress at every hundredth and asks whether to go on far more often.
 void zipProgress(zip_t*, double fraction, void* tracker) {
-    static_cast<Tracker*>(tracker)->tell(kExportTablesShare + (1.0 - kExportTablesShare) * fraction);
+    static_cast<ProgressTracker*>(tracker)->tell(kExportTablesShare + (1.0 - kExportTablesShare) * fraction);
 }
 
 int zipCancel(zip_t*, void* tracker) {
-    return static_cast<const Tracker*>(tracker)->stopped() ? 1 : 0;
+    return static_cast<const ProgressTracker*>(tracker)->stopped() ? 1 : 0;
 }
 
 // Creates the scratch database file already in WAL mode without syncing it: the store then opens it as an
@@ -300,7 +282,7 @@ bool endsWithPlx(const QString& path) {
 
 // Writes the zip at `path`: the tables' file, the manifest and the videos (stored as they are).
 void writeZip(const QString& path, const QString& tablesFile, const QByteArray& manifest,
-              const QStringList& videos, Tracker& tracker) {
+              const QStringList& videos, ProgressTracker& tracker) {
     QString why;
     ZipHandle z(createBufferedArchive(path, &why));
     if (!z.get())
@@ -362,7 +344,7 @@ bool exportArchive(store::Database& db, const QString& home, const ExportRequest
     ExportCounts counts;
     const QString destination = QFileInfo(request.destination).absoluteFilePath();
     std::unique_ptr<QTemporaryDir> partDir; // removed with whatever it holds, on every way out
-    Tracker tracker(progress);
+    ProgressTracker tracker(progress);
     try {
         if (!endsWithPlx(destination))
             throw Failure{QCoreApplication::translate("exchange::ArchiveExport",

@@ -1,6 +1,7 @@
 #include "archive_import.h"
 
 #include "exchange_tables.h"
+#include "progress_tracker.h"
 #include "zip_support.h"
 
 #include "database_import.h"
@@ -23,7 +24,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 
 namespace exchange {
 namespace {
@@ -38,26 +45,6 @@ constexpr double kExtractionShare = 0.5;
 Failure cancelled() {
     return Failure{QCoreApplication::translate("exchange::ArchiveImport", "Importation annulée")};
 }
-
-// The caller's progress, and whether it asked to stop.
-class Tracker {
-public:
-    explicit Tracker(const ImportProgress& progress)
-        : m_progress(progress) {}
-    // Tells the caller; false once it asked to stop (it is not asked again then).
-    bool tell(double fraction) {
-        if (!m_stopped && m_progress && !m_progress(fraction)) m_stopped = true;
-        return !m_stopped;
-    }
-    void report(double fraction) {
-        if (!tell(fraction)) throw cancelled();
-    }
-    bool stopped() const { return m_stopped; }
-
-private:
-    const ImportProgress& m_progress;
-    bool m_stopped = false;
-};
 
 struct Entry {
     zip_uint64_t index = 0;
@@ -155,7 +142,8 @@ QList<Entry> checkedEntries(zip_t* z, const ArchiveLimits& limits, qint64* total
 }
 
 // Extracts one entry into `dir` as a new file, its checksum verified; never more bytes than declared.
-void extract(zip_t* z, const Entry& e, const QString& dir, qint64* done, qint64 total, Tracker& tracker) {
+// `advanced` is told the bytes written after each write (it may throw to stop).
+void extract(zip_t* z, const Entry& e, const QString& dir, const std::function<void(qint64)>& advanced) {
     ZipFile in(zip_fopen_index(z, e.index, 0));
     if (!in.get())
         throw Failure{QCoreApplication::translate("exchange::ArchiveImport", "Impossible de lire %1 : %2")
@@ -164,7 +152,7 @@ void extract(zip_t* z, const Entry& e, const QString& dir, qint64* done, qint64 
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw Failure{QCoreApplication::translate("exchange::ArchiveImport", "Impossible d'extraire %1 : %2")
                           .arg(e.name, out.errorString())};
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    QByteArray buffer(1 << 20, Qt::Uninitialized); // large writes: ext4 pays for each one
     qint64 written = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(in.get(), buffer.data(), zip_uint64_t(buffer.size()));
@@ -181,8 +169,7 @@ void extract(zip_t* z, const Entry& e, const QString& dir, qint64* done, qint64 
             throw Failure{
                 QCoreApplication::translate("exchange::ArchiveImport", "Impossible d'extraire %1 : %2")
                     .arg(e.name, out.errorString())};
-        *done += n;
-        if (total > 0) tracker.report(kExtractionShare * double(*done) / double(total));
+        advanced(n);
     }
     if (written != e.size)
         throw Failure{
@@ -191,6 +178,111 @@ void extract(zip_t* z, const Entry& e, const QString& dir, qint64* done, qint64 
         throw Failure{QCoreApplication::translate("exchange::ArchiveImport", "Impossible d'extraire %1 : %2")
                           .arg(e.name, out.errorString())};
 }
+
+// The videos extracted on a thread of their own while the rows are copied: the copy waits for a video
+// only when it needs it, and for all of them before it commits. A libzip archive serves one thread at a
+// time: `archive` is the thread's alone from the start to the end of this object (opening the archive
+// again there would read its directory again, converting its times in the C library's time zone code
+// while the copy converts its own). Destroying this stops the thread and waits for it.
+class VideoExtraction {
+public:
+    VideoExtraction(zip_t* archive, const QList<Entry>& entries, const QString& dir)
+        : m_archive(archive)
+        , m_entries(entries)
+        , m_dir(dir) {
+        for (const Entry& e : entries)
+            m_names.insert(e.name.toLower());
+        if (entries.isEmpty()) return;
+        try {
+            m_thread = std::thread([this] { run(); });
+        } catch (const std::system_error& x) {
+            throw Failure{
+                QCoreApplication::translate("exchange::ArchiveImport", "Impossible d'extraire %1 : %2")
+                    .arg(entries.first().name, QString::fromLocal8Bit(x.what()))};
+        }
+    }
+    ~VideoExtraction() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+    VideoExtraction(const VideoExtraction&) = delete;
+    VideoExtraction& operator=(const VideoExtraction&) = delete;
+
+    // Waits until the video `name` is extracted (any case; a name the archive does not hold at once), then
+    // returns an empty text; otherwise the failure of the extraction. `keepWaiting` is asked about every
+    // 50 ms (on the calling thread); false stops the extraction.
+    QString waitFor(const QString& name, const std::function<bool()>& keepWaiting) {
+        const QString key = name.toLower();
+        if (!m_names.contains(key)) return {};
+        return waitUntil([&] { return m_ready.contains(key); }, keepWaiting);
+    }
+    // Waits until every video is extracted; an empty text then, else the failure.
+    QString waitForAll(const std::function<bool()>& keepWaiting) {
+        return waitUntil([&] { return m_ready.size() == m_names.size(); }, keepWaiting);
+    }
+    // The failure of the extraction, empty while none.
+    QString failure() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_failure;
+    }
+    qint64 bytesDone() const { return m_done; }
+
+private:
+    QString waitUntil(const std::function<bool()>& done, const std::function<bool()>& keepWaiting) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            if (!m_failure.isEmpty()) return m_failure;
+            if (done()) return {};
+            if (m_cv.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
+                lock.unlock();
+                const bool go = keepWaiting();
+                lock.lock();
+                if (!go) {
+                    m_stop = true;
+                    return cancelled().message;
+                }
+            }
+        }
+    }
+    void run() {
+        try {
+            for (const Entry& e : m_entries) {
+                m_current = e.name;
+                extract(m_archive, e, m_dir, [&](qint64 n) {
+                    m_done += n;
+                    if (m_stop) throw cancelled();
+                });
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_ready.insert(e.name.toLower());
+                m_cv.notify_all();
+            }
+        } catch (const Failure& f) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_failure = f.message.isEmpty() ? cancelled().message : f.message;
+            m_cv.notify_all();
+        } catch (const std::exception& x) {
+            // Out of memory, say: the import fails rather than the program.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_failure =
+                QCoreApplication::translate("exchange::ArchiveImport", "Impossible d'extraire %1 : %2")
+                    .arg(m_current, QString::fromLocal8Bit(x.what()));
+            m_cv.notify_all();
+        }
+    }
+
+    zip_t* const m_archive;
+    const QList<Entry> m_entries;
+    const QString m_dir;
+    QSet<QString> m_names; // lower-case, set before the thread starts
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    QSet<QString> m_ready; // lower-case names extracted whole (under m_mutex)
+    QString m_failure;     // under m_mutex
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_done{0};
+    QString m_current; // the entry being extracted (the thread's own)
+    std::thread m_thread;
+};
 
 QString sourceAlias() {
     static std::atomic<int> counter{0};
@@ -255,7 +347,7 @@ bool importArchive(store::Database& db, const QString& home, const QString& path
                    const ImportProgress& progress, ImportCounts* countsOut, QString* error,
                    const ArchiveLimits& limits) {
     ImportCounts counts;
-    Tracker tracker(progress);
+    ProgressTracker tracker(progress);
     try {
         if (!QFileInfo(path).isFile())
             throw Failure{QCoreApplication::translate("exchange::ArchiveImport", "Le fichier %1 n'existe pas")
@@ -287,12 +379,33 @@ bool importArchive(store::Database& db, const QString& home, const QString& path
             throw Failure{QCoreApplication::translate("exchange::ArchiveImport",
                                                       "Impossible de créer un dossier temporaire : %1")
                               .arg(work.path())};
-        qint64 done = 0;
-        for (const Entry& e : entries)
-            extract(z.get(), e, e.table ? tables : videos, &done, total, tracker);
-
+        // The tables first, here; then the videos on a thread of their own while the rows are copied.
+        qint64 tableBytes = 0;
+        QList<Entry> videoEntries;
+        for (const Entry& e : entries) {
+            if (!e.table) {
+                videoEntries << e;
+                continue;
+            }
+            extract(z.get(), e, tables, [&](qint64 n) {
+                tableBytes += n;
+                if (!tracker.tell(kExtractionShare * double(tableBytes) / double(std::max<qint64>(1, total))))
+                    throw cancelled();
+            });
+        }
         std::unique_ptr<basetool::SourceTables> source = openTables(tables);
         checkTables(*source, practice::findFileNoCase(tables, QLatin1String(kManifestEntry)));
+        // The copy's share of the progress goes by the measurements it writes.
+        const qint64 measurements = std::max<qint64>(1, source->open(QStringLiteral("Mesure"))->rowCount());
+        qint64 written = 0;
+        VideoExtraction extraction(z.get(), videoEntries, videos); // `z` is the thread's from here
+        auto tell = [&] {
+            const double extracted =
+                double(tableBytes + extraction.bytesDone()) / double(std::max<qint64>(1, total));
+            return tracker.tell(kExtractionShare * std::min(1.0, extracted) +
+                                (1.0 - kExtractionShare) *
+                                    std::min(1.0, double(written) / double(measurements)));
+        };
 
         basetool::CopyOptions options;
         options.wholeOrNothing = true;
@@ -301,13 +414,12 @@ bool importArchive(store::Database& db, const QString& home, const QString& path
         options.normForCoupled = true;
         options.moveVideos = true;
         options.writeLog = false;
-        // The copy's share of the progress goes by the measurements it writes.
-        const qint64 measurements = std::max<qint64>(1, source->open(QStringLiteral("Mesure"))->rowCount());
+        options.videoWanted = [&](const QString& name) { return extraction.waitFor(name, tell); };
+        options.beforeCommit = [&] { return tell() ? extraction.waitForAll(tell) : cancelled().message; };
         basetool::ImportEvents events;
         events.counted = [&](const basetool::ImportSummary& s) {
-            const qint64 written = s[basetool::ImportKind::Measurement].created;
-            tracker.tell(kExtractionShare +
-                         (1.0 - kExtractionShare) * std::min(1.0, double(written) / double(measurements)));
+            written = s[basetool::ImportKind::Measurement].created;
+            tell();
         };
         events.cancelled = [&] { return tracker.stopped(); };
         basetool::ImportSummary summary;
@@ -315,7 +427,9 @@ bool importArchive(store::Database& db, const QString& home, const QString& path
         if (!basetool::DatabaseImport::copyPatients(db, home, *source, videos, options, summary, events,
                                                     &message)) {
             if (tracker.stopped()) throw cancelled();
-            throw Failure{message};
+            // A failed extraction is the cause to tell, whatever the copy then stumbled on.
+            const QString extractionFailure = extraction.failure();
+            throw Failure{extractionFailure.isEmpty() ? message : extractionFailure};
         }
         counts.patientsAdded = int(summary[basetool::ImportKind::Patient].created);
         counts.examinations = int(summary[basetool::ImportKind::Examination].created);
