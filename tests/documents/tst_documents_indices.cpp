@@ -38,6 +38,46 @@ QString pdfText(const QString& pdf) {
     return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), QStringLiteral("fi"));
 }
 
+// The words of a PDF's first page with their boxes (points), as pdftotext -bbox gives them.
+struct Word {
+    QString text;
+    QRectF box;
+};
+QList<Word> words(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(120000);
+    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Word> out;
+    for (auto it = word.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return out;
+}
+
+// Every word of the page inside the body (above the footer, between the margins) and no two words drawn
+// over each other; an empty text when so, the first fault otherwise.
+QString layoutFault(const QString& pdf) {
+    const double mm = 72 / 25.4;
+    const QList<Word> all = words(pdf);
+    if (all.size() < 50) return QStringLiteral("only %1 words").arg(all.size());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QRectF a = all[i].box;
+        if (a.left() < 10 * mm - 1 || a.right() > 200 * mm + 1 || a.bottom() > 287 * mm + 1)
+            return QStringLiteral("%1 outside the page's body").arg(all[i].text);
+        for (qsizetype j = i + 1; j < all.size(); ++j) {
+            const QRectF overlap = a.intersected(all[j].box);
+            if (overlap.width() > 0.5 && overlap.height() > 0.5 * std::min(a.height(), all[j].box.height()))
+                return QStringLiteral("%1 over %2").arg(all[i].text, all[j].text);
+        }
+    }
+    return {};
+}
+
 // The printed part of the page from the block's heading on.
 QString block(const QString& text) {
     const qsizetype at = text.lastIndexOf(QStringLiteral("Indices"));
@@ -188,6 +228,8 @@ private slots:
         const Report r = walkReport(*engine_, h_.dynamicId);
         const QString t = print(r, QStringLiteral("walk"));
         QVERIFY(t.contains(QStringLiteral("page 1 / 1")));
+        const QString fault = layoutFault(QDir(out_).filePath(QStringLiteral("walk.pdf")));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         checkFeet(block(t), h_.dynamicId);
     }
 
@@ -195,6 +237,8 @@ private slots:
     void standing() {
         const QString t = print(staticReport(*engine_, view(h_.staticKey), {}), QStringLiteral("static"));
         QVERIFY(t.contains(QStringLiteral("page 1 / 1")));
+        const QString fault = layoutFault(QDir(out_).filePath(QStringLiteral("static.pdf")));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QString b = block(t);
         pelta::IndicesPanel p;
         p.showMeasurement(h_.staticId, PBGetUnitPressure());
@@ -226,6 +270,8 @@ private slots:
         const QString t =
             print(postureReport(*engine_, view(key), {}), QStringLiteral("posture%1").arg(which));
         QVERIFY(t.contains(QStringLiteral("page 1 / 1")));
+        const QString fault = layoutFault(QDir(out_).filePath(QStringLiteral("posture%1.pdf").arg(which)));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         pelta::IndicesPanel p;
         p.showMeasurement(id, PBGetUnitPressure());
         const QHash<QString, double> values = pelta::measurementIndices(id);
