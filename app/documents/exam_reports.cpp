@@ -332,15 +332,15 @@ Report dynamicReport(ReportEngine& e, const MeasureView& left, const MeasureView
             return e.savePicture(v.id, v.image, footNumber, v.mode, pixelsFor(pictureMm), file);
         }));
     }
-    // The indices of the left foot from the view that shows it, of the right foot likewise.
+    // The indices of each foot from the view that shows it (one engine call per measurement).
+    QHash<int, QHash<QString, double>> byMeasurement;
     std::array<QHash<QString, double>, 2> indexValues;
-    for (const MeasureView* v : views) {
-        const int footNumber = v->foot > 0 ? v->foot : (v == &left ? 1 : 2);
-        if (!v->isEmpty() && (footNumber == 1 || footNumber == 2))
-            indexValues[size_t(footNumber - 1)] =
-                v == &right && !left.isEmpty() && left.id == right.id && !indexValues[0].isEmpty()
-                    ? indexValues[0]
-                    : e.indices(v->id);
+    for (int f = 0; f < 2; ++f) {
+        const MeasureView& v = *views[f];
+        const int footNumber = v.foot > 0 ? v.foot : f + 1;
+        if (v.isEmpty() || footNumber > 2) continue;
+        if (!byMeasurement.contains(v.id)) byMeasurement.insert(v.id, e.indices(v.id));
+        indexValues[size_t(footNumber - 1)] = byMeasurement.value(v.id);
     }
     const FootIndicesBlock indices = footIndicesBlock(indexValues[0], indexValues[1], e.pressureUnit());
     // The marks of the gait line and of the line of maxima, each only when its colour is not white.
