@@ -216,6 +216,8 @@ private slots:
     }
     void cleanupTestCase() {
         if (engine_) PBExit();
+        engine_.reset();
+        db_.reset();
     }
 
     // A walk: every zone's integrals and contact time of both feet, the whole foot and the foot's indices as
