@@ -3880,6 +3880,77 @@ on the foot axis</translation>
     </message>
 </context>
 <context>
+    <name>pelta::documents::IndicesSection</name>
+    <message>
+        <source>Indices</source>
+        <translation>Indices</translation>
+    </message>
+    <message>
+        <source>Arrière-pied</source>
+        <translation>Rearfoot</translation>
+    </message>
+    <message>
+        <source>Médio-pied</source>
+        <translation>Midfoot</translation>
+    </message>
+    <message>
+        <source>Avant-pied</source>
+        <translation>Forefoot</translation>
+    </message>
+    <message>
+        <source>Orteils</source>
+        <translation>Toes</translation>
+    </message>
+    <message>
+        <source>Pied entier</source>
+        <translation>Whole foot</translation>
+    </message>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
+    </message>
+    <message>
+        <source>Intégrale pression–temps (%1·s)</source>
+        <translation>Pressure–time integral (%1·s)</translation>
+    </message>
+    <message>
+        <source>Intégrale force–temps (N·s)</source>
+        <translation>Force–time integral (N·s)</translation>
+    </message>
+    <message>
+        <source>Temps de contact (ms)</source>
+        <translation>Contact time (ms)</translation>
+    </message>
+    <message>
+        <source>Taux de charge (N/s) :</source>
+        <translation>Loading rate (N/s):</translation>
+    </message>
+    <message>
+        <source>Indice d&apos;arche :</source>
+        <translation>Arch index:</translation>
+    </message>
+    <message>
+        <source>Excursion du centre de pression (%) :</source>
+        <translation>Centre-of-pressure excursion (%):</translation>
+    </message>
+    <message>
+        <source>Fréquence moyenne (Hz) :</source>
+        <translation>Mean frequency (Hz):</translation>
+    </message>
+    <message>
+        <source>Ellipse de prédiction à 95 % (mm²) :</source>
+        <translation>95 % prediction ellipse (mm²):</translation>
+    </message>
+    <message>
+        <source>Ellipse de confiance (mm²) :</source>
+        <translation>Confidence ellipse (mm²):</translation>
+    </message>
+</context>
+<context>
     <name>pelta::documents::RealSize</name>
     <message>
         <source>210 mm/297 mm - A4 Portrait</source>

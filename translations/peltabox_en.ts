@@ -514,6 +514,10 @@ unkown interface type</translation>
         <source>La mesure %1 ne peut pas être lue : son enregistrement de la plateforme de force manque ou n&apos;est pas ouvert.</source>
         <translation>Measurement %1 cannot be read: its force platform record is missing or not open.</translation>
     </message>
+    <message>
+        <source>aucune charge enregistrée : ni résultats, ni courbes, ni image maximale</source>
+        <translation>no load recorded: no results, curves or maximum picture</translation>
+    </message>
 </context>
 <context>
     <name>TAcqui</name>

@@ -1,6 +1,7 @@
 #include "open_formats.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #ifdef PELTA_HAVE_ENGINE
 #include "peltabox/open_formats.h"
@@ -49,6 +50,14 @@ QHash<QString, double> measurementIndices(int id) {
     Q_UNUSED(id);
 #endif
     return values;
+}
+
+QString indexText(const QHash<QString, double>& values, const QString& key, double scale, int decimals) {
+    const auto it = values.constFind(key);
+    if (it == values.constEnd()) return QStringLiteral("–");
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(*it * scale, 'f', decimals);
 }
 
 } // namespace pelta

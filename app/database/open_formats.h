@@ -26,4 +26,9 @@ OpenFormatExport exportOpenFormats(int id, const OpenFormatFiles& files);
 // when the measurement cannot be read (or no engine is built in).
 QHash<QString, double> measurementIndices(int id);
 
+// An index of `values` as the windows and the printed reports show it: the value of `key` times `scale`
+// with `decimals` decimals in the interface's locale, without thousands separators ("1234,5"); a dash
+// ("–") when the index is not there (it does not apply, or the measurement could not be read).
+QString indexText(const QHash<QString, double>& values, const QString& key, double scale, int decimals);
+
 } // namespace pelta

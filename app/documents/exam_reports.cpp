@@ -1,5 +1,6 @@
 #include "exam_reports.h"
 
+#include "indices_section.h"
 #include "picture_folder.h"
 #include "report_engine.h"
 
@@ -276,6 +277,9 @@ Report staticReport(ReportEngine& e, const MeasureView& v, const FieldUnits& uni
     // The colour scale in the normal mode, with its "-" and "+" ends.
     const bool scale = v.mode == PB_MODE_NORMAL;
     const QSizeF scaleMm(100, 8);
+    const QHash<QString, double> indexValues = e.indices(v.id);
+    // A standing picture has no time: its indices are the arch index of each foot.
+    const FootIndicesBlock indices = footIndicesBlock(indexValues, indexValues, e.pressureUnit(), false);
     const Picture scalePicture =
         keep(scale ? render(folder, report,
                             text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "échelle des couleurs")),
@@ -312,6 +316,7 @@ Report staticReport(ReportEngine& e, const MeasureView& v, const FieldUnits& uni
             paintQuarters(page, QRectF(x, ry, width, 23), parts[f]);
             ry += 28;
         }
+        paintFootIndices(page, QRectF(x, ry, width, footIndicesHeight(indices)), indices);
     });
     return report;
 }
@@ -322,7 +327,7 @@ Report dynamicReport(ReportEngine& e, const MeasureView& left, const MeasureView
                                left.context);
     const CommonBlock common = commonBlock(report.title, left.context, units);
     PictureFolder folder;
-    const QSizeF pictureMm(90, 120);
+    const QSizeF pictureMm(90, 112);
     struct Foot {
         QString name, time;
         Values values;
@@ -344,6 +349,17 @@ Report dynamicReport(ReportEngine& e, const MeasureView& left, const MeasureView
             return e.savePicture(v.id, v.image, footNumber, v.mode, pixelsFor(pictureMm), file);
         }));
     }
+    // The indices of each foot from the view that shows it (one engine call per measurement).
+    QHash<int, QHash<QString, double>> byMeasurement;
+    std::array<QHash<QString, double>, 2> indexValues;
+    for (int f = 0; f < 2; ++f) {
+        const MeasureView& v = *views[f];
+        const int footNumber = v.foot > 0 ? v.foot : f + 1;
+        if (v.isEmpty() || footNumber > 2) continue;
+        if (!byMeasurement.contains(v.id)) byMeasurement.insert(v.id, e.indices(v.id));
+        indexValues[size_t(footNumber - 1)] = byMeasurement.value(v.id);
+    }
+    const FootIndicesBlock indices = footIndicesBlock(indexValues[0], indexValues[1], e.pressureUnit());
     // The marks of the gait line and of the line of maxima, each only when its colour is not white.
     QList<QPair<QColor, QString>> marks;
     const QColor gait = e.color(PB_COLOR_GAIT_LINE), maxima = e.color(PB_COLOR_MAX_LINE);
@@ -376,6 +392,11 @@ Report dynamicReport(ReportEngine& e, const MeasureView& left, const MeasureView
             page.painter().restore();
             page.text(QRectF(x + 12, y, 45, 6), marks[i].second, 9);
         }
+        const double height = footIndicesHeight(indices);
+        paintFootIndices(
+            page,
+            QRectF(page.body().left(), std::max(y + 7, page.body().bottom() - height), kBodyWidth, height),
+            indices);
     });
     return report;
 }
@@ -438,7 +459,8 @@ Report postureReport(ReportEngine& e, const MeasureView& v, const FieldUnits& un
     const Values feet[2] = {footValues(e, v.id, v.image, 1), footValues(e, v.id, v.image, 2)};
     const Quarters parts[2] = {quarters(e, v.id, v.image, 1), quarters(e, v.id, v.image, 2)};
     // The trace from the engine's hidden trace window; the footprint beside it.
-    const QSizeF traceMm(90, 90), footMm(90, 90);
+    const QSizeF traceMm(80, 80), footMm(80, 80);
+    const QList<QPair<QString, QString>> sway = swayIndexRows(e.indices(v.id));
     QImage traceImage;
     if (traceWindowOpen || e.openTrace(v.id) == 1) {
         traceImage = render(folder, report, text(QT_TRANSLATE_NOOP("pelta::documents::ExamReports", "tracé")),
@@ -462,7 +484,7 @@ Report postureReport(ReportEngine& e, const MeasureView& v, const FieldUnits& un
         const QRectF traceBox(left, top + 2, traceMm.width(), traceMm.height());
         page.picture(traceBox, *tracePicture);
         page.frame(traceBox, 0.1);
-        const QRectF footBox(left + traceMm.width() + 10, top + 2, footMm.width(), footMm.height());
+        const QRectF footBox(left + 100, top + 2, footMm.width(), footMm.height());
         page.picture(footBox, *footPicture);
         if (footPicture->isNull()) page.frame(footBox, 0.1);
         double y = traceBox.bottom() + 3;
@@ -470,6 +492,8 @@ Report postureReport(ReportEngine& e, const MeasureView& v, const FieldUnits& un
         paintRows(page, QRectF(left, y, 90, half * 4.6), trace.mid(0, half), 4.6, 8.5);
         paintRows(page, QRectF(left + 100, y, 90, half * 4.6), trace.mid(half), 4.6, 8.5);
         y += half * 4.6 + 3;
+        paintSwayIndices(page, QRectF(left, y, kBodyWidth, swayIndicesHeight()), sway);
+        y += swayIndicesHeight() + 1;
         for (int side = 0; side < 2; ++side) {
             const double x = left + side * 100;
             page.text(QRectF(x, y, 90, 6), footName(side + 1), 10, Qt::AlignLeft | Qt::AlignVCenter, true);

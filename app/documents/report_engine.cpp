@@ -1,5 +1,7 @@
 #include "report_engine.h"
 
+#include "open_formats.h"
+
 #include <QByteArray>
 
 namespace pelta::documents {
@@ -42,6 +44,9 @@ int ReportEngine::resultDetail(int id, int image, int foot, PBDistributionRecord
 }
 int ReportEngine::resultPosture(int id, PBPostureParameters* out) {
     return PBResultPost(id, out);
+}
+QHash<QString, double> ReportEngine::indices(int id) {
+    return measurementIndices(id);
 }
 QString ReportEngine::surfaceFormat() {
     return formatOf(PBGetSurfFormat);

@@ -6,6 +6,7 @@
 #include <peltabox/peltabox.h>
 
 #include <QColor>
+#include <QHash>
 #include <QSize>
 #include <QString>
 
@@ -37,6 +38,9 @@ public:
     virtual void setIsoPercentages(const std::array<int, 3>& levels);
     virtual int plateAcq();   // plate kind of the last loaded measurement
     virtual int curveCount(); // measurements the engine's curve window shows (PBGraphDynCount)
+    // The published indices of `id` by the engine's keys ("left.ArchIndex" …; open_formats.h), empty when
+    // the measurement cannot be read.
+    virtual QHash<QString, double> indices(int id);
 
     // Pictures into `file` (BMP for ".bmp"); true when written.
     virtual bool savePicture(int id, int image, int foot, int mode, QSize size, const QString& file);

@@ -29,10 +29,11 @@ PB_EXPORT int32_t PBExportOpenFormats(int32_t id, const char* workbook, const ch
 /* The indices of measurement id as lines "key=value\n" (UTF-8, '.' as decimal point).  Keys per foot
  * ("left." or "right." then PressureTimeIntegral in the pressure unit x s, ForceTimeIntegral N.s,
  * ContactTime s, LoadingRate N/s, FirstPeakForce N, ArchIndex, ExcursionIndex %, Excursion mm,
- * ExcursionWidth mm) and, for a coupled measurement, of the sway ("sway." then MeanFrequency Hz,
- * MeanDistance mm, PredictionA, PredictionB mm, PredictionArea mm2, ConfidenceA, ConfidenceB mm,
- * ConfidenceArea mm2).  An index that does not apply is left out.  Text out; PB_EXPORT_NOT_LOADED (buffer
- * unchanged). */
+ * ExcursionWidth mm), per zone carrying a load ("left.Rearfoot." and so on with the zones Rearfoot,
+ * Midfoot, Forefoot, Toes, then PressureTimeIntegral, ForceTimeIntegral, ContactTime as for the foot) and,
+ * for a coupled measurement, of the sway ("sway." then MeanFrequency Hz, MeanDistance mm, PredictionA,
+ * PredictionB mm, PredictionArea mm2, ConfidenceA, ConfidenceB mm, ConfidenceArea mm2).  An index that
+ * does not apply is left out.  Text out; PB_EXPORT_NOT_LOADED (buffer unchanged). */
 PB_EXPORT int32_t PBGetIndices(int32_t id, char* buffer, int32_t capacity);
 
 #ifdef __cplusplus

@@ -106,7 +106,8 @@ private slots:
         m_dialogs.reset();
     }
 
-    // The panel shows, in the interface's locale, what the engine gives for the walk.
+    // The panel shows, in the interface's locale and without thousands separators as every number on
+    // screen, what the engine gives for the walk.
     void panelShowsTheEnginesIndices() {
         IndicesPanel* panel = detail()->indices();
         QVERIFY(panel->isVisible());
@@ -118,7 +119,8 @@ private slots:
             if (line.contains('='))
                 values.insert(line.left(line.indexOf('=')), line.mid(line.indexOf('=') + 1).toDouble());
         QVERIFY(values.contains("left.ArchIndex") && values.contains("right.ContactTime"));
-        const QLocale locale;
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
         QTRY_COMPARE(panel->field(QStringLiteral("ArchIndexLeft"))->text(),
                      locale.toString(values.value("left.ArchIndex"), 'f', 3));
         QCOMPARE(panel->field(QStringLiteral("ContactTimeRight"))->text(),

@@ -8,6 +8,11 @@
 #include <indices/foot_indices.h>
 #include <indices/posture_indices.h>
 #include <open_export/measurement_export.h>
+#include <plate/plate.h>
+#include <plate/plate_kinds.h>
+#include <pressure_scale.h>
+#include <readers.h>
+#include <recording_measurement.h>
 #include <results/result_queries.h>
 #include <stabilometry/result_posturo.h>
 #include <stabilometry/stabilometry_queries.h>
@@ -25,6 +30,7 @@
 using namespace pelta::engine;
 using namespace pelta::engine::open_export;
 namespace exports = pelta::interchange::exports;
+namespace interchange = pelta::interchange;
 
 namespace {
 
@@ -73,6 +79,65 @@ Written writeAll(const TAcqui& m, const Units& units, const QString& dir) {
     w.frames = paths.frames;
     w.samples = paths.samples;
     return w;
+}
+
+// The workbook and indices of `m`, whose part `foot` alone carries a load: what onePartRecords says.
+void checkOnePart(const TAcqui& m, int foot, const QString& present, const QString& missing) {
+    const int kind = m.Kind;
+    const int columns = m.Plate.columns;
+    const Units units = kilopascals();
+    QTemporaryDir dir;
+    const Written w = writeAll(m, units, dir.path());
+    QVERIFY2(w.sheets.error.isEmpty(), qPrintable(w.sheets.error));
+
+    // The description says which part is missing and why.
+    bool said = false;
+    for (const QJsonValue& row : w.sheets.rows.at(QStringLiteral("Mesure")))
+        said = said || (row.toArray()[0].toString() == missing &&
+                        row.toArray()[1].toString().startsWith(QStringLiteral("aucune charge")));
+    QVERIFY(said);
+    // Results and indices of the loaded part only.
+    const QJsonArray results = w.sheets.rows.at(QStringLiteral("Résultats"));
+    QCOMPARE(results.size(), 1 + kZoneCount);
+    for (int r = 1; r < results.size(); ++r)
+        QCOMPARE(cell(results, r, 0).toString(), present);
+    const QJsonArray idx = w.sheets.rows.at(QStringLiteral("Indices"));
+    QCOMPARE(idx.size(), 2);
+    QCOMPARE(cell(idx, 1, 0).toString(), present);
+    // Each curve: one column, the part's, holding the engine's results of that part.
+    const UnitFactors factors{units.pressureUnitFactor, units.surfaceUnitFactor};
+    const QJsonArray surface = w.sheets.rows.at(QStringLiteral("Surface"));
+    const QJsonArray peak = w.sheets.rows.at(QStringLiteral("Pression maximale"));
+    QCOMPARE(surface[0].toArray().size(), 3);
+    QCOMPARE(cell(peak, 0, 2).toString(), QStringLiteral("%1 (%2)").arg(present, units.pressureLabel));
+    int loaded = 0;
+    for (int j = 1; j < surface.size(); ++j) {
+        ValuesRecord r;
+        const int code = resultValues(m, j, foot, factors, r);
+        QVERIFY(code == 1 || code == -2);
+        loaded += code == 1;
+        QCOMPARE(static_cast<float>(cell(surface, j, 2).toDouble()), r.surface);
+        QCOMPARE(static_cast<float>(cell(peak, j, 2).toDouble()), r.pmax);
+    }
+    QVERIFY(loaded > 0);
+    for (const QString& sheet : {QStringLiteral("Force"), QStringLiteral("Pression moyenne")})
+        QCOMPARE(w.sheets.rows.at(sheet)[0].toArray().size(), 3);
+    QCOMPARE(w.sheets.rows.at(QStringLiteral("Centre de pression"))[0].toArray().size(), 4);
+    // The maximum picture of the loaded foot only, and not a blank one.
+    if (kind == kDynamic) {
+        QVERIFY(!w.sheets.names.contains(QStringLiteral("Maximum %1").arg(missing.toLower())));
+        const QJsonArray matrix = w.sheets.rows.at(QStringLiteral("Maximum %1").arg(present.toLower()));
+        double highest = 0;
+        for (int r = 1; r < matrix.size(); ++r)
+            for (int c = 1; c <= columns; ++c)
+                highest = std::max(highest, cell(matrix, r, c).toDouble());
+        QVERIFY(highest > 0);
+    }
+    // The indices text has no key of the missing part.
+    const QString text = indicesText(measurementIndices(m));
+    QVERIFY(text.contains(
+        QLatin1String(foot == 1 ? "left.PressureTimeIntegral=" : "right.PressureTimeIntegral=")));
+    QVERIFY(!text.contains(QLatin1String(foot == 1 ? "right." : "left.")));
 }
 
 } // namespace
@@ -280,6 +345,63 @@ private slots:
             QCOMPARE(static_cast<float>(cell(peak, 1, foot + 1).toDouble()), r.pmax);
         }
         QVERIFY(!QFile::exists(w.samples)); // not a coupled measurement
+    }
+
+    // A record with one part that carries nothing (the other foot of an insole's recording, the empty half
+    // of a one-footed standing): the workbook holds the loaded part alone, each of its sheets with the
+    // engine's numbers of that part, and its description names the missing part; the indices leave it out.
+    void onePartRecords_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("emptyFoot");
+        QTest::addColumn<QString>("present");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("walk, left foot empty") << int(kDynamic) << 1 << "Pied droit"
+                                               << "Pied gauche";
+        QTest::newRow("walk, right foot empty") << int(kDynamic) << 2 << "Pied gauche"
+                                                << "Pied droit";
+        QTest::newRow("standing, right half empty") << int(kStatic) << 2 << "Moitié gauche"
+                                                    << "Moitié droite";
+    }
+    void onePartRecords() {
+        QFETCH(int, kind);
+        QFETCH(int, emptyFoot);
+        QFETCH(QString, present);
+        QFETCH(QString, missing);
+        TAcqui m = kind == kDynamic ? drawingtest::makeDynamic(8, 30, 5) : drawingtest::makeStatic(8, 3);
+        const int h = m.NbImages / 2, columns = m.Plate.columns;
+        for (int k = 0; k < m.NbImages; ++k)
+            for (int r = 0; r < m.Plate.rows; ++r)
+                for (int c = 0; c < columns; ++c) {
+                    const bool inFoot = kind == kDynamic ? (k < h) == (emptyFoot == 1)
+                                                         : (c < columns / 2) == (emptyFoot == 1);
+                    if (inFoot) m.image(k)[size_t(r) * columns + c] = 0;
+                }
+        drawingtest::finish(m);
+        m.Loaded = true;
+        checkOnePart(m, 3 - emptyFoot, present, missing);
+    }
+
+    // The in-shoe sample recording of a left foot, laid out as its import stores it (the right foot's
+    // half empty).
+    void importedInsole() {
+        QString peers = qEnvironmentVariable("PELTA_PEERS_DIR");
+        if (peers.isEmpty()) peers = QStringLiteral("/work/shared/data/peers");
+        const QString path = peers + QStringLiteral("/fscan_testL.asf");
+        if (!QFile::exists(path)) QSKIP("the sample exports are not in PELTA_PEERS_DIR");
+        const interchange::Recording r = interchange::readRecording(path);
+        QVERIFY(r.frames > 1);
+        PlateRow row;
+        row.kind = kFirstImportedPlateKind;
+        row.columns = r.columns;
+        row.rows = r.rows;
+        row.pitchX = static_cast<float>(r.pitchXmm);
+        row.pitchY = static_cast<float>(r.pitchYmm);
+        TPlate plate;
+        plate.readRecord(row);
+        TAcqui m = interchange::measurementOf(r, interchange::toEngineScale(r, 0, 0), plate,
+                                              interchange::Foot::Left);
+        drawingtest::finish(m);
+        checkOnePart(m, 1, QStringLiteral("Pied gauche"), QStringLiteral("Pied droit"));
     }
 
     // What cannot be exported says why, and writes nothing.

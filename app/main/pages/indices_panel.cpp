@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 
 namespace pelta {
 
@@ -134,11 +133,8 @@ void IndicesPanel::retranslate() {
 }
 
 void IndicesPanel::fill() {
-    const QLocale locale;
     const auto text = [&](const QString& key, const Row& r) {
-        const auto it = m_values.constFind(key);
-        return it == m_values.constEnd() ? QStringLiteral("–")
-                                         : locale.toString(*it * r.scale, 'f', r.decimals);
+        return indexText(m_values, key, r.scale, r.decimals);
     };
     for (const Row& r : kFootRows) {
         const QString key = QString::fromLatin1(r.key);

@@ -6,18 +6,45 @@
 
 namespace pelta::engine::open_export {
 
-std::vector<FootPart> footParts(const TAcqui& m) {
-    std::vector<FootPart> parts;
+namespace {
+
+// Whether a sensor of the part is above the threshold in one of its images.
+bool carriesLoad(const TAcqui& m, const FootPart& part) {
+    const int half = m.Plate.columns / 2;
+    const int c0 = !part.plateHalf || part.foot == 1 ? 0 : half;
+    const int c1 = !part.plateHalf ? m.Plate.columns : part.foot == 1 ? half : 2 * half;
+    for (int k = 0; k < part.images; ++k) {
+        const uint8_t* img = m.image(part.firstImage + k);
+        if (!img) break;
+        for (int r = 0; r < m.Plate.rows; ++r) {
+            const uint8_t* row = img + static_cast<size_t>(r) * m.Plate.columns;
+            for (int c = c0; c < c1; ++c)
+                if (row[c] > m.Threshold) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<FootPart> footParts(const TAcqui& m, std::vector<FootPart>* unloaded) {
+    std::vector<FootPart> all, parts;
     if (m.NbImages < 1 || m.Plate.columns < 1 || m.Plate.rows < 1) return parts;
     if (m.Kind == kDynamic) {
         const int h = m.NbImages / 2;
-        parts.push_back({1, 0, h, m.NbImages, false, OpenExport::tr("Pied gauche")});
-        parts.push_back({2, h, m.NbImages - h, m.NbImages + 1, false, OpenExport::tr("Pied droit")});
+        all.push_back({1, 0, h, m.NbImages, false, OpenExport::tr("Pied gauche")});
+        all.push_back({2, h, m.NbImages - h, m.NbImages + 1, false, OpenExport::tr("Pied droit")});
     } else {
         // The summary maximum follows the recorded images; a static measurement is its own maximum.
         const int summary = summaryImageCount(m.Kind) > 0 ? m.NbImages : 0;
-        parts.push_back({1, 0, m.NbImages, summary, true, OpenExport::tr("Moitié gauche")});
-        parts.push_back({2, 0, m.NbImages, summary, true, OpenExport::tr("Moitié droite")});
+        all.push_back({1, 0, m.NbImages, summary, true, OpenExport::tr("Moitié gauche")});
+        all.push_back({2, 0, m.NbImages, summary, true, OpenExport::tr("Moitié droite")});
+    }
+    for (FootPart& p : all) {
+        if (carriesLoad(m, p))
+            parts.push_back(std::move(p));
+        else if (unloaded)
+            unloaded->push_back(std::move(p));
     }
     return parts;
 }

@@ -20,8 +20,11 @@ struct FootPart {
     QString name;           // "Pied gauche", "Moitié gauche" … (translated)
 };
 
-// Both parts of a loaded measurement with its results (calcResults); empty when it holds no image.
-std::vector<FootPart> footParts(const TAcqui& m);
+// The parts of a loaded measurement with its results (calcResults) that carry a load (a sensor above the
+// threshold in one of their images at least); empty when it holds no image.  A part without any load (the
+// other foot of an insole's recording, the empty half of the plate) is left out, and added to `unloaded`
+// when given.
+std::vector<FootPart> footParts(const TAcqui& m, std::vector<FootPart>* unloaded = nullptr);
 
 // The pressures of a part, picture after picture, in g/cm² (values at or below the threshold as 0), on the
 // whole plate's grid: the other half of the plate reads 0 for a plate half.  A measurement without a rate

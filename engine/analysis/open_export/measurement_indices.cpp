@@ -178,6 +178,17 @@ QString indicesText(const MeasurementIndices& i, double pressureFactor) {
              whole.indices.pressureTimeIntegral * pressureFactor);
         line(foot + QStringLiteral("ForceTimeIntegral"), whole.indices.forceTimeIntegral);
         line(foot + QStringLiteral("ContactTime"), whole.indices.contactTime);
+        // The zones that carry a load at some picture (a footprint without toes has no toes' zone).
+        static const char* const kZoneKeys[] = {"Rearfoot.", "Midfoot.", "Forefoot.", "Toes."};
+        for (int z = 0; z < kWholeFoot && static_cast<size_t>(z) < p.zones.size(); ++z) {
+            const ZoneFigures& zone = p.zones[static_cast<size_t>(z)];
+            if (!(zone.contactAreaCm2 > 0)) continue;
+            const QString prefix = foot + QLatin1String(kZoneKeys[z]);
+            line(prefix + QStringLiteral("PressureTimeIntegral"),
+                 zone.indices.pressureTimeIntegral * pressureFactor);
+            line(prefix + QStringLiteral("ForceTimeIntegral"), zone.indices.forceTimeIntegral);
+            line(prefix + QStringLiteral("ContactTime"), zone.indices.contactTime);
+        }
         if (p.loadingRate.valid) {
             line(foot + QStringLiteral("LoadingRate"), p.loadingRate.rate);
             line(foot + QStringLiteral("FirstPeakForce"), p.loadingRate.peakForce);

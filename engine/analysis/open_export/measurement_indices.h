@@ -54,7 +54,9 @@ MeasurementIndices measurementIndices(const TAcqui& m);
 // `pressureFactor`, the others in N, s, mm):
 // "<foot>.<name>=<value>" with foot "left" / "right" and name among PressureTimeIntegral,
 // ForceTimeIntegral, ContactTime, LoadingRate, FirstPeakForce, ArchIndex, ExcursionIndex, Excursion,
-// ExcursionWidth (whole foot; an index that does not apply is left out), then for a coupled measurement
+// ExcursionWidth (whole foot; an index that does not apply is left out), per zone that carries a load
+// "<foot>.<zone>.<name>" with zone among Rearfoot, Midfoot, Forefoot, Toes and name among
+// PressureTimeIntegral, ForceTimeIntegral, ContactTime, then for a coupled measurement
 // "sway.MeanFrequency", "sway.MeanDistance", "sway.PredictionA", "sway.PredictionB", "sway.PredictionArea",
 // "sway.ConfidenceA", "sway.ConfidenceB", "sway.ConfidenceArea".
 QString indicesText(const MeasurementIndices& i, double pressureFactor = 1.0);

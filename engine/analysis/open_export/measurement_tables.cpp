@@ -120,6 +120,13 @@ Table describe(const TAcqui& m, const ExportUnits& u) {
     row(OpenExport::tr("Seuil"), num(m.Threshold));
     row(OpenExport::tr("Unité de pression"), text(u.pressureLabel));
     row(OpenExport::tr("Unité de surface"), text(u.surfaceLabel));
+    // A part that carries no load has no results, curves nor maximum picture in the workbook: said here
+    // rather than written as sheets of zeros (the other foot of an insole's recording).
+    std::vector<FootPart> unloaded;
+    footParts(m, &unloaded);
+    for (const FootPart& p : unloaded)
+        row(p.name, text(OpenExport::tr("aucune charge enregistrée : ni résultats, ni courbes, ni image "
+                                        "maximale")));
     return t;
 }
 
