@@ -91,7 +91,10 @@ void createServerDatabase(const QString& name, const QString& templateName = {})
 // A name no other home of the server has (lower case, as the server keeps unquoted names).
 QString newServerDatabaseName(const QString& prefix) {
     const QUrl url(testsupport::freshLocation(Backend::PostgreSQL, prefix));
-    return QUrlQuery(url).queryItemValue(QStringLiteral("schema"));
+    const QString name = QUrlQuery(url).queryItemValue(QStringLiteral("schema"));
+    // The server would cut a longer name, and the copies would not find their template.
+    if (name.size() > 63) qFatal("database name %s: longer than the server keeps", qPrintable(name));
+    return name;
 }
 
 // The first new home of a backend, made by the program's code; never given to a test, only copied.
