@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <cstdio>
+
 using namespace pelta::engine;
 
 int main(int argc, char** argv) {
@@ -26,6 +28,10 @@ int main(int argc, char** argv) {
     s.drawingInitialised = true;
     s.drawingRect = {0, 0, 100, 100};
     auto& a = acquisition::Acquisition::instance();
+    // Said once the engine runs, so that the test kills the helper while it stores rather than while it
+    // starts.
+    std::fputs("storing\n", stdout);
+    std::fflush(stdout);
     for (int k = 0;; ++k) {
         QTimer::singleShot(0, &app, [&a] { a.validate(); });
         if (a.create(k % 2, 70, nullptr) < 0) return 4;

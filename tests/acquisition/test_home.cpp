@@ -21,6 +21,26 @@ QString scratchRoot() {
     return QDir(qEnvironmentVariable("PELTA_TEST_TMP", QDir::tempPath()))
         .filePath(QStringLiteral("acquisition"));
 }
+// A home folder whose DATA holds a fresh database, made once per process: each home's database is a copy
+// of its files (the connection that made it is closed).
+const QString& freshDatabaseDir() {
+    static const QString dir = [] {
+        const QString d = QDir(scratchRoot()).filePath(QUuid::createUuid().toString(QUuid::Id128));
+        QDir().mkpath(d + QStringLiteral("/DATA"));
+        const QString alias =
+            QStringLiteral("ACQ_FRESH_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        store::aliases::add(alias, d + QStringLiteral("/DATA"));
+        {
+            store::Database db(alias, QStringLiteral("maker_") + alias);
+            db.connect(store::Database::OpenMode::Create);
+            schema::createFreshDatabase(db);
+            db.disconnect();
+        }
+        store::aliases::remove(alias);
+        return d;
+    }();
+    return dir;
+}
 void copyLibrary(const QString& from, const QString& to) {
     QFile::remove(to);
     QFile::copy(from, to);
@@ -38,12 +58,10 @@ Home makeHome(const QString& interfaceName, const QString& plateName, const QStr
     QDir().mkpath(h.dir + QStringLiteral("/DATA"));
     h.alias = QStringLiteral("ACQ_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
     store::aliases::add(h.alias, h.dir + QStringLiteral("/DATA"));
-    {
-        store::Database db(h.alias, QStringLiteral("maker_") + h.alias);
-        db.connect(store::Database::OpenMode::Create);
-        schema::createFreshDatabase(db);
-        db.disconnect();
-    }
+    const QDir fresh(freshDatabaseDir() + QStringLiteral("/DATA"));
+    for (const QString& file : fresh.entryList(QDir::Files))
+        if (!QFile::copy(fresh.filePath(file), h.dir + QStringLiteral("/DATA/") + file))
+            qFatal("cannot copy a fresh database into %s", qPrintable(h.dir));
     QMap<QString, QStringList> sections;
     sections[QStringLiteral("PLATE")] << QStringLiteral("Interface=") + interfaceName
                                       << QStringLiteral("NAME=") + plateName;

@@ -13,9 +13,10 @@ struct Home {
     QString alias;
 };
 
-// A new home with a fresh database and PELTABOX.INI holding `[PLATE] Interface`, `NAME` and the extra lines
-// (full "Section/Key=value" entries).  `libraries` are copied in: "sensolink", "platestub", or
-// "nosymbol:<file name>" for the library without driver functions under that name.
+// A new home with a fresh database (a copy of one made once per process) and PELTABOX.INI holding `[PLATE]
+// Interface`, `NAME` and the extra lines (full "Section/Key=value" entries).  `libraries` are copied in:
+// "sensolink", "platestub", or "nosymbol:<file name>" for the library without driver functions under that
+// name.
 Home makeHome(const QString& interfaceName, const QString& plateName, const QStringList& libraries,
               const QStringList& extra = {});
 // Writes the stub board's settings file and points $PLATESTUB_CONFIG at it.

@@ -666,7 +666,10 @@ private slots:
             helper.setArguments({h.dir, h.alias});
             helper.start();
             QVERIFY(helper.waitForStarted());
-            QTest::qWait(700 + QRandomGenerator::global()->bounded(900));
+            // Killed at a random moment of its first runs, which store one after another.
+            QVERIFY2(helper.waitForReadyRead(60000), "the helper never started storing");
+            QCOMPARE(helper.readLine().trimmed(), QByteArray("storing"));
+            QTest::qWait(QRandomGenerator::global()->bounded(1200));
             ::kill(static_cast<pid_t>(helper.processId()), SIGKILL);
             QVERIFY(helper.waitForFinished());
         }

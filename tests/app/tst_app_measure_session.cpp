@@ -61,8 +61,10 @@ class TestAppMeasureSession : public QObject {
     std::unique_ptr<ScriptedDialogs> m_dialogs;
 
     // Runs the window modally; `steps` are queued before it opens, `script` runs once they are all held
-    // (or after `waitMs`), and should close the window.
+    // (or after `waitMs`), and should close the window. The session's pauses are shortened: the steps come
+    // one after another, as they do after the real pauses.
     int runWindow(MultipleDynamicWindow& w, int expectedSteps, const std::function<void()>& script) {
+        w.setPauses(10, 10);
         QTimer poll;
         bool done = false;
         poll.setInterval(20);

@@ -109,10 +109,13 @@ private slots:
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_home = apptest::freshHome(QStringLiteral("search"));
         m_keys.clear();
+        QList<apptest::NewPatient> patients;
         for (const auto& p : kPatients)
-            m_keys.insert(QString::fromUtf8(p[0]) + QLatin1Char(' ') + QString::fromUtf8(p[1]),
-                          apptest::addPatient(m_home, QString::fromUtf8(p[0]), QString::fromUtf8(p[1]), 1, 1,
-                                              int(m_keys.size()) * 10 + 1));
+            patients.append(
+                {QString::fromUtf8(p[0]), QString::fromUtf8(p[1]), 1, 1, int(patients.size()) * 10 + 1});
+        const QList<int> keys = apptest::addPatients(m_home, patients);
+        for (qsizetype i = 0; i < patients.size(); ++i)
+            m_keys.insert(patients[i].name + QLatin1Char(' ') + patients[i].firstName, keys.value(i));
         m_startup = std::make_unique<Startup>(m_home, *m_engine);
         QCOMPARE(m_startup->run(), Startup::Ready);
         QVERIFY(win()->selectRecords(m_keys.value(QStringLiteral("ARNAUD Luc")), 0, 0));

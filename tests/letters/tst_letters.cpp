@@ -121,19 +121,19 @@ class TestLetters : public QObject {
 
     // Patients with examinations by pathology, prescriber and date, for the mailing list.
     MailingFixture addMailingPatients() {
-        store::Database& db = data().db();
+        apptest::RowWriter rows(data().db());
         MailingFixture f;
         for (const char* name : {"Hallux valgus", "Pied plat", "O'Brien \"%_\" syndrome"})
             f.pathology.insert(QString::fromUtf8(name),
-                               addRow(db, QStringLiteral("Path"),
-                                      {{QStringLiteral("NOM"), QString::fromUtf8(name)}},
-                                      QStringLiteral("PK_PTH")));
+                               rows.add(QStringLiteral("Path"),
+                                        {{QStringLiteral("NOM"), QString::fromUtf8(name)}},
+                                        QStringLiteral("PK_PTH")));
         for (const char* name : {"LEROY", "BLANC"})
             f.prescriber.insert(QString::fromUtf8(name),
-                                addRow(db, QStringLiteral("Pres"),
-                                       {{QStringLiteral("NOM"), QString::fromUtf8(name)},
-                                        {QStringLiteral("PRENOM"), QStringLiteral("Anne")}},
-                                       QStringLiteral("PK_PRE")));
+                                rows.add(QStringLiteral("Pres"),
+                                         {{QStringLiteral("NOM"), QString::fromUtf8(name)},
+                                          {QStringLiteral("PRENOM"), QStringLiteral("Anne")}},
+                                         QStringLiteral("PK_PRE")));
         struct Exam {
             const char* patient;
             QDate date;
@@ -155,22 +155,22 @@ class TestLetters : public QObject {
         for (const Exam& e : exams) {
             const QString name = QString::fromUtf8(e.patient);
             if (!patients.contains(name))
-                patients.insert(name, addRow(db, QStringLiteral("Patient"),
-                                             {{QStringLiteral("NOM"), name},
-                                              {QStringLiteral("PRENOM"), QStringLiteral("Zoé")},
-                                              {QStringLiteral("ADRESSE"),
-                                               addresses.value(name, QStringLiteral("1 rue A"))},
-                                              {QStringLiteral("CP"), QStringLiteral("75001")},
-                                              {QStringLiteral("VILLE"), QStringLiteral("Paris")},
-                                              {QStringLiteral("FK_USE"), 1}},
-                                             QStringLiteral("PK_PAT")));
-            addRow(db, QStringLiteral("Examen"),
-                   {{QStringLiteral("FK_PAT"), patients.value(name)},
-                    {QStringLiteral("DATE_EXA"), e.date},
-                    {QStringLiteral("FK_PTH"), f.pathology.value(QString::fromUtf8(e.pathology))},
-                    {QStringLiteral("FK_PRE"), f.prescriber.value(QString::fromUtf8(e.prescriber))},
-                    {QStringLiteral("FK_USE"), 1}},
-                   QStringLiteral("PK_EXA"));
+                patients.insert(name, rows.add(QStringLiteral("Patient"),
+                                               {{QStringLiteral("NOM"), name},
+                                                {QStringLiteral("PRENOM"), QStringLiteral("Zoé")},
+                                                {QStringLiteral("ADRESSE"),
+                                                 addresses.value(name, QStringLiteral("1 rue A"))},
+                                                {QStringLiteral("CP"), QStringLiteral("75001")},
+                                                {QStringLiteral("VILLE"), QStringLiteral("Paris")},
+                                                {QStringLiteral("FK_USE"), 1}},
+                                               QStringLiteral("PK_PAT")));
+            rows.add(QStringLiteral("Examen"),
+                     {{QStringLiteral("FK_PAT"), patients.value(name)},
+                      {QStringLiteral("DATE_EXA"), e.date},
+                      {QStringLiteral("FK_PTH"), f.pathology.value(QString::fromUtf8(e.pathology))},
+                      {QStringLiteral("FK_PRE"), f.prescriber.value(QString::fromUtf8(e.prescriber))},
+                      {QStringLiteral("FK_USE"), 1}},
+                     QStringLiteral("PK_EXA"));
         }
         return f;
     }

@@ -86,22 +86,22 @@ class TestStatistics : public QObject {
 
     // Seven patients of two users; see the expected counts in the tables below.
     void addPractice() {
-        store::Database& d = db();
+        apptest::RowWriter rows(db());
         QHash<QString, int> path, pres, prof;
         for (const char* n : {"Hallux valgus", "Pied plat", "Épine calcanéenne", ""})
             path.insert(
                 QString::fromUtf8(n),
-                addRow(d, QStringLiteral("Path"), {{"NOM", QString::fromUtf8(n)}}, QStringLiteral("PK_PTH")));
+                rows.add(QStringLiteral("Path"), {{"NOM", QString::fromUtf8(n)}}, QStringLiteral("PK_PTH")));
         for (const auto& [n, p] :
              {std::pair{"LEROY", "Anne"}, std::pair{"Hélie", "Marc"}, std::pair{"O'Brien", "Sean"}})
             pres.insert(QString::fromUtf8(n),
-                        addRow(d, QStringLiteral("Pres"),
-                               {{"NOM", QString::fromUtf8(n)}, {"PRENOM", QString::fromUtf8(p)}},
-                               QStringLiteral("PK_PRE")));
+                        rows.add(QStringLiteral("Pres"),
+                                 {{"NOM", QString::fromUtf8(n)}, {"PRENOM", QString::fromUtf8(p)}},
+                                 QStringLiteral("PK_PRE")));
         for (const char* n : {"Boulanger", "Infirmière"})
             prof.insert(
                 QString::fromUtf8(n),
-                addRow(d, QStringLiteral("Prof"), {{"Nom", QString::fromUtf8(n)}}, QStringLiteral("PK_PRO")));
+                rows.add(QStringLiteral("Prof"), {{"Nom", QString::fromUtf8(n)}}, QStringLiteral("PK_PRO")));
         struct Patient {
             const char* name;
             const char* sex;
@@ -132,20 +132,19 @@ class TestStatistics : public QObject {
                                {"BIRTHDT", QDate(1980, 2, 29)},
                                {"FK_PRO", p.profession ? prof.value(QString::fromUtf8(p.profession)) : 0}};
             if (p.size) row.insert(QStringLiteral("POINTURE"), QString::fromLatin1(p.size));
-            const int key = addRow(d, QStringLiteral("Patient"), row, QStringLiteral("PK_PAT"));
+            const int key = rows.add(QStringLiteral("Patient"), row, QStringLiteral("PK_PAT"));
             int n = 0;
             for (const auto& [pathology, prescriber] : p.exams) {
                 const int exam =
-                    addRow(d, QStringLiteral("Examen"),
-                           {{"FK_PAT", key},
-                            {"FK_USE", p.user},
-                            {"DATE_EXA", QDate(2024, 1, 1).addDays(n++)},
-                            {"FK_PTH", path.value(QString::fromUtf8(pathology))},
-                            {"FK_PRE", prescriber ? pres.value(QString::fromUtf8(prescriber)) : 0}},
-                           QStringLiteral("PK_EXA"));
+                    rows.add(QStringLiteral("Examen"),
+                             {{"FK_PAT", key},
+                              {"FK_USE", p.user},
+                              {"DATE_EXA", QDate(2024, 1, 1).addDays(n++)},
+                              {"FK_PTH", path.value(QString::fromUtf8(pathology))},
+                              {"FK_PRE", prescriber ? pres.value(QString::fromUtf8(prescriber)) : 0}},
+                             QStringLiteral("PK_EXA"));
                 if (n == 1)
-                    addRow(d, QStringLiteral("Mesure"), {{"FK_EXA", exam}, {"FK_USE", p.user}, {"TYPE", "S"}},
-                           {});
+                    rows.add(QStringLiteral("Mesure"), {{"FK_EXA", exam}, {"FK_USE", p.user}, {"TYPE", "S"}});
             }
         }
     }

@@ -152,7 +152,7 @@ void MultipleDynamicWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (m_started) return;
     m_started = true;
-    QTimer::singleShot(500, this, &MultipleDynamicWindow::run);
+    QTimer::singleShot(m_beforeScanMs, this, &MultipleDynamicWindow::run);
 }
 
 void MultipleDynamicWindow::wait(int ms) {
@@ -198,7 +198,7 @@ void MultipleDynamicWindow::run() {
         }
         first = false;
         m_scanning->hide();
-        wait(700);
+        wait(m_afterStepMs);
         if (m_closing) break;
         QApplication::beep();
         addStep(foot == 2 ? StepBoard::kRight : StepBoard::kLeft, id, values);

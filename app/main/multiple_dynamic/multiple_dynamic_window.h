@@ -52,6 +52,13 @@ public:
     QLabel* scanIndicator() const { return m_scanning; }
     // True while the engine is asked for steps.
     bool isScanning() const { return m_inStep; }
+    // The session's pauses: from the window shown to the continuous reading (500 ms), and after each step
+    // before the next one is asked for, the patient stepping off (700 ms). Set before the window is shown;
+    // tests shorten them.
+    void setPauses(int beforeScanMs, int afterStepMs) {
+        m_beforeScanMs = beforeScanMs;
+        m_afterStepMs = afterStepMs;
+    }
     StepCurveKind curveKind() const { return m_kind; }
     void setCurveKind(StepCurveKind kind);
 
@@ -102,6 +109,8 @@ private:
     int m_measurement = -1;
     QString m_kept;
     int m_result = QDialog::Rejected;
+    int m_beforeScanMs = 500; // see setPauses()
+    int m_afterStepMs = 700;
     bool m_started = false;     // the loop was started (once)
     bool m_loopRunning = false; // the loop is on the stack
     bool m_closing = false;     // the loop ends at its next turn
