@@ -10,8 +10,8 @@
 #include <testbackend.h>
 #include <trials/trials.h>
 
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QtTest>
 
 #include <cmath>
